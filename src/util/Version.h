@@ -1,0 +1,7 @@
+#pragma once
+
+namespace hibiki {
+// Program name and version shown by the tools and the about window.
+inline constexpr const char* kProgramName = "Hibiki";
+const char* ProgramVersion();
+}  // namespace hibiki
