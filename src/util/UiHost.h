@@ -1,0 +1,52 @@
+#pragma once
+// What the core needs from the user-interface thread. The window program
+// implements it over Qt; tests and hibiki-cli use PlainUiHost.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace hibiki {
+
+// A repeating or one-shot timer whose callback runs on the UI thread.
+class IUiTimer {
+ public:
+  virtual ~IUiTimer() = default;
+  virtual void SetInterval(uint32_t ms) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual bool Enabled() const = 0;
+};
+
+// Answers of the confirmation box.
+enum class Confirm { Yes, No, Cancel };
+
+// Texts are UTF-8 at this boundary; callers holding code-page-932 bytes convert first.
+class IUiHost {
+ public:
+  virtual ~IUiHost() = default;
+
+  // Timers fire on the UI thread. oneShot timers disable themselves before the callback.
+  virtual std::unique_ptr<IUiTimer> CreateTimer(uint32_t intervalMs, bool oneShot,
+                                                std::function<void()> onTick) = 0;
+  // Runs fn later on the UI thread; safe to call from any thread.
+  virtual void RunOnUiThread(std::function<void()> fn) = 0;
+
+  // Modal message boxes (the simple dialogs).
+  virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
+  virtual Confirm AskConfirmation(const std::string& text, const std::string& caption,
+                                  bool withCancel) = 0;
+  // Returns false when cancelled; value holds the default on entry.
+  virtual bool InputBox(const std::string& caption, const std::string& prompt,
+                        std::string& value) = 0;
+  // Short message of the function bar's information line.
+  virtual void ShowInformation(const std::string& text) = 0;
+
+  virtual void SetClipboardText(const std::string& text, const std::string& html) = 0;
+  virtual std::string ClipboardText() = 0;
+
+  // Monotonic milliseconds.
+  virtual uint64_t NowMs() const = 0;
+};
+
+}  // namespace hibiki
