@@ -67,8 +67,11 @@ function(hibiki_add_gtest name)
     list(APPEND labels concurrency)
     add_dependencies(concurrency_tests ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "HIBIKI_HOME=" TIMEOUT 600)
+  set(props TIMEOUT 600)
+  if(labels)
+    list(APPEND props LABELS "${labels}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
 
 # A Google Benchmark executable (never run by CTest).
