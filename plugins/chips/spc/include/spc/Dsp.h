@@ -1,0 +1,88 @@
+// S-DSP: the SNES sound generator (8 BRR voices, ADSR/GAIN envelopes, noise,
+// pitch modulation, echo with an 8-tap FIR), one stereo sample at 32000 Hz per call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace hibiki::spc {
+
+// How a voice's decoded BRR samples are interpolated between positions.
+enum class Interpolation : uint8_t { None = 0, Linear = 1, Cubic = 2, Gaussian = 3 };
+
+class Dsp {
+ public:
+  static constexpr int kVoices = 8;
+  static constexpr int kSampleRate = 32000;
+
+  enum class EnvPhase : uint8_t { Release, Attack, Decay, Sustain };
+
+  struct Voice {
+    std::array<int32_t, 24> buf{};  // 12 decoded samples (doubled), mirrored for wrap-free reads
+    int bufPos = 0;                 // start of the oldest group of four
+    int interpPos = 0;              // 4.12 fixed point within the decoded ring
+    uint16_t brrAddr = 0;           // current block
+    int brrOffset = 1;              // next data byte inside the block (1..8)
+    uint8_t brrHeader = 0;          // header of the current block
+    int konDelay = 0;
+    EnvPhase phase = EnvPhase::Release;
+    int env = 0;                    // 0..0x7FF
+    int hiddenEnv = 0;
+    int output = 0;                 // last output after the envelope (16 bit, even)
+    int step = 0;                   // last pitch step including modulation
+  };
+
+  explicit Dsp(uint8_t* ram64k);
+
+  // Power-on state: all registers zero, FLG = 0xE0, ENDX = 0xFF.
+  void Reset();
+  // Takes a register dump (128 bytes) as the state of a running chip.
+  void Load(const uint8_t* regs);
+
+  uint8_t Read(uint8_t addr) const { return regs_[addr & 0x7F]; }
+  void Write(uint8_t addr, uint8_t value);
+
+  // Renders one 32 kHz stereo sample.
+  void RunSample(int16_t& left, int16_t& right);
+
+  void SetInterpolation(Interpolation mode) { interp_ = mode; }
+  // Voices whose bit is set are left out of the mix (they keep running).
+  void SetMuteMask(uint8_t mask) { muteMask_ = mask; }
+  void SetEchoEnabled(bool on) { echoEnabled_ = on; }
+  void SetReverseStereo(bool on) { reverseStereo_ = on; }
+
+  const Voice& VoiceState(int v) const { return voices_[v & 7]; }
+  uint8_t* Registers() { return regs_.data(); }
+  const uint8_t* Registers() const { return regs_.data(); }
+
+ private:
+  int Interpolate(const Voice& v) const;
+  void RunEnvelope(Voice& v, int v_index);
+  void DecodeBrr(Voice& v);
+  bool CounterFires(int rate) const;
+  void RunVoice(int v_index, int (&mainOut)[2], int (&echoIn)[2]);
+  void RunEcho(int (&mainOut)[2], int (&echoIn)[2], int16_t& left, int16_t& right);
+
+  uint8_t* ram_;
+  std::array<uint8_t, 128> regs_{};
+  std::array<Voice, kVoices> voices_{};
+  Interpolation interp_ = Interpolation::Gaussian;
+  uint8_t muteMask_ = 0;
+  bool echoEnabled_ = true;
+  bool reverseStereo_ = false;
+
+  int counter_ = 0;           // global rate counter, counts down through 0..30719
+  int noise_ = 0x4000;
+  bool everyOtherSample_ = true;
+  uint8_t newKon_ = 0;
+  uint8_t kon_ = 0;
+  uint8_t koff_ = 0;
+  int prevOutput_ = 0;        // output of the previous voice, for pitch modulation
+
+  std::array<std::array<int, 2>, 8> echoHist_{};
+  int echoHistPos_ = 0;
+  int echoOffset_ = 0;
+  int echoLength_ = 0;
+};
+
+}  // namespace hibiki::spc

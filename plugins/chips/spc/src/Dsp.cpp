@@ -1,0 +1,389 @@
+#include "spc/Dsp.h"
+
+#include <algorithm>
+
+namespace hibiki::spc {
+namespace {
+
+// Global registers.
+constexpr int kMvolL = 0x0C, kMvolR = 0x1C, kEvolL = 0x2C, kEvolR = 0x3C;
+constexpr int kKon = 0x4C, kKoff = 0x5C, kFlg = 0x6C, kEndx = 0x7C;
+constexpr int kEfb = 0x0D, kPmon = 0x2D, kNon = 0x3D, kEon = 0x4D, kDir = 0x5D, kEsa = 0x6D,
+              kEdl = 0x7D;
+// Per-voice registers (offset inside the voice's 16-byte block).
+constexpr int kVolL = 0, kVolR = 1, kPitchL = 2, kPitchH = 3, kSrcn = 4, kAdsr1 = 5, kAdsr2 = 6,
+              kGain = 7, kEnvx = 8, kOutx = 9;
+
+// The rate counter wraps through 2048 * 3 * 5 states, so every period of the
+// rate table divides it.
+constexpr int kCounterRange = 2048 * 5 * 3;
+
+// Samples between envelope/noise steps for each rate index (0 = never).
+constexpr int kRatePeriod[32] = {
+    kCounterRange + 1, 2048, 1536, 1280, 1024, 768, 640, 512, 384, 320, 256, 192, 160, 128, 96, 80,
+    64, 48, 40, 32, 24, 20, 16, 12, 10, 8, 6, 5, 4, 3, 2, 1};
+// Phase of each rate relative to the shared counter: periods that are multiples
+// of 3 and 5 are derived from differently phased divider stages.
+constexpr int kRateOffset[32] = {1,    0, 1040, 536, 0, 1040, 536, 0, 1040, 536, 0,
+                                 1040, 536, 0,  1040, 536, 0, 1040, 536, 0, 1040, 536,
+                                 0,    1040, 536, 0, 1040, 536, 0, 1040, 0, 0};
+
+// The chip's 4-point interpolation curve, 512 entries.
+constexpr int16_t kGauss[512] = {
+0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000, 0x000,
+0x001, 0x001, 0x001, 0x001, 0x001, 0x001, 0x001, 0x001, 0x001, 0x001, 0x001, 0x002, 0x002, 0x002, 0x002, 0x002,
+0x002, 0x002, 0x003, 0x003, 0x003, 0x003, 0x003, 0x004, 0x004, 0x004, 0x004, 0x004, 0x005, 0x005, 0x005, 0x005,
+0x006, 0x006, 0x006, 0x006, 0x007, 0x007, 0x007, 0x008, 0x008, 0x008, 0x009, 0x009, 0x009, 0x00A, 0x00A, 0x00A,
+0x00B, 0x00B, 0x00B, 0x00C, 0x00C, 0x00D, 0x00D, 0x00E, 0x00E, 0x00F, 0x00F, 0x00F, 0x010, 0x010, 0x011, 0x011,
+0x012, 0x013, 0x013, 0x014, 0x014, 0x015, 0x015, 0x016, 0x017, 0x017, 0x018, 0x018, 0x019, 0x01A, 0x01B, 0x01B,
+0x01C, 0x01D, 0x01D, 0x01E, 0x01F, 0x020, 0x020, 0x021, 0x022, 0x023, 0x024, 0x024, 0x025, 0x026, 0x027, 0x028,
+0x029, 0x02A, 0x02B, 0x02C, 0x02D, 0x02E, 0x02F, 0x030, 0x031, 0x032, 0x033, 0x034, 0x035, 0x036, 0x037, 0x038,
+0x03A, 0x03B, 0x03C, 0x03D, 0x03E, 0x040, 0x041, 0x042, 0x043, 0x045, 0x046, 0x047, 0x049, 0x04A, 0x04C, 0x04D,
+0x04E, 0x050, 0x051, 0x053, 0x054, 0x056, 0x057, 0x059, 0x05A, 0x05C, 0x05E, 0x05F, 0x061, 0x063, 0x064, 0x066,
+0x068, 0x06A, 0x06B, 0x06D, 0x06F, 0x071, 0x073, 0x075, 0x076, 0x078, 0x07A, 0x07C, 0x07E, 0x080, 0x082, 0x084,
+0x086, 0x089, 0x08B, 0x08D, 0x08F, 0x091, 0x093, 0x096, 0x098, 0x09A, 0x09C, 0x09F, 0x0A1, 0x0A3, 0x0A6, 0x0A8,
+0x0AB, 0x0AD, 0x0AF, 0x0B2, 0x0B4, 0x0B7, 0x0BA, 0x0BC, 0x0BF, 0x0C1, 0x0C4, 0x0C7, 0x0C9, 0x0CC, 0x0CF, 0x0D2,
+0x0D4, 0x0D7, 0x0DA, 0x0DD, 0x0E0, 0x0E3, 0x0E6, 0x0E9, 0x0EC, 0x0EF, 0x0F2, 0x0F5, 0x0F8, 0x0FB, 0x0FE, 0x101,
+0x104, 0x107, 0x10B, 0x10E, 0x111, 0x114, 0x118, 0x11B, 0x11E, 0x122, 0x125, 0x129, 0x12C, 0x130, 0x133, 0x137,
+0x13A, 0x13E, 0x141, 0x145, 0x148, 0x14C, 0x150, 0x153, 0x157, 0x15B, 0x15F, 0x162, 0x166, 0x16A, 0x16E, 0x172,
+0x176, 0x17A, 0x17D, 0x181, 0x185, 0x189, 0x18D, 0x191, 0x195, 0x19A, 0x19E, 0x1A2, 0x1A6, 0x1AA, 0x1AE, 0x1B2,
+0x1B7, 0x1BB, 0x1BF, 0x1C3, 0x1C8, 0x1CC, 0x1D0, 0x1D5, 0x1D9, 0x1DD, 0x1E2, 0x1E6, 0x1EB, 0x1EF, 0x1F3, 0x1F8,
+0x1FC, 0x201, 0x205, 0x20A, 0x20F, 0x213, 0x218, 0x21C, 0x221, 0x226, 0x22A, 0x22F, 0x233, 0x238, 0x23D, 0x241,
+0x246, 0x24B, 0x250, 0x254, 0x259, 0x25E, 0x263, 0x267, 0x26C, 0x271, 0x276, 0x27B, 0x280, 0x284, 0x289, 0x28E,
+0x293, 0x298, 0x29D, 0x2A2, 0x2A6, 0x2AB, 0x2B0, 0x2B5, 0x2BA, 0x2BF, 0x2C4, 0x2C9, 0x2CE, 0x2D3, 0x2D8, 0x2DC,
+0x2E1, 0x2E6, 0x2EB, 0x2F0, 0x2F5, 0x2FA, 0x2FF, 0x304, 0x309, 0x30E, 0x313, 0x318, 0x31D, 0x322, 0x326, 0x32B,
+0x330, 0x335, 0x33A, 0x33F, 0x344, 0x349, 0x34E, 0x353, 0x357, 0x35C, 0x361, 0x366, 0x36B, 0x370, 0x374, 0x379,
+0x37E, 0x383, 0x388, 0x38C, 0x391, 0x396, 0x39B, 0x39F, 0x3A4, 0x3A9, 0x3AD, 0x3B2, 0x3B7, 0x3BB, 0x3C0, 0x3C5,
+0x3C9, 0x3CE, 0x3D2, 0x3D7, 0x3DC, 0x3E0, 0x3E5, 0x3E9, 0x3ED, 0x3F2, 0x3F6, 0x3FB, 0x3FF, 0x403, 0x408, 0x40C,
+0x410, 0x415, 0x419, 0x41D, 0x421, 0x425, 0x42A, 0x42E, 0x432, 0x436, 0x43A, 0x43E, 0x442, 0x446, 0x44A, 0x44E,
+0x452, 0x455, 0x459, 0x45D, 0x461, 0x465, 0x468, 0x46C, 0x470, 0x473, 0x477, 0x47A, 0x47E, 0x481, 0x485, 0x488,
+0x48C, 0x48F, 0x492, 0x496, 0x499, 0x49C, 0x49F, 0x4A2, 0x4A6, 0x4A9, 0x4AC, 0x4AF, 0x4B2, 0x4B5, 0x4B7, 0x4BA,
+0x4BD, 0x4C0, 0x4C3, 0x4C5, 0x4C8, 0x4CB, 0x4CD, 0x4D0, 0x4D2, 0x4D5, 0x4D7, 0x4D9, 0x4DC, 0x4DE, 0x4E0, 0x4E3,
+0x4E5, 0x4E7, 0x4E9, 0x4EB, 0x4ED, 0x4EF, 0x4F1, 0x4F3, 0x4F5, 0x4F6, 0x4F8, 0x4FA, 0x4FB, 0x4FD, 0x4FF, 0x500,
+0x502, 0x503, 0x504, 0x506, 0x507, 0x508, 0x50A, 0x50B, 0x50C, 0x50D, 0x50E, 0x50F, 0x510, 0x511, 0x511, 0x512,
+0x513, 0x514, 0x514, 0x515, 0x516, 0x516, 0x517, 0x517, 0x517, 0x518, 0x518, 0x518, 0x518, 0x518, 0x519, 0x519,
+};
+
+inline int Clamp16(int x) { return x < -32768 ? -32768 : (x > 32767 ? 32767 : x); }
+
+}  // namespace
+
+Dsp::Dsp(uint8_t* ram64k) : ram_(ram64k) { Reset(); }
+
+void Dsp::Reset() {
+  regs_.fill(0);
+  regs_[kFlg] = 0xE0;
+  regs_[kEndx] = 0xFF;
+  voices_ = {};
+  counter_ = 0;
+  noise_ = 0x4000;
+  everyOtherSample_ = true;
+  newKon_ = kon_ = koff_ = 0;
+  prevOutput_ = 0;
+  echoHist_ = {};
+  echoHistPos_ = 0;
+  echoOffset_ = 0;
+  echoLength_ = 0;
+}
+
+void Dsp::Load(const uint8_t* regs) {
+  Reset();
+  std::copy(regs, regs + 128, regs_.begin());
+  // A dumped KON is still pending: it starts its voices on the first poll.
+  newKon_ = regs_[kKon];
+  koff_ = regs_[kKoff];
+  for (int v = 0; v < kVoices; ++v) {
+    regs_[v * 16 + kEnvx] = 0;
+    regs_[v * 16 + kOutx] = 0;
+  }
+}
+
+void Dsp::Write(uint8_t addr, uint8_t value) {
+  addr &= 0x7F;
+  regs_[addr] = value;
+  if (addr == kKon) {
+    newKon_ = value;
+  } else if (addr == kEndx) {
+    regs_[kEndx] = 0;  // any write clears every end flag
+  }
+}
+
+bool Dsp::CounterFires(int rate) const {
+  return ((counter_ + kRateOffset[rate]) % kRatePeriod[rate]) == 0;
+}
+
+int Dsp::Interpolate(const Voice& v) const {
+  const int32_t* in = &v.buf[static_cast<size_t>(v.bufPos + (v.interpPos >> 12))];
+  const int frac = (v.interpPos >> 4) & 0xFF;
+  switch (interp_) {
+    case Interpolation::None:
+      return in[3] & ~1;  // the newest sample reached
+    case Interpolation::Linear: {
+      const int out = in[2] + (((in[3] - in[2]) * frac) >> 8);
+      return Clamp16(out) & ~1;
+    }
+    case Interpolation::Cubic: {
+      // Catmull-Rom through the four samples, evaluated between in[1] and in[2].
+      const int64_t t = frac;  // 0..255
+      const int64_t p0 = in[0], p1 = in[1], p2 = in[2], p3 = in[3];
+      const int64_t a = -p0 + 3 * p1 - 3 * p2 + p3;
+      const int64_t b = 2 * p0 - 5 * p1 + 4 * p2 - p3;
+      const int64_t c = -p0 + p2;
+      const int64_t out = p1 + ((((a * t >> 8) + b) * t >> 8) + c) * t / 512;
+      return Clamp16(static_cast<int>(out)) & ~1;
+    }
+    case Interpolation::Gaussian:
+    default: {
+      const int16_t* fwd = kGauss + 255 - frac;
+      const int16_t* rev = kGauss + frac;
+      int out = (fwd[0] * in[0]) >> 11;
+      out += (fwd[256] * in[1]) >> 11;
+      out += (rev[256] * in[2]) >> 11;
+      out = static_cast<int16_t>(out);  // the chip wraps here before the last term
+      out += (rev[0] * in[3]) >> 11;
+      return Clamp16(out) & ~1;
+    }
+  }
+}
+
+void Dsp::DecodeBrr(Voice& v) {
+  const uint8_t header = v.brrHeader;
+  const int shift = header >> 4;
+  const int filter = (header >> 2) & 3;
+  int nybbles = ram_[(v.brrAddr + v.brrOffset) & 0xFFFF] << 8 |
+                ram_[(v.brrAddr + v.brrOffset + 1) & 0xFFFF];
+  int32_t* pos = &v.buf[static_cast<size_t>(v.bufPos)];
+  for (int i = 0; i < 4; ++i, nybbles <<= 4) {
+    int s = static_cast<int16_t>(nybbles & 0xFFFF) >> 12;
+    s = (s << shift) >> 1;
+    if (shift >= 0xD) s = (s >> 25) << 11;  // -2048 or 0
+    // Previous samples from the ring (stored doubled).
+    const int back1 = (v.bufPos + i + 11) % 12;
+    const int back2 = (v.bufPos + i + 10) % 12;
+    const int p1 = v.buf[static_cast<size_t>(back1)];
+    const int p2 = v.buf[static_cast<size_t>(back2)] >> 1;
+    switch (filter) {
+      case 1:
+        s += p1 >> 1;
+        s += (-p1) >> 5;
+        break;
+      case 2:
+        s += p1;
+        s -= p2;
+        s += p2 >> 4;
+        s += (p1 * -3) >> 6;
+        break;
+      case 3:
+        s += p1;
+        s -= p2;
+        s += (p1 * -13) >> 7;
+        s += (p2 * 3) >> 4;
+        break;
+      default:
+        break;
+    }
+    s = Clamp16(s);
+    s = static_cast<int16_t>(static_cast<uint16_t>(s * 2));  // keeps 15 bits, wrapping
+    pos[i] = s;
+    v.buf[static_cast<size_t>(v.bufPos + i + 12)] = s;
+  }
+  v.bufPos = (v.bufPos + 4) % 12;
+}
+
+void Dsp::RunEnvelope(Voice& v, int vi) {
+  const uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
+  int env = v.env;
+  if (v.phase == EnvPhase::Release) {
+    env -= 8;
+    v.env = env < 0 ? 0 : env;
+    return;
+  }
+  int rate;
+  int envData = vr[kAdsr2];
+  if (vr[kAdsr1] & 0x80) {
+    if (v.phase >= EnvPhase::Decay) {
+      env--;
+      env -= env >> 8;
+      rate = envData & 0x1F;
+      if (v.phase == EnvPhase::Decay) rate = ((vr[kAdsr1] >> 3) & 0x0E) + 0x10;
+    } else {
+      rate = (vr[kAdsr1] & 0x0F) * 2 + 1;
+      env += rate < 31 ? 0x20 : 0x400;
+    }
+  } else {
+    envData = vr[kGain];
+    const int mode = envData >> 5;
+    if (mode < 4) {
+      env = envData * 0x10;
+      rate = 31;
+    } else {
+      rate = envData & 0x1F;
+      if (mode == 4) {
+        env -= 0x20;
+      } else if (mode < 6) {
+        env--;
+        env -= env >> 8;
+      } else {
+        env += 0x20;
+        if (mode > 6 && static_cast<unsigned>(v.hiddenEnv) >= 0x600) env += 0x8 - 0x20;
+      }
+    }
+  }
+  // Sustain level (read from GAIN when the envelope is in GAIN mode).
+  if ((env >> 8) == (envData >> 5) && v.phase == EnvPhase::Decay) v.phase = EnvPhase::Sustain;
+  v.hiddenEnv = env;
+  if (static_cast<unsigned>(env) > 0x7FF) {
+    env = env < 0 ? 0 : 0x7FF;
+    if (v.phase == EnvPhase::Attack) v.phase = EnvPhase::Decay;
+  }
+  if (CounterFires(rate)) v.env = env;
+}
+
+void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
+  Voice& v = voices_[static_cast<size_t>(vi)];
+  uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
+  const int vbit = 1 << vi;
+  const int dirEntry = (regs_[kDir] * 0x100 + vr[kSrcn] * 4) & 0xFFFF;
+
+  int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
+  if ((regs_[kPmon] & vbit) && vi > 0) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
+
+  if (v.konDelay) {
+    if (v.konDelay == 5) {
+      v.brrAddr = static_cast<uint16_t>(ram_[dirEntry] | ram_[(dirEntry + 1) & 0xFFFF] << 8);
+      v.brrOffset = 1;
+      v.bufPos = 0;
+      v.brrHeader = 0;  // not read on this sample
+      regs_[kEndx] = static_cast<uint8_t>(regs_[kEndx] & ~vbit);
+    } else {
+      v.brrHeader = ram_[v.brrAddr];
+    }
+    v.env = 0;
+    v.hiddenEnv = 0;
+    v.interpPos = 0;
+    if (--v.konDelay & 3) v.interpPos = 0x4000;  // decode the first three groups
+    pitch = 0;
+  } else {
+    v.brrHeader = ram_[v.brrAddr];
+  }
+  v.step = pitch;
+
+  int output = Interpolate(v);
+  if (regs_[kNon] & vbit) output = static_cast<int16_t>(noise_ * 2);
+  output = ((output * v.env) >> 11) & ~1;
+  v.output = output;
+  prevOutput_ = output;
+
+  vr[kEnvx] = static_cast<uint8_t>(v.env >> 4);
+  vr[kOutx] = static_cast<uint8_t>(output >> 8);
+
+  if (!(muteMask_ & vbit)) {
+    const int l = (output * static_cast<int8_t>(vr[kVolL])) >> 7;
+    const int r = (output * static_cast<int8_t>(vr[kVolR])) >> 7;
+    mainOut[0] = Clamp16(mainOut[0] + l);
+    mainOut[1] = Clamp16(mainOut[1] + r);
+    if (regs_[kEon] & vbit) {
+      echoIn[0] = Clamp16(echoIn[0] + l);
+      echoIn[1] = Clamp16(echoIn[1] + r);
+    }
+  }
+
+  // Immediate silence at a non-looping end block or on soft reset.
+  if ((regs_[kFlg] & 0x80) || (v.brrHeader & 3) == 1) {
+    v.phase = EnvPhase::Release;
+    v.env = 0;
+  }
+  if (everyOtherSample_) {
+    if (koff_ & vbit) v.phase = EnvPhase::Release;
+    if (kon_ & vbit) {
+      v.konDelay = 5;
+      v.phase = EnvPhase::Attack;
+    }
+  }
+  if (!v.konDelay) RunEnvelope(v, vi);
+
+  if (v.interpPos >= 0x4000) {
+    DecodeBrr(v);
+    v.brrOffset += 2;
+    if (v.brrOffset >= 9) {
+      v.brrAddr = static_cast<uint16_t>(v.brrAddr + 9);
+      if (v.brrHeader & 1) {
+        const int loop = (dirEntry + 2) & 0xFFFF;
+        v.brrAddr = static_cast<uint16_t>(ram_[loop] | ram_[(loop + 1) & 0xFFFF] << 8);
+        regs_[kEndx] = static_cast<uint8_t>(regs_[kEndx] | vbit);
+      }
+      v.brrOffset = 1;
+    }
+  }
+  v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
+}
+
+void Dsp::RunEcho(int (&mainOut)[2], int (&echoIn)[2], int16_t& left, int16_t& right) {
+  const int addr = (regs_[kEsa] * 0x100 + echoOffset_) & 0xFFFF;
+  echoHistPos_ = (echoHistPos_ + 1) & 7;
+  auto& newest = echoHist_[static_cast<size_t>(echoHistPos_)];
+  for (int ch = 0; ch < 2; ++ch) {
+    const int a = (addr + ch * 2) & 0xFFFF;
+    const int s = static_cast<int16_t>(ram_[a] | ram_[(a + 1) & 0xFFFF] << 8);
+    newest[static_cast<size_t>(ch)] = s >> 1;
+  }
+  int out[2];
+  for (int ch = 0; ch < 2; ++ch) {
+    int sum = 0;
+    for (int k = 0; k < 7; ++k) {
+      const int h = echoHist_[static_cast<size_t>((echoHistPos_ + 1 + k) & 7)][static_cast<size_t>(ch)];
+      sum += (h * static_cast<int8_t>(regs_[static_cast<size_t>(k * 16 + 0x0F)])) >> 6;
+    }
+    sum = static_cast<int16_t>(sum);
+    sum += (newest[static_cast<size_t>(ch)] * static_cast<int8_t>(regs_[0x7F])) >> 6;
+    out[ch] = Clamp16(sum) & ~1;
+  }
+
+  const int mvol[2] = {static_cast<int8_t>(regs_[kMvolL]), static_cast<int8_t>(regs_[kMvolR])};
+  const int evol[2] = {static_cast<int8_t>(regs_[kEvolL]), static_cast<int8_t>(regs_[kEvolR])};
+  int mixed[2];
+  for (int ch = 0; ch < 2; ++ch) {
+    int m = (mainOut[ch] * mvol[ch]) >> 7;
+    if (echoEnabled_) m += (out[ch] * evol[ch]) >> 7;
+    mixed[ch] = Clamp16(m);
+  }
+  if (regs_[kFlg] & 0x40) mixed[0] = mixed[1] = 0;
+
+  if (!(regs_[kFlg] & 0x20)) {
+    const int efb = static_cast<int8_t>(regs_[kEfb]);
+    for (int ch = 0; ch < 2; ++ch) {
+      const int e = Clamp16(echoIn[ch] + ((out[ch] * efb) >> 7)) & ~1;
+      const int a = (addr + ch * 2) & 0xFFFF;
+      ram_[a] = static_cast<uint8_t>(e);
+      ram_[(a + 1) & 0xFFFF] = static_cast<uint8_t>(e >> 8);
+    }
+  }
+  if (echoOffset_ == 0) echoLength_ = (regs_[kEdl] & 0x0F) * 0x800;
+  echoOffset_ += 4;
+  if (echoOffset_ >= echoLength_) echoOffset_ = 0;
+
+  left = static_cast<int16_t>(reverseStereo_ ? mixed[1] : mixed[0]);
+  right = static_cast<int16_t>(reverseStereo_ ? mixed[0] : mixed[1]);
+}
+
+void Dsp::RunSample(int16_t& left, int16_t& right) {
+  if (--counter_ < 0) counter_ = kCounterRange - 1;
+  if (CounterFires(regs_[kFlg] & 0x1F)) {
+    const int feedback = (noise_ << 13) ^ (noise_ << 14);
+    noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
+  }
+  everyOtherSample_ = !everyOtherSample_;
+  if (everyOtherSample_) {
+    newKon_ = static_cast<uint8_t>(newKon_ & ~kon_);
+    kon_ = newKon_;
+    koff_ = regs_[kKoff];
+  }
+
+  int mainOut[2] = {0, 0};
+  int echoIn[2] = {0, 0};
+  prevOutput_ = 0;
+  for (int v = 0; v < kVoices; ++v) RunVoice(v, mainOut, echoIn);
+  RunEcho(mainOut, echoIn, left, right);
+}
+
+}  // namespace hibiki::spc

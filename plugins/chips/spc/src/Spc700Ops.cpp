@@ -1,0 +1,421 @@
+// SPC700 instruction set: one instruction per call of Apu::Execute.
+#include "spc/Apu.h"
+
+namespace hibiki::spc {
+
+void Apu::Execute() {
+  const uint8_t op = Fetch();
+  cycles_ += kCycles[op];
+  const int lo = op & 0x0F;
+  const int row = op >> 4;
+
+  // The ALU block: OR, AND, EOR, CMP, ADC, SBC in rows 0x0..0xB, columns 4..9.
+  if (row < 0xC && lo >= 4 && lo <= 9) {
+    const int group = row >> 1;
+    auto alu = [this, group](uint8_t a, uint8_t b) -> uint8_t {
+      switch (group) {
+        case 0: a |= b; SetNZ(a); return a;
+        case 1: a &= b; SetNZ(a); return a;
+        case 2: a ^= b; SetNZ(a); return a;
+        case 3: Cmp(a, b); return a;
+        case 4: return Adc(a, b);
+        default: return Sbc(a, b);
+      }
+    };
+    uint16_t addr = 0;
+    bool toA = true;
+    uint8_t operand = 0;
+    switch ((row & 1) << 4 | lo) {
+      case 0x04: addr = Dp(Fetch()); break;
+      case 0x05: addr = Fetch16(); break;
+      case 0x06: addr = Dp(x_); break;
+      case 0x07: addr = ReadDp16(static_cast<uint8_t>(Fetch() + x_)); break;
+      case 0x08: addr = pc_++; break;
+      case 0x14: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); break;
+      case 0x15: addr = static_cast<uint16_t>(Fetch16() + x_); break;
+      case 0x16: addr = static_cast<uint16_t>(Fetch16() + y_); break;
+      case 0x17: addr = static_cast<uint16_t>(ReadDp16(Fetch()) + y_); break;
+      case 0x09: {  // dd, ds (source first)
+        operand = Read(Dp(Fetch()));
+        addr = Dp(Fetch());
+        toA = false;
+        break;
+      }
+      case 0x18: {  // dp, #imm (immediate first)
+        operand = Fetch();
+        addr = Dp(Fetch());
+        toA = false;
+        break;
+      }
+      case 0x19:  // (X), (Y)
+        operand = Read(Dp(y_));
+        addr = Dp(x_);
+        toA = false;
+        break;
+      default: break;
+    }
+    if (toA) {
+      a_ = alu(a_, Read(addr));
+    } else {
+      const uint8_t r = alu(Read(addr), operand);
+      if (group != 3) Write(addr, r);
+    }
+    return;
+  }
+  if (lo == 1) {  // TCALL n
+    Push(static_cast<uint8_t>(pc_ >> 8));
+    Push(static_cast<uint8_t>(pc_));
+    const uint16_t vec = static_cast<uint16_t>(0xFFDE - 2 * row);
+    pc_ = static_cast<uint16_t>(Read(vec) | Read(static_cast<uint16_t>(vec + 1)) << 8);
+    return;
+  }
+  if (lo == 2) {  // SET1 / CLR1 dp.bit
+    const uint16_t addr = Dp(Fetch());
+    const uint8_t mask = static_cast<uint8_t>(1 << (row >> 1));
+    const uint8_t v = Read(addr);
+    Write(addr, (row & 1) ? static_cast<uint8_t>(v & ~mask) : static_cast<uint8_t>(v | mask));
+    return;
+  }
+  if (lo == 3) {  // BBS / BBC dp.bit, rel
+    const uint8_t v = Read(Dp(Fetch()));
+    const bool set = (v >> (row >> 1)) & 1;
+    Branch((row & 1) ? !set : set);
+    return;
+  }
+
+  auto memBit = [this](uint16_t& addr) -> int {
+    const uint16_t w = Fetch16();
+    addr = w & 0x1FFF;
+    return w >> 13;
+  };
+  auto incDec = [this](uint16_t addr, int delta) {
+    const uint8_t v = static_cast<uint8_t>(Read(addr) + delta);
+    Write(addr, v);
+    SetNZ(v);
+  };
+  uint16_t addr = 0;
+  switch (op) {
+    case 0x00: break;  // NOP
+    case 0xEF:         // SLEEP
+    case 0xFF:         // STOP
+      halted_ = true;
+      pc_--;
+      break;
+
+    // Branches.
+    case 0x10: Branch(!(n_ & 0x80)); break;
+    case 0x30: Branch(n_ & 0x80); break;
+    case 0x50: Branch(!flagV_); break;
+    case 0x70: Branch(flagV_); break;
+    case 0x90: Branch(!flagC_); break;
+    case 0xB0: Branch(flagC_); break;
+    case 0xD0: Branch(z_ != 0); break;
+    case 0xF0: Branch(z_ == 0); break;
+    case 0x2F: {
+      const int8_t rel = static_cast<int8_t>(Fetch());
+      pc_ = static_cast<uint16_t>(pc_ + rel);
+      break;
+    }
+    case 0x2E: {  // CBNE dp, rel
+      const uint8_t v = Read(Dp(Fetch()));
+      Branch(a_ != v);
+      break;
+    }
+    case 0xDE: {  // CBNE dp+X, rel
+      const uint8_t v = Read(Dp(static_cast<uint8_t>(Fetch() + x_)));
+      Branch(a_ != v);
+      break;
+    }
+    case 0x6E: {  // DBNZ dp, rel
+      addr = Dp(Fetch());
+      const uint8_t v = static_cast<uint8_t>(Read(addr) - 1);
+      Write(addr, v);
+      Branch(v != 0);
+      break;
+    }
+    case 0xFE:  // DBNZ Y, rel
+      y_--;
+      Branch(y_ != 0);
+      break;
+
+    // Jumps, calls and returns.
+    case 0x5F: pc_ = Fetch16(); break;
+    case 0x1F: {
+      const uint16_t p = static_cast<uint16_t>(Fetch16() + x_);
+      pc_ = static_cast<uint16_t>(Read(p) | Read(static_cast<uint16_t>(p + 1)) << 8);
+      break;
+    }
+    case 0x3F: {
+      const uint16_t target = Fetch16();
+      Push(static_cast<uint8_t>(pc_ >> 8));
+      Push(static_cast<uint8_t>(pc_));
+      pc_ = target;
+      break;
+    }
+    case 0x4F: {
+      const uint8_t up = Fetch();
+      Push(static_cast<uint8_t>(pc_ >> 8));
+      Push(static_cast<uint8_t>(pc_));
+      pc_ = static_cast<uint16_t>(0xFF00 | up);
+      break;
+    }
+    case 0x0F:  // BRK
+      Push(static_cast<uint8_t>(pc_ >> 8));
+      Push(static_cast<uint8_t>(pc_));
+      Push(Psw());
+      flagB_ = true;
+      flagI_ = false;
+      pc_ = static_cast<uint16_t>(Read(0xFFDE) | Read(0xFFDF) << 8);
+      break;
+    case 0x6F: {
+      const uint8_t l = Pop();
+      pc_ = static_cast<uint16_t>(l | Pop() << 8);
+      break;
+    }
+    case 0x7F: {
+      SetPsw(Pop());
+      const uint8_t l = Pop();
+      pc_ = static_cast<uint16_t>(l | Pop() << 8);
+      break;
+    }
+
+    // Stack.
+    case 0x0D: Push(Psw()); break;
+    case 0x2D: Push(a_); break;
+    case 0x4D: Push(x_); break;
+    case 0x6D: Push(y_); break;
+    case 0x8E: SetPsw(Pop()); break;
+    case 0xAE: a_ = Pop(); break;
+    case 0xCE: x_ = Pop(); break;
+    case 0xEE: y_ = Pop(); break;
+
+    // Flags.
+    case 0x20: flagP_ = false; break;
+    case 0x40: flagP_ = true; break;
+    case 0x60: flagC_ = false; break;
+    case 0x80: flagC_ = true; break;
+    case 0xA0: flagI_ = true; break;
+    case 0xC0: flagI_ = false; break;
+    case 0xE0: flagV_ = flagH_ = false; break;
+    case 0xED: flagC_ = !flagC_; break;
+
+    // Memory bit operations.
+    case 0x0A: { const int b = memBit(addr); flagC_ = flagC_ || ((Read(addr) >> b) & 1); break; }
+    case 0x2A: { const int b = memBit(addr); flagC_ = flagC_ || !((Read(addr) >> b) & 1); break; }
+    case 0x4A: { const int b = memBit(addr); flagC_ = flagC_ && ((Read(addr) >> b) & 1); break; }
+    case 0x6A: { const int b = memBit(addr); flagC_ = flagC_ && !((Read(addr) >> b) & 1); break; }
+    case 0x8A: { const int b = memBit(addr); flagC_ = flagC_ != (((Read(addr) >> b) & 1) != 0); break; }
+    case 0xAA: { const int b = memBit(addr); flagC_ = (Read(addr) >> b) & 1; break; }
+    case 0xCA: {
+      const int b = memBit(addr);
+      const uint8_t v = Read(addr);
+      Write(addr, static_cast<uint8_t>(flagC_ ? (v | 1 << b) : (v & ~(1 << b))));
+      break;
+    }
+    case 0xEA: {
+      const int b = memBit(addr);
+      Write(addr, static_cast<uint8_t>(Read(addr) ^ (1 << b)));
+      break;
+    }
+    case 0x0E:
+    case 0x4E: {  // TSET1 / TCLR1 !abs
+      addr = Fetch16();
+      const uint8_t v = Read(addr);
+      SetNZ(static_cast<uint8_t>(a_ - v));
+      Write(addr, op == 0x0E ? static_cast<uint8_t>(v | a_) : static_cast<uint8_t>(v & ~a_));
+      break;
+    }
+
+    // Shifts and rotates.
+    case 0x0B: addr = Dp(Fetch()); Write(addr, Asl(Read(addr))); break;
+    case 0x0C: addr = Fetch16(); Write(addr, Asl(Read(addr))); break;
+    case 0x1B: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); Write(addr, Asl(Read(addr))); break;
+    case 0x1C: a_ = Asl(a_); break;
+    case 0x2B: addr = Dp(Fetch()); Write(addr, Rol(Read(addr))); break;
+    case 0x2C: addr = Fetch16(); Write(addr, Rol(Read(addr))); break;
+    case 0x3B: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); Write(addr, Rol(Read(addr))); break;
+    case 0x3C: a_ = Rol(a_); break;
+    case 0x4B: addr = Dp(Fetch()); Write(addr, Lsr(Read(addr))); break;
+    case 0x4C: addr = Fetch16(); Write(addr, Lsr(Read(addr))); break;
+    case 0x5B: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); Write(addr, Lsr(Read(addr))); break;
+    case 0x5C: a_ = Lsr(a_); break;
+    case 0x6B: addr = Dp(Fetch()); Write(addr, Ror(Read(addr))); break;
+    case 0x6C: addr = Fetch16(); Write(addr, Ror(Read(addr))); break;
+    case 0x7B: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); Write(addr, Ror(Read(addr))); break;
+    case 0x7C: a_ = Ror(a_); break;
+    case 0x9F: a_ = static_cast<uint8_t>(a_ >> 4 | a_ << 4); SetNZ(a_); break;
+
+    // Increments and decrements.
+    case 0x8B: incDec(Dp(Fetch()), -1); break;
+    case 0x8C: incDec(Fetch16(), -1); break;
+    case 0x9B: incDec(Dp(static_cast<uint8_t>(Fetch() + x_)), -1); break;
+    case 0x9C: SetNZ(--a_); break;
+    case 0xAB: incDec(Dp(Fetch()), 1); break;
+    case 0xAC: incDec(Fetch16(), 1); break;
+    case 0xBB: incDec(Dp(static_cast<uint8_t>(Fetch() + x_)), 1); break;
+    case 0xBC: SetNZ(++a_); break;
+    case 0x1D: SetNZ(--x_); break;
+    case 0x3D: SetNZ(++x_); break;
+    case 0xDC: SetNZ(--y_); break;
+    case 0xFC: SetNZ(++y_); break;
+
+    // Compares on X and Y.
+    case 0x1E: Cmp(x_, Read(Fetch16())); break;
+    case 0x3E: Cmp(x_, Read(Dp(Fetch()))); break;
+    case 0xC8: Cmp(x_, Fetch()); break;
+    case 0x5E: Cmp(y_, Read(Fetch16())); break;
+    case 0x7E: Cmp(y_, Read(Dp(Fetch()))); break;
+    case 0xAD: Cmp(y_, Fetch()); break;
+
+    // 16-bit operations.
+    case 0x1A:
+    case 0x3A: {  // DECW / INCW dp
+      const uint8_t d = Fetch();
+      const uint16_t v = static_cast<uint16_t>(ReadDp16(d) + (op == 0x3A ? 1 : -1));
+      WriteDp16(d, v);
+      SetNZ16(v);
+      break;
+    }
+    case 0x5A: {  // CMPW YA, dp
+      const uint16_t w = ReadDp16(Fetch());
+      const int ya = y_ << 8 | a_;
+      const int r = ya - w;
+      flagC_ = r >= 0;
+      SetNZ16(static_cast<uint16_t>(r));
+      break;
+    }
+    case 0x7A: {  // ADDW YA, dp
+      const uint16_t w = ReadDp16(Fetch());
+      const int ya = y_ << 8 | a_;
+      const int r = ya + w;
+      flagV_ = (~(ya ^ w) & (ya ^ r) & 0x8000) != 0;
+      flagH_ = ((ya ^ w ^ r) & 0x1000) != 0;
+      flagC_ = r > 0xFFFF;
+      a_ = static_cast<uint8_t>(r);
+      y_ = static_cast<uint8_t>(r >> 8);
+      SetNZ16(static_cast<uint16_t>(r));
+      break;
+    }
+    case 0x9A: {  // SUBW YA, dp
+      const uint16_t w = ReadDp16(Fetch());
+      const int ya = y_ << 8 | a_;
+      const int r = ya - w;
+      flagV_ = ((ya ^ w) & (ya ^ r) & 0x8000) != 0;
+      flagH_ = ((ya ^ w ^ r) & 0x1000) == 0;
+      flagC_ = r >= 0;
+      a_ = static_cast<uint8_t>(r);
+      y_ = static_cast<uint8_t>(r >> 8);
+      SetNZ16(static_cast<uint16_t>(r));
+      break;
+    }
+    case 0xBA: {  // MOVW YA, dp
+      const uint16_t w = ReadDp16(Fetch());
+      a_ = static_cast<uint8_t>(w);
+      y_ = static_cast<uint8_t>(w >> 8);
+      SetNZ16(w);
+      break;
+    }
+    case 0xDA: {  // MOVW dp, YA
+      const uint8_t d = Fetch();
+      WriteDp16(d, static_cast<uint16_t>(y_ << 8 | a_));
+      break;
+    }
+    case 0xCF: {  // MUL YA
+      const uint16_t r = static_cast<uint16_t>(y_ * a_);
+      a_ = static_cast<uint8_t>(r);
+      y_ = static_cast<uint8_t>(r >> 8);
+      SetNZ(y_);
+      break;
+    }
+    case 0x9E: {  // DIV YA, X (the chip's result also for overflow and X = 0)
+      const unsigned ya = static_cast<unsigned>(y_ << 8 | a_);
+      const unsigned xv = x_;
+      flagV_ = y_ >= xv;
+      flagH_ = (y_ & 15) >= (xv & 15);
+      if (y_ < (xv << 1)) {
+        a_ = static_cast<uint8_t>(ya / xv);
+        y_ = static_cast<uint8_t>(ya % xv);
+      } else {
+        a_ = static_cast<uint8_t>(255 - (ya - (xv << 9)) / (256 - xv));
+        y_ = static_cast<uint8_t>(xv + (ya - (xv << 9)) % (256 - xv));
+      }
+      SetNZ(a_);
+      break;
+    }
+    case 0xDF:  // DAA
+      if (flagC_ || a_ > 0x99) {
+        a_ = static_cast<uint8_t>(a_ + 0x60);
+        flagC_ = true;
+      }
+      if (flagH_ || (a_ & 15) > 9) a_ = static_cast<uint8_t>(a_ + 6);
+      SetNZ(a_);
+      break;
+    case 0xBE:  // DAS
+      if (!flagC_ || a_ > 0x99) {
+        a_ = static_cast<uint8_t>(a_ - 0x60);
+        flagC_ = false;
+      }
+      if (!flagH_ || (a_ & 15) > 9) a_ = static_cast<uint8_t>(a_ - 6);
+      SetNZ(a_);
+      break;
+
+    // Register moves.
+    case 0x5D: x_ = a_; SetNZ(x_); break;
+    case 0x7D: a_ = x_; SetNZ(a_); break;
+    case 0xDD: a_ = y_; SetNZ(a_); break;
+    case 0xFD: y_ = a_; SetNZ(y_); break;
+    case 0x9D: x_ = sp_; SetNZ(x_); break;
+    case 0xBD: sp_ = x_; break;
+
+    // Loads.
+    case 0xE8: a_ = Fetch(); SetNZ(a_); break;
+    case 0xE4: a_ = Read(Dp(Fetch())); SetNZ(a_); break;
+    case 0xE5: a_ = Read(Fetch16()); SetNZ(a_); break;
+    case 0xE6: a_ = Read(Dp(x_)); SetNZ(a_); break;
+    case 0xE7: a_ = Read(ReadDp16(static_cast<uint8_t>(Fetch() + x_))); SetNZ(a_); break;
+    case 0xF4: a_ = Read(Dp(static_cast<uint8_t>(Fetch() + x_))); SetNZ(a_); break;
+    case 0xF5: a_ = Read(static_cast<uint16_t>(Fetch16() + x_)); SetNZ(a_); break;
+    case 0xF6: a_ = Read(static_cast<uint16_t>(Fetch16() + y_)); SetNZ(a_); break;
+    case 0xF7: a_ = Read(static_cast<uint16_t>(ReadDp16(Fetch()) + y_)); SetNZ(a_); break;
+    case 0xBF: a_ = Read(Dp(x_++)); SetNZ(a_); break;
+    case 0xCD: x_ = Fetch(); SetNZ(x_); break;
+    case 0xF8: x_ = Read(Dp(Fetch())); SetNZ(x_); break;
+    case 0xF9: x_ = Read(Dp(static_cast<uint8_t>(Fetch() + y_))); SetNZ(x_); break;
+    case 0xE9: x_ = Read(Fetch16()); SetNZ(x_); break;
+    case 0x8D: y_ = Fetch(); SetNZ(y_); break;
+    case 0xEB: y_ = Read(Dp(Fetch())); SetNZ(y_); break;
+    case 0xFB: y_ = Read(Dp(static_cast<uint8_t>(Fetch() + x_))); SetNZ(y_); break;
+    case 0xEC: y_ = Read(Fetch16()); SetNZ(y_); break;
+
+    // Stores.
+    case 0xC4: Write(Dp(Fetch()), a_); break;
+    case 0xC5: Write(Fetch16(), a_); break;
+    case 0xC6: Write(Dp(x_), a_); break;
+    case 0xC7: Write(ReadDp16(static_cast<uint8_t>(Fetch() + x_)), a_); break;
+    case 0xD4: Write(Dp(static_cast<uint8_t>(Fetch() + x_)), a_); break;
+    case 0xD5: Write(static_cast<uint16_t>(Fetch16() + x_), a_); break;
+    case 0xD6: Write(static_cast<uint16_t>(Fetch16() + y_), a_); break;
+    case 0xD7: Write(static_cast<uint16_t>(ReadDp16(Fetch()) + y_), a_); break;
+    case 0xAF: Write(Dp(x_++), a_); break;
+    case 0xC9: Write(Fetch16(), x_); break;
+    case 0xD8: Write(Dp(Fetch()), x_); break;
+    case 0xD9: Write(Dp(static_cast<uint8_t>(Fetch() + y_)), x_); break;
+    case 0xCC: Write(Fetch16(), y_); break;
+    case 0xCB: Write(Dp(Fetch()), y_); break;
+    case 0xDB: Write(Dp(static_cast<uint8_t>(Fetch() + x_)), y_); break;
+    case 0x8F: {  // MOV dp, #imm
+      const uint8_t imm = Fetch();
+      Write(Dp(Fetch()), imm);
+      break;
+    }
+    case 0xFA: {  // MOV dd, ds
+      const uint8_t v = Read(Dp(Fetch()));
+      Write(Dp(Fetch()), v);
+      break;
+    }
+    default:
+      break;  // every opcode is decoded above
+  }
+}
+
+}  // namespace hibiki::spc
