@@ -1,0 +1,56 @@
+// OKI MSM6258 4-bit ADPCM as used by the X68000: the decoder (step and index
+// tables, 12-bit predictor) and the single hardware voice with its sample
+// rates, pan and resampling to the mixing rate.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "x68pcm/PcmVoice.h"
+
+namespace hibiki::chips {
+
+// Decoder state: 12-bit predictor and index into the step table.
+struct AdpcmState {
+  int32_t predictor = 0;  // -2048..2047
+  int32_t stepIndex = 0;  // 0..48
+};
+
+class Msm6258 {
+ public:
+  static constexpr std::array<int16_t, 49> kStepTable = {
+      16,  17,  19,  21,  23,  25,  28,  31,  34,  37,  41,  45,  50,  55,  60,  66,  73,
+      80,  88,  97,  107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371,
+      408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552};
+  static constexpr std::array<int8_t, 8> kIndexAdjust = {-1, -1, -1, -1, 2, 4, 6, 8};
+  static constexpr int32_t kMinSample = -2048;
+  static constexpr int32_t kMaxSample = 2047;
+  static constexpr int kRateCount = 5;  // 3.9, 5.2, 7.8, 10.4, 15.6 kHz
+
+  // Decodes one 4-bit code (bit 3 sign, bits 2..0 magnitude) and returns the new 12-bit sample.
+  static int16_t DecodeNibble(AdpcmState& state, uint8_t nibble);
+  // Decodes a whole buffer, two samples per byte, low nibble first. `out` holds 2 · bytes samples.
+  static void Decode(AdpcmState& state, const uint8_t* data, size_t bytes, int16_t* out);
+  // Sample rate in Hz of rate index 0..4 (out-of-range indexes are clamped).
+  static double RateHz(int rateIndex);
+
+  explicit Msm6258(uint32_t outputRate = 62500);
+  void Reset();
+  // 0 = silent, 1 = nearest, 2 = linear resampling to the output rate
+  void SetInterpolation(int mode);
+  // data stays owned by the caller and must outlive the note; pan 0 off, 1 left, 2 right, 3 both.
+  void Play(const uint8_t* data, size_t bytes, int rateIndex, int pan);
+  void Stop();
+  void SetPan(int pan);
+  void SetRate(int rateIndex);
+  bool IsPlaying() const;
+  void Mix(int32_t* stereoAccumulator, size_t frames);  // ADDS frames at the output rate
+
+ private:
+  uint32_t outputRate_;
+  int interpolation_ = 2;
+  PcmVoice voice_;
+};
+
+}  // namespace hibiki::chips

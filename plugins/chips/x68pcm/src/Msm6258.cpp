@@ -1,0 +1,45 @@
+#include "x68pcm/Msm6258.h"
+
+#include <algorithm>
+
+namespace hibiki::chips {
+
+int16_t Msm6258::DecodeNibble(AdpcmState& state, uint8_t nibble) {
+  const int32_t step = kStepTable[static_cast<size_t>(std::clamp(state.stepIndex, 0, 48))];
+  const int magnitude = nibble & 7;
+  int32_t diff = step >> 3;
+  if (magnitude & 4) diff += step;
+  if (magnitude & 2) diff += step >> 1;
+  if (magnitude & 1) diff += step >> 2;
+  const int32_t p = (nibble & 8) ? state.predictor - diff : state.predictor + diff;
+  state.predictor = std::clamp(p, kMinSample, kMaxSample);
+  state.stepIndex = std::clamp(state.stepIndex + kIndexAdjust[static_cast<size_t>(magnitude)], 0, 48);
+  return static_cast<int16_t>(state.predictor);
+}
+
+void Msm6258::Decode(AdpcmState& state, const uint8_t* data, size_t bytes, int16_t* out) {
+  for (size_t i = 0; i < bytes; ++i) {
+    out[2 * i] = DecodeNibble(state, data[i] & 15);
+    out[2 * i + 1] = DecodeNibble(state, data[i] >> 4);
+  }
+}
+
+double Msm6258::RateHz(int rateIndex) { return PcmVoice::SourceRateHz(PcmFormat::Adpcm, rateIndex); }
+
+Msm6258::Msm6258(uint32_t outputRate) : outputRate_(outputRate == 0 ? 62500 : outputRate) {}
+
+void Msm6258::Reset() { voice_.Stop(); }
+
+void Msm6258::SetInterpolation(int mode) { interpolation_ = std::clamp(mode, 0, 2); }
+
+void Msm6258::Play(const uint8_t* data, size_t bytes, int rateIndex, int pan) {
+  voice_.Start(data, bytes, PcmFormat::Adpcm, rateIndex, PcmVoice::kUnityVolume, pan, outputRate_);
+}
+
+void Msm6258::Stop() { voice_.Stop(); }
+void Msm6258::SetPan(int pan) { voice_.SetPan(pan); }
+void Msm6258::SetRate(int rateIndex) { voice_.SetRate(rateIndex, outputRate_); }
+bool Msm6258::IsPlaying() const { return voice_.IsPlaying(); }
+void Msm6258::Mix(int32_t* acc, size_t frames) { voice_.Mix(acc, frames, interpolation_); }
+
+}  // namespace hibiki::chips
