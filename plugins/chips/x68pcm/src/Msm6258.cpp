@@ -4,19 +4,6 @@
 
 namespace hibiki::chips {
 
-int16_t Msm6258::DecodeNibble(AdpcmState& state, uint8_t nibble) {
-  const int32_t step = kStepTable[static_cast<size_t>(std::clamp(state.stepIndex, 0, 48))];
-  const int magnitude = nibble & 7;
-  int32_t diff = step >> 3;
-  if (magnitude & 4) diff += step;
-  if (magnitude & 2) diff += step >> 1;
-  if (magnitude & 1) diff += step >> 2;
-  const int32_t p = (nibble & 8) ? state.predictor - diff : state.predictor + diff;
-  state.predictor = std::clamp(p, kMinSample, kMaxSample);
-  state.stepIndex = std::clamp(state.stepIndex + kIndexAdjust[static_cast<size_t>(magnitude)], 0, 48);
-  return static_cast<int16_t>(state.predictor);
-}
-
 void Msm6258::Decode(AdpcmState& state, const uint8_t* data, size_t bytes, int16_t* out) {
   for (size_t i = 0; i < bytes; ++i) {
     out[2 * i] = DecodeNibble(state, data[i] & 15);

@@ -102,27 +102,39 @@ int32_t PcmVoice::NextSource() {
 }
 
 void PcmVoice::Mix(int32_t* acc, size_t frames, int interpolation) {
-  for (size_t i = 0; i < frames && playing_; ++i) {
-    if (interpolation != 0) {
-      int32_t s = current_;
-      if (interpolation == 2)
-        s += static_cast<int32_t>((static_cast<int64_t>(next_ - current_) * fraction_) >> 32);
-      const int32_t v = (s * gain_) >> kMixShift;
-      if (left_) acc[2 * i] += v;
-      if (right_) acc[2 * i + 1] += v;
+  // Work on locals: the accumulator is int32_t too and would otherwise alias the state.
+  int32_t current = current_, next = next_;
+  uint32_t fraction = fraction_;
+  const uint64_t step = step_;
+  const int32_t gain = gain_;
+  const bool left = left_ && interpolation != 0, right = right_ && interpolation != 0;
+  const bool linear = interpolation == 2;
+  bool ended = false;
+  for (size_t i = 0; i < frames; ++i) {
+    if (left || right) {
+      int32_t s = current;
+      if (linear) s += static_cast<int32_t>((static_cast<int64_t>(next - current) * fraction) >> 32);
+      const int32_t v = (s * gain) >> kMixShift;
+      if (left) acc[2 * i] += v;
+      if (right) acc[2 * i + 1] += v;
     }
-    const uint64_t position = fraction_ + step_;
-    fraction_ = static_cast<uint32_t>(position);
+    const uint64_t position = fraction + step;
+    fraction = static_cast<uint32_t>(position);
     for (uint64_t advance = position >> 32; advance > 0; --advance) {
       if (currentIsLast_) {
-        Stop();
+        ended = true;
         break;
       }
-      current_ = next_;
+      current = next;
       currentIsLast_ = nextSample_ >= samples_;
-      if (!currentIsLast_) next_ = NextSource();
+      if (!currentIsLast_) next = NextSource();
     }
+    if (ended) break;
   }
+  current_ = current;
+  next_ = next;
+  fraction_ = fraction;
+  if (ended) Stop();
 }
 
 }  // namespace hibiki::chips

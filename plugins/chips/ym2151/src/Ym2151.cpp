@@ -1,6 +1,7 @@
 #include "ym2151/Ym2151.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "OpmTables.h"
 
@@ -22,8 +23,7 @@ inline int EffectiveRate(int rate, int ksValue) { return rate == 0 ? 0 : std::mi
 
 
 // Operator output from a 10-bit phase index and a 10-bit attenuation: 14-bit signed.
-inline int32_t OperatorOutput(uint32_t index, int32_t attenuation) {
-  const opm::Tables& t = opm::GetTables();
+inline int32_t OperatorOutput(const opm::Tables& t, uint32_t index, int32_t attenuation) {
   uint32_t quarter = index & 255;
   if (index & 256) quarter ^= 255;
   const int32_t log = t.logSin[quarter] + (attenuation << 2);
@@ -34,8 +34,7 @@ inline int32_t OperatorOutput(uint32_t index, int32_t attenuation) {
 }
 
 // The same for the noise slot: full-scale square of the noise bit's sign.
-inline int32_t NoiseOutput(bool positive, int32_t attenuation) {
-  const opm::Tables& t = opm::GetTables();
+inline int32_t NoiseOutput(const opm::Tables& t, bool positive, int32_t attenuation) {
   const int32_t log = attenuation << 2;
   const int shift = log >> 8;
   if (shift >= 13) return 0;
@@ -44,16 +43,18 @@ inline int32_t NoiseOutput(bool positive, int32_t attenuation) {
 }
 
 // The YM3012 DAC receives a float of a 10-bit signed mantissa and a 3-bit exponent.
+// `v` is already clipped to 16 bits, so the exponent stays within 0..6.
 inline int32_t DacQuantize(int32_t v) {
-  int shift = 0;
-  while (shift < 6 && (v >> shift) >= 512) ++shift;
-  while (shift < 6 && (v >> shift) < -512) ++shift;
+  const auto magnitude = static_cast<uint32_t>(v ^ (v >> 31));
+  const int shift = std::max(0, static_cast<int>(std::bit_width(magnitude)) - 9);
   return (v >> shift) << shift;
 }
 
 }  // namespace
 
-Ym2151::Ym2151(uint32_t clockHz) : clock_(clockHz == 0 ? kX68000Clock : clockHz), sampleRate_(clock_ / 64) {
+Ym2151::Ym2151(uint32_t clockHz)
+    : tables_(&opm::GetTables()),
+      clock_(clockHz == 0 ? kX68000Clock : clockHz), sampleRate_(clock_ / 64) {
   Reset();
 }
 
@@ -68,7 +69,7 @@ void Ym2151::Reset() {
   lfrq_ = amd_ = pmd_ = lfoWave_ = 0;
   lfoHold_ = false;
   lfoNoise_ = 0;
-  lfoLastStep_ = 0;
+  lfoLastStep_ = -1;
   lfoAm_ = lfoPm_ = 0;
   noiseEnable_ = false;
   noiseFreq_ = 0;
@@ -105,7 +106,7 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
       for (int bit = 0; bit < 4; ++bit) {
         Operator& op = ch.op[static_cast<size_t>(kKeyOnSlot[bit])];
         if (value & (0x08 << bit))
-          KeyOn(op, ch);
+          KeyOn(op);
         else
           KeyOff(op);
       }
@@ -139,9 +140,11 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
         pmd_ = value & 0x7F;
       else
         amd_ = value & 0x7F;
+      lfoLastStep_ = -1;
       break;
     case 0x1B:
       lfoWave_ = value & 3;
+      lfoLastStep_ = -1;
       break;
     default:
       break;  // test registers and unused addresses
@@ -160,6 +163,7 @@ void Ym2151::WriteChannel(int index, uint8_t reg, uint8_t value) {
     case 0x28:
       ch.kc = value & 0x7F;
       ch.pitchDirty = true;
+      for (Operator& op : ch.op) UpdateRates(op, ch.kc);
       break;
     case 0x30:
       ch.kf = value & 0xFC;
@@ -207,6 +211,15 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
     default:
       break;
   }
+  UpdateRates(op, ch.kc);
+}
+
+void Ym2151::UpdateRates(Operator& op, uint8_t kc) {
+  const int ksValue = KeyCode5(kc) >> (3 - op.ks);
+  op.rate[static_cast<int>(EgPhase::Attack)] = static_cast<uint8_t>(EffectiveRate(op.ar, ksValue));
+  op.rate[static_cast<int>(EgPhase::Decay)] = static_cast<uint8_t>(EffectiveRate(op.d1r, ksValue));
+  op.rate[static_cast<int>(EgPhase::Sustain)] = static_cast<uint8_t>(EffectiveRate(op.d2r, ksValue));
+  op.rate[static_cast<int>(EgPhase::Release)] = static_cast<uint8_t>(EffectiveRate(op.rr * 2 + 1, ksValue));
 }
 
 void Ym2151::WriteTimerControl(uint8_t value) {
@@ -223,13 +236,12 @@ void Ym2151::WriteTimerControl(uint8_t value) {
   timerB_.running = loadB;
 }
 
-void Ym2151::KeyOn(Operator& op, const Channel& ch) {
+void Ym2151::KeyOn(Operator& op) {
   if (op.keyed) return;
   op.keyed = true;
   op.phase = 0;
   op.eg = EgPhase::Attack;
-  const int ksValue = KeyCode5(ch.kc) >> (3 - op.ks);
-  if (EffectiveRate(op.ar, ksValue) >= 62) {
+  if (op.rate[static_cast<int>(EgPhase::Attack)] >= 62) {
     op.level = 0;
     op.eg = EgPhase::Decay;
   }
@@ -257,44 +269,32 @@ void Ym2151::UpdateIncrements(Channel& ch, int32_t pitchOffset) {
 }
 
 void Ym2151::StepEnvelopes() {
-  ++egCounter_;
+  const uint32_t counter = ++egCounter_;
   for (Channel& ch : channels_) {
-    const int kc5 = KeyCode5(ch.kc);
     for (Operator& op : ch.op) {
-      const int ksValue = kc5 >> (3 - op.ks);
+      if (op.level >= kMaxLevel && (op.eg == EgPhase::Release || op.eg == EgPhase::Sustain)) continue;
+      const int rate = op.rate[static_cast<int>(op.eg)];
+      const int inc = opm::EgIncrement(rate, counter);
       switch (op.eg) {
-        case EgPhase::Attack: {
-          const int rate = EffectiveRate(op.ar, ksValue);
-          if (rate >= 62) {
+        case EgPhase::Attack:
+          if (rate >= 62)
             op.level = 0;
-          } else {
-            const int inc = opm::EgIncrement(rate, egCounter_);
-            if (inc) op.level += (~op.level * inc) >> 4;
-          }
+          else if (inc)
+            op.level += (~op.level * inc) >> 4;
           if (op.level <= 0) {
             op.level = 0;
             op.eg = EgPhase::Decay;
           }
           break;
-        }
         case EgPhase::Decay: {
           const int32_t sustain = op.d1l == 15 ? 0x3E0 : op.d1l << 5;
-          if (op.level >= sustain) {
-            op.eg = EgPhase::Sustain;
-          } else {
-            op.level += opm::EgIncrement(EffectiveRate(op.d1r, ksValue), egCounter_);
-            if (op.level >= sustain) op.eg = EgPhase::Sustain;
-          }
+          if (op.level < sustain) op.level += inc;
+          if (op.level >= sustain) op.eg = EgPhase::Sustain;
           break;
         }
         case EgPhase::Sustain:
-          if (op.level < kMaxLevel)
-            op.level = std::min(kMaxLevel, op.level + opm::EgIncrement(EffectiveRate(op.d2r, ksValue), egCounter_));
-          break;
         case EgPhase::Release:
-          if (op.level < kMaxLevel)
-            op.level =
-                std::min(kMaxLevel, op.level + opm::EgIncrement(EffectiveRate(op.rr * 2 + 1, ksValue), egCounter_));
+          op.level = std::min(kMaxLevel, op.level + inc);
           break;
       }
     }
@@ -307,14 +307,15 @@ void Ym2151::StepLfo() {
   else
     lfoPhase_ += lfoIncrement_;
   const int pos = static_cast<int>(lfoPhase_ >> 24);
-  if (pos != lfoLastStep_) {
-    lfoLastStep_ = static_cast<uint8_t>(pos);
+  if (pos == lfoLastStep_) return;
+  if (lfoLastStep_ >= 0) {  // a new LFO step: the noise waveform takes a new value
     for (int i = 0; i < 8; ++i) {
       const uint32_t bit = (lfoLfsr_ ^ (lfoLfsr_ >> 3)) & 1;
       lfoLfsr_ = (lfoLfsr_ >> 1) | (bit << 16);
     }
     lfoNoise_ = static_cast<uint8_t>(lfoLfsr_);
   }
+  lfoLastStep_ = pos;
   int am = 0, pm = 0;
   switch (lfoWave_) {
     case 0:  // saw: pitch rises, attenuation falls
@@ -345,7 +346,7 @@ void Ym2151::StepTimers() {
     if (timerA_.irq) status_ |= 1;
     if (csm_) {
       for (Channel& ch : channels_)
-        for (Operator& op : ch.op) KeyOn(op, ch);
+        for (Operator& op : ch.op) KeyOn(op);
     }
   }
   if (timerB_.running && --timerB_.counter == 0) {
@@ -377,9 +378,10 @@ int32_t Ym2151::RenderChannel(Channel& ch, bool noiseSlot) {
     const Operator& op = ch.op[static_cast<size_t>(i)];
     att[i] = std::min(kMaxLevel, op.level + (op.tl << 3) + (op.amEnable ? am : 0));
   }
+  const opm::Tables& tables = *tables_;
   auto calc = [&](int slot, int32_t mod) {
-    Operator& op = ch.op[static_cast<size_t>(slot)];
-    return OperatorOutput(((op.phase >> 22) + static_cast<uint32_t>(mod)) & 1023, att[slot]);
+    const Operator& op = ch.op[static_cast<size_t>(slot)];
+    return OperatorOutput(tables, ((op.phase >> 22) + static_cast<uint32_t>(mod)) & 1023, att[slot]);
   };
 
   const int32_t fbMod = ch.fb ? (ch.feedback[0] + ch.feedback[1]) >> (10 - ch.fb) : 0;
@@ -388,7 +390,7 @@ int32_t Ym2151::RenderChannel(Channel& ch, bool noiseSlot) {
   ch.feedback[0] = m1;
 
   auto c2 = [&](int32_t mod) {
-    if (noiseSlot) return NoiseOutput((noiseLfsr_ & 1) != 0, att[kC2]);
+    if (noiseSlot) return NoiseOutput(tables, (noiseLfsr_ & 1) != 0, att[kC2]);
     return calc(kC2, mod);
   };
 

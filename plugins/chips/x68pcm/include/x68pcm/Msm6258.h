@@ -29,7 +29,21 @@ class Msm6258 {
   static constexpr int kRateCount = 5;  // 3.9, 5.2, 7.8, 10.4, 15.6 kHz
 
   // Decodes one 4-bit code (bit 3 sign, bits 2..0 magnitude) and returns the new 12-bit sample.
-  static int16_t DecodeNibble(AdpcmState& state, uint8_t nibble);
+  static int16_t DecodeNibble(AdpcmState& state, uint8_t nibble) {
+    const int32_t index = state.stepIndex < 0 ? 0 : state.stepIndex > 48 ? 48 : state.stepIndex;
+    const int32_t step = kStepTable[static_cast<size_t>(index)];
+    const int magnitude = nibble & 7;
+    int32_t diff = step >> 3;
+    if (magnitude & 4) diff += step;
+    if (magnitude & 2) diff += step >> 1;
+    if (magnitude & 1) diff += step >> 2;
+    int32_t p = (nibble & 8) ? state.predictor - diff : state.predictor + diff;
+    p = p < kMinSample ? kMinSample : p > kMaxSample ? kMaxSample : p;
+    const int32_t nextIndex = index + kIndexAdjust[static_cast<size_t>(magnitude)];
+    state.predictor = p;
+    state.stepIndex = nextIndex < 0 ? 0 : nextIndex > 48 ? 48 : nextIndex;
+    return static_cast<int16_t>(p);
+  }
   // Decodes a whole buffer, two samples per byte, low nibble first. `out` holds 2 · bytes samples.
   static void Decode(AdpcmState& state, const uint8_t* data, size_t bytes, int16_t* out);
   // Sample rate in Hz of rate index 0..4 (out-of-range indexes are clamped).

@@ -8,6 +8,10 @@
 
 namespace hibiki::chips {
 
+namespace opm {
+struct Tables;
+}
+
 class Ym2151 {
  public:
   static constexpr uint32_t kX68000Clock = 4000000;
@@ -34,6 +38,7 @@ class Ym2151 {
     bool keyed = false;
     uint8_t dt1 = 0, mul = 0, tl = 0, ks = 0, ar = 0, d1r = 0, dt2 = 0, d2r = 0, d1l = 0, rr = 0;
     bool amEnable = false;
+    uint8_t rate[4] = {0, 0, 0, 0};  // effective rate 0..63 per envelope phase, key scaling applied
   };
 
   struct Channel {
@@ -55,8 +60,9 @@ class Ym2151 {
   void WriteChannel(int ch, uint8_t reg, uint8_t value);
   void WriteOperator(uint8_t reg, uint8_t value);
   void WriteTimerControl(uint8_t value);
-  void KeyOn(Operator& op, const Channel& ch);
+  static void KeyOn(Operator& op);
   static void KeyOff(Operator& op);
+  static void UpdateRates(Operator& op, uint8_t kc);
   void UpdateIncrements(Channel& ch, int32_t pitchOffset);
   void StepEnvelopes();
   void StepLfo();
@@ -64,6 +70,7 @@ class Ym2151 {
   void StepNoise();
   int32_t RenderChannel(Channel& ch, bool noiseSlot);
 
+  const opm::Tables* tables_;  // the chip's fixed tables, shared by every instance
   uint32_t clock_;
   uint32_t sampleRate_;
   std::array<Channel, kChannels> channels_{};
@@ -78,7 +85,7 @@ class Ym2151 {
   uint8_t lfrq_ = 0, amd_ = 0, pmd_ = 0, lfoWave_ = 0;
   bool lfoHold_ = false;
   uint8_t lfoNoise_ = 0;
-  uint8_t lfoLastStep_ = 0;
+  int lfoLastStep_ = -1;  // LFO position the AM/PM values were computed for; -1 = recompute
   int32_t lfoAm_ = 0;  // 0..254, attenuation units before the AMS shift
   int32_t lfoPm_ = 0;  // -127..127
 
