@@ -1,0 +1,504 @@
+#include "util/Settings.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "util/ProgramFolders.h"
+#include "util/SimpleDialog.h"
+#include "util/Tools.h"
+
+namespace hibiki {
+
+TMainINI MainINI;
+TListFontINI ListFontINI;
+TVisINI VisINI;
+TKaguraINI KaguraINI;
+TMXDRVgINI MXDRVgINI;
+TFMPMDINI FMPMDINI;
+TSPCINI SPCINI;
+TOutAsioINI OutAsioINI;
+
+namespace {
+
+constexpr int32_t kMinWidth = 640;
+constexpr int32_t kMinHeight = 400;
+
+struct WindowDefaults {
+  int32_t left = 0, top = 0, width = 640, height = 400;
+};
+WindowDefaults& MainWindowDefaults() {
+  static WindowDefaults d;
+  return d;
+}
+
+// Values the defaults are made of, fixed for one load.
+struct Places {
+  std::string dataFolder;     // E for the writable folders, trailing separator
+  std::string installFolder;  // E for the shipped skin, trailing separator
+  std::string base;           // K, without trailing separator
+  WindowDefaults window;      // L0, T0, W0, H0
+};
+
+Places CurrentPlaces() {
+  Places p;
+  p.dataFolder = DataFolder();
+  p.installFolder = InstallFolder();
+  p.base = GetDesktopPath();
+  p.window = MainWindowDefaults();
+  return p;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+// The file as read: section/key pairs, names compared without letter case, the first
+// occurrence of a key wins.
+class IniText {
+ public:
+  void Parse(const std::string& text) {
+    std::string section;
+    size_t pos = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+    while (pos < text.size()) {
+      size_t end = text.find('\n', pos);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(pos, end - pos);
+      pos = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::string t = Trim(line);
+      if (t.empty()) continue;
+      if (t.front() == '[' && t.back() == ']') {
+        section = Lower(Trim(t.substr(1, t.size() - 2)));
+        continue;
+      }
+      size_t eq = line.find('=');
+      if (eq == std::string::npos) continue;
+      std::string key = Lower(Trim(line.substr(0, eq)));
+      if (key.empty()) continue;
+      values_.emplace(section + '\n' + key, Trim(line.substr(eq + 1)));
+    }
+  }
+  const std::string* Find(const char* section, const std::string& key) const {
+    auto it = values_.find(Lower(section) + '\n' + Lower(key));
+    return it == values_.end() ? nullptr : &it->second;
+  }
+  std::string ReadString(const char* section, const std::string& key, const std::string& def) const {
+    const std::string* v = Find(section, key);
+    return v ? *v : def;
+  }
+  int32_t ReadInt(const char* section, const std::string& key, int32_t def) const {
+    const std::string* v = Find(section, key);
+    int32_t value = 0;
+    return v && ParseSettingsInt(*v, value) ? value : def;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> values_;
+};
+
+bool FolderExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// Walks every key in the order it is written. The visitor gets the section, the key,
+// the field and the field's default.
+template <class V>
+void VisitKeys(V& v, const Places& p) {
+  TMainINI& m = MainINI;
+  const std::string& k = p.base;
+  const char* s = "SystemConfig";
+  v.Int(s, "SetupLastPage", m.SystemConfig.SetupLastPage, 0);
+  v.Str(s, "CatalogFilePath", m.SystemConfig.CatalogFilePath, p.dataFolder + "Catalog");
+  v.Bool(s, "SplashScreen", m.SystemConfig.SplashScreen, true);
+  v.Int(s, "MainPriorityLevel", m.SystemConfig.MainPriorityLevel, 4);
+  v.Int(s, "PlayMode", m.SystemConfig.PlayMode, 1);
+  v.Int(s, "ToolTipTransparentLevel", m.SystemConfig.ToolTipTransparentLevel, 255);
+  v.Str(s, "SKIFilename", m.SystemConfig.SKIFilename, "");
+  v.Int(s, "TotalVolume", m.SystemConfig.TotalVolume, 1024);
+  v.Int(s, "LoopMax", m.SystemConfig.LoopMax, 2);
+  v.Int(s, "UseDSound", m.SystemConfig.UseDSound, 2);
+  v.Int(s, "UseSRCMode", m.SystemConfig.UseSRCMode, 2);
+  v.Int(s, "DSoundSafeTime", m.SystemConfig.DSoundSafeTime, 200);
+  v.Int(s, "DSoundRate", m.SystemConfig.DSoundRate, 48000);
+  v.Int(s, "SoundlakeTimeoutSec", m.SystemConfig.SoundlakeTimeoutSec, 5);
+  v.Int(s, "SoundlakeBufferSize", m.SystemConfig.SoundlakeBufferSize, 8192);
+
+  s = "CompactWindow";
+  v.Bool(s, "Enabled", m.CompactWindow.Enabled, false);
+  v.Bool(s, "FlortEnabled", m.CompactWindow.FlortEnabled, true);
+  v.Bool(s, "FlortDockMain", m.CompactWindow.FlortDockMain, true);
+  v.Int(s, "FlortPosLeft", m.CompactWindow.FlortPosLeft, p.window.left + 8);
+  v.Int(s, "FlortPosTop", m.CompactWindow.FlortPosTop, p.window.top + 64);
+  v.Int(s, "FlortPosWidth", m.CompactWindow.FlortPosWidth, 640);
+  v.Int(s, "FlortPosHeight", m.CompactWindow.FlortPosHeight, 400);
+
+  s = "TitleText";
+  v.Str(s, "FontName", m.TitleText.FontName, "ＭＳ 明朝");
+  v.Bool(s, "UseESC", m.TitleText.UseESC, true);
+  v.Bool(s, "UseAnk2to1byte", m.TitleText.UseAnk2to1byte, true);
+
+  s = "CurrentPath";
+  v.Str(s, "drv", m.CurrentPath.drv, k + kPathSeparator);
+  for (size_t i = 0; i < m.CurrentPath.drvPerDrive.size(); ++i)
+    v.Str(s, std::string("drv") + kDriveCharacters[i], m.CurrentPath.drvPerDrive[i], "");
+
+  s = "ExtendConvert";
+  v.Str(s, "WaveLocalPath", m.ExtendConvert.WaveLocalPath, k);
+  v.Bool(s, "WaveLocalEqualMDXFolder", m.ExtendConvert.WaveLocalEqualMDXFolder, false);
+  v.Str(s, "WaveNetworkPath", m.ExtendConvert.WaveNetworkPath, k);
+  v.Str(s, "DefPath", m.ExtendConvert.DefPath, k);
+
+  s = "DefaultLocation";
+  v.Int(s, "Left", m.DefaultLocation.Left, p.window.left);
+  v.Int(s, "Top", m.DefaultLocation.Top, p.window.top);
+  v.Int(s, "Width", m.DefaultLocation.Width, p.window.width);
+  v.Int(s, "Height", m.DefaultLocation.Height, p.window.height);
+
+  s = "WinAMPDSPPlugin";
+  v.Bool(s, "Enabled", m.WinAMPDSPPlugin.Enabled, true);
+  v.Bool(s, "RegInit", m.WinAMPDSPPlugin.RegInit, false);
+
+  // The search and conversion windows default beside the stored main window.
+  const int32_t left = m.DefaultLocation.Left, top = m.DefaultLocation.Top;
+  s = "NetFind";
+  v.Int(s, "PosLeft", m.NetFind.PosLeft, left + 8);
+  v.Int(s, "PosTop", m.NetFind.PosTop, top + 64);
+  v.Int(s, "PosWidth", m.NetFind.PosWidth, 640);
+  v.Int(s, "PosHeight", m.NetFind.PosHeight, 400);
+  v.Str(s, "File", m.NetFind.File, "");
+  v.Str(s, "Title1", m.NetFind.Title1, "");
+  v.Str(s, "Title2", m.NetFind.Title2, "");
+  v.Bool(s, "PlayStop", m.NetFind.PlayStop, true);
+  v.Int(s, "AutoFind", m.NetFind.AutoFind, 1);
+  v.Bool(s, "EnableHomeEndKey", m.NetFind.EnableHomeEndKey, false);
+
+  s = "WavesOut";
+  v.Int(s, "PosLeft", m.WavesOut.PosLeft, left + 8);
+  v.Int(s, "PosTop", m.WavesOut.PosTop, top - 100);
+  v.Int(s, "PosWidth", m.WavesOut.PosWidth, 640);
+  v.Int(s, "PosHeight", m.WavesOut.PosHeight, 200);
+  v.Str(s, "LastMPPFilename", m.WavesOut.LastMPPFilename, k + kPathSeparator + "notitle.mpp");
+
+  s = "ListFont";
+  v.Str(s, "Name", ListFontINI.Name, "ＭＳ ゴシック");
+  v.Int(s, "Size", ListFontINI.Size, 10);
+
+  TVisINI& d = VisINI;
+  s = "VisGlobal";
+  v.Int(s, "SetupLastPage", d.VisGlobal.SetupLastPage, 0);
+  v.Bool(s, "EffectUse", d.VisGlobal.EffectUse, true);
+  v.Bool(s, "GradEnabled", d.VisGlobal.GradEnabled, true);
+  v.Bool(s, "AlreadyRefresh", d.VisGlobal.AlreadyRefresh, false);
+  v.Int(s, "VisualMode", d.VisGlobal.VisualMode, 0);
+  v.Int(s, "SpeanaMode", d.VisGlobal.SpeanaMode, 3);
+  v.Int(s, "AnalyzeFrame", d.VisGlobal.AnalyzeFrame, 30);
+  v.Int(s, "AnalyzeFFT", d.VisGlobal.AnalyzeFFT, 1);
+  s = "VisKeyboard";
+  v.Bool(s, "UseFadeout", d.VisKeyboard.UseFadeout, true);
+  v.Bool(s, "Draw9to16trk", d.VisKeyboard.Draw9to16trk, true);
+  v.Bool(s, "RealKeys", d.VisKeyboard.RealKeys, true);
+  s = "VisSpeana";
+  v.Bool(s, "WaveAntialias", d.VisSpeana.WaveAntialias, true);
+  v.Bool(s, "WaveZeroAjust", d.VisSpeana.WaveZeroAjust, true);
+  v.Bool(s, "BarDoubleSide", d.VisSpeana.BarDoubleSide, true);
+  v.Bool(s, "LineAntialias", d.VisSpeana.LineAntialias, true);
+  s = "VisSonar";
+  v.Bool(s, "Antialias", d.VisSonar.Antialias, true);
+  v.Int(s, "BaseColor", d.VisSonar.BaseColor, 12632319);
+  v.Int(s, "BaseColorMorph", d.VisSonar.BaseColorMorph, 64);
+
+  s = "Kagura";
+  v.Str(s, "PDXFilePath", KaguraINI.PDXFilePath, p.dataFolder + "MXDRV_PDX");
+  v.Int(s, "MarcuryVolume", KaguraINI.MarcuryVolume, 1024);
+  v.Int(s, "ADPCMSRCMode", KaguraINI.ADPCMSRCMode, 2);
+
+  s = "MXDRVg";
+  v.Bool(s, "Enabled", MXDRVgINI.Enabled, false);
+  v.Int(s, "MDXBufMax", MXDRVgINI.MDXBufMax, 524288);
+  v.Int(s, "PDXBufMax", MXDRVgINI.PDXBufMax, 2097152);
+  v.Bool(s, "usePCM8", MXDRVgINI.usePCM8, true);
+
+  TFMPMDINI& f = FMPMDINI;
+  s = "FMPPMD";
+  v.Str(s, "PCMYM2608Path", f.PCMYM2608Path, p.dataFolder + "YM2608_Rhythm");
+  for (size_t i = 0; i < f.PCMFMPPMDPath.size(); ++i)
+    v.Str(s, "PCMFMPPMDPath" + std::to_string(i), f.PCMFMPPMDPath[i], "");
+  v.Bool(s, "DLLProgressLoad", f.DLLProgressLoad, true);
+  v.Bool(s, "FMCalc55k", f.FMCalc55k, true);
+  v.Bool(s, "Interpolation", f.Interpolation, true);
+  v.Bool(s, "LoadInitADPCM", f.LoadInitADPCM, false);
+  v.Bool(s, "PPSUse", f.PPSUse, true);
+  v.Bool(s, "RhythmWithSSGEffect", f.RhythmWithSSGEffect, false);
+  v.Bool(s, "ADPCMPPZ8Emulate", f.ADPCMPPZ8Emulate, false);
+  v.Bool(s, "PMD86PCMMode", f.PMD86PCMMode, false);
+  v.Int(s, "VolFM", f.VolFM, 0);
+  v.Int(s, "VolSSG", f.VolSSG, 0);
+  v.Int(s, "VolRhythm", f.VolRhythm, 0);
+  v.Int(s, "VolADPCM", f.VolADPCM, 0);
+  v.Int(s, "VolPPZ", f.VolPPZ, 0);
+
+  s = "SPC";
+  v.Int(s, "IntMode", SPCINI.IntMode, 3);
+  v.Bool(s, "DSPOpt_Analog", SPCINI.DSPOpt_Analog, false);
+  v.Bool(s, "DSPOpt_NoEcho", SPCINI.DSPOpt_NoEcho, false);
+  v.Bool(s, "DSPOpt_OldADPCMDecompress", SPCINI.DSPOpt_OldADPCMDecompress, false);
+  v.Bool(s, "DSPOpt_SurroundSound", SPCINI.DSPOpt_SurroundSound, false);
+  v.Bool(s, "DSPOpt_ReverseStereo", SPCINI.DSPOpt_ReverseStereo, false);
+  v.Int(s, "DSPPitch", SPCINI.DSPPitch, 0);
+  v.Bool(s, "EnabledID666Length", SPCINI.EnabledID666Length, true);
+  v.Int(s, "DefaultSongLenSec", SPCINI.DefaultSongLenSec, 90);
+  v.Int(s, "DefaultFadeoutLenSec", SPCINI.DefaultFadeoutLenSec, 5);
+
+  s = "OutAsio";
+  v.Int(s, "DriverIndex", OutAsioINI.DriverIndex, 0);
+  v.Int(s, "LeftCh", OutAsioINI.LeftCh, 0);
+  v.Int(s, "RightCh", OutAsioINI.RightCh, 1);
+  v.Int(s, "LatencyBuffer", OutAsioINI.LatencyBuffer, 1024);
+}
+
+struct Reader {
+  const IniText& ini;
+  void Int(const char* s, const std::string& key, int32_t& field, int32_t def) {
+    field = ini.ReadInt(s, key, def);
+  }
+  void Bool(const char* s, const std::string& key, bool& field, bool def) {
+    field = ini.ReadInt(s, key, def ? 1 : 0) != 0;
+  }
+  void Str(const char* s, const std::string& key, std::string& field, const std::string& def) {
+    field = ini.ReadString(s, key, def);
+  }
+};
+
+struct Writer {
+  std::string out;
+  std::string section;
+  void Line(const char* s, const std::string& key, const std::string& value) {
+    if (section != s) {
+      section = s;
+      out += '[';
+      out += s;
+      out += "]\n";
+    }
+    out += key;
+    out += '=';
+    // A line break inside a value would end the line and let the rest read as keys
+    // of their own; such a value is written empty and reads back as its default.
+    if (value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos) out += value;
+    out += '\n';
+  }
+  void Int(const char* s, const std::string& key, int32_t& field, int32_t) {
+    Line(s, key, std::to_string(field));
+  }
+  void Bool(const char* s, const std::string& key, bool& field, bool) {
+    Line(s, key, field ? "1" : "0");
+  }
+  void Str(const char* s, const std::string& key, std::string& field, const std::string&) {
+    Line(s, key, field);
+  }
+};
+
+// Writes ID, Version and Current at the head of SystemConfig, then every key.
+struct HeadedWriter : Writer {
+  void Head() {
+    Line("SystemConfig", "ID", kSettingsID);
+    Line("SystemConfig", "Version", kSettingsVersion);
+    Line("SystemConfig", "Current", kSettingsCurrent);
+  }
+};
+
+void NotNegative(int32_t& field, int32_t def) {
+  if (field < 0) field = def;
+}
+void AtLeast(int32_t& field, int32_t min) {
+  if (field < min) field = min;
+}
+void FolderOr(std::string& folder, const std::string& def) {
+  if (!FolderExists(folder)) folder = def;
+}
+
+// The clamps and the folder and file checks that follow reading.
+void ApplyReadingRules(const Places& p) {
+  TMainINI& m = MainINI;
+  const std::string& k = p.base;
+  NotNegative(m.SystemConfig.DSoundRate, 48000);
+  if (m.SystemConfig.SoundlakeTimeoutSec == 15) m.SystemConfig.SoundlakeTimeoutSec = 5;
+  if (!FileExists(m.SystemConfig.SKIFilename))
+    m.SystemConfig.SKIFilename = p.installFolder + "Hibiki.ski";
+  AtLeast(m.CompactWindow.FlortPosWidth, kMinWidth);
+  AtLeast(m.CompactWindow.FlortPosHeight, kMinHeight);
+
+  std::string& drv = m.CurrentPath.drv;
+  const std::string drvDefault = k + kPathSeparator;
+  if (drv.empty()) {
+    drv = drvDefault;
+  } else if (!(drv[0] == '#' || (drv[0] >= '0' && drv[0] <= '9'))) {
+    FolderOr(drv, drvDefault);
+  }
+
+  FolderOr(m.ExtendConvert.WaveLocalPath, k);
+  FolderOr(m.ExtendConvert.WaveNetworkPath, k);
+  FolderOr(m.ExtendConvert.DefPath, k);
+
+  AtLeast(m.DefaultLocation.Width, kMinWidth);
+  AtLeast(m.DefaultLocation.Height, kMinHeight);
+  FolderOr(m.SystemConfig.CatalogFilePath, p.dataFolder + "Catalog");
+
+  AtLeast(m.NetFind.PosWidth, kMinWidth);
+  AtLeast(m.NetFind.PosHeight, kMinHeight);
+  AtLeast(m.WavesOut.PosWidth, kMinWidth);
+  AtLeast(m.WavesOut.PosHeight, kMinHeight);
+
+  NotNegative(VisINI.VisSonar.BaseColor, 12632319);
+  VisINI.VisSonar.BaseColorMorph = std::clamp(VisINI.VisSonar.BaseColorMorph, 0, 255);
+
+  FolderOr(KaguraINI.PDXFilePath, p.dataFolder + "MXDRV_PDX");
+  FolderOr(FMPMDINI.PCMYM2608Path, p.dataFolder + "YM2608_Rhythm");
+  FolderOr(FMPMDINI.PCMFMPPMDPath[0], p.dataFolder + "FMPPMD_PCM");
+
+  NotNegative(SPCINI.IntMode, 3);
+  NotNegative(SPCINI.DSPPitch, 0);
+  NotNegative(SPCINI.DefaultSongLenSec, 90);
+  NotNegative(SPCINI.DefaultFadeoutLenSec, 5);
+}
+
+bool ReadWholeFile(const std::string& fileName, std::string& text) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseSettingsInt(const std::string& text, int32_t& value) {
+  std::string t = Trim(text);
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  int base = 10;
+  if (i < t.size() && t[i] == '$') {
+    base = 16;
+    ++i;
+  } else if (i + 1 < t.size() && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+    base = 16;
+    i += 2;
+  }
+  if (i >= t.size()) return false;
+  uint64_t acc = 0;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return false;
+    acc = acc * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
+    if (acc > 0xFFFFFFFFull) return false;
+  }
+  int64_t v;
+  if (base == 16) {
+    // Hexadecimal covers all 32 bits: $FFFFFFFF is -1.
+    v = static_cast<int32_t>(static_cast<uint32_t>(acc));
+    if (negative) v = -v;
+    if (v > INT32_MAX) return false;
+  } else {
+    v = negative ? -static_cast<int64_t>(acc) : static_cast<int64_t>(acc);
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+  }
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+void SetMainWindowDefaults(int32_t left, int32_t top, int32_t width, int32_t height) {
+  MainWindowDefaults() = WindowDefaults{left, top, width, height};
+}
+
+std::string SettingsFilePath() { return DataFolder() + kSettingsFileName; }
+
+bool LoadSettings(const std::string& fileName) {
+  IniText ini;
+  bool accepted = false;
+  std::string text;
+  if (FileExists(fileName) && ReadWholeFile(fileName, text)) {
+    IniText found;
+    found.Parse(text);
+    const std::string id = found.ReadString("SystemConfig", "ID", "null");
+    const std::string version = found.ReadString("SystemConfig", "Version", "null");
+    accepted = id == kSettingsID && version == kSettingsVersion;
+    if (accepted) {
+      ini = std::move(found);
+    } else {
+      // Set the file aside rather than destroying what the user may still want.
+      std::error_code ec;
+      std::filesystem::rename(fileName, fileName + kSettingsOldFileSuffix, ec);
+      if (ec) std::filesystem::remove(fileName, ec);
+      if (version != kSettingsVersion) SimpleMessage("Hibiki.exe", kOldSettingsMessage);
+    }
+  }
+  const Places places = CurrentPlaces();
+  Reader reader{ini};
+  VisitKeys(reader, places);
+  ApplyReadingRules(places);
+  return accepted;
+}
+
+bool SaveSettings(const std::string& fileName) {
+  const Places places = CurrentPlaces();
+  HeadedWriter w;
+  w.Head();
+  VisitKeys(w, places);
+
+  namespace fs = std::filesystem;
+  fs::path target(fileName);
+  fs::path folder = target.parent_path();
+  std::string pattern =
+      (folder.empty() ? fs::path(".") : folder).string() + "/." + target.filename().string() + ".XXXXXX";
+  std::string tmp = pattern;
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  ::fchmod(fd, 0644);  // mkstemp makes the file private; a settings file is not secret
+  bool ok = WriteAll(fd, w.out) && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(tmp.c_str(), fileName.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+}  // namespace hibiki
