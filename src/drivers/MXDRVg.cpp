@@ -1,0 +1,17 @@
+#include "drivers/MXDRVg.h"
+
+namespace hibiki {
+
+bool TMXDRVg::Open(int32_t rate) {
+  if (!LoadLibrary(kLibraryFileName, rate)) return false;
+  RWLock::WriteGuard guard(lock_);
+  return library_.Has("MXDRV_Start");
+}
+
+std::string TMXDRVg::GetCredits() {
+  RWLock::ReadGuard guard(lock_);
+  return "X68k MXDRV music driver version 2.06+17 Rel.X5-S\r\n\r\n"
+         "Converted for Win32 [MXDRVg] V2.00a\r\n";
+}
+
+}  // namespace hibiki
