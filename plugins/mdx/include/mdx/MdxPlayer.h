@@ -1,0 +1,110 @@
+// A playing MDX song: the sequencer clocked by timer B on the emulated OPM and
+// PCM8 at 62500 Hz, with the player's volume, fade-out, mutes, seek and length.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mdx/MdxFile.h"
+#include "mdx/MdxSequencer.h"
+#include "mdx/PdxBank.h"
+
+namespace hibiki::chips {
+class Ym2151;
+class Pcm8;
+}  // namespace hibiki::chips
+
+namespace hibiki::mdx {
+
+class MdxPlayer {
+ public:
+  static constexpr uint32_t kSampleRate = 62500;
+  // Samples of one timer-B period for register value nb.
+  static constexpr uint32_t TickSamples(int nb) { return 16u * static_cast<uint32_t>(256 - nb); }
+  // Default fade speed of the player's fade-out (one 0.75 dB step every 64 ms).
+  static constexpr int kDefaultFadeSpeed = 15;
+  static constexpr int kFadeSteps = 96;  // 72 dB, then silence
+
+  MdxPlayer();
+  ~MdxPlayer();
+  MdxPlayer(const MdxPlayer&) = delete;
+  MdxPlayer& operator=(const MdxPlayer&) = delete;
+
+  // Loads a song; false with a message when the bytes are not a playable MDX.
+  bool LoadMdx(std::vector<uint8_t> bytes);
+  bool LoadMdxFile(const std::string& path);
+  bool LoadPdx(std::vector<uint8_t> bytes);
+  bool LoadPdxFile(const std::string& path);
+  void UnloadPdx();
+  bool HasSong() const { return loaded_; }
+  const MdxFile& File() const { return file_; }
+  const PdxBank& Pdx() const { return pdx_; }
+
+  // Starts the loaded song from its top.
+  void Reset();
+  void Stop();
+  // Renders frames of interleaved stereo at 62500 Hz, scaled by volume (1.0 = unity).
+  void Render(int16_t* stereo, size_t frames, double volume = 1.0);
+  // Runs the song without sound to the given clock (timer-B ticks) and plays on from there.
+  void Seek(uint64_t clock);
+  void StartFadeout(int speed = kDefaultFadeSpeed);
+
+  void SetMute(int channel, bool muted);
+  void SetTempoOffset(int offset);   // -128..128, added to the timer-B value
+  void SetPcmVolume(int volume);     // 0..8192, 1024 = unity (the "Mercury" PCM level)
+  void SetPcmInterpolation(int mode);// 0 silent, 1 nearest, 2 linear
+  void SetPlus17(bool on);
+
+  bool Ended() const { return ended_; }
+  int LoopCount() const { return seq_.LoopCount(); }
+  uint64_t Clock() const { return seq_.Clock(); }
+  uint64_t LengthClocks() const { return lengthClocks_; }
+  bool SongLoops() const { return songLoops_; }
+  double PlayTimeMs() const { return static_cast<double>(framesPlayed_) * 1000.0 / kSampleRate; }
+  int TimerB() const { return seq_.TimerB(); }
+  int EffectiveTimerB() const;
+  ChannelView View(int channel) const { return seq_.View(channel); }
+  bool FadeStarted() const { return fadeActive_; }
+
+  // Messages (load problems, warnings) collected since the last Clear.
+  std::string Messages() const;
+  void ClearMessages() { messages_.clear(); }
+
+ private:
+  class Bus;
+  void AddMessage(const std::string& text);
+  void CollectMessages();
+  void ComputeLength();
+  void StepFade(size_t frames);
+
+  MdxFile file_;
+  PdxBank pdx_;
+  MdxSequencer seq_;
+  std::unique_ptr<chips::Ym2151> opm_;
+  std::unique_ptr<chips::Pcm8> pcm_;
+  std::unique_ptr<Bus> bus_;
+  bool loaded_ = false;
+  bool playing_ = false;
+  bool ended_ = true;
+  bool songLoops_ = false;
+  uint64_t lengthClocks_ = 0;
+  uint64_t framesPlayed_ = 0;
+  uint32_t samplesToTick_ = 0;
+  uint32_t tailFrames_ = 0;
+  int tempoOffset_ = 0;
+  int pcmVolume_ = 1024;
+  bool plus17_ = true;
+  // fade
+  bool fadeActive_ = false;
+  int fadeSpeed_ = kDefaultFadeSpeed;
+  int fadeLevel_ = 0;
+  uint32_t fadeCountdown_ = 0;
+  double gain_ = 1.0;
+  std::vector<std::string> messages_;
+  std::vector<int32_t> mix_;
+  std::vector<int16_t> fm_;
+};
+
+}  // namespace hibiki::mdx

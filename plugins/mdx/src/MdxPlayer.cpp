@@ -1,0 +1,257 @@
+#include "mdx/MdxPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "x68pcm/Pcm8.h"
+#include "ym2151/Ym2151.h"
+
+namespace hibiki::mdx {
+namespace {
+
+constexpr size_t kChunk = 512;
+constexpr uint64_t kLengthScanTicks = 400000;  // give up measuring beyond this
+constexpr uint32_t kEndTailFrames = MdxPlayer::kSampleRate / 2;
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+chips::PcmFormat ToChip(SampleFormat f) {
+  switch (f) {
+    case SampleFormat::Pcm16: return chips::PcmFormat::Pcm16;
+    case SampleFormat::Pcm8: return chips::PcmFormat::Pcm8;
+    default: return chips::PcmFormat::Adpcm;
+  }
+}
+
+}  // namespace
+
+// Routes the sequencer's writes to the chips; during a seek no sample starts.
+class MdxPlayer::Bus final : public ChipBus {
+ public:
+  Bus(chips::Ym2151& opm, chips::Pcm8& pcm) : opm_(opm), pcm_(pcm) {}
+  void WriteOpm(uint8_t reg, uint8_t value) override { opm_.Write(reg, value); }
+  void PcmPlay(int voice, const uint8_t* data, size_t bytes, SampleFormat fmt, int rate, int volume,
+               int pan) override {
+    if (!seeking) pcm_.Play(voice, data, bytes, ToChip(fmt), rate, volume, pan);
+  }
+  void PcmStop(int voice) override { pcm_.Stop(voice); }
+  void PcmVolume(int voice, int volume) override { pcm_.SetVolume(voice, volume); }
+  void PcmPan(int voice, int pan) override { pcm_.SetPan(voice, pan); }
+  bool seeking = false;
+
+ private:
+  chips::Ym2151& opm_;
+  chips::Pcm8& pcm_;
+};
+
+MdxPlayer::MdxPlayer()
+    : opm_(std::make_unique<chips::Ym2151>()),
+      pcm_(std::make_unique<chips::Pcm8>(kSampleRate)),
+      bus_(std::make_unique<Bus>(*opm_, *pcm_)),
+      mix_(kChunk * 2),
+      fm_(kChunk * 2) {}
+
+MdxPlayer::~MdxPlayer() = default;
+
+void MdxPlayer::AddMessage(const std::string& text) {
+  if (std::find(messages_.begin(), messages_.end(), text) == messages_.end() && messages_.size() < 16) {
+    messages_.push_back(text);
+  }
+}
+
+std::string MdxPlayer::Messages() const {
+  std::string out;
+  for (const auto& m : messages_) {
+    if (!out.empty()) out += "\r\n";
+    out += m;
+  }
+  return out;
+}
+
+void MdxPlayer::CollectMessages() {
+  for (auto& m : seq_.TakeMessages()) AddMessage(m);
+}
+
+bool MdxPlayer::LoadMdxFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, &bytes)) {
+    Stop();
+    loaded_ = false;
+    AddMessage("cannot read " + path);
+    return false;
+  }
+  return LoadMdx(std::move(bytes));
+}
+
+bool MdxPlayer::LoadPdxFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, &bytes)) {
+    AddMessage("cannot read " + path);
+    return false;
+  }
+  return LoadPdx(std::move(bytes));
+}
+
+bool MdxPlayer::LoadMdx(std::vector<uint8_t> bytes) {
+  Stop();
+  pdx_.Clear();
+  std::string error;
+  loaded_ = file_.Parse(std::move(bytes), &error);
+  if (!loaded_) {
+    AddMessage(error);
+    return false;
+  }
+  for (const auto& w : file_.Warnings()) AddMessage(w);
+  ComputeLength();
+  return true;
+}
+
+bool MdxPlayer::LoadPdx(std::vector<uint8_t> bytes) {
+  Stop();
+  if (!pdx_.Load(std::move(bytes))) {
+    AddMessage("not a PDX sample bank");
+    return false;
+  }
+  return true;
+}
+
+void MdxPlayer::UnloadPdx() {
+  Stop();
+  pdx_.Clear();
+}
+
+void MdxPlayer::ComputeLength() {
+  // A silent run of the song up to the end of its first pass.
+  MdxSequencer dry;
+  dry.Start(&file_, nullptr, nullptr);
+  while (!dry.Finished() && dry.LoopCount() < 1 && dry.Clock() < kLengthScanTicks) dry.Tick();
+  // The clock counts ticks begun; the first one starts at time 0.
+  lengthClocks_ = dry.Clock() > 0 ? dry.Clock() - 1 : 0;
+  songLoops_ = dry.Loops();
+  for (auto& m : dry.TakeMessages()) AddMessage(m);
+}
+
+void MdxPlayer::Stop() {
+  playing_ = false;
+  ended_ = true;
+  opm_->Reset();
+  pcm_->Reset();
+}
+
+void MdxPlayer::Reset() {
+  opm_->Reset();
+  pcm_->Reset();
+  framesPlayed_ = 0;
+  fadeActive_ = false;
+  fadeLevel_ = 0;
+  gain_ = 1.0;
+  tailFrames_ = 0;
+  samplesToTick_ = 0;
+  if (!loaded_) {
+    playing_ = false;
+    ended_ = true;
+    return;
+  }
+  seq_.SetPlus17(plus17_);
+  seq_.Start(&file_, &pdx_, bus_.get());
+  playing_ = true;
+  ended_ = false;
+}
+
+int MdxPlayer::EffectiveTimerB() const { return std::clamp(seq_.TimerB() + tempoOffset_, 0, 255); }
+
+void MdxPlayer::Seek(uint64_t clock) {
+  if (!loaded_) return;
+  const bool fading = fadeActive_;
+  const int level = fadeLevel_;
+  const uint64_t frames = framesPlayed_;
+  Reset();
+  bus_->seeking = true;
+  while (!seq_.Finished() && seq_.Clock() < clock) seq_.Tick();
+  bus_->seeking = false;
+  seq_.TakeFadeRequest();
+  CollectMessages();
+  framesPlayed_ = frames;
+  fadeActive_ = fading;
+  fadeLevel_ = level;
+  samplesToTick_ = 0;
+}
+
+void MdxPlayer::StartFadeout(int speed) {
+  if (fadeActive_ || !playing_) return;
+  fadeActive_ = true;
+  fadeSpeed_ = std::clamp(speed, 0, 255);
+  fadeCountdown_ = static_cast<uint32_t>(fadeSpeed_ + 1) * 250;  // (speed + 1) x 4 ms a step
+}
+
+void MdxPlayer::SetMute(int channel, bool muted) { seq_.SetMute(channel, muted); }
+void MdxPlayer::SetTempoOffset(int offset) { tempoOffset_ = std::clamp(offset, -128, 128); }
+void MdxPlayer::SetPcmVolume(int volume) { pcmVolume_ = std::clamp(volume, 0, 8192); }
+void MdxPlayer::SetPcmInterpolation(int mode) { pcm_->SetInterpolation(std::clamp(mode, 0, 2)); }
+void MdxPlayer::SetPlus17(bool on) {
+  plus17_ = on;
+  seq_.SetPlus17(on);
+}
+
+void MdxPlayer::StepFade(size_t frames) {
+  if (!fadeActive_) return;
+  while (frames > 0 && fadeLevel_ < kFadeSteps) {
+    const uint32_t n = static_cast<uint32_t>(std::min<size_t>(frames, fadeCountdown_));
+    fadeCountdown_ -= n;
+    frames -= n;
+    if (fadeCountdown_ == 0) {
+      ++fadeLevel_;
+      fadeCountdown_ = static_cast<uint32_t>(fadeSpeed_ + 1) * 250;
+    }
+  }
+  if (fadeLevel_ >= kFadeSteps) ended_ = true;
+}
+
+void MdxPlayer::Render(int16_t* out, size_t frames, double volume) {
+  if (!playing_ || !loaded_) {
+    std::fill(out, out + frames * 2, int16_t{0});
+    return;
+  }
+  while (frames > 0) {
+    if (samplesToTick_ == 0) {
+      if (!seq_.Finished()) {
+        seq_.Tick();
+        if (auto speed = seq_.TakeFadeRequest()) StartFadeout(*speed);
+        CollectMessages();
+      }
+      samplesToTick_ = TickSamples(EffectiveTimerB());
+    }
+    const size_t n = std::min<size_t>({frames, kChunk, samplesToTick_});
+    opm_->Generate(fm_.data(), n);
+    std::fill(mix_.begin(), mix_.begin() + static_cast<std::ptrdiff_t>(n * 2), 0);
+    pcm_->Mix(mix_.data(), n);
+    const double target =
+        ended_ ? 0.0 : volume * std::pow(10.0, -0.75 * fadeLevel_ / 20.0);
+    const double pcmGain = pcmVolume_ / 1024.0;
+    for (size_t i = 0; i < n; ++i) {
+      gain_ += (target - gain_) * 0.01;
+      for (size_t c = 0; c < 2; ++c) {
+        const double s = (fm_[2 * i + c] + mix_[2 * i + c] * pcmGain) * gain_;
+        out[2 * i + c] = static_cast<int16_t>(std::clamp(std::lround(s), -32768L, 32767L));
+      }
+    }
+    out += n * 2;
+    frames -= n;
+    samplesToTick_ -= static_cast<uint32_t>(n);
+    framesPlayed_ += n;
+    StepFade(n);
+    if (seq_.Finished() && !ended_) {
+      tailFrames_ += static_cast<uint32_t>(n);
+      if (tailFrames_ >= kEndTailFrames) ended_ = true;
+    }
+  }
+}
+
+}  // namespace hibiki::mdx
