@@ -71,17 +71,19 @@ void BM_X68Sound(benchmark::State& state) {
 }
 BENCHMARK(BM_X68Sound);
 
-void BM_Ym2151Only(benchmark::State& state) {
-  Ym2151 opm;
-  KeyAllChannels(opm);
-  std::vector<int16_t> fm(2 * kBlock);
+void BM_Pcm8Only(benchmark::State& state) {
+  Pcm8 pcm;
+  std::vector<uint8_t> adpcm(32768, 0x3B);
+  std::vector<uint8_t> pcm16(65536, 0x21);
+  std::vector<int32_t> mix(2 * kBlock);
   for (auto _ : state) {
-    opm.Generate(fm.data(), kBlock);
-    benchmark::DoNotOptimize(fm.data());
+    PlayAllVoices(pcm, adpcm, pcm16);
+    pcm.Mix(mix.data(), kBlock);
+    benchmark::DoNotOptimize(mix.data());
   }
   const double seconds = static_cast<double>(state.iterations() * kBlock) / 62500.0;
   state.counters["realtime_x"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Ym2151Only);
+BENCHMARK(BM_Pcm8Only);
 
 }  // namespace

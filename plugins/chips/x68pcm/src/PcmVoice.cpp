@@ -106,18 +106,17 @@ void PcmVoice::Mix(int32_t* acc, size_t frames, int interpolation) {
   int32_t current = current_, next = next_;
   uint32_t fraction = fraction_;
   const uint64_t step = step_;
-  const int32_t gain = gain_;
-  const bool left = left_ && interpolation != 0, right = right_ && interpolation != 0;
-  const bool linear = interpolation == 2;
+  const int32_t gain = interpolation != 0 ? gain_ : 0;
+  const int32_t leftMask = left_ ? -1 : 0, rightMask = right_ ? -1 : 0;
+  // Nearest keeps the current sample: the same sum with the slope weighted 0.
+  const uint32_t slopeMask = interpolation == 2 ? ~0u : 0u;
   bool ended = false;
   for (size_t i = 0; i < frames; ++i) {
-    if (left || right) {
-      int32_t s = current;
-      if (linear) s += static_cast<int32_t>((static_cast<int64_t>(next - current) * fraction) >> 32);
-      const int32_t v = (s * gain) >> kMixShift;
-      if (left) acc[2 * i] += v;
-      if (right) acc[2 * i + 1] += v;
-    }
+    const int32_t s =
+        current + static_cast<int32_t>((static_cast<int64_t>(next - current) * (fraction & slopeMask)) >> 32);
+    const int32_t v = (s * gain) >> kMixShift;
+    acc[2 * i] += v & leftMask;
+    acc[2 * i + 1] += v & rightMask;
     const uint64_t position = fraction + step;
     fraction = static_cast<uint32_t>(position);
     for (uint64_t advance = position >> 32; advance > 0; --advance) {

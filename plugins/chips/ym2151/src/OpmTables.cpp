@@ -20,6 +20,10 @@ Tables Build() {
     t.logSin[static_cast<size_t>(x)] = static_cast<uint16_t>(std::lround(-std::log2(s) * 256.0));
     t.exp[static_cast<size_t>(x)] = static_cast<uint16_t>(std::lround((std::exp2(x / 256.0) - 1.0) * 1024.0));
   }
+  for (int i = 0; i < 512; ++i) t.halfWaveLog[static_cast<size_t>(i)] = t.logSin[static_cast<size_t>(i & 256 ? 511 - i : i)];
+  for (int log = 0; log < kSilentLog; ++log)
+    t.magnitude[static_cast<size_t>(log)] =
+        static_cast<uint16_t>(((t.exp[static_cast<size_t>((log & 255) ^ 255)] + 1024) << 2) >> (log >> 8));
   const double scale = std::exp2(20 + kPhaseFractionBits) * 64.0 / kReferenceClock;
   for (int u = 0; u < kUnitsPerOctave; ++u) {
     const double semis = 7 * 12 + u / 64.0 - kReferenceSemitone;

@@ -13,13 +13,23 @@ constexpr int kPhaseFractionBits = 12;
 // Pitch is handled in 1/64 semitones: 64 × (12 × octave + semitone) + key fraction.
 constexpr int kUnitsPerOctave = 12 * 64;
 
+// Log attenuations (1/256 of a factor 2) from here on give an output of 0.
+constexpr int kSilentLog = 13 << 8;
+
 struct Tables {
   std::array<uint16_t, 256> logSin{};     // -log2(sin) of the first quarter wave, 1/256 units
   std::array<uint16_t, 256> exp{};        // (2^(x/256) - 1) · 1024
   std::array<uint32_t, kUnitsPerOctave> octave7Step{};  // phase step in octave 7, with fraction bits
+  // Derived for speed: the log-sine of a half wave (index 0..511), and the
+  // 14-bit magnitude of every log attenuation below the point where it reaches 0.
+  std::array<uint16_t, 512> halfWaveLog{};
+  std::array<uint16_t, kSilentLog + 1> magnitude{};
 };
 
 const Tables& GetTables();
+
+// Five-bit key code used by key scaling and DT1: octave · 4 + note / 4.
+constexpr int KeyCode5(uint8_t kc) { return (kc >> 2) & 31; }
 
 // Semitone of a key-code note nibble (0..15, with codes 3, 7, 11, 15 repeating the next note).
 constexpr int NoteSemitone(int note) { return note - (note >> 2); }

@@ -8,39 +8,13 @@
 namespace hibiki::chips {
 namespace {
 
-constexpr int32_t kMaxLevel = 1023;
 // Operator slots in register order.
 constexpr int kM1 = 0, kM2 = 1, kC1 = 2, kC2 = 3;
 // Key-on register bits 3..6 name M1, C1, M2, C2; their register-order slots:
 constexpr int kKeyOnSlot[4] = {kM1, kC1, kM2, kC2};
-// Largest LFO pitch swing per PMS in tenths of 1/64 semitone (0, 5, 10, 20, 50, 100, 400, 700 cents).
-constexpr int32_t kPmsScale[8] = {0, 32, 64, 128, 320, 640, 2560, 4480};
-
-// Five-bit key code used by key scaling and DT1: octave · 4 + note / 4.
-inline int KeyCode5(uint8_t kc) { return (kc >> 2) & 31; }
 
 inline int EffectiveRate(int rate, int ksValue) { return rate == 0 ? 0 : std::min(63, 2 * rate + ksValue); }
 
-
-// Operator output from a 10-bit phase index and a 10-bit attenuation: 14-bit signed.
-inline int32_t OperatorOutput(const opm::Tables& t, uint32_t index, int32_t attenuation) {
-  uint32_t quarter = index & 255;
-  if (index & 256) quarter ^= 255;
-  const int32_t log = t.logSin[quarter] + (attenuation << 2);
-  const int shift = log >> 8;
-  if (shift >= 13) return 0;
-  const int32_t magnitude = ((t.exp[(log & 255) ^ 255] + 1024) << 2) >> shift;
-  return (index & 512) ? -magnitude : magnitude;
-}
-
-// The same for the noise slot: full-scale square of the noise bit's sign.
-inline int32_t NoiseOutput(const opm::Tables& t, bool positive, int32_t attenuation) {
-  const int32_t log = attenuation << 2;
-  const int shift = log >> 8;
-  if (shift >= 13) return 0;
-  const int32_t magnitude = ((t.exp[(log & 255) ^ 255] + 1024) << 2) >> shift;
-  return positive ? magnitude : -magnitude;
-}
 
 // The YM3012 DAC receives a float of a 10-bit signed mantissa and a 3-bit exponent.
 // `v` is already clipped to 16 bits, so the exponent stays within 0..6.
@@ -83,10 +57,16 @@ void Ym2151::Reset() {
   timerA_.period = 1024;
   timerB_.period = 16 * 256;
   csm_ = false;
+  csmPulse_ = false;
   status_ = 0;
 }
 
 uint8_t Ym2151::ReadStatus() const { return status_; }
+
+uint32_t Ym2151::SamplesUntilOverflow(int timer) const {
+  const Timer& t = timer == 0 ? timerA_ : timerB_;
+  return t.running ? t.counter : 0;
+}
 
 void Ym2151::Write(uint8_t reg, uint8_t value) {
   if (reg >= 0x40) {
@@ -105,8 +85,9 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
       Channel& ch = channels_[value & 7];
       for (int bit = 0; bit < 4; ++bit) {
         Operator& op = ch.op[static_cast<size_t>(kKeyOnSlot[bit])];
-        if (value & (0x08 << bit))
-          KeyOn(op);
+        op.keyHeld = (value & (0x08 << bit)) != 0;
+        if (op.keyHeld)
+          KeyOn(op, &ch);
         else
           KeyOff(op);
       }
@@ -190,6 +171,7 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
       break;
     case 0x60:
       op.tl = value & 0x7F;
+      op.tlAttenuation = op.tl << 3;
       break;
     case 0x80:
       op.ks = (value >> 6) & 3;
@@ -197,6 +179,7 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
       break;
     case 0xA0:
       op.amEnable = (value & 0x80) != 0;
+      op.amMask = op.amEnable ? -1 : 0;
       op.d1r = value & 31;
       break;
     case 0xC0:
@@ -206,6 +189,7 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
       break;
     case 0xE0:
       op.d1l = (value >> 4) & 15;
+      op.sustainLevel = op.d1l == 15 ? 0x3E0 : op.d1l << 5;
       op.rr = value & 15;
       break;
     default:
@@ -215,7 +199,7 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
 }
 
 void Ym2151::UpdateRates(Operator& op, uint8_t kc) {
-  const int ksValue = KeyCode5(kc) >> (3 - op.ks);
+  const int ksValue = opm::KeyCode5(kc) >> (3 - op.ks);
   op.rate[static_cast<int>(EgPhase::Attack)] = static_cast<uint8_t>(EffectiveRate(op.ar, ksValue));
   op.rate[static_cast<int>(EgPhase::Decay)] = static_cast<uint8_t>(EffectiveRate(op.d1r, ksValue));
   op.rate[static_cast<int>(EgPhase::Sustain)] = static_cast<uint8_t>(EffectiveRate(op.d2r, ksValue));
@@ -236,10 +220,11 @@ void Ym2151::WriteTimerControl(uint8_t value) {
   timerB_.running = loadB;
 }
 
-void Ym2151::KeyOn(Operator& op) {
+void Ym2151::KeyOn(Operator& op, Channel* channel) {
   if (op.keyed) return;
   op.keyed = true;
   op.phase = 0;
+  if (channel) channel->audible = true;
   op.eg = EgPhase::Attack;
   if (op.rate[static_cast<int>(EgPhase::Attack)] >= 62) {
     op.level = 0;
@@ -251,54 +236,6 @@ void Ym2151::KeyOff(Operator& op) {
   if (!op.keyed) return;
   op.keyed = false;
   op.eg = EgPhase::Release;
-}
-
-void Ym2151::UpdateIncrements(Channel& ch, int32_t pitchOffset) {
-  const int32_t pitch = opm::PitchOf(ch.kc, ch.kf) + pitchOffset;
-  const int kc5 = KeyCode5(ch.kc);
-  for (Operator& op : ch.op) {
-    int64_t step = static_cast<int64_t>(opm::PitchStep(pitch + opm::kDt2Pitch[op.dt2]));
-    const int64_t detune = static_cast<int64_t>(opm::kDt1[op.dt1 & 3][static_cast<size_t>(kc5)])
-                           << opm::kPhaseFractionBits;
-    step += (op.dt1 & 4) ? -detune : detune;
-    step = op.mul ? step * op.mul : step / 2;
-    op.increment = static_cast<uint32_t>(static_cast<uint64_t>(step));
-  }
-  ch.pitchOffset = pitchOffset;
-  ch.pitchDirty = false;
-}
-
-void Ym2151::StepEnvelopes() {
-  const uint32_t counter = ++egCounter_;
-  for (Channel& ch : channels_) {
-    for (Operator& op : ch.op) {
-      if (op.level >= kMaxLevel && (op.eg == EgPhase::Release || op.eg == EgPhase::Sustain)) continue;
-      const int rate = op.rate[static_cast<int>(op.eg)];
-      const int inc = opm::EgIncrement(rate, counter);
-      switch (op.eg) {
-        case EgPhase::Attack:
-          if (rate >= 62)
-            op.level = 0;
-          else if (inc)
-            op.level += (~op.level * inc) >> 4;
-          if (op.level <= 0) {
-            op.level = 0;
-            op.eg = EgPhase::Decay;
-          }
-          break;
-        case EgPhase::Decay: {
-          const int32_t sustain = op.d1l == 15 ? 0x3E0 : op.d1l << 5;
-          if (op.level < sustain) op.level += inc;
-          if (op.level >= sustain) op.eg = EgPhase::Sustain;
-          break;
-        }
-        case EgPhase::Sustain:
-        case EgPhase::Release:
-          op.level = std::min(kMaxLevel, op.level + inc);
-          break;
-      }
-    }
-  }
 }
 
 void Ym2151::StepLfo() {
@@ -344,9 +281,10 @@ void Ym2151::StepTimers() {
   if (timerA_.running && --timerA_.counter == 0) {
     timerA_.counter = timerA_.period;
     if (timerA_.irq) status_ |= 1;
-    if (csm_) {
+    if (csm_) {  // composite sine mode: key every slot on for one sample
       for (Channel& ch : channels_)
-        for (Operator& op : ch.op) KeyOn(op);
+        for (Operator& op : ch.op) KeyOn(op, &ch);
+      csmPulse_ = true;
     }
   }
   if (timerB_.running && --timerB_.counter == 0) {
@@ -366,104 +304,51 @@ void Ym2151::StepNoise() {
   }
 }
 
-int32_t Ym2151::RenderChannel(Channel& ch, bool noiseSlot) {
-  int32_t pitchOffset = 0;
-  if (ch.pms) pitchOffset = lfoPm_ * kPmsScale[ch.pms] / 1280;
-  if (ch.pitchDirty || pitchOffset != ch.pitchOffset) UpdateIncrements(ch, pitchOffset);
-
-  const int amShift = ch.ams;
-  const int32_t am = ch.ams ? (lfoAm_ << (amShift - 1)) : 0;
-  int32_t att[4];
-  for (int i = 0; i < 4; ++i) {
-    const Operator& op = ch.op[static_cast<size_t>(i)];
-    att[i] = std::min(kMaxLevel, op.level + (op.tl << 3) + (op.amEnable ? am : 0));
+void Ym2151::PrepareBlock(Block& block) {
+  for (size_t i = 0; i < block.frames; ++i) {
+    StepLfo();
+    block.am[i] = lfoAm_;
+    block.pm[i] = lfoPm_;
+    block.egClock[i] = 0;
+    if (++egDivider_ == 3) {
+      egDivider_ = 0;
+      block.egClock[i] = ++egCounter_;
+    }
+    block.noise[i] = (noiseLfsr_ & 1) != 0;
+    if (noiseEnable_) StepNoise();
   }
-  const opm::Tables& tables = *tables_;
-  auto calc = [&](int slot, int32_t mod) {
-    const Operator& op = ch.op[static_cast<size_t>(slot)];
-    return OperatorOutput(tables, ((op.phase >> 22) + static_cast<uint32_t>(mod)) & 1023, att[slot]);
-  };
-
-  const int32_t fbMod = ch.fb ? (ch.feedback[0] + ch.feedback[1]) >> (10 - ch.fb) : 0;
-  const int32_t m1 = calc(kM1, fbMod);
-  ch.feedback[1] = ch.feedback[0];
-  ch.feedback[0] = m1;
-
-  auto c2 = [&](int32_t mod) {
-    if (noiseSlot) return NoiseOutput(tables, (noiseLfsr_ & 1) != 0, att[kC2]);
-    return calc(kC2, mod);
-  };
-
-  int32_t out = 0;
-  switch (ch.con) {
-    case 0: {
-      const int32_t c1 = calc(kC1, m1 >> 1);
-      const int32_t m2 = calc(kM2, c1 >> 1);
-      out = c2(m2 >> 1);
-      break;
-    }
-    case 1: {
-      const int32_t c1 = calc(kC1, 0);
-      const int32_t m2 = calc(kM2, (m1 + c1) >> 1);
-      out = c2(m2 >> 1);
-      break;
-    }
-    case 2: {
-      const int32_t c1 = calc(kC1, 0);
-      const int32_t m2 = calc(kM2, c1 >> 1);
-      out = c2((m1 + m2) >> 1);
-      break;
-    }
-    case 3: {
-      const int32_t c1 = calc(kC1, m1 >> 1);
-      const int32_t m2 = calc(kM2, 0);
-      out = c2((c1 + m2) >> 1);
-      break;
-    }
-    case 4: {
-      const int32_t c1 = calc(kC1, m1 >> 1);
-      const int32_t m2 = calc(kM2, 0);
-      out = c1 + c2(m2 >> 1);
-      break;
-    }
-    case 5:
-      out = calc(kC1, m1 >> 1) + calc(kM2, m1 >> 1) + c2(m1 >> 1);
-      break;
-    case 6:
-      out = calc(kC1, m1 >> 1) + calc(kM2, 0) + c2(0);
-      break;
-    default:
-      out = m1 + calc(kC1, 0) + calc(kM2, 0) + c2(0);
-      break;
-  }
-  for (Operator& op : ch.op) op.phase += op.increment;
-  return out;
 }
 
 void Ym2151::Generate(int16_t* stereo, size_t frames) {
-  for (size_t i = 0; i < frames; ++i) {
-    StepLfo();
-    if (++egDivider_ == 3) {
-      egDivider_ = 0;
-      StepEnvelopes();
+  Block block;
+  int32_t mix[2 * kBlockFrames];
+  while (frames > 0) {
+    if (csmPulse_) {
+      csmPulse_ = false;
+      for (Channel& ch : channels_)
+        for (Operator& op : ch.op)
+          if (!op.keyHeld) KeyOff(op);
     }
-    int32_t left = 0, right = 0;
+    block.frames = std::min(frames, kBlockFrames);
+    // A CSM key-on at timer A overflow must end the block so that it applies from the next sample.
+    if (csm_ && timerA_.running) block.frames = std::min<size_t>(block.frames, timerA_.counter);
+    PrepareBlock(block);
+    std::fill_n(mix, 2 * block.frames, 0);
     for (int c = 0; c < kChannels; ++c) {
       Channel& ch = channels_[static_cast<size_t>(c)];
-      bool silent = true;
-      for (const Operator& op : ch.op) silent = silent && op.level >= kMaxLevel;
-      if (silent) {
+      if (!ch.audible) {  // every operator silent and staying so until the next key-on
         ch.feedback[0] = ch.feedback[1] = 0;
         continue;
       }
-      const int32_t out = RenderChannel(ch, c == 7 && noiseEnable_);
-      if (ch.left) left += out;
-      if (ch.right) right += out;
+      RenderBlock(ch, c == 7 && noiseEnable_, block, mix);
     }
-    StepNoise();
-    StepTimers();
-    stereo[2 * i] = static_cast<int16_t>(DacQuantize(std::clamp(left, -32768, 32767)));
-    stereo[2 * i + 1] = static_cast<int16_t>(DacQuantize(std::clamp(right, -32768, 32767)));
+    for (size_t i = 0; i < block.frames; ++i) {
+      StepTimers();
+      stereo[2 * i] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i], -32768, 32767)));
+      stereo[2 * i + 1] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i + 1], -32768, 32767)));
+    }
+    stereo += 2 * block.frames;
+    frames -= block.frames;
   }
 }
 

@@ -451,6 +451,39 @@ TEST(Ym2151Timers, TimerAOverflowPeriodAndFlags) {
   EXPECT_EQ(chip.ReadStatus(), 0);
 }
 
+TEST(Ym2151Timers, SamplesUntilOverflowPredictsTheFlag) {
+  Ym2151 chip;
+  chip.Write(0x12, 0xC8);
+  chip.Write(0x14, 0x0A);
+  std::vector<int16_t> buf(2 * 4096);
+  chip.Generate(buf.data(), 100);
+  const uint32_t left = chip.SamplesUntilOverflow(1);
+  EXPECT_EQ(left, 16u * 56u - 100u);
+  chip.Generate(buf.data(), left - 1);
+  EXPECT_EQ(chip.ReadStatus() & 2, 0);
+  chip.Generate(buf.data(), 1);
+  EXPECT_EQ(chip.ReadStatus() & 2, 2);
+  EXPECT_EQ(chip.SamplesUntilOverflow(1), 16u * 56u);
+  EXPECT_EQ(chip.SamplesUntilOverflow(0), 0u);  // timer A stopped
+}
+
+// Composite sine mode: each timer A overflow keys every slot on for one sample.
+TEST(Ym2151Timers, CsmKeysOnAtTimerAOverflow) {
+  OpmRig rig;
+  rig.Channel(2, 7);
+  OperatorSetup s;
+  s.rr = 4;
+  rig.Op(2, kC2, s);
+  rig.Pitch(2, 0x4A);
+  rig.chip.Write(0x10, 0xCE);  // NA = 824: 200 samples
+  rig.chip.Write(0x11, 0x00);
+  EXPECT_EQ(Peak(rig.Render(64), 0, 64), 0.0);
+  rig.chip.Write(0x14, 0x81);
+  const auto x = rig.Render(400);
+  EXPECT_EQ(Peak(x, 0, 200), 0.0);
+  EXPECT_GT(Peak(x, 200, 400), 7000.0);
+}
+
 // LFO: square-wave pitch modulation at full depth swings by the PMS amount.
 TEST(Ym2151Lfo, PitchModulationDepth) {
   const double maxCents[8] = {0, 5, 10, 20, 50, 100, 400, 700};

@@ -25,6 +25,9 @@ class Ym2151 {
   void Write(uint8_t reg, uint8_t value);         // any value, any order, always safe
   uint8_t ReadStatus() const;                     // bit0 timer A overflow, bit1 timer B overflow
   void Generate(int16_t* stereo, size_t frames);  // writes frames interleaved L,R at SampleRate()
+  // Samples left until timer 0 (A) or 1 (B) next overflows; 0 when it is stopped.
+  // Lets a driver render exactly up to its next timer tick.
+  uint32_t SamplesUntilOverflow(int timer) const;
 
  private:
   enum class EgPhase : uint8_t { Attack, Decay, Sustain, Release };
@@ -35,9 +38,13 @@ class Ym2151 {
     uint32_t increment = 0;  // per-sample phase step including detune and multiplier
     int32_t level = 1023;    // envelope attenuation, 0 = loudest, 1023 = silent
     EgPhase eg = EgPhase::Release;
-    bool keyed = false;
+    bool keyed = false;     // envelope keyed on (by register 0x08 or a CSM pulse)
+    bool keyHeld = false;   // key-on bit last written to register 0x08
     uint8_t dt1 = 0, mul = 0, tl = 0, ks = 0, ar = 0, d1r = 0, dt2 = 0, d2r = 0, d1l = 0, rr = 0;
     bool amEnable = false;
+    int32_t tlAttenuation = 0;  // TL in envelope units (0.09375 dB)
+    int32_t amMask = 0;         // -1 when the LFO's amplitude modulation applies
+    int32_t sustainLevel = 0;   // D1L in envelope units
     uint8_t rate[4] = {0, 0, 0, 0};  // effective rate 0..63 per envelope phase, key scaling applied
   };
 
@@ -47,6 +54,7 @@ class Ym2151 {
     uint8_t kc = 0, kf = 0, fb = 0, con = 0, pms = 0, ams = 0;
     bool left = false, right = false;
     bool pitchDirty = true;
+    bool audible = false;  // some operator may sound; rechecked on every envelope clock
     int32_t pitchOffset = -1;  // LFO pitch offset the increments were computed for
   };
 
@@ -60,15 +68,30 @@ class Ym2151 {
   void WriteChannel(int ch, uint8_t reg, uint8_t value);
   void WriteOperator(uint8_t reg, uint8_t value);
   void WriteTimerControl(uint8_t value);
-  static void KeyOn(Operator& op);
+  static void KeyOn(Operator& op, Channel* channel);
   static void KeyOff(Operator& op);
   static void UpdateRates(Operator& op, uint8_t kc);
+  // Samples are rendered in blocks; the global parts of each sample (LFO,
+  // envelope clock, noise) are worked out first, then each channel runs
+  // through the block on its own.
+  static constexpr size_t kBlockFrames = 64;
+  struct Block {
+    size_t frames = 0;
+    int32_t am[kBlockFrames];        // LFO amplitude modulation, before the AMS shift
+    int32_t pm[kBlockFrames];        // LFO pitch modulation, before the PMS scale
+    uint32_t egClock[kBlockFrames];  // envelope clock count, 0 when the envelope does not step
+    bool noise[kBlockFrames];        // noise bit
+  };
+
   void UpdateIncrements(Channel& ch, int32_t pitchOffset);
-  void StepEnvelopes();
+  static void StepEnvelopes(Channel& ch, uint32_t counter);
   void StepLfo();
   void StepTimers();
   void StepNoise();
-  int32_t RenderChannel(Channel& ch, bool noiseSlot);
+  void PrepareBlock(Block& block);
+  void RenderBlock(Channel& ch, bool noiseSlot, const Block& block, int32_t* mix);
+  template <int Con, bool Noise>
+  void RenderBlockWith(Channel& ch, const Block& block, int32_t* mix);
 
   const opm::Tables* tables_;  // the chip's fixed tables, shared by every instance
   uint32_t clock_;
@@ -100,6 +123,7 @@ class Ym2151 {
   uint16_t timerAValue_ = 0;
   uint8_t timerBValue_ = 0;
   bool csm_ = false;
+  bool csmPulse_ = false;  // CSM keyed everything on during the previous sample
   uint8_t status_ = 0;
 };
 

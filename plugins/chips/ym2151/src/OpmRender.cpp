@@ -1,0 +1,206 @@
+// Per-channel work of the OPM: phase steps, envelopes and the operator
+// network of each connection, rendered a block of samples at a time.
+#include <algorithm>
+#include <bit>
+
+#include "OpmTables.h"
+#include "ym2151/Ym2151.h"
+
+namespace hibiki::chips {
+namespace {
+
+constexpr int32_t kMaxLevel = 1023;
+constexpr int kM1 = 0, kM2 = 1, kC1 = 2, kC2 = 3;  // register-order slots
+// Largest LFO pitch swing per PMS in tenths of 1/64 semitone (0, 5, 10, 20, 50, 100, 400, 700 cents).
+constexpr int32_t kPmsScale[8] = {0, 32, 64, 128, 320, 640, 2560, 4480};
+
+// Operator output from a 10-bit phase index and an attenuation (0.09375 dB
+// units, 1023 and above silent): 14-bit signed.
+inline int32_t OperatorOutput(const opm::Tables& t, uint32_t index, int32_t attenuation) {
+  const int32_t log = std::min<int32_t>(t.halfWaveLog[index & 511] + (attenuation << 2), opm::kSilentLog);
+  const int32_t magnitude = t.magnitude[static_cast<size_t>(log)];
+  const int32_t sign = -static_cast<int32_t>((index >> 9) & 1);
+  return (magnitude ^ sign) - sign;
+}
+
+// The noise slot: a full-scale square following the noise bit.
+inline int32_t NoiseOutput(const opm::Tables& t, bool positive, int32_t attenuation) {
+  const int32_t magnitude = t.magnitude[static_cast<size_t>(std::min<int32_t>(attenuation << 2, opm::kSilentLog))];
+  return positive ? magnitude : -magnitude;
+}
+
+inline int32_t PitchOffset(int32_t pm, int pms) { return pm * kPmsScale[pms] / 1280; }
+
+}  // namespace
+
+void Ym2151::UpdateIncrements(Channel& ch, int32_t pitchOffset) {
+  const int32_t pitch = opm::PitchOf(ch.kc, ch.kf) + pitchOffset;
+  const int kc5 = opm::KeyCode5(ch.kc);
+  for (Operator& op : ch.op) {
+    int64_t step = static_cast<int64_t>(opm::PitchStep(pitch + opm::kDt2Pitch[op.dt2]));
+    const int64_t detune = static_cast<int64_t>(opm::kDt1[op.dt1 & 3][static_cast<size_t>(kc5)])
+                           << opm::kPhaseFractionBits;
+    step += (op.dt1 & 4) ? -detune : detune;
+    step = op.mul ? step * op.mul : step / 2;
+    op.increment = static_cast<uint32_t>(static_cast<uint64_t>(step));
+  }
+  ch.pitchOffset = pitchOffset;
+  ch.pitchDirty = false;
+}
+
+void Ym2151::StepEnvelopes(Channel& ch, uint32_t counter) {
+  // Rates below 48 only step when the counter's low 11 - rate/4 bits are zero.
+  const int counterZeros = std::countr_zero(counter);
+  bool audible = false;
+  for (Operator& op : ch.op) {
+    if (op.level >= kMaxLevel && (op.eg == EgPhase::Release || op.eg == EgPhase::Sustain)) continue;
+    audible = true;
+    if (op.eg == EgPhase::Decay && op.level >= op.sustainLevel) op.eg = EgPhase::Sustain;
+    const int rate = op.rate[static_cast<int>(op.eg)];
+    if (rate < 48 && 11 - (rate >> 2) > counterZeros) continue;
+    const int inc = opm::EgIncrement(rate, counter);
+    switch (op.eg) {
+      case EgPhase::Attack:
+        if (rate >= 62)
+          op.level = 0;
+        else if (inc)
+          op.level += (~op.level * inc) >> 4;
+        if (op.level <= 0) {
+          op.level = 0;
+          op.eg = EgPhase::Decay;
+        }
+        break;
+      case EgPhase::Decay:
+        op.level += inc;
+        if (op.level >= op.sustainLevel) op.eg = EgPhase::Sustain;
+        break;
+      case EgPhase::Sustain:
+      case EgPhase::Release:
+        op.level = std::min(kMaxLevel, op.level + inc);
+        break;
+    }
+  }
+  ch.audible = audible;
+}
+
+template <int Con, bool Noise>
+void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
+  const opm::Tables& t = *tables_;
+  Operator& o1 = ch.op[kM1];
+  Operator& o2 = ch.op[kM2];
+  Operator& o3 = ch.op[kC1];
+  Operator& o4 = ch.op[kC2];
+  const int32_t leftMask = ch.left ? -1 : 0, rightMask = ch.right ? -1 : 0;
+  const int fbShift = ch.fb ? 10 - ch.fb : 31;
+  const int amShift = ch.ams ? ch.ams - 1 : 0;
+  const int32_t amOn = ch.ams ? -1 : 0;
+  int32_t fb0 = ch.feedback[0], fb1 = ch.feedback[1];
+  uint32_t p1 = o1.phase, p2 = o2.phase, p3 = o3.phase, p4 = o4.phase;
+
+  // Keep what changes only at envelope clocks and pitch updates in locals: the
+  // mix buffer is int32_t too, so every store would otherwise force reloads.
+  uint32_t i1 = o1.increment, i2 = o2.increment, i3 = o3.increment, i4 = o4.increment;
+  int32_t b1 = o1.level + o1.tlAttenuation, b2 = o2.level + o2.tlAttenuation;
+  int32_t b3 = o3.level + o3.tlAttenuation, b4 = o4.level + o4.tlAttenuation;
+  const int32_t k1 = o1.amMask & amOn, k2 = o2.amMask & amOn, k3 = o3.amMask & amOn, k4 = o4.amMask & amOn;
+  const int pms = ch.pms;
+  int32_t pitchOffset = ch.pitchOffset;
+
+  for (size_t i = 0; i < block.frames; ++i) {
+    if (block.egClock[i]) {
+      StepEnvelopes(ch, block.egClock[i]);
+      b1 = o1.level + o1.tlAttenuation;
+      b2 = o2.level + o2.tlAttenuation;
+      b3 = o3.level + o3.tlAttenuation;
+      b4 = o4.level + o4.tlAttenuation;
+    }
+    if (pms) {
+      const int32_t offset = PitchOffset(block.pm[i], pms);
+      if (offset != pitchOffset) {
+        UpdateIncrements(ch, offset);
+        pitchOffset = offset;
+        i1 = o1.increment;
+        i2 = o2.increment;
+        i3 = o3.increment;
+        i4 = o4.increment;
+      }
+    }
+    const int32_t am = block.am[i] << amShift;
+    const int32_t a1 = b1 + (am & k1);
+    const int32_t a2 = b2 + (am & k2);
+    const int32_t a3 = b3 + (am & k3);
+    const int32_t a4 = b4 + (am & k4);
+    auto calc = [&](uint32_t phase, int32_t mod, int32_t att) {
+      return OperatorOutput(t, ((phase >> 22) + static_cast<uint32_t>(mod)) & 1023, att);
+    };
+    auto last = [&](int32_t mod) {
+      if constexpr (Noise) {
+        (void)mod;
+        return NoiseOutput(t, block.noise[i], a4);
+      } else {
+        return calc(p4, mod, a4);
+      }
+    };
+
+    const int32_t fbMod = ch.fb ? (fb0 + fb1) >> fbShift : 0;
+    const int32_t m1 = calc(p1, fbMod, a1);
+    fb1 = fb0;
+    fb0 = m1;
+    int32_t out;
+    if constexpr (Con == 0) {
+      const int32_t c1 = calc(p3, m1 >> 1, a3);
+      const int32_t m2 = calc(p2, c1 >> 1, a2);
+      out = last(m2 >> 1);
+    } else if constexpr (Con == 1) {
+      const int32_t c1 = calc(p3, 0, a3);
+      const int32_t m2 = calc(p2, (m1 + c1) >> 1, a2);
+      out = last(m2 >> 1);
+    } else if constexpr (Con == 2) {
+      const int32_t c1 = calc(p3, 0, a3);
+      const int32_t m2 = calc(p2, c1 >> 1, a2);
+      out = last((m1 + m2) >> 1);
+    } else if constexpr (Con == 3) {
+      const int32_t c1 = calc(p3, m1 >> 1, a3);
+      const int32_t m2 = calc(p2, 0, a2);
+      out = last((c1 + m2) >> 1);
+    } else if constexpr (Con == 4) {
+      const int32_t c1 = calc(p3, m1 >> 1, a3);
+      const int32_t m2 = calc(p2, 0, a2);
+      out = c1 + last(m2 >> 1);
+    } else if constexpr (Con == 5) {
+      out = calc(p3, m1 >> 1, a3) + calc(p2, m1 >> 1, a2) + last(m1 >> 1);
+    } else if constexpr (Con == 6) {
+      out = calc(p3, m1 >> 1, a3) + calc(p2, 0, a2) + last(0);
+    } else {
+      out = m1 + calc(p3, 0, a3) + calc(p2, 0, a2) + last(0);
+    }
+    mix[2 * i] += out & leftMask;
+    mix[2 * i + 1] += out & rightMask;
+    p1 += i1;
+    p2 += i2;
+    p3 += i3;
+    p4 += i4;
+  }
+  o1.phase = p1;
+  o2.phase = p2;
+  o3.phase = p3;
+  o4.phase = p4;
+  ch.feedback[0] = fb0;
+  ch.feedback[1] = fb1;
+}
+
+void Ym2151::RenderBlock(Channel& ch, bool noiseSlot, const Block& block, int32_t* mix) {
+  if (ch.pitchDirty || (ch.pms == 0 && ch.pitchOffset != 0)) UpdateIncrements(ch, ch.pms ? ch.pitchOffset : 0);
+  using Render = void (Ym2151::*)(Channel&, const Block&, int32_t*);
+  static constexpr Render kTone[8] = {
+      &Ym2151::RenderBlockWith<0, false>, &Ym2151::RenderBlockWith<1, false>, &Ym2151::RenderBlockWith<2, false>,
+      &Ym2151::RenderBlockWith<3, false>, &Ym2151::RenderBlockWith<4, false>, &Ym2151::RenderBlockWith<5, false>,
+      &Ym2151::RenderBlockWith<6, false>, &Ym2151::RenderBlockWith<7, false>};
+  static constexpr Render kNoise[8] = {
+      &Ym2151::RenderBlockWith<0, true>, &Ym2151::RenderBlockWith<1, true>, &Ym2151::RenderBlockWith<2, true>,
+      &Ym2151::RenderBlockWith<3, true>, &Ym2151::RenderBlockWith<4, true>, &Ym2151::RenderBlockWith<5, true>,
+      &Ym2151::RenderBlockWith<6, true>, &Ym2151::RenderBlockWith<7, true>};
+  (this->*(noiseSlot ? kNoise : kTone)[ch.con & 7])(ch, block, mix);
+}
+
+}  // namespace hibiki::chips
