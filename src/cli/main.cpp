@@ -1,8 +1,57 @@
-#include <cstdio>
+// hibiki-cli: the player's core without a window.
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CliOptions.h"
+#include "Commands.h"
+#include "util/ProgramFolders.h"
 #include "util/Version.h"
 
-int main() {
-  std::printf("%s %s\n", hibiki::kProgramName, hibiki::ProgramVersion());
-  return 0;
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "%s %s command-line tool\n"
+               "usage: hibiki-cli [--home DIR] COMMAND ...\n"
+               "  info FILE                      driver, title and driver report of a song\n"
+               "  render FILE... (-o OUT.wav | -d OUTDIR) [--rate HZ] [--loops N] [--no-fade]\n"
+               "         [--volume V] [--head-ms MS] [--tail-ms MS] [--max-seconds S]\n"
+               "         [--format wav|mp3]      render songs to WAV files\n"
+               "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
+               "         [--loops N]             play songs with a one-line status\n"
+               "  list FOLDER                    songs of a folder with their titles\n",
+               hibiki::kProgramName, hibiki::ProgramVersion());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace hibiki::cli;
+  std::vector<std::string> args(argv, argv + argc);
+  if (!hibiki::ApplyHomeOption(args)) {
+    Error("--home needs a folder");
+    return kExitUsage;
+  }
+  if (args.size() < 2) {
+    Usage();
+    return kExitUsage;
+  }
+  const std::string command = args[1];
+  const std::vector<std::string> rest(args.begin() + 2, args.end());
+  if (command == "info") return InfoCommand(rest);
+  if (command == "render") return RenderCommand(rest);
+  if (command == "play") return PlayCommand(rest);
+  if (command == "list") {
+    Error("list is not available yet");
+    return kExitUsage;
+  }
+  if (command == "--help" || command == "-h" || command == "help") {
+    Usage();
+    return kExitOk;
+  }
+  Error("unknown command \"" + command + "\"");
+  Usage();
+  return kExitUsage;
 }

@@ -1,0 +1,255 @@
+// hibiki-cli run as a user runs it, with the stand-in Kagura library in the
+// plugin folder: exit codes, WAV output measured for length, level and pitch,
+// blank times, and playback on the null device.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  std::string output;  // standard output and error
+};
+
+struct Wav {
+  bool valid = false;
+  uint32_t rate = 0;
+  std::vector<int16_t> left;
+};
+
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+Wav ReadWav(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Wav w;
+  if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0 || std::memcmp(b.data() + 36, "data", 4) != 0)
+    return w;
+  if (Get32(b, 4) != b.size() - 8 || Get32(b, 40) != b.size() - 44) return w;
+  if ((b[22] | b[23] << 8) != 2 || (b[34] | b[35] << 8) != 16) return w;
+  w.rate = Get32(b, 24);
+  for (size_t i = 44; i + 3 < b.size(); i += 4)
+    w.left.push_back(static_cast<int16_t>(b[i] | b[i + 1] << 8));
+  w.valid = true;
+  return w;
+}
+
+// Index of the first and one past the last sample above the level.
+std::pair<size_t, size_t> AudibleSpan(const std::vector<int16_t>& s, int level = 5) {
+  size_t first = s.size(), last = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (std::abs(s[i]) > level) {
+      first = std::min(first, i);
+      last = i + 1;
+    }
+  }
+  return {first, last};
+}
+
+int Peak(const std::vector<int16_t>& s) {
+  int peak = 0;
+  for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  return peak;
+}
+
+// Frequency from rising zero crossings over [from, to).
+double Frequency(const std::vector<int16_t>& s, size_t from, size_t to, uint32_t rate) {
+  int crossings = 0;
+  size_t firstCross = 0, lastCross = 0;
+  for (size_t i = from + 1; i < to; ++i) {
+    if (s[i - 1] < 0 && s[i] >= 0) {
+      if (crossings == 0) firstCross = i;
+      lastCross = i;
+      ++crossings;
+    }
+  }
+  if (crossings < 2) return 0;
+  return (crossings - 1) * static_cast<double>(rate) / static_cast<double>(lastCross - firstCross);
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("hibiki-cli-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_ / "home");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string Song(const std::string& name, const std::string& params) {
+    const fs::path path = dir_ / name;
+    std::ofstream out(path, std::ios::binary);
+    out << "Test song\r\n\x1a" << '\0' << "testsong " << params << '\0' << "end";
+    return path.string();
+  }
+
+  RunResult Run(const std::string& arguments) {
+    const std::string command = "HIBIKI_PLUGIN_DIR='" HIBIKI_TEST_PLUGIN_DIR "' '" HIBIKI_CLI
+                                "' --home '" + (dir_ / "home").string() + "' " + arguments +
+                                " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+// One loop is 31250 source frames (0.5 s at 62500 Hz); one 250 Hz square channel.
+constexpr const char* kLoopingSong = "loop=31250 end=0 fade=6250 signal=0 value=0 channels=1";
+
+TEST_F(CliTest, RendersLoopsAndFadeAtTheChosenRate) {
+  const std::string song = Song("a.mdx", kLoopingSong);
+  const auto out = dir_ / "a.wav";
+  const RunResult r = Run("render '" + song + "' -o '" + out.string() + "' --rate 44100 --loops 2");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Wav wav = ReadWav(out);
+  ASSERT_TRUE(wav.valid);
+  EXPECT_EQ(wav.rate, 44100u);
+  // Two loops (1 s) and the 0.1 s fade, give or take one render block.
+  EXPECT_NEAR(wav.left.size() / 44100.0, 1.1, 0.03);
+  EXPECT_NEAR(Frequency(wav.left, 0, 44100, 44100), 250.0, 1.0);
+  EXPECT_NEAR(Peak(wav.left), 1000, 10);
+  // The fade brings the end down.
+  const std::vector<int16_t> tail(wav.left.end() - 441, wav.left.end());
+  EXPECT_LT(Peak(tail), 200);
+}
+
+TEST_F(CliTest, NoFadeStopsAtTheLastLoopAndVolumeScales) {
+  const std::string song = Song("a.mdx", kLoopingSong);
+  const auto out = dir_ / "a.wav";
+  const RunResult r = Run("render '" + song + "' -o '" + out.string() +
+                          "' --rate 48000 --loops 1 --no-fade --volume 512");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Wav wav = ReadWav(out);
+  ASSERT_TRUE(wav.valid);
+  EXPECT_NEAR(wav.left.size() / 48000.0, 0.5, 0.03);
+  EXPECT_NEAR(Peak(wav.left), 500, 10);
+  const std::vector<int16_t> tail(wav.left.end() - 480, wav.left.end());
+  EXPECT_GT(Peak(tail), 400);  // ends abruptly
+}
+
+TEST_F(CliTest, BlankTimesSurroundTheSongAndMaxSecondsCutsIt) {
+  const std::string song = Song("never.mdx", "loop=0 end=0 fade=6250 signal=0 value=0 channels=1");
+  fs::create_directories(dir_ / "out");
+  const RunResult r = Run("render '" + song + "' -d '" + (dir_ / "out").string() +
+                          "' --head-ms 100 --tail-ms 200 --max-seconds 1");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Wav wav = ReadWav(dir_ / "out" / "never.wav");
+  ASSERT_TRUE(wav.valid);
+  EXPECT_EQ(wav.rate, 44100u);
+  EXPECT_EQ(wav.left.size(), 4410u + 44100u + 8820u);
+  const auto [first, last] = AudibleSpan(wav.left);
+  EXPECT_EQ(first, 4410u);
+  EXPECT_NEAR(static_cast<double>(last), 4410.0 + 44100.0, 200.0);
+}
+
+TEST_F(CliTest, FailuresAndWrongUsage) {
+  const std::string song = Song("a.mdx", kLoopingSong);
+  const std::string out = (dir_ / "x.wav").string();
+  struct Case {
+    std::string args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"", 2, "usage"},
+      {"frobnicate", 2, "unknown command"},
+      {"render '" + song + "'", 2, "usage"},
+      {"render '" + song + "' -o '" + out + "' -d '" + dir_.string() + "'", 2, "usage"},
+      {"render '" + song + "' -o '" + out + "' --format mp3", 2, "MP3"},
+      {"render '" + song + "' -o '" + out + "' --rate 0", 2, "--rate"},
+      {"render '" + song + "' -o '" + out + "' --bogus", 2, "unknown option"},
+      {"render '" + (dir_ / "missing.mdx").string() + "' -o '" + out + "'", 1, "no such file"},
+      {"render '" + Song("text.txt", "") + "' -o '" + out + "'", 1, "not a song"},
+      {"render '" + song + "' -o '" + (dir_ / "no" / "such" / "x.wav").string() + "'", 1,
+       "cannot write"},
+      {"play", 2, "usage"},
+      {"play '" + song + "' --device radio", 2, "unknown device"},
+      {"list '" + dir_.string() + "'", 2, "not available"},
+      {"info", 2, "usage"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(CliTest, MissingDriverLibraryFailsTheSong) {
+  const auto spc = dir_ / "a.spc";
+  std::ofstream(spc) << "not really";
+  const RunResult r = Run("render '" + spc.string() + "' -o '" + (dir_ / "a.wav").string() + "'");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("SNESAPU"), std::string::npos) << r.output;
+}
+
+TEST_F(CliTest, InfoNamesDriverTitleAndReport) {
+  const std::string song = Song("a.mdx", kLoopingSong);
+  const RunResult r = Run("info '" + song + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("DriverMode: 0 (Kagura)\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Title: a.mdx\n"), std::string::npos);
+  EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.dll]\n"), std::string::npos);
+  EXPECT_NE(r.output.find("Filename=a.mdx ("), std::string::npos);
+}
+
+TEST_F(CliTest, PlaysAFolderOnTheNullDeviceSongAfterSong) {
+  fs::create_directories(dir_ / "songs");
+  // 0.3 s songs that end by themselves.
+  for (const char* name : {"songs/1.mdx", "songs/2.mdx"})
+    Song(name, "loop=0 end=18750 fade=6250 signal=0 value=0 channels=1");
+  Song("songs/readme.txt", "");
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = Run("play '" + (dir_ / "songs").string() + "' --device null --seconds 5");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto first = r.output.find("1.mdx");
+  const auto second = r.output.find("2.mdx");
+  EXPECT_NE(first, std::string::npos) << r.output;
+  EXPECT_NE(second, std::string::npos) << r.output;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(r.output.find("readme"), std::string::npos);
+  EXPECT_NE(r.output.find("loop 0  tempo 0"), std::string::npos) << r.output;
+  // Real time on the null device: two 0.3 s songs, each rounded up to 0.2 s blocks.
+  EXPECT_GT(seconds, 0.5);
+  EXPECT_LT(seconds, 4.0);
+}
+
+TEST_F(CliTest, PlayStopsAfterTheGivenSeconds) {
+  const std::string song = Song("never.mdx", "loop=0 end=0 fade=6250 signal=0 value=0 channels=1");
+  const RunResult r = Run("play '" + song + "' --device null --seconds 1");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("  00:0"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("loop 0"), std::string::npos);
+}
+
+}  // namespace
