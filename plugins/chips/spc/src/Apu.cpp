@@ -134,9 +134,13 @@ void Apu::SetPsw(uint8_t v) {
 uint8_t Apu::ReadMemory(uint16_t addr) { return Read(addr); }
 void Apu::WriteMemory(uint16_t addr, uint8_t value) { Write(addr, value); }
 
+// Counters are sampled this many cycles before the reading instruction ends;
+// this places timer ticks at their fixed slot inside the 32-cycle sample.
+constexpr int64_t kTimerLag = 5;
+
 void Apu::CatchUpTimer(Timer& t) {
-  if (cycles_ < t.nextTick) return;
-  const int64_t ticks = (cycles_ - t.nextTick) / t.period + 1;
+  if ((cycles_ - kTimerLag) < t.nextTick) return;
+  const int64_t ticks = ((cycles_ - kTimerLag) - t.nextTick) / t.period + 1;
   t.nextTick += ticks * t.period;
   if (!t.enabled) return;
   const int target = t.target ? t.target : 256;
@@ -225,7 +229,9 @@ void Apu::Generate(int16_t* stereo, size_t frames) {
     if (halted_) {
       cycles_ = std::max(cycles_, sampleClock_);
     } else {
-      while (cycles_ < sampleClock_ && !halted_) Execute();
+      // An instruction belongs to this sample when it completes within it: its
+      // memory writes land on its last cycles.
+      while (!halted_ && cycles_ + kCycles[PeekOpcode()] <= sampleClock_) Execute();
       if (halted_) cycles_ = std::max(cycles_, sampleClock_);
     }
     dsp_.RunSample(stereo[2 * i], stereo[2 * i + 1]);

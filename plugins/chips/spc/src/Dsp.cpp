@@ -66,6 +66,21 @@ constexpr int16_t kGauss[512] = {
 
 inline int Clamp16(int x) { return x < -32768 ? -32768 : (x > 32767 ? 32767 : x); }
 
+// Prediction of BRR filters 1-3 from the previous sample (doubled) and the one
+// before it (plain).
+inline int BrrFilter(int filter, int p1, int p2) {
+  switch (filter) {
+    case 1:
+      return (p1 >> 1) + ((-p1) >> 5);
+    case 2:
+      return p1 - p2 + (p2 >> 4) + ((p1 * -3) >> 6);
+    case 3:
+      return p1 - p2 + ((p1 * -13) >> 7) + ((p2 * 3) >> 4);
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 Dsp::Dsp(uint8_t* ram64k) : ram_(ram64k) { Reset(); }
@@ -162,32 +177,41 @@ void Dsp::DecodeBrr(Voice& v) {
     const int back2 = (v.bufPos + i + 10) % 12;
     const int p1 = v.buf[static_cast<size_t>(back1)];
     const int p2 = v.buf[static_cast<size_t>(back2)] >> 1;
-    switch (filter) {
-      case 1:
-        s += p1 >> 1;
-        s += (-p1) >> 5;
-        break;
-      case 2:
-        s += p1;
-        s -= p2;
-        s += p2 >> 4;
-        s += (p1 * -3) >> 6;
-        break;
-      case 3:
-        s += p1;
-        s -= p2;
-        s += (p1 * -13) >> 7;
-        s += (p2 * 3) >> 4;
-        break;
-      default:
-        break;
-    }
+    s += BrrFilter(filter, p1, p2);
     s = Clamp16(s);
     s = static_cast<int16_t>(static_cast<uint16_t>(s * 2));  // keeps 15 bits, wrapping
     pos[i] = s;
     v.buf[static_cast<size_t>(v.bufPos + i + 12)] = s;
   }
   v.bufPos = (v.bufPos + 4) % 12;
+}
+
+void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& prev2) {
+  // Same arithmetic as the voice decoder, on doubled values.
+  Voice v;
+  v.brrHeader = block[0];
+  v.buf[11] = prev1 * 2;
+  v.buf[10] = prev2 * 2;
+  for (int group = 0; group < 4; ++group) {
+    int nybbles = block[1 + group * 2] << 8 | block[2 + group * 2];
+    const int shift = v.brrHeader >> 4;
+    const int filter = (v.brrHeader >> 2) & 3;
+    for (int i = 0; i < 4; ++i, nybbles <<= 4) {
+      int s = static_cast<int16_t>(nybbles & 0xFFFF) >> 12;
+      s = (s << shift) >> 1;
+      if (shift >= 0xD) s = (s >> 25) << 11;
+      const int p1 = v.buf[11];
+      const int p2 = v.buf[10] >> 1;
+      s += BrrFilter(filter, p1, p2);
+      s = Clamp16(s);
+      s = static_cast<int16_t>(static_cast<uint16_t>(s * 2));
+      v.buf[10] = v.buf[11];
+      v.buf[11] = s;
+      out[group * 4 + i] = static_cast<int16_t>(s >> 1);
+    }
+  }
+  prev1 = v.buf[11] >> 1;
+  prev2 = v.buf[10] >> 1;
 }
 
 void Dsp::RunEnvelope(Voice& v, int vi) {

@@ -76,6 +76,11 @@ class Apu {
     ram_[addr] = value;
   }
   uint8_t Fetch() { return Read(pc_++); }
+  // The opcode at PC without the side effects of an I/O read.
+  uint8_t PeekOpcode() const {
+    if (pc_ >= 0xFFC0 && iplEnabled_) return kIplRom[pc_ - 0xFFC0];
+    return ram_[pc_];
+  }
   uint16_t Fetch16() {
     const uint8_t lo = Fetch();
     return static_cast<uint16_t>(lo | Fetch() << 8);

@@ -34,6 +34,10 @@ class Dsp {
 
   explicit Dsp(uint8_t* ram64k);
 
+  // Decodes one 9-byte BRR block into 16 samples (15-bit values in 16-bit
+  // words); prev1/prev2 carry the last two samples from block to block.
+  static void DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& prev2);
+
   // Power-on state: all registers zero, FLG = 0xE0, ENDX = 0xFF.
   void Reset();
   // Takes a register dump (128 bytes) as the state of a running chip.
