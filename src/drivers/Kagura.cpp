@@ -131,7 +131,7 @@ void TKagura::TakeInformationMessage() {
   buffer[kTextBuffer - 1] = '\0';
   const std::string text = TextOf(buffer);
   if (text.empty()) return;
-  if (IUiHost* host = sdUiHost()) host->ShowInformation(text);
+  if (IUiHost* host = sdUiHost()) host->ShowInformation(Cp932ToUtf8(text));
   e_.ClearInfomationMessage();
 }
 
@@ -176,7 +176,7 @@ bool TKagura::FindPdxFile(const std::string& mdxPath) {
   const auto nameStart = base.find_last_of("/\\");
   const std::string namePart = nameStart == std::string::npos ? base : base.substr(nameStart + 1);
   if (namePart != "bos") {
-    if (IUiHost* host = sdUiHost()) host->ShowInformation("NotFound " + namePart + ".pdx");
+    if (IUiHost* host = sdUiHost()) host->ShowInformation(Cp932ToUtf8("NotFound " + namePart + ".pdx"));
   }
   return false;
 }

@@ -12,7 +12,9 @@ TDDSDWaveData::~TDDSDWaveData() = default;
 
 void TDDSDWaveData::SetHandler(TDDSDNotifyHandler handler) { handler_ = std::move(handler); }
 
-void TDDSDWaveData::Write(uint32_t /*offset*/, const void* /*source*/, uint32_t /*length*/) {}
+void TDDSDWaveData::Write(uint32_t /*offset*/, const void* /*source*/, uint32_t /*length*/) {
+  if (!component_.Initialized()) return;  // only an initialised component has a buffer
+}
 
 TDDSD::~TDDSD() = default;
 
