@@ -29,7 +29,7 @@ void KeyAllChannels(Ym2151& opm) {
       opm.Write(0x60 + r, static_cast<uint8_t>(op == 3 ? 8 : 30));
       opm.Write(0x80 + r, 0x1F);
       opm.Write(0xA0 + r, 0x85);
-      opm.Write(0xC0 + r, 0x02);
+      opm.Write(0xC0 + r, 0x00);  // no second decay: every note keeps sounding
       opm.Write(0xE0 + r, 0x27);
     }
     opm.Write(0x28 + ch, static_cast<uint8_t>(0x30 + 4 * ch));
@@ -57,7 +57,12 @@ void BM_X68Sound(benchmark::State& state) {
   for (size_t i = 0; i < pcm16.size(); ++i) pcm16[i] = static_cast<uint8_t>(i * 40503u >> 7);
   std::vector<int16_t> fm(2 * kBlock);
   std::vector<int32_t> mix(2 * kBlock);
+  uint8_t next = 0;
   for (auto _ : state) {
+    const uint8_t ch = next++ & 7;  // a new note on one channel every block
+    opm.Write(0x08, ch);
+    opm.Write(0x28 + ch, static_cast<uint8_t>(0x20 + (next * 5) % 0x50));
+    opm.Write(0x08, static_cast<uint8_t>(0x78 | ch));
     PlayAllVoices(pcm, adpcm, pcm16);
     opm.Generate(fm.data(), kBlock);
     for (size_t i = 0; i < 2 * kBlock; ++i) mix[i] = fm[i];
@@ -73,8 +78,10 @@ BENCHMARK(BM_X68Sound);
 
 void BM_Pcm8Only(benchmark::State& state) {
   Pcm8 pcm;
-  std::vector<uint8_t> adpcm(32768, 0x3B);
-  std::vector<uint8_t> pcm16(65536, 0x21);
+  std::vector<uint8_t> adpcm(32768);
+  std::vector<uint8_t> pcm16(65536);
+  for (size_t i = 0; i < adpcm.size(); ++i) adpcm[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+  for (size_t i = 0; i < pcm16.size(); ++i) pcm16[i] = static_cast<uint8_t>(i * 40503u >> 7);
   std::vector<int32_t> mix(2 * kBlock);
   for (auto _ : state) {
     PlayAllVoices(pcm, adpcm, pcm16);

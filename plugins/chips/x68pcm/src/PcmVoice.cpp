@@ -55,18 +55,21 @@ void PcmVoice::Start(const uint8_t* data, size_t bytes, PcmFormat fmt, int rateI
   if (samples_ == 0) return;
   predictor_ = 0;
   stepIndex_ = 0;
-  nextSample_ = 0;
+  decoded_ = 0;
+  position_ = 0;
   fraction_ = 0;
-  current_ = NextSource();
-  currentIsLast_ = samples_ == 1;
-  next_ = currentIsLast_ ? current_ : NextSource();
+  int32_t first[2];
+  const size_t n = std::min<size_t>(samples_, 2);
+  Decode(first, n);
+  current_ = first[0];
+  next_ = n > 1 ? first[1] : first[0];
   playing_ = true;
 }
 
 void PcmVoice::Stop() {
   playing_ = false;
   data_ = nullptr;
-  bytes_ = samples_ = nextSample_ = 0;
+  bytes_ = samples_ = decoded_ = position_ = 0;
 }
 
 void PcmVoice::SetVolume(int volume) { gain_ = VolumeGain(volume); }
@@ -77,63 +80,85 @@ void PcmVoice::SetPan(int pan) {
 }
 
 void PcmVoice::SetRate(int rateIndex, uint32_t outputRate) {
-  rateIndex_ = rateIndex;
   const double rate = SourceRateHz(format_, rateIndex);
-  step_ = static_cast<uint64_t>(std::llround(rate / std::max<uint32_t>(outputRate, 1) * 4294967296.0));
+  // At most 4 source samples per output frame (an output rate of 5.5 kHz or more).
+  const double ratio = std::min(rate / std::max<uint32_t>(outputRate, 1), 4.0);
+  step_ = static_cast<uint64_t>(std::llround(ratio * 4294967296.0));
 }
 
-int32_t PcmVoice::NextSource() {
-  const size_t n = nextSample_++;
+void PcmVoice::Decode(int32_t* out, size_t count) {
+  const uint8_t* d = data_;
+  size_t n = decoded_;
   switch (format_) {
     case PcmFormat::Adpcm: {
-      const uint8_t byte = data_[n >> 1];
       AdpcmState state{predictor_, stepIndex_};
-      const int16_t s = Msm6258::DecodeNibble(state, (n & 1) ? byte >> 4 : byte & 15);
+      for (size_t i = 0; i < count; ++i, ++n) {
+        const uint8_t byte = d[n >> 1];
+        out[i] = Msm6258::DecodeNibble(state, static_cast<uint8_t>((n & 1) ? byte >> 4 : byte & 15)) * 16;
+      }
       predictor_ = state.predictor;
       stepIndex_ = state.stepIndex;
-      return s * 16;
+      break;
     }
     case PcmFormat::Pcm16:
-      return static_cast<int16_t>(static_cast<uint16_t>((data_[2 * n] << 8) | data_[2 * n + 1]));
+      for (size_t i = 0; i < count; ++i, ++n)
+        out[i] = static_cast<int16_t>(static_cast<uint16_t>((d[2 * n] << 8) | d[2 * n + 1]));
+      break;
     case PcmFormat::Pcm8:
-      return static_cast<int8_t>(data_[n]) * 256;
+      for (size_t i = 0; i < count; ++i, ++n) out[i] = static_cast<int8_t>(d[n]) * 256;
+      break;
   }
-  return 0;
+  decoded_ = n;
 }
 
 void PcmVoice::Mix(int32_t* acc, size_t frames, int interpolation) {
-  // Work on locals: the accumulator is int32_t too and would otherwise alias the state.
-  int32_t current = current_, next = next_;
-  uint32_t fraction = fraction_;
-  const uint64_t step = step_;
   const int32_t gain = interpolation != 0 ? gain_ : 0;
   const int32_t leftMask = left_ ? -1 : 0, rightMask = right_ ? -1 : 0;
   // Nearest keeps the current sample: the same sum with the slope weighted 0.
   const uint32_t slopeMask = interpolation == 2 ? ~0u : 0u;
-  bool ended = false;
-  for (size_t i = 0; i < frames; ++i) {
-    const int32_t s =
-        current + static_cast<int32_t>((static_cast<int64_t>(next - current) * (fraction & slopeMask)) >> 32);
-    const int32_t v = (s * gain) >> kMixShift;
-    acc[2 * i] += v & leftMask;
-    acc[2 * i + 1] += v & rightMask;
-    const uint64_t position = fraction + step;
-    fraction = static_cast<uint32_t>(position);
-    for (uint64_t advance = position >> 32; advance > 0; --advance) {
-      if (currentIsLast_) {
-        ended = true;
-        break;
-      }
-      current = next;
-      currentIsLast_ = nextSample_ >= samples_;
-      if (!currentIsLast_) next = NextSource();
+  int32_t source[kPassSamples];
+  while (frames > 0 && playing_) {
+    const size_t pass = std::min(frames, kPassFrames);
+    const uint64_t end = fraction_ + step_ * pass;  // position after the pass, relative to current_
+    const size_t used = static_cast<size_t>(end >> 32);
+    // source[k] is source sample position_ + k; past the data it repeats the last one.
+    source[0] = current_;
+    source[1] = next_;
+    const size_t available = samples_ - position_;  // at least 1 while playing
+    const size_t fresh = std::min(used + 2, std::max<size_t>(available, 2)) - 2;
+    Decode(source + 2, std::min(fresh, samples_ - decoded_));
+    for (size_t k = std::max<size_t>(available, 2); k < used + 2; ++k) source[k] = source[k - 1];
+
+    // Frames whose position is still inside the data.
+    size_t playing = pass;
+    bool ends = false;
+    if (used >= available) {
+      const uint64_t limit = (static_cast<uint64_t>(available) << 32) - fraction_;
+      playing = static_cast<size_t>((limit + step_ - 1) / step_);
+      ends = true;
     }
-    if (ended) break;
+    uint64_t pos = fraction_;
+    for (size_t i = 0; i < playing; ++i) {
+      const size_t k = static_cast<size_t>(pos >> 32);
+      const auto f = static_cast<uint32_t>(pos) & slopeMask;
+      const int32_t a = source[k];
+      const int32_t s = a + static_cast<int32_t>((static_cast<int64_t>(source[k + 1] - a) * f) >> 32);
+      const int32_t v = (s * gain) >> kMixShift;
+      acc[2 * i] += v & leftMask;
+      acc[2 * i + 1] += v & rightMask;
+      pos += step_;
+    }
+    if (ends) {
+      Stop();
+      return;
+    }
+    current_ = source[used];
+    next_ = source[used + 1];
+    position_ += used;
+    fraction_ = static_cast<uint32_t>(end);
+    acc += 2 * pass;
+    frames -= pass;
   }
-  current_ = current;
-  next_ = next;
-  fraction_ = fraction;
-  if (ended) Stop();
 }
 
 }  // namespace hibiki::chips

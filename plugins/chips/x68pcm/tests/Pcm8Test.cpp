@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -53,6 +54,34 @@ TEST(Pcm8, AdpcmVoiceDecodesLikeTheChip) {
   const auto acc = MixFrames(pcm, 128 * 4);
   for (size_t n = 0; n < 128; ++n) EXPECT_EQ(acc[2 * (4 * n + 1)], Mixed(decoded[n] * 16)) << n;
   EXPECT_FALSE(pcm.IsPlaying(0));
+}
+
+// Mixing in pieces of any size gives the same samples as one long call.
+TEST(Pcm8, ResultDoesNotDependOnCallSizes) {
+  std::vector<uint8_t> data(3000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>((i * 7919) >> 3);
+  const size_t frames = 40000;
+  for (int mode : {1, 2}) {
+    Pcm8 whole, pieces;
+    whole.SetInterpolation(mode);
+    pieces.SetInterpolation(mode);
+    for (Pcm8* p : {&whole, &pieces}) {
+      p->Play(0, data.data(), data.size(), PcmFormat::Adpcm, 3, 8, 3);
+      p->Play(5, data.data(), data.size(), PcmFormat::Pcm16, 6, 11, 1);
+    }
+    const auto expected = MixFrames(whole, frames);
+    std::vector<int32_t> acc(2 * frames, 0);
+    size_t done = 0, size = 1;
+    while (done < frames) {
+      const size_t n = std::min(size, frames - done);
+      pieces.Mix(acc.data() + 2 * done, n);
+      done += n;
+      size = size * 5 % 613 + 1;
+    }
+    EXPECT_EQ(acc, expected) << "mode " << mode;
+    EXPECT_FALSE(whole.IsPlaying(0));
+    EXPECT_FALSE(pieces.IsPlaying(0));
+  }
 }
 
 TEST(Pcm8, DurationFollowsTheRate) {

@@ -26,14 +26,20 @@ void BM_Ym2151(benchmark::State& state) {
       opm.Write(0x60 + r, static_cast<uint8_t>(op == 3 ? 8 : 30));
       opm.Write(0x80 + r, 0x1F);
       opm.Write(0xA0 + r, 0x85);
-      opm.Write(0xC0 + r, 0x02);
+      opm.Write(0xC0 + r, 0x00);  // no second decay: every note keeps sounding
       opm.Write(0xE0 + r, 0x27);
     }
     opm.Write(0x28 + ch, static_cast<uint8_t>(0x30 + 4 * ch));
     opm.Write(0x08, static_cast<uint8_t>(0x78 | ch));
   }
   std::vector<int16_t> out(2 * kBlock);
+  uint8_t next = 0;
   for (auto _ : state) {
+    // A new note on one channel every block, as a song would play.
+    const uint8_t ch = next++ & 7;
+    opm.Write(0x08, ch);
+    opm.Write(0x28 + ch, static_cast<uint8_t>(0x20 + (next * 5) % 0x50));
+    opm.Write(0x08, static_cast<uint8_t>(0x78 | ch));
     opm.Generate(out.data(), kBlock);
     benchmark::DoNotOptimize(out.data());
   }

@@ -49,15 +49,16 @@ void Ym2151::UpdateIncrements(Channel& ch, int32_t pitchOffset) {
 }
 
 void Ym2151::StepEnvelopes(Channel& ch, uint32_t counter) {
-  // Rates below 48 only step when the counter's low 11 - rate/4 bits are zero.
-  const int counterZeros = std::countr_zero(counter);
+  // Rates below 48 only step when the counter's low 11 - rate/4 bits are zero:
+  // on this clock, rates from `lowest` on may step.
+  const int lowest = std::max(0, 4 * (11 - std::countr_zero(counter)));
   bool audible = false;
   for (Operator& op : ch.op) {
     if (op.level >= kMaxLevel && (op.eg == EgPhase::Release || op.eg == EgPhase::Sustain)) continue;
     audible = true;
     if (op.eg == EgPhase::Decay && op.level >= op.sustainLevel) op.eg = EgPhase::Sustain;
     const int rate = op.rate[static_cast<int>(op.eg)];
-    if (rate < 48 && 11 - (rate >> 2) > counterZeros) continue;
+    if (rate < lowest) continue;
     const int inc = opm::EgIncrement(rate, counter);
     switch (op.eg) {
       case EgPhase::Attack:
@@ -104,7 +105,7 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
   int32_t b3 = o3.level + o3.tlAttenuation, b4 = o4.level + o4.tlAttenuation;
   const int32_t k1 = o1.amMask & amOn, k2 = o2.amMask & amOn, k3 = o3.amMask & amOn, k4 = o4.amMask & amOn;
   const int pms = ch.pms;
-  int32_t pitchOffset = ch.pitchOffset;
+  int32_t lastPm = pms ? block.pm[0] + 1 : 0;  // LFO pitch value the increments follow
 
   for (size_t i = 0; i < block.frames; ++i) {
     if (block.egClock[i]) {
@@ -114,11 +115,11 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
       b3 = o3.level + o3.tlAttenuation;
       b4 = o4.level + o4.tlAttenuation;
     }
-    if (pms) {
-      const int32_t offset = PitchOffset(block.pm[i], pms);
-      if (offset != pitchOffset) {
+    if (pms && block.pm[i] != lastPm) {
+      lastPm = block.pm[i];
+      const int32_t offset = PitchOffset(lastPm, pms);
+      if (offset != ch.pitchOffset) {
         UpdateIncrements(ch, offset);
-        pitchOffset = offset;
         i1 = o1.increment;
         i2 = o2.increment;
         i3 = o3.increment;

@@ -28,16 +28,26 @@ class Msm6258 {
   static constexpr int32_t kMaxSample = 2047;
   static constexpr int kRateCount = 5;  // 3.9, 5.2, 7.8, 10.4, 15.6 kHz
 
+  // Predictor change for each step and 3-bit magnitude m: step/8 plus step,
+  // step/2 and step/4 for the bits of m, each term truncated as the chip does.
+  static constexpr std::array<std::array<int16_t, 8>, 49> kDifference = [] {
+    std::array<std::array<int16_t, 8>, 49> d{};
+    for (size_t i = 0; i < 49; ++i)
+      for (int m = 0; m < 8; ++m) {
+        const int step = kStepTable[i];
+        d[i][static_cast<size_t>(m)] = static_cast<int16_t>((step >> 3) + ((m & 4) ? step : 0) +
+                                                             ((m & 2) ? step >> 1 : 0) + ((m & 1) ? step >> 2 : 0));
+      }
+    return d;
+  }();
+
   // Decodes one 4-bit code (bit 3 sign, bits 2..0 magnitude) and returns the new 12-bit sample.
   static int16_t DecodeNibble(AdpcmState& state, uint8_t nibble) {
     const int32_t index = state.stepIndex < 0 ? 0 : state.stepIndex > 48 ? 48 : state.stepIndex;
-    const int32_t step = kStepTable[static_cast<size_t>(index)];
     const int magnitude = nibble & 7;
-    int32_t diff = step >> 3;
-    if (magnitude & 4) diff += step;
-    if (magnitude & 2) diff += step >> 1;
-    if (magnitude & 1) diff += step >> 2;
-    int32_t p = (nibble & 8) ? state.predictor - diff : state.predictor + diff;
+    const int32_t diff = kDifference[static_cast<size_t>(index)][static_cast<size_t>(magnitude)];
+    const int32_t sign = -static_cast<int32_t>((nibble >> 3) & 1);
+    int32_t p = state.predictor + ((diff ^ sign) - sign);
     p = p < kMinSample ? kMinSample : p > kMaxSample ? kMaxSample : p;
     const int32_t nextIndex = index + kIndexAdjust[static_cast<size_t>(magnitude)];
     state.predictor = p;

@@ -29,22 +29,27 @@ class PcmVoice {
   void Mix(int32_t* stereoAccumulator, size_t frames, int interpolation);
 
  private:
-  int32_t NextSource();  // next source sample scaled to 16 bits; advances the read position
+  // Output frames mixed per pass, and the source samples one pass may need:
+  // SetRate keeps the step at 4 source samples per frame or less.
+  static constexpr size_t kPassFrames = 256;
+  static constexpr size_t kPassSamples = 4 * kPassFrames + 3;
+
+  // Decodes `count` further source samples into `out` (the caller keeps within the data).
+  void Decode(int32_t* out, size_t count);
 
   const uint8_t* data_ = nullptr;
   size_t bytes_ = 0;
-  size_t samples_ = 0;     // source samples in the data
-  size_t nextSample_ = 0;  // index of the next source sample to read
+  size_t samples_ = 0;   // source samples in the data
+  size_t decoded_ = 0;   // source samples read so far
+  size_t position_ = 0;  // source index of current_
   PcmFormat format_ = PcmFormat::Adpcm;
   int32_t predictor_ = 0, stepIndex_ = 0;  // ADPCM decoder
-  int32_t current_ = 0, next_ = 0;         // the two source samples around the output time
-  bool currentIsLast_ = false;
+  int32_t current_ = 0, next_ = 0;         // the two source samples around the output time (16-bit scale)
   uint32_t fraction_ = 0;  // position between current_ and next_, 32 fraction bits
   uint64_t step_ = 0;      // source samples per output sample, 32 fraction bits
   int32_t gain_ = 0;       // Q12
   bool left_ = false, right_ = false;
   bool playing_ = false;
-  int rateIndex_ = 4;
 };
 
 }  // namespace hibiki::chips
