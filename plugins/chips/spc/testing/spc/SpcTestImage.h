@@ -48,14 +48,10 @@ class SpcTestImage {
   static std::vector<uint8_t> DspWrite(uint8_t reg, uint8_t value) {
     return {0x8F, reg, 0xF2, 0x8F, value, 0xF3};
   }
-  // Code waiting for n counts of timer 0 (set up with divider d by EnableTimer0).
+  // Code waiting for 1..255 counts of timer 0 (see EnableTimer0):
+  // MOV Y,#n ; loop: MOV A,$FD ; BEQ loop ; DBNZ Y,loop
   static std::vector<uint8_t> WaitTimer0(int counts) {
-    std::vector<uint8_t> code;
-    for (int i = 0; i < counts; ++i) {
-      // loop: MOV A,$FD ; BEQ loop
-      code.insert(code.end(), {0xE4, 0xFD, 0xF0, 0xFC});
-    }
-    return code;
+    return {0x8D, static_cast<uint8_t>(counts), 0xE4, 0xFD, 0xF0, 0xFC, 0xFE, 0xFA};
   }
   void EnableTimer0(uint8_t divider) {
     ram()[0xFA] = divider;

@@ -1,0 +1,57 @@
+#include "OracleCompare.h"
+
+#include <gme/gme.h>
+
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "spc/Apu.h"
+
+namespace hibiki::spc::oracle {
+
+std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames) {
+  Apu apu;
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
+  if (!apu.LoadSpc(std::span<const uint8_t>(image))) return out;
+  apu.ClearEchoBuffer();
+  apu.Generate(out.data(), static_cast<size_t>(frames));
+  return out;
+}
+
+std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames) {
+  std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
+  Music_Emu* emu = nullptr;
+  if (gme_open_data(image.data(), static_cast<long>(image.size()), &emu, 32000) != nullptr) return out;
+  gme_ignore_silence(emu, 1);
+  if (gme_start_track(emu, 0) == nullptr) gme_play(emu, frames * 2, out.data());
+  gme_delete(emu);
+  return out;
+}
+
+Comparison Compare(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref, int skip,
+                   int maxLag) {
+  Comparison best;
+  best.serDb = -std::numeric_limits<double>::infinity();
+  const int frames = static_cast<int>(std::min(ours.size(), ref.size()) / 2);
+  for (int lag = -maxLag; lag <= maxLag; ++lag) {
+    double signal = 0, error = 0;
+    for (int i = skip + maxLag; i < frames - maxLag; ++i) {
+      for (int c = 0; c < 2; ++c) {
+        const double r = ref[static_cast<size_t>(2 * i + c)];
+        const double o = kReferenceGain * ours[static_cast<size_t>(2 * (i - lag) + c)];
+        signal += r * r;
+        error += (r - o) * (r - o);
+      }
+    }
+    const double ser = 10 * std::log10((signal + 1e-9) / (error + 1e-9));
+    if (ser > best.serDb) {
+      best.serDb = ser;
+      best.lag = lag;
+      best.refRms = std::sqrt(signal / (2.0 * (frames - skip - 2 * maxLag)));
+    }
+  }
+  return best;
+}
+
+}  // namespace hibiki::spc::oracle

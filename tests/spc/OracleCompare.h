@@ -1,0 +1,27 @@
+#pragma once
+// Renders the same SPC image with our audio unit and with libgme (a separate
+// SPC emulator used only here, as a reference) at 32000 Hz and measures how far
+// apart they are.
+
+#include <cstdint>
+#include <vector>
+
+namespace hibiki::spc::oracle {
+
+struct Comparison {
+  double serDb = 0;      // signal-to-error ratio of ours against the reference
+  int lag = 0;           // our output shifted by this many samples matches best
+  double refRms = 0;     // level of the reference
+};
+
+// libgme scales SPC output by 358/256 (its fixed pre-gain); ours is compared
+// after the same scaling.
+inline constexpr double kReferenceGain = 358.0 / 256.0;
+
+std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames);
+std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames);
+// Best match within +-maxLag samples over [skip, frames).
+Comparison Compare(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref, int skip,
+                   int maxLag);
+
+}  // namespace hibiki::spc::oracle
