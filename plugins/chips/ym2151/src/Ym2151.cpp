@@ -28,7 +28,7 @@ inline int32_t DacQuantize(int32_t v) {
 
 Ym2151::Ym2151(uint32_t clockHz)
     : tables_(&opm::GetTables()),
-      clock_(clockHz == 0 ? kX68000Clock : clockHz), sampleRate_(clock_ / 64) {
+      clock_(clockHz < 64 ? kX68000Clock : clockHz), sampleRate_(clock_ / 64) {
   Reset();
 }
 
@@ -40,7 +40,7 @@ void Ym2151::Reset() {
   egDivider_ = 0;
   lfoPhase_ = 0;
   lfoIncrement_ = opm::LfoStep(0);
-  lfrq_ = amd_ = pmd_ = lfoWave_ = 0;
+  amd_ = pmd_ = lfoWave_ = 0;
   lfoHold_ = false;
   lfoNoise_ = 0;
   lfoLastStep_ = -1;
@@ -53,7 +53,6 @@ void Ym2151::Reset() {
   timerA_ = Timer{};
   timerB_ = Timer{};
   timerAValue_ = 0;
-  timerBValue_ = 0;
   timerA_.period = 1024;
   timerB_.period = 16 * 256;
   csm_ = false;
@@ -106,14 +105,12 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
       timerA_.period = 1024u - timerAValue_;
       break;
     case 0x12:
-      timerBValue_ = value;
       timerB_.period = 16u * (256u - value);
       break;
     case 0x14:
       WriteTimerControl(value);
       break;
     case 0x18:
-      lfrq_ = value;
       lfoIncrement_ = opm::LfoStep(value);
       break;
     case 0x19:

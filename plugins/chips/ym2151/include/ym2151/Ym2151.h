@@ -105,7 +105,7 @@ class Ym2151 {
   // LFO.
   uint32_t lfoPhase_ = 0;
   uint32_t lfoIncrement_ = 0;
-  uint8_t lfrq_ = 0, amd_ = 0, pmd_ = 0, lfoWave_ = 0;
+  uint8_t amd_ = 0, pmd_ = 0, lfoWave_ = 0;
   bool lfoHold_ = false;
   uint8_t lfoNoise_ = 0;
   int lfoLastStep_ = -1;  // LFO position the AM/PM values were computed for; -1 = recompute
@@ -121,7 +121,6 @@ class Ym2151 {
 
   Timer timerA_, timerB_;
   uint16_t timerAValue_ = 0;
-  uint8_t timerBValue_ = 0;
   bool csm_ = false;
   bool csmPulse_ = false;  // CSM keyed everything on during the previous sample
   uint8_t status_ = 0;
