@@ -15,7 +15,6 @@ constexpr int kKeyOnSlot[4] = {kM1, kC1, kM2, kC2};
 
 inline int EffectiveRate(int rate, int ksValue) { return rate == 0 ? 0 : std::min(63, 2 * rate + ksValue); }
 
-
 // The YM3012 DAC receives a float of a 10-bit signed mantissa and a 3-bit exponent.
 // `v` is already clipped to 16 bits, so the exponent stays within 0..6.
 inline int32_t DacQuantize(int32_t v) {

@@ -339,37 +339,41 @@ TEST(Ym2151Connection, ModulatorAddsSidebands) {
 }
 
 // Operator 1 feedback: FB n feeds back the mean of its last two outputs with a
-// phase swing of π/16 · 2^(n-1) (4π at 7). At π (FB 5) the tone is a near saw,
-// harmonics falling as 1/n; at 4π (FB 7) it breaks into a harsh, noisy buzz.
-std::vector<double> FeedbackTone(int fb) {
+// phase swing of π/16 · 2^(n-1) at full output (4π at 7). The swing follows the
+// operator's own level, so FB 7 with operator 1 at TL 18 (-13.5 dB), the way
+// voices use it, gives the near-saw spectrum (harmonic n at about 1/n); at full
+// level it breaks into a harsh, noisy buzz.
+std::vector<double> FeedbackTone(int fb, uint8_t tl) {
   OpmRig rig;
   rig.Channel(0, 7, fb);
-  rig.Op(0, kM1, {});
+  OperatorSetup s;
+  s.tl = tl;
+  rig.Op(0, kM1, s);
   rig.Pitch(0, 0x2A);
   rig.KeyOn(0, kKeyBit[kM1]);
   return rig.Render(32768);
 }
 
-TEST(Ym2151Connection, FeedbackApproachesASaw) {
+TEST(Ym2151Connection, Feedback7GivesANearSawSpectrum) {
   const double f = NominalHz(0x2A, 0, kClock);
-  const auto saw = FeedbackTone(5);
+  const auto saw = FeedbackTone(7, 18);
   const double a1 = Amplitude(saw, f, kRate);
   for (int n = 2; n <= 8; ++n) {
     const double ratio = Amplitude(saw, n * f, kRate) / a1;
-    EXPECT_GT(ratio, 0.8 / n) << "harmonic " << n;
-    EXPECT_LT(ratio, 1.35 / n) << "harmonic " << n;
+    EXPECT_GT(ratio, 0.7 / n) << "harmonic " << n;
+    EXPECT_LT(ratio, 1.3 / n) << "harmonic " << n;
   }
   double previous = 0;  // more feedback, brighter tone
-  for (int fb = 1; fb <= 5; ++fb) {
-    const auto x = FeedbackTone(fb);
+  for (int fb = 1; fb <= 7; ++fb) {
+    const auto x = FeedbackTone(fb, 18);
     const double h2 = Amplitude(x, 2 * f, kRate) / Amplitude(x, f, kRate);
     EXPECT_GT(h2, previous) << "fb " << fb;
     previous = h2;
   }
-  const auto pure = FeedbackTone(0);
+  const auto pure = FeedbackTone(0, 0);
   EXPECT_LT(Amplitude(pure, 2 * f, kRate), 0.01 * Amplitude(pure, f, kRate));
-  // FB 7: the energy no longer sits in the fundamental.
-  const auto buzz = FeedbackTone(7);
+  // FB 7 at full level: the energy no longer sits in the fundamental.
+  const auto buzz = FeedbackTone(7, 0);
   EXPECT_LT(Amplitude(buzz, f, kRate) / std::sqrt(2.0), 0.5 * Rms(buzz));
 }
 
