@@ -1,0 +1,89 @@
+#include "util/TermLog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "util/ProgramFolders.h"
+
+namespace hibiki {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::string path;
+  uint32_t previousTick = 0;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+uint32_t TickCount() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool AppendLine(LogState& s, const std::string& tag, const std::string& text) {
+  const uint32_t tick = TickCount();
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(s.path.c_str(), "ab"));
+  if (!f) return false;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string line = std::string(stamp) + "(" + std::to_string(tick - s.previousTick) + "):[" +
+                           tag + "] " + text + "\n";
+  bool ok = std::fwrite(line.data(), 1, line.size(), f.get()) == line.size();
+  ok = std::fflush(f.get()) == 0 && ok;
+  ok = std::fclose(f.release()) == 0 && ok;
+  s.previousTick = tick;
+  return ok;
+}
+
+}  // namespace
+
+bool TermLogStart(const std::string& path) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.path = path;
+  if (s.path.empty()) {
+    const std::string folder = DataFolder();
+    if (folder.empty()) return false;
+    s.path = folder + kTermLogFileName;
+  }
+  s.previousTick = TickCount();
+  std::error_code ec;
+  std::filesystem::remove(s.path, ec);
+  return AppendLine(s, "Start", kTermLogFileName);
+}
+
+bool TermLog(const std::string& tag, const std::string& text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.path.empty()) return false;
+  return AppendLine(s, tag, text);
+}
+
+void TermLogEnd() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.path.clear();
+}
+
+std::string TermLogPath() {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.path;
+}
+
+}  // namespace hibiki

@@ -1,0 +1,22 @@
+#pragma once
+// The trace log "terminal.log" (_termlog): one time-stamped line per entry,
+//   yyyymmdd-hhnnss(<ms since the previous entry>):[<tag>] <text>
+// The file is recreated at every program start. Any thread may log.
+
+#include <string>
+
+namespace hibiki {
+
+inline constexpr const char* kTermLogFileName = "terminal.log";
+
+// Deletes an earlier log at path and writes the first entry ("Start", "terminal.log").
+// An empty path means the data folder's terminal.log. False when it cannot be written.
+bool TermLogStart(const std::string& path = std::string());
+// Appends one line; false when the log is not started or cannot be written.
+bool TermLog(const std::string& tag, const std::string& text);
+// Stops logging (later entries are ignored until the next start).
+void TermLogEnd();
+// The path of the running log ("" when not started).
+std::string TermLogPath();
+
+}  // namespace hibiki
