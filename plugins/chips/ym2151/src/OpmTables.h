@@ -59,16 +59,21 @@ inline uint64_t PitchStep(int32_t pitch) {
 }
 
 // Envelope increment for an effective rate 0..63 at envelope clock `counter`.
+// Each group of four rates doubles the speed of the one before: below 48 the
+// rate steps by 0 or 1 every 2^(11 - rate/4) clocks, from 48 by 1 or 2 every
+// clock times 2^(rate/4 - 12), and from 60 by 8 every clock.
 inline int EgIncrement(int rate, uint32_t counter) {
-  static constexpr uint8_t kPattern[4][8] = {
+  static constexpr uint8_t kSlow[4][8] = {
       {0, 1, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 1, 1, 0, 1}, {0, 1, 1, 1, 0, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1, 1}};
+  static constexpr uint8_t kFast[4][8] = {
+      {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 2}, {1, 2, 1, 2, 1, 2, 1, 2}, {1, 2, 2, 2, 1, 2, 2, 2}};
   if (rate < 2) return 0;
   if (rate < 48) {
     const int shift = 11 - (rate >> 2);
     if (counter & ((1u << shift) - 1)) return 0;
-    return kPattern[rate & 3][(counter >> shift) & 7];
+    return kSlow[rate & 3][(counter >> shift) & 7];
   }
-  if (rate < 60) return kPattern[rate & 3][counter & 7] << ((rate >> 2) - 12);
+  if (rate < 60) return kFast[rate & 3][counter & 7] << ((rate >> 2) - 12);
   return 8;
 }
 

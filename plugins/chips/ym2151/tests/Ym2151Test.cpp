@@ -159,7 +159,7 @@ double TimeToFall(const std::vector<double>& env, double db) {
 }
 
 // Hardware decay speed: rate 4k + r moves the attenuation (0.09375 dB units) by
-// (4 + r) / 8 every 2^(11 - k) envelope clocks below rate 48, by (4 + r) / 8 · 2^(k - 12)
+// (4 + r) / 8 every 2^(11 - k) envelope clocks below rate 48, by (4 + r) / 8 · 2^(k - 11)
 // every clock from 48, and by 8 every clock from 60; the envelope clock is clock / 192.
 double DecayMs(int rate, double units) {
   double perClock = 0;
@@ -167,14 +167,14 @@ double DecayMs(int rate, double units) {
   if (rate >= 60)
     perClock = 8;
   else if (rate >= 48)
-    perClock = (4 + r) / 8.0 * std::exp2(k - 12);
+    perClock = (4 + r) / 8.0 * std::exp2(k - 11);
   else
     perClock = (4 + r) / 8.0 / std::exp2(11 - k);
   return units / perClock * 3.0 / kRate * 1000.0;
 }
 
 TEST(Ym2151Envelope, DecayTimesMatchTheRateTable) {
-  for (int d1r : {10, 12, 16, 20, 23, 26, 28}) {
+  for (int d1r : {10, 12, 16, 20, 22, 23, 24, 26, 28}) {
     OpmRig rig;
     OperatorSetup s;
     s.d1r = static_cast<uint8_t>(d1r);
