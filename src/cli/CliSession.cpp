@@ -4,6 +4,7 @@
 
 #include "engine/SndDrv.h"
 #include "util/Settings.h"
+#include "util/Tools.h"
 
 namespace hibiki::cli {
 
@@ -64,8 +65,8 @@ bool CliSession::StartSong(const std::string& path, std::string& reason) {
 }
 
 std::string CliSession::TitleUtf8() const {
-  // The file information gives the title ready for display.
-  return fileInfo_.DisplayTitle();
+  // The display title is code-page-932 text like every title inside the program.
+  return fileInfo_.Loaded() ? Cp932ToUtf8(fileInfo_.DisplayTitle()) : std::string();
 }
 
 }  // namespace hibiki::cli

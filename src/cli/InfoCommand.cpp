@@ -5,7 +5,9 @@
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
+#include "engine/PCMOut.h"
 #include "engine/SndDrv.h"
+#include "util/Settings.h"
 
 namespace hibiki::cli {
 
@@ -16,6 +18,7 @@ int InfoCommand(const std::vector<std::string>& args) {
   }
   CliSession session;
   session.Window().modalDialogOpen = true;  // nothing is rendered
+  MainINI.SystemConfig.UseDSound = kDeviceNull;
   std::string reason;
   const bool ok = session.StartSong(args[0], reason);
   const DriverMode mode = session.FileInfo().GetDriverMode();

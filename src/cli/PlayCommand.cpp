@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "CliOptions.h"
 #include "CliSession.h"
@@ -77,6 +78,7 @@ bool PlayOne(CliSession& session, const std::string& path, int64_t seconds) {
 int PlayCommand(const std::vector<std::string>& args) {
   std::string target;
   int64_t seconds = 0;
+  std::optional<int32_t> device, rate, loops;  // override the settings for this run
   ArgReader reader(args);
   while (!reader.Done()) {
     if (!reader.IsOption()) {
@@ -94,9 +96,9 @@ int PlayCommand(const std::vector<std::string>& args) {
     if (option == "--device") {
       ok = reader.Value(option, text);
       if (ok) {
-        if (text == "null") MainINI.SystemConfig.UseDSound = kDeviceNull;
-        else if (text == "stream") MainINI.SystemConfig.UseDSound = kDeviceStream;
-        else if (text == "pro") MainINI.SystemConfig.UseDSound = kDevicePro;
+        if (text == "null") device = kDeviceNull;
+        else if (text == "stream") device = kDeviceStream;
+        else if (text == "pro") device = kDevicePro;
         else {
           Error("unknown device \"" + text + "\" (null, stream or pro)");
           ok = false;
@@ -104,12 +106,12 @@ int PlayCommand(const std::vector<std::string>& args) {
       }
     } else if (option == "--rate") {
       ok = reader.IntValue(option, 2400, TPCMOut::kMaxRate, v);
-      MainINI.SystemConfig.DSoundRate = static_cast<int32_t>(v);
+      rate = static_cast<int32_t>(v);
     } else if (option == "--seconds") {
       ok = reader.IntValue(option, 1, 86400, seconds);
     } else if (option == "--loops") {
       ok = reader.IntValue(option, 1, 99, v);
-      MainINI.SystemConfig.LoopMax = static_cast<int32_t>(v);
+      loops = static_cast<int32_t>(v);
     } else {
       Error("unknown option " + option);
       ok = false;
@@ -128,12 +130,11 @@ int PlayCommand(const std::vector<std::string>& args) {
     Error("no songs in " + target);
     return kExitSongFailed;
   }
-  // The options above override the settings file only for this run.
-  const TMainINI chosen = MainINI;
   CliSession session;
-  MainINI.SystemConfig.UseDSound = chosen.SystemConfig.UseDSound;
-  MainINI.SystemConfig.DSoundRate = chosen.SystemConfig.DSoundRate;
-  MainINI.SystemConfig.LoopMax = chosen.SystemConfig.LoopMax;
+  auto& sys = MainINI.SystemConfig;
+  if (device) sys.UseDSound = *device;
+  if (rate) sys.DSoundRate = *rate;
+  if (loops) sys.LoopMax = *loops;
   sdStartOutputEngine();
   int status = kExitOk;
   for (const auto& song : songs) {

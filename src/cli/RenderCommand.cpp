@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "SongRender.h"
 #include "engine/PCMOut.h"
+#include "util/Settings.h"
 
 namespace hibiki::cli {
 namespace {
@@ -88,6 +89,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   }
 
   CliSession session;
+  MainINI.SystemConfig.UseDSound = kDeviceNull;  // rendering needs no audio device
   for (const auto& file : files) {
     const std::string out =
         !outFile.empty() ? outFile

@@ -276,18 +276,39 @@ bool sdLoadDriverFor(DriverMode mode) {
 }
 
 // ---- Playback ----
-bool sdPlay() {
+namespace {
+
+// The play sequence; start is the step that loads and starts the song.
+template <class Start>
+bool PlaySequence(Start&& start) {
   auto& s = State();
-  if (s.pcmOut->GetDeviceKind() == 0) sdSetOutput(0, -1);
+  if (s.pcmOut->GetDeviceKind() == kDeviceNull) sdSetOutput(0, -1);
   sdPrepare();
   sdSetTempo(s.tempo);
   // Outside the output lock: the caller holds the renderer off with PlayStarting.
   s.status.ResetForPlay();
-  bool result = false;
-  ForCurrentAdapter([&](auto& a) { result = a.LoadAndPlay(); });
+  const bool result = start();
   sdApplyMuteAll();
   s.status.ResetForPlay();
   return result;
+}
+
+}  // namespace
+
+bool sdPlay() {
+  return PlaySequence([] {
+    bool result = false;
+    ForCurrentAdapter([&](auto& a) { result = a.LoadAndPlay(); });
+    return result;
+  });
+}
+
+bool sdPlayOnline(const std::function<bool(DriverMode)>& startOnline) {
+  return PlaySequence([&] {
+    const DriverMode mode = sdGetDriverMode();
+    if (!IsDriverModeValid(mode) || !sdIsDriverLoaded(mode) || !startOnline) return false;
+    return startOnline(mode);
+  });
 }
 
 void sdStop() {

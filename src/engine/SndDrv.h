@@ -8,6 +8,7 @@
 // block.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/DriverMode.h"
@@ -80,6 +81,10 @@ bool sdLoadDriverFor(DriverMode mode);
 
 // ---- Playback ----
 bool sdPlay();
+// The same for a song of the online catalog: instead of the adapter loading the
+// file, startOnline (the online client) starts the song on the current adapter;
+// it receives the driver mode (0 or 4 for MDX) and tells whether the song started.
+bool sdPlayOnline(const std::function<bool(DriverMode)>& startOnline);
 void sdStop();
 void sdPause();
 void sdFadeout();

@@ -96,10 +96,13 @@ class CliTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  std::string Song(const std::string& name, const std::string& params) {
+  // An MDX-shaped song whose body carries the stand-in's parameters; the title
+  // is code-page-932 text.
+  std::string Song(const std::string& name, const std::string& params,
+                   const std::string& title = "Test song") {
     const fs::path path = dir_ / name;
     std::ofstream out(path, std::ios::binary);
-    out << "Test song\r\n\x1a" << '\0' << "testsong " << params << '\0' << "end";
+    out << title << "\r\n\x1a" << '\0' << "testsong " << params << '\0' << "end";
     return path.string();
   }
 
@@ -129,6 +132,7 @@ TEST_F(CliTest, RendersLoopsAndFadeAtTheChosenRate) {
   const auto out = dir_ / "a.wav";
   const RunResult r = Run("render '" + song + "' -o '" + out.string() + "' --rate 44100 --loops 2");
   ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("音声デバイス"), std::string::npos) << r.output;  // no device needed
   const Wav wav = ReadWav(out);
   ASSERT_TRUE(wav.valid);
   EXPECT_EQ(wav.rate, 44100u);
@@ -212,11 +216,11 @@ TEST_F(CliTest, MissingDriverLibraryFailsTheSong) {
 }
 
 TEST_F(CliTest, InfoNamesDriverTitleAndReport) {
-  const std::string song = Song("a.mdx", kLoopingSong);
+  const std::string song = Song("a.mdx", kLoopingSong, "\x83\x65\x83\x58\x83\x67 song");
   const RunResult r = Run("info '" + song + "'");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("DriverMode: 0 (Kagura)\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Title: a.mdx\n"), std::string::npos);
+  EXPECT_NE(r.output.find("Title: テスト song\n"), std::string::npos);
   EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.dll]\n"), std::string::npos);
   EXPECT_NE(r.output.find("Filename=a.mdx ("), std::string::npos);
 }

@@ -109,6 +109,27 @@ TEST_F(SndDrvTest, PlayWithoutDriverModeFailsButResetsStatus) {
   EXPECT_EQ(kagura_.Counters().mdxLoadCalls, 0);
 }
 
+TEST_F(SndDrvTest, OnlineSongIsStartedByTheOnlineClient) {
+  int calls = 0;
+  DriverMode seen = dmUnknown;
+  auto start = [&](DriverMode mode) {
+    ++calls;
+    seen = mode;
+    return true;
+  };
+  sdSetDriverMode(dmKagura);
+  EXPECT_FALSE(sdPlayOnline(start));  // the adapter is not loaded
+  EXPECT_EQ(calls, 0);
+  sdLoadDLL_MXDRV();
+  sdSetMute(4, true);
+  EXPECT_TRUE(sdPlayOnline(start));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seen, dmKagura);
+  EXPECT_EQ(kagura_.Counters().mdxLoadCalls, 0);
+  EXPECT_EQ(kagura_.Counters().mute[4], 1);
+  EXPECT_TRUE(sdIsPlaying());
+}
+
 TEST_F(SndDrvTest, TimesAreOneWithoutALoadedAdapter) {
   for (DriverMode mode : {dmUnknown, dmKagura, dmFMP, dmSPC, 9}) {
     sdSetDriverMode(mode);
@@ -254,7 +275,7 @@ TEST_F(SndDrvTest, DriverReportOfAnMdxSong) {
                                path + ")\r\nFileSize=" + std::to_string(size) + "byte.(" +
                                std::to_string(size / 1024) + "kbyte)\r\n" +
                                "PDXFilename=drums.pdx not found. (drums.pdx)\r\n" +
-                               "PDXFileSize=0byte.(0kbyte)\r\n\r\nTitle...\r\nsong.mdx\r\n";
+                               "PDXFileSize=0byte.(0kbyte)\r\n\r\nTitle...\r\nTest song title\r\n";
   EXPECT_EQ(text, expected);
   EXPECT_TRUE(HasMessage(*host_, "NotFound drums.pdx"));
   sdSetDriverMode(dmUnknown);
