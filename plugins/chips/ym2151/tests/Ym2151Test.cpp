@@ -76,6 +76,26 @@ TEST(Ym2151Pitch, A4Is440HzAtTheNominalClock) {
   EXPECT_NEAR(Cents(MeasureFrequency(rig.Render(32768), 55930.0), 440.0), 0.0, 1.0);
 }
 
+double FullScale();
+
+// Drivers glide by rewriting KC/KF of a sounding note: the pitch follows at
+// once and the note is not keyed again (its envelope carries on).
+TEST(Ym2151Pitch, PitchChangesOfASoundingNoteApplyWithoutRetrigger) {
+  OpmRig rig;
+  OperatorSetup s;
+  s.d1r = 12;  // decaying: a new attack would jump back to full level
+  s.d1l = 15;
+  rig.Sine(0, 0x4A, 0, s);
+  const auto before = rig.Render(16384);
+  rig.Pitch(0, 0x5A, 32);
+  rig.KeyOn(0, kKeyBit[kM1]);  // already on: no new attack
+  const auto after = rig.Render(16384);
+  EXPECT_NEAR(Cents(MeasureFrequency(after, kRate), NominalHz(0x5A, 32, kClock)), 0.0, 1.0);
+  const double end = Peak(before, 16384 - 512, 16384);
+  EXPECT_LT(end, 0.5 * FullScale());
+  EXPECT_LE(Peak(after, 0, 512), end * 1.02);
+}
+
 TEST(Ym2151Pitch, MultiplierScalesFrequency) {
   const double base = NominalHz(0x2A, 0, kClock);
   for (int mul = 0; mul < 16; ++mul) {
