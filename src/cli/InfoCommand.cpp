@@ -8,8 +8,38 @@
 #include "engine/PCMOut.h"
 #include "engine/SndDrv.h"
 #include "util/Settings.h"
+#include "util/Tools.h"
 
 namespace hibiki::cli {
+namespace {
+
+bool IsValidUtf8(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t extra = 0;
+    if (c >= 0x80) {
+      if ((c & 0xE0) == 0xC0) extra = 1;
+      else if ((c & 0xF0) == 0xE0) extra = 2;
+      else if ((c & 0xF8) == 0xF0) extra = 3;
+      else return false;
+    }
+    for (size_t k = 1; k <= extra; ++k) {
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+        return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+// A report line for the terminal: the report holds code-page-932 texts (titles,
+// comments) beside file names that are already UTF-8 here.
+std::string TerminalLine(const std::string& line) {
+  return IsValidUtf8(line) ? line : Cp932ToUtf8(line);
+}
+
+}  // namespace
 
 int InfoCommand(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
@@ -30,13 +60,13 @@ int InfoCommand(const std::vector<std::string>& args) {
     for (char c : report) {
       if (c == '\r') continue;
       if (c == '\n') {
-        std::printf("%s\n", line.c_str());
+        std::printf("%s\n", TerminalLine(line).c_str());
         line.clear();
       } else {
         line += c;
       }
     }
-    if (!line.empty()) std::printf("%s\n", line.c_str());
+    if (!line.empty()) std::printf("%s\n", TerminalLine(line).c_str());
     sdStop();
     return kExitOk;
   }

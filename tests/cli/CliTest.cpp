@@ -223,6 +223,7 @@ TEST_F(CliTest, InfoNamesDriverTitleAndReport) {
   EXPECT_NE(r.output.find("Title: テスト song\n"), std::string::npos);
   EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.dll]\n"), std::string::npos);
   EXPECT_NE(r.output.find("Filename=a.mdx ("), std::string::npos);
+  EXPECT_NE(r.output.find("Title...\nテスト song\n"), std::string::npos) << r.output;
 }
 
 TEST_F(CliTest, PlaysAFolderOnTheNullDeviceSongAfterSong) {
