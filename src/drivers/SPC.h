@@ -1,28 +1,112 @@
 #pragma once
-// Adapter of the SNESAPU library (SNES SPC dumps). Binds the library and checks
-// its version; playback comes with the driver itself.
+// Adapter of the SNESAPU library: SNES SPC dumps at 64000 Hz. A dump holds no
+// loop information: each song gets a play length and a fade (from its ID666 tag
+// or the settings), the library fades by itself, and the loop count and the end
+// of the song follow from the elapsed time.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
-#include "drivers/LibraryAdapter.h"
+#include "drivers/SnesApuEntryPoints.h"
+#include "drivers/SpcHeader.h"
+#include "util/LibraryLoader.h"
+#include "util/RWLock.h"
 
 namespace hibiki {
 
-class TSPC : public TLibraryAdapter {
+struct TVisual;
+
+class TSPC {
  public:
   static constexpr const char* kLibraryFileName = "SNESAPU.so";
   static constexpr uint32_t kRequiredVersion = 0x20000;
+  static constexpr int32_t kNativeRate = 64000;
+  static constexpr uint32_t kResetAmp = 30;
+
+  TSPC() = default;
+  ~TSPC();
+  TSPC(const TSPC&) = delete;
+  TSPC& operator=(const TSPC&) = delete;
 
   bool Open(int32_t rate);
+  void Close();
+  void ApplySettings(bool force = false);
+  bool LoadAndPlay();
+  void Render(int16_t* buffer, int32_t frames);
+  void Poll();
+  void StartFadeout();
+  void Stop();
+  void Seek(int32_t positionMs);
+  void SetChannelMute(int channel, bool muted);
+  void SetTempo(int32_t offset);
+  void GetTrackInfo(TVisual& visual);
+  void GetSongInfo(TVisual& visual);
+  int32_t GetPosition();
+  int32_t GetLength();
   std::string GetCredits();
 
-  // Header of the current song for the driver report (false: no valid header).
-  bool HeaderValid() const { return false; }
+  // Title of an SPC file for the file list (an "SPCError:" text when it is not
+  // a valid dump).
+  std::string FileTitle(const std::string& fileName);
+
+  // The playing song's header, for the driver report.
+  bool HeaderValid() const { return headerValid_; }
+  const TSPCInfo& Info() const { return info_; }
+  int64_t SongFileSize() const { return fileSize_; }
 
  private:
+  struct Entry {
+    decltype(&SNESAPUInfo) Info = nullptr;
+    decltype(&GetAPUData) GetData = nullptr;
+    decltype(&ResetAPU) Reset = nullptr;
+    decltype(&LoadSPCFile) LoadFile = nullptr;
+    decltype(&SetAPUOpt) SetOpt = nullptr;
+    decltype(&SetAPUSmpClk) SetSmpClk = nullptr;
+    decltype(&SetAPULength) SetLength = nullptr;
+    decltype(&EmuAPU) Emu = nullptr;
+    decltype(&SeekAPU) SeekTo = nullptr;
+    decltype(&SetDSPPitch) SetPitch = nullptr;
+  };
+  struct ChannelCache {
+    bool sounding = false;
+    int32_t keyCode = 0;
+    int32_t voice = 0;
+  };
+
+  bool Ready() const { return ready_; }
+  // Loads an image (the caller holds the write lock); false when its header is not valid.
+  bool LoadSpc(std::span<const uint8_t> image, bool useTagLength, int32_t defaultFadeSeconds,
+               int32_t defaultPlaySeconds);
+  bool LoadFromSettings(std::span<const uint8_t> image);
+  uint32_t PositionMs() const;
+  int32_t LoopCountAt(uint32_t positionMs) const;
+  void ApplySettingsLocked();
+  void SetTempoLocked(int32_t offset);
+
+  RWLock lock_;
+  LibraryLoader library_;
+  Entry e_;
+  bool ready_ = false;
   uint32_t version_ = 0;
   uint32_t minVersion_ = 0;
+  uint32_t options_ = 0;
+  int32_t rate_ = kNativeRate;
+  int32_t tempo_ = 0;
+  uint32_t totalLength_ = 0;  // ms
+  int64_t fileSize_ = 0;
+  bool headerValid_ = false;
+  TSPCInfo info_;
+  std::vector<uint8_t> image_;  // the loaded dump, kept for seeking
+
+  // Shared state of the library.
+  uint32_t* counter_ = nullptr;
+  uint8_t* dspRegs_ = nullptr;
+  uint8_t* voices_ = nullptr;
+
+  std::array<ChannelCache, 8> cache_{};
 };
 
 }  // namespace hibiki
