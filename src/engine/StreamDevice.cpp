@@ -2,50 +2,9 @@
 
 #include <portaudio.h>
 
-#include <atomic>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 
 namespace hibiki {
-namespace {
-// Messages of this run: the counter of the debug file (module-level, one per run).
-std::atomic<int> gDebugCounter{0};
-std::mutex gDebugFileMutex;
-
-// The folder of the running executable, with a trailing separator.
-std::string ExecutableFolderOfProcess() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::string();
-  return exe.parent_path().string() + "/";
-}
-}  // namespace
-
-void DdsdDebugSink::ResetRun() { gDebugCounter = 0; }
-
-void DdsdDebugSink::Send(const std::string& text) {
-  if (options_ & dsoDebugMessage) {
-    std::lock_guard<std::mutex> lock(gDebugFileMutex);
-    const int n = ++gDebugCounter;
-    const std::string folder = folder_.empty() ? ExecutableFolderOfProcess() : folder_;
-    std::ofstream out(folder + kDdsdDebugFileName,
-                      n == 1 ? std::ios::binary | std::ios::trunc : std::ios::binary | std::ios::app);
-    char head[32];
-    std::snprintf(head, sizeof head, "debug#%.5d ... ", n);
-    out << head << text << '\n';
-  }
-  if (options_ & dsoExceptOnError) throw EDDSD(text);
-}
-
-bool DdsdDebugSink::Check(int result, const std::string& what) {
-  if (result == 0) return true;
-  char code[48];
-  std::snprintf(code, sizeof code, "(Error Code(%x))", static_cast<unsigned>(result));
-  HaltIfAsked();
-  Send(what + code);
-  return false;
-}
 
 PaBufferStream::~PaBufferStream() { Close(); }
 
@@ -74,7 +33,8 @@ int PaBufferStream::Open(int device, uint32_t rate, int channels, int bits, Stre
   out.suggestedLatency = std::max(info->defaultLowOutputLatency, std::min(halfSeconds / 2, 0.25));
   PaStream* s = nullptr;
   const PaError err = Pa_OpenStream(&s, nullptr, &out, rate, paFramesPerBufferUnspecified,
-                                    paNoFlag, reinterpret_cast<PaStreamCallback*>(&Callback), this);
+                                    paPrimeOutputBuffersUsingStreamCallback,
+                                    reinterpret_cast<PaStreamCallback*>(&Callback), this);
   if (err != paNoError) return err;
   stream_ = s;
   return paNoError;
@@ -97,7 +57,7 @@ int PaBufferStream::Start() {
 int PaBufferStream::Stop() {
   if (!stream_) return paNoError;
   if (Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 1) return paNoError;
-  return Pa_StopStream(static_cast<PaStream*>(stream_));
+  return Pa_AbortStream(static_cast<PaStream*>(stream_));
 }
 
 void PaBufferStream::Close() {
