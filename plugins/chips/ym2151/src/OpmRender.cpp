@@ -15,9 +15,9 @@ constexpr int kM1 = 0, kM2 = 1, kC1 = 2, kC2 = 3;  // register-order slots
 constexpr int32_t kPmsScale[8] = {0, 32, 64, 128, 320, 640, 2560, 4480};
 
 // Operator output from a 10-bit phase index and an attenuation (0.09375 dB
-// units, 1023 and above silent): 14-bit signed.
+// units, 0..kMaxAttenuation): 14-bit signed.
 inline int32_t OperatorOutput(const opm::Tables& t, uint32_t index, int32_t attenuation) {
-  const int32_t log = std::min<int32_t>(t.halfWaveLog[index & 511] + (attenuation << 2), opm::kSilentLog);
+  const int32_t log = t.halfWaveLog[index & 511] + (attenuation << 2);
   const int32_t magnitude = t.magnitude[static_cast<size_t>(log)];
   const int32_t sign = -static_cast<int32_t>((index >> 9) & 1);
   return (magnitude ^ sign) - sign;
@@ -25,7 +25,7 @@ inline int32_t OperatorOutput(const opm::Tables& t, uint32_t index, int32_t atte
 
 // The noise slot: a full-scale square following the noise bit.
 inline int32_t NoiseOutput(const opm::Tables& t, bool positive, int32_t attenuation) {
-  const int32_t magnitude = t.magnitude[static_cast<size_t>(std::min<int32_t>(attenuation << 2, opm::kSilentLog))];
+  const int32_t magnitude = t.magnitude[static_cast<size_t>(attenuation << 2)];
   return positive ? magnitude : -magnitude;
 }
 
@@ -101,8 +101,9 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
   // Keep what changes only at envelope clocks and pitch updates in locals: the
   // mix buffer is int32_t too, so every store would otherwise force reloads.
   uint32_t i1 = o1.increment, i2 = o2.increment, i3 = o3.increment, i4 = o4.increment;
-  int32_t b1 = o1.level + o1.tlAttenuation, b2 = o2.level + o2.tlAttenuation;
-  int32_t b3 = o3.level + o3.tlAttenuation, b4 = o4.level + o4.tlAttenuation;
+  // Envelope plus TL, capped where the operator is silent anyway.
+  auto base = [](const Operator& op) { return std::min(kMaxLevel, op.level + op.tlAttenuation); };
+  int32_t b1 = base(o1), b2 = base(o2), b3 = base(o3), b4 = base(o4);
   const int32_t k1 = o1.amMask & amOn, k2 = o2.amMask & amOn, k3 = o3.amMask & amOn, k4 = o4.amMask & amOn;
   const int pms = ch.pms;
   int32_t lastPm = pms ? block.pm[0] + 1 : 0;  // LFO pitch value the increments follow
@@ -110,10 +111,10 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
   for (size_t i = 0; i < block.frames; ++i) {
     if (block.egClock[i]) {
       StepEnvelopes(ch, block.egClock[i]);
-      b1 = o1.level + o1.tlAttenuation;
-      b2 = o2.level + o2.tlAttenuation;
-      b3 = o3.level + o3.tlAttenuation;
-      b4 = o4.level + o4.tlAttenuation;
+      b1 = base(o1);
+      b2 = base(o2);
+      b3 = base(o3);
+      b4 = base(o4);
     }
     if (pms && block.pm[i] != lastPm) {
       lastPm = block.pm[i];

@@ -1,5 +1,6 @@
 #include "OpmTables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -20,8 +21,11 @@ Tables Build() {
     t.logSin[static_cast<size_t>(x)] = static_cast<uint16_t>(std::lround(-std::log2(s) * 256.0));
     t.exp[static_cast<size_t>(x)] = static_cast<uint16_t>(std::lround((std::exp2(x / 256.0) - 1.0) * 1024.0));
   }
-  for (int i = 0; i < 512; ++i) t.halfWaveLog[static_cast<size_t>(i)] = t.logSin[static_cast<size_t>(i & 256 ? 511 - i : i)];
-  for (int log = 0; log < kSilentLog; ++log)
+  // (kMaxLog counts on the log-sine peak of 2137 at x = 0; min() only states that bound.)
+  for (int i = 0; i < 512; ++i)
+    t.halfWaveLog[static_cast<size_t>(i)] =
+        std::min<uint16_t>(t.logSin[static_cast<size_t>(i & 256 ? 511 - i : i)], kMaxLog - 4 * kMaxAttenuation);
+  for (int log = 0; log < kSilentLog; ++log)  // from kSilentLog on the table stays 0
     t.magnitude[static_cast<size_t>(log)] =
         static_cast<uint16_t>(((t.exp[static_cast<size_t>((log & 255) ^ 255)] + 1024) << 2) >> (log >> 8));
   const double scale = std::exp2(20 + kPhaseFractionBits) * 64.0 / kReferenceClock;

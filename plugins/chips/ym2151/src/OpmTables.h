@@ -15,15 +15,20 @@ constexpr int kUnitsPerOctave = 12 * 64;
 
 // Log attenuations (1/256 of a factor 2) from here on give an output of 0.
 constexpr int kSilentLog = 13 << 8;
+// Largest attenuation the operators use (envelope and TL together capped at
+// 1023, plus up to 1020 of LFO amplitude modulation), and the largest log
+// attenuation that can then reach the exponent table (the log-sine peaks at 2137).
+constexpr int kMaxAttenuation = 1023 + 1020;
+constexpr int kMaxLog = 2137 + 4 * kMaxAttenuation;
 
 struct Tables {
   std::array<uint16_t, 256> logSin{};     // -log2(sin) of the first quarter wave, 1/256 units
   std::array<uint16_t, 256> exp{};        // (2^(x/256) - 1) · 1024
   std::array<uint32_t, kUnitsPerOctave> octave7Step{};  // phase step in octave 7, with fraction bits
   // Derived for speed: the log-sine of a half wave (index 0..511), and the
-  // 14-bit magnitude of every log attenuation below the point where it reaches 0.
+  // 14-bit magnitude of every log attenuation the operators can produce.
   std::array<uint16_t, 512> halfWaveLog{};
-  std::array<uint16_t, kSilentLog + 1> magnitude{};
+  std::array<uint16_t, kMaxLog + 1> magnitude{};
 };
 
 const Tables& GetTables();
