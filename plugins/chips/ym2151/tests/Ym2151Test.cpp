@@ -556,6 +556,53 @@ TEST(Ym2151Lfo, AmplitudeModulationDepthAndRate) {
   EXPECT_NEAR(MeasureFrequency(centred, kRate / kWindow), 32.6 * kClock / 3579545.0, 0.5);
 }
 
+// The amplitude waveforms over time (AMS 1: up to 23.9 dB): saw, square and
+// triangle follow their shapes; noise jumps between random levels.
+TEST(Ym2151Lfo, AmplitudeWaveforms) {
+  const double lfoHz = 0.008 * std::pow(32.6 / 0.008, 0xD7 / 255.0) * kClock / 3579545.0;
+  auto shape = [](int wave, int pos) {  // attenuation 0..255 at LFO step pos
+    switch (wave) {
+      case 0: return 255.0 - pos;
+      case 1: return pos < 128 ? 255.0 : 0.0;
+      default: return pos < 128 ? 255.0 - 2 * pos : 2.0 * pos - 256;
+    }
+  };
+  for (int wave = 0; wave < 4; ++wave) {
+    OpmRig rig;
+    rig.chip.Write(0x18, 0xD7);
+    rig.chip.Write(0x19, 0x7F);
+    rig.chip.Write(0x1B, static_cast<uint8_t>(wave));
+    rig.chip.Write(0x38, 1);
+    OperatorSetup s;
+    s.am = 1;
+    rig.Sine(0, kEnvelopeKc, 0, s);
+    const auto env = Envelope(rig.Render(20000));
+    std::vector<double> measured, expected;
+    for (size_t i = 2; i < env.size(); ++i) {
+      const double t = (static_cast<double>(i * kWindow) + kWindow / 2.0) / kRate;
+      const int pos = static_cast<int>(std::fmod(t * lfoHz, 1.0) * 256);
+      measured.push_back(Db(env[i] / FullScale()));
+      expected.push_back(-0.09375 * shape(wave, pos) * 127 / 128);
+    }
+    double mx = 0, my = 0;
+    for (size_t i = 0; i < measured.size(); ++i) {
+      mx += measured[i] / static_cast<double>(measured.size());
+      my += expected[i] / static_cast<double>(measured.size());
+    }
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < measured.size(); ++i) {
+      sxy += (measured[i] - mx) * (expected[i] - my);
+      sxx += (measured[i] - mx) * (measured[i] - mx);
+      syy += (expected[i] - my) * (expected[i] - my);
+    }
+    if (wave < 3) {
+      EXPECT_GT(sxy / std::sqrt(sxx * syy), 0.97) << "wave " << wave;
+    } else {
+      EXPECT_GT(std::sqrt(sxx / static_cast<double>(measured.size())), 3.0);  // noise: levels spread widely
+    }
+  }
+}
+
 TEST(Ym2151Lfo, ResetBitHoldsTheLfo) {
   OpmRig rig;
   rig.chip.Write(0x18, 0xF0);
