@@ -64,24 +64,28 @@ void ConvertSpline(const float* F, int64_t n, float ratio, int16_t* dst, uint32_
     int64_t k = static_cast<int64_t>(p);
     const float t = p - static_cast<float>(k);
     if (k > kMax) k = kMax;
-    const float u = 1.0f - t;
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    const float w0 = u * u * u;
-    const float w1 = 3.0f * t3 - 6.0f * t2 + 4.0f;
-    const float w2 = -3.0f * (t3 - t2 - t) + 1.0f;
+    // Each term is formed in wide precision and rounded once to a 32-bit float,
+    // as the weights and the running sum are 32-bit values.
+    const double td = t;
+    const float u = static_cast<float>(1.0 - td);
+    const float t2 = static_cast<float>(td * td);
+    const float t3 = static_cast<float>(td * td * td);
+    const double ud = u;
+    const float w0 = static_cast<float>(ud * ud * ud);
+    const float w1 = static_cast<float>(3.0 * t3 - 6.0 * t2 + 4.0);
+    const float w2 = static_cast<float>(-3.0 * (static_cast<double>(t3) - t2 - td) + 1.0);
     const float w3 = t3;
     const float* f = F + 2 * k;
-    float a = f[0] * w0;
-    a = w1 * f[2] + a;
-    a = w2 * f[4] + a;
-    a = f[6] * w3 + a;
-    float b = f[1] * w0;
-    b = w1 * f[3] + b;
-    b = w2 * f[5] + b;
-    b = f[7] * w3 + b;
-    dst[2 * i] = ClampSample(static_cast<int32_t>(a / 6.0f));
-    dst[2 * i + 1] = ClampSample(static_cast<int32_t>(b / 6.0f));
+    float a = static_cast<float>(static_cast<double>(f[0]) * w0);
+    a = static_cast<float>(static_cast<double>(w1) * f[2] + a);
+    a = static_cast<float>(static_cast<double>(w2) * f[4] + a);
+    a = static_cast<float>(static_cast<double>(f[6]) * w3 + a);
+    float b = static_cast<float>(static_cast<double>(f[1]) * w0);
+    b = static_cast<float>(static_cast<double>(w1) * f[3] + b);
+    b = static_cast<float>(static_cast<double>(w2) * f[5] + b);
+    b = static_cast<float>(static_cast<double>(f[7]) * w3 + b);
+    dst[2 * i] = ClampSample(static_cast<int32_t>(static_cast<double>(a) / 6.0));
+    dst[2 * i + 1] = ClampSample(static_cast<int32_t>(static_cast<double>(b) / 6.0));
     p = p + ratio;
   }
 }
