@@ -94,7 +94,9 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
       AdpcmState state{predictor_, stepIndex_};
       for (size_t i = 0; i < count; ++i, ++n) {
         const uint8_t byte = d[n >> 1];
-        out[i] = Msm6258::DecodeNibble(state, static_cast<uint8_t>((n & 1) ? byte >> 4 : byte & 15)) * 16;
+        // The chip's DAC takes the top 10 of the predictor's 12 bits.
+        const int32_t sample = Msm6258::DecodeNibble(state, static_cast<uint8_t>((n & 1) ? byte >> 4 : byte & 15));
+        out[i] = (sample >> 2) * 64;
       }
       predictor_ = state.predictor;
       stepIndex_ = state.stepIndex;

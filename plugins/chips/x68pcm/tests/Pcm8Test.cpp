@@ -52,7 +52,8 @@ TEST(Pcm8, AdpcmVoiceDecodesLikeTheChip) {
   pcm.SetInterpolation(1);
   pcm.Play(0, data.data(), data.size(), PcmFormat::Adpcm, 4, 8, 3);
   const auto acc = MixFrames(pcm, 128 * 4);
-  for (size_t n = 0; n < 128; ++n) EXPECT_EQ(acc[2 * (4 * n + 1)], Mixed(decoded[n] * 16)) << n;
+  // Played through the chip's 10-bit DAC: the top 10 of the 12 bits.
+  for (size_t n = 0; n < 128; ++n) EXPECT_EQ(acc[2 * (4 * n + 1)], Mixed((decoded[n] >> 2) * 64)) << n;
   EXPECT_FALSE(pcm.IsPlaying(0));
 }
 
