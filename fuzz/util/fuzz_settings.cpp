@@ -1,0 +1,45 @@
+// Fuzzes reading the settings file: any bytes as Hibiki.ini, and for some inputs a
+// save and a second read of what was saved.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "util/PlainUiHost.h"
+#include "util/ProgramFolders.h"
+#include "util/Settings.h"
+#include "util/SimpleDialog.h"
+#include "util/Tools.h"
+
+namespace {
+hibiki::PlainUiHost* g_ui = nullptr;
+std::string g_ini;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string folder = (std::filesystem::temp_directory_path() / "hibiki-fuzz-XXXXXX").string();
+  if (!::mkdtemp(folder.data())) std::abort();
+  hibiki::SetDataFolder(folder);
+  hibiki::SetDesktopPath(folder);
+  g_ui = new hibiki::PlainUiHost();
+  g_ui->SetQuiet(true);
+  hibiki::SetShowMessageHandle(g_ui);
+  g_ini = folder + "/Hibiki.ini";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    std::ofstream out(g_ini, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  hibiki::LoadSettings(g_ini);
+  // Saving syncs the file to disk, which is slow: save and read back one input in eight.
+  if (size % 8 == 0) {
+    if (!hibiki::SaveSettings(g_ini)) std::abort();
+    if (!hibiki::LoadSettings(g_ini)) std::abort();  // what was saved must be accepted
+  }
+  g_ui->ClearMessages();
+  return 0;
+}
