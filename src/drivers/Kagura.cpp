@@ -162,6 +162,15 @@ bool TKagura::FindPdxFile(const std::string& mdxPath) {
   const std::string folder = songSlash == std::string::npos ? std::string() : mdxPath.substr(0, songSlash + 1);
   const std::string pdxFolder = KaguraINI.PDXFilePath;
   std::vector<std::string> candidates;
+  const TgFileInfo* info = sdFileInfo();
+  if (info != nullptr && info->IsOnline()) {
+    const auto& onlineFolder = FileInfoServices().OnlinePdxFolder;
+    const std::string online = onlineFolder ? onlineFolder() : std::string();
+    if (!online.empty()) {
+      candidates.push_back(online + base + ".pdx");
+      candidates.push_back(online + base8 + ".pdx");
+    }
+  }
   candidates.push_back(folder + base + ".pdx");
   if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base + ".pdx");
   candidates.push_back(folder + base8 + ".pdx");
@@ -295,13 +304,13 @@ int32_t TKagura::GetLength() {
 std::string TKagura::GetCredits() {
   RWLock::ReadGuard guard(lock_);
   std::string text;
-  text += "MXDRV music driver for the X68000, version 2.06+17 (emulated)\r\n";
-  text += "X68Sound-compatible OPM and ADPCM sound generator\r\n";
+  text += "MDX driver: Hibiki's own MXDRV 2.06+17 compatible player (MXDRV by milk., K.MAEKAWA, Missy.M, Yatsube)\r\n";
+  text += "Sound generator: Hibiki's own YM2151 (OPM) and MSM6258 ADPCM emulation, in place of X68Sound.dll\r\n";
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", (e_.GetVersion ? e_.GetVersion() : 0) / 100.0);
   text += std::string("Kagura.DLL MXDRV Emulator Ver") + number + "\r\n\r\n";
-  text += "LZX decoder\r\n";
-  text += "PCM8 / PCM8++ multi-channel ADPCM drivers (emulated)\r\n";
+  text += "LZX decoder: not included (LZX-packed songs are refused with a message)\r\n";
+  text += "PCM8 (Hiroshi Eto) and PCM8++ multi-channel ADPCM: Hibiki's own compatible mixer\r\n";
   return text;
 }
 

@@ -1,11 +1,46 @@
 #pragma once
 // The classified song file: driver mode, the local file to open and its title.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/DriverMode.h"
 
 namespace hibiki {
+
+// What the file information asks of the file list, the online catalog and the
+// driver adapters. The owners of those parts install their answers at start-up
+// (SetFileInfoServices); until then local virtual paths are their own real paths,
+// the online folders are empty and only MDX titles are read.
+struct TgFileInfoServices {
+  // The file list's translation of a (non-online) virtual path into a local file.
+  std::function<std::string(const std::string& virtualPath)> RealPathOf;
+  // The online catalog's song download folder, with its trailing separator.
+  std::function<std::string()> OnlineSongFolder;
+  // The online catalog's PDX download folder, with its trailing separator.
+  std::function<std::string()> OnlinePdxFolder;
+  // The online catalog index's title of (folder without "#:\", file name); "" if absent.
+  std::function<std::string(const std::string& folder, const std::string& name)> CatalogTitle;
+  // Title and comment of a song file read through the open adapter of its mode
+  // (FMP, PMD, SPC); false when the adapter cannot answer.
+  std::function<bool(DriverMode mode, const std::string& realPath, std::string* title,
+                     std::string* comment)>
+      AdapterTitle;
+};
+void SetFileInfoServices(TgFileInfoServices services);
+const TgFileInfoServices& FileInfoServices();
+
+struct TgFileInfoBody {
+  std::string VirtualPath;
+  std::string Title;         // raw, code page 932
+  std::string Comment;       // FMP and PMD only
+  std::string DisplayTitle;  // cache, empty until first asked
+  bool Loaded = false;
+  bool IsOnline = false;
+  int32_t DriverMode = dmUnknown;  // a DriverMode
+  bool DownloadName = false;  // always false
+};
 
 class TgFileInfo {
  public:
@@ -13,31 +48,33 @@ class TgFileInfo {
       "ファイルが読み込まれていません。構造的エラーを示唆します。";
 
   void Clear() { SetFile(std::string()); }
-  // Stores the path and classifies it by its extension; reads nothing from disk.
+  // Stores the path, validates and classifies it; reads nothing from disk. A
+  // malformed path is reported in a message box and classified as no song.
   void SetFile(const std::string& virtualPath);
-  // Reads the title from the file.
+  // Reads the title (and comment) from the file.
   void ReadTitles();
+  // For an online song the title comes from the catalog index; otherwise ReadTitles.
+  void ReadTitlesCataloged();
 
-  DriverMode GetDriverMode() const { return driverMode_; }
-  const std::string& VirtualPath() const { return virtualPath_; }
-  bool IsOnline() const { return isOnline_; }
-  bool Loaded() const { return loaded_; }
-  std::string Title() const { return loaded_ ? title_ : kNotLoadedText; }
-  std::string Comment() const { return loaded_ ? comment_ : kNotLoadedText; }
-  std::string DisplayTitle() const { return loaded_ ? title_ : kNotLoadedText; }
+  DriverMode GetDriverMode() const { return body_.DriverMode; }
+  const std::string& VirtualPath() const { return body_.VirtualPath; }
+  bool IsOnline() const { return body_.IsOnline; }
+  bool Loaded() const { return body_.Loaded; }
+  std::string Title() const { return body_.Loaded ? body_.Title : kNotLoadedText; }
+  std::string Comment() const { return body_.Loaded ? body_.Comment : kNotLoadedText; }
+  // The title converted for display (computed once after loading).
+  std::string DisplayTitle() const;
   // The local file to open.
-  std::string RealPath() const { return virtualPath_; }
+  std::string RealPath() const;
+  // Every online song is downloaded to one name in the song download folder.
+  std::string DownloadPath() const;
 
   // Driver mode of a file name by its extension (-1 for anything not a song).
   static DriverMode ClassifyExtension(const std::string& path);
 
  private:
-  std::string virtualPath_;
-  std::string title_;
-  std::string comment_;
-  bool loaded_ = false;
-  bool isOnline_ = false;
-  DriverMode driverMode_ = dmUnknown;
+  mutable TgFileInfoBody body_;  // DisplayTitle is filled in on first use
+  mutable bool displayCached_ = false;
 };
 
 }  // namespace hibiki

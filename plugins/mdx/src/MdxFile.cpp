@@ -32,6 +32,14 @@ bool MdxFile::Parse(std::vector<uint8_t> bytes, std::string* error) {
   bytes_ = std::move(bytes);
   voiceIndex_.fill(-1);
   const std::span<const uint8_t> b(bytes_);
+  auto lzxAt = [&](size_t start) {
+    return start + 8 <= b.size() && b[start + 4] == 'L' && b[start + 5] == 'Z' && b[start + 6] == 'X' &&
+           b[start + 7] == ' ';
+  };
+  if (lzxAt(0)) {
+    *error = "LZX-packed song (not supported)";
+    return false;
+  }
   const auto term = FindTerminator(b);
   if (!term) {
     *error = "not an MDX file (no title terminator)";
@@ -48,6 +56,10 @@ bool MdxFile::Parse(std::vector<uint8_t> bytes, std::string* error) {
   pdxName_.assign(b.begin() + static_cast<std::ptrdiff_t>(nameStart),
                   b.begin() + static_cast<std::ptrdiff_t>(p));
   const size_t base = p + 1;
+  if (lzxAt(base)) {
+    *error = "LZX-packed song (not supported)";
+    return false;
+  }
   if (base + 4 > b.size()) {
     *error = "MDX file truncated (no track table)";
     return false;
