@@ -10,6 +10,7 @@
 #include "AudioTestSupport.h"
 #include "JackServer.h"
 #include "engine/OutASIO.h"
+#include "ui/core/AsioSetDlgLogic.h"
 
 namespace hibiki {
 namespace {
@@ -118,6 +119,97 @@ TEST(ProDevice, WithoutAServerStartFails) {
   EXPECT_EQ(asio.Start(200, 48000, 1024, 1, 0, 0), "ASIOドライバが開始できませんでした。");
   EXPECT_FALSE(asio.IsRunning());
   EXPECT_EQ(asio.GetBufferSizes(0).granularity, 1);
+}
+
+}  // namespace
+}  // namespace hibiki
+
+namespace hibiki {
+namespace {
+
+TEST(AsioSetDlg, FillsFromTheDriverAndWarnsOnOk) {
+  NoAlsaDevices();
+  JackServer server(48000, 256);
+  ASSERT_TRUE(server.Running());
+  TOutASIO asio;
+  TOutAsioINI settings;  // driver 0, channels 0 and 1, 1024 frames
+  TAsioSetDlgLogic dlg(asio, settings);
+  dlg.Open();
+  EXPECT_TRUE(dlg.OkEnabled());
+  EXPECT_EQ(dlg.DriverNames(), std::vector<std::string>{"system"});
+  EXPECT_EQ(dlg.ChannelTexts(),
+            (std::vector<std::string>{"ch0:Float32LSB [system 1]", "ch1:Float32LSB [system 2]"}));
+  EXPECT_NE(dlg.Report().find("Name:system"), std::string::npos);
+  EXPECT_EQ(dlg.BarMin(), 63);
+  EXPECT_EQ(dlg.BarMax(), 8192);
+  EXPECT_EQ(dlg.BarStep(), 64);
+  EXPECT_EQ(dlg.LatencyValue(), 1024);
+  EXPECT_EQ(dlg.LatencyLabel(), "レイテンシバッファ 1024samples.");
+
+  // JACK's float channels draw the floating-point warning for the left channel
+  // first; Yes goes back to the dialog and stores nothing.
+  std::vector<std::string> asked;
+  dlg.SetBarPosition(1000);  // 960: below the preferred size
+  EXPECT_FALSE(dlg.Ok([&](const std::string& text, bool yesNo) {
+    asked.push_back(text);
+    EXPECT_TRUE(yesNo);
+    return asked.size() == 2;
+  }));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0],
+            "警告！レイテンシがドライバ推奨値未満に設定されています。\r\n"
+            "重すぎて応答無しになって再起動を余儀なくされるかもしれません。\r\n\r\n"
+            "設定画面に戻りますか？");
+  EXPECT_EQ(asked[1],
+            "左チャネルが浮動小数点LSBシリーズの出力フォーマットになっています。\r\n"
+            "一応音は出るようになっていますが未確認です。\r\n"
+            "大きなノイズが出る可能性が高いので、テストするときは必ずボリュームを０にしてから再生して下さい。\r\n\r\n"
+            "設定画面に戻りますか？");
+  EXPECT_EQ(settings.LatencyBuffer, 1024);
+
+  // No to every warning stores the choice.
+  dlg.SetLeft(1);
+  dlg.SetRight(0);
+  asked.clear();
+  EXPECT_TRUE(dlg.Ok([&](const std::string& text, bool) {
+    asked.push_back(text);
+    return false;
+  }));
+  EXPECT_EQ(asked.size(), 3u);  // latency, left format, right format
+  EXPECT_EQ(asked[2].substr(0, asked[2].find("\r\n")),
+            "右チャネルが浮動小数点LSBシリーズの出力フォーマットになっています。");
+  EXPECT_EQ(settings.LeftCh, 1);
+  EXPECT_EQ(settings.RightCh, 0);
+  EXPECT_EQ(settings.LatencyBuffer, 960);
+
+  // The left-most position stands for the driver's preferred size.
+  dlg.SetBarPosition(0);
+  EXPECT_EQ(dlg.BarPosition(), 63);
+  EXPECT_EQ(dlg.LatencyValue(), 1024);
+  dlg.Cancel();
+  EXPECT_EQ(settings.LeftCh, 0);
+  EXPECT_EQ(settings.LatencyBuffer, 1024);
+}
+
+TEST(AsioSetDlg, WithoutDriversTheChannelsAreMissing) {
+  NoAlsaDevices();
+  setenv("JACK_DEFAULT_SERVER", "hibiki-test-no-such-server", 1);
+  setenv("JACK_NO_START_SERVER", "1", 1);
+  TOutASIO asio;
+  TOutAsioINI settings;
+  TAsioSetDlgLogic dlg(asio, settings);
+  dlg.Open();
+  EXPECT_TRUE(dlg.DriverNames().empty());
+  EXPECT_TRUE(dlg.ChannelTexts().empty());
+  EXPECT_EQ(dlg.Report(), "ASIOドライバが開けませんでした。");
+  std::vector<std::pair<std::string, bool>> asked;
+  EXPECT_FALSE(dlg.Ok([&](const std::string& text, bool yesNo) {
+    asked.emplace_back(text, yesNo);
+    return false;
+  }));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, "左右の出力チャネルが割り当てられていません。\r\n\r\n設定画面に戻ります。");
+  EXPECT_FALSE(asked[0].second);
 }
 
 }  // namespace
