@@ -379,19 +379,26 @@ std::string ReadFirstLine(const std::string& fileName) {
 std::string MdxPdxName(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return {};
-  const std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t size = d.size();
   // Every byte examined must be followed by another byte of the file.
-  size_t i = 0;
-  for (;; ++i) {
-    if (i + 3 >= size) return {};
-    if (d[i] == '\x0d' && d[i + 1] == '\x0a' && d[i + 2] == '\x1a') break;
+  auto next = [&in](char& c) {
+    return in.get(c) && in.peek() != std::char_traits<char>::eof();
+  };
+  char window[3] = {0, 0, 0};
+  for (;;) {
+    char c;
+    if (!next(c)) return {};
+    window[0] = window[1];
+    window[1] = window[2];
+    window[2] = c;
+    if (window[0] == '\x0d' && window[1] == '\x0a' && window[2] == '\x1a') break;
   }
   std::string name;
-  for (size_t j = i + 3;; ++j) {
-    if (j + 1 >= size) return {};
-    if (d[j] == '\0') break;
-    name += d[j];
+  for (;;) {
+    char c;
+    if (!next(c)) return {};
+    if (c == '\0') break;
+    if (name.size() > 126) return {};  // too long to be a name
+    name += c;
   }
   if (name.size() > 126) return {};
   if (!name.empty() && name[0] == '\\') name.erase(0, 1);
