@@ -106,8 +106,12 @@ void ApuSession::NextDspSample() {
     l = mid + side * separation_ / 0x10000;
     r = mid - side * separation_ / 0x10000;
   }
-  l = l * amp_ / 30 * gain / kUnity;
-  r = r * amp_ / 30 * gain / kUnity;
+  // Amplification (30 = unity) and length gain as one 16.16 factor.
+  const int64_t factor = (static_cast<int64_t>(ampFactor_) * gain) >> 16;
+  if (factor != kUnity) {
+    l = (l * factor) >> 16;
+    r = (r * factor) >> 16;
+  }
   cur_[0] = Clamp16(l);
   cur_[1] = Clamp16(r);
   area_.vmMaxL = std::max<uint32_t>(area_.vmMaxL, static_cast<uint32_t>(std::abs(cur_[0])));

@@ -3,6 +3,7 @@
 // voice records and counters shared with the caller, the output resampler and
 // the play length with its fade.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +57,11 @@ class ApuSession {
   void SetOptions(uint32_t channels, uint32_t rate, uint32_t interpolation, uint32_t dspOptions);
   uint32_t SetSampleClock(uint32_t speed);
   void SetDspPitch(uint32_t base);
-  void SetAmp(uint32_t amp) { amp_ = amp == 0 ? 30 : amp; }
+  // Amplification level: 30 is unity, 0 also means unity.
+  void SetAmp(uint32_t amp) {
+    amp_ = amp == 0 ? 30 : amp;
+    ampFactor_ = static_cast<int32_t>(std::min<uint64_t>(uint64_t{amp_} * 0x10000 / 30, 0x7FFFFFFF));
+  }
   void SetStereo(uint32_t separation) { separation_ = separation; }
   void SetLength(uint32_t song, uint32_t fade);
   // Renders frames at the output rate; returns the end of the written data.
@@ -80,6 +85,7 @@ class ApuSession {
   uint32_t sampleClock_ = 64000;
   uint32_t dspPitch_ = 32000;
   uint32_t amp_ = 30;
+  int32_t ampFactor_ = 0x10000;
   uint32_t separation_ = 0x10000;
   uint32_t songLength_ = 0;
   uint32_t fadeLength_ = 0;

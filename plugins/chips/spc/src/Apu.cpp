@@ -139,11 +139,23 @@ void Apu::WriteMemory(uint16_t addr, uint8_t value) { Write(addr, value); }
 constexpr int64_t kTimerLag = 5;
 
 void Apu::CatchUpTimer(Timer& t) {
-  if ((cycles_ - kTimerLag) < t.nextTick) return;
-  const int64_t ticks = ((cycles_ - kTimerLag) - t.nextTick) / t.period + 1;
+  const int64_t now = cycles_ - kTimerLag;
+  if (now < t.nextTick) return;
+  const int target = t.target ? t.target : 256;
+  // Programs poll their timers constantly, so usually one or two ticks are due.
+  if (now - t.nextTick < 8 * static_cast<int64_t>(t.period)) {
+    do {
+      t.nextTick += t.period;
+      if (t.enabled && ++t.divider >= target) {
+        t.divider = 0;
+        t.out = static_cast<uint8_t>((t.out + 1) & 0x0F);
+      }
+    } while (now >= t.nextTick);
+    return;
+  }
+  const int64_t ticks = (now - t.nextTick) / t.period + 1;
   t.nextTick += ticks * t.period;
   if (!t.enabled) return;
-  const int target = t.target ? t.target : 256;
   const int64_t total = t.divider + ticks;
   t.out = static_cast<uint8_t>((t.out + total / target) & 0x0F);
   t.divider = static_cast<int>(total % target);
@@ -231,7 +243,11 @@ void Apu::Generate(int16_t* stereo, size_t frames) {
     } else {
       // An instruction belongs to this sample when it completes within it: its
       // memory writes land on its last cycles.
-      while (!halted_ && cycles_ + kCycles[PeekOpcode()] <= sampleClock_) Execute();
+      while (!halted_) {
+        const uint8_t op = PeekOpcode();
+        if (cycles_ + kCycles[op] > sampleClock_) break;
+        if (!SkipTimerWait(op)) Execute();
+      }
       if (halted_) cycles_ = std::max(cycles_, sampleClock_);
     }
     dsp_.RunSample(stereo[2 * i], stereo[2 * i + 1]);
@@ -243,6 +259,44 @@ void Apu::RunCpu(int64_t cycles) {
   while (cycles_ < end && !halted_) Execute();
   if (halted_) cycles_ = std::max(cycles_, end);
   sampleClock_ = cycles_;
+}
+
+bool Apu::SkipTimerWait(uint8_t op) {
+  // The loop "MOV A|X|Y,Tn ; BEQ back" reads a timer counter until it becomes
+  // non-zero. Each pass takes 7 cycles and, while the counter reads 0, only
+  // leaves the register at 0 with Z set: passes that surely read 0 are done at
+  // once, exactly as the CPU would do them.
+  constexpr int kPass = 7;
+  constexpr int kReadCycles = 3;
+  if (op != 0xE4 && op != 0xF8 && op != 0xEB) return false;
+  if (flagP_ || pc_ >= 0xFFB0 || (pc_ >= 0xFFC0 && iplEnabled_)) return false;
+  const uint8_t dp = ram_[pc_ + 1];
+  if (dp < 0xFD || ram_[pc_ + 2] != 0xF0 || ram_[pc_ + 3] != 0xFC) return false;
+  const int64_t passes = (sampleClock_ - cycles_) / kPass;
+  if (passes < 2) return false;
+  Timer& t = timers_[static_cast<size_t>(dp - 0xFD)];
+  const int64_t start = cycles_;
+  cycles_ = start + kReadCycles;  // the time of the first read
+  CatchUpTimer(t);
+  int64_t zeroReads = passes;
+  if (t.out != 0) {
+    zeroReads = 0;
+  } else if (t.enabled) {
+    const int target = t.target ? t.target : 256;
+    const int64_t firstCount = t.nextTick + int64_t{target - t.divider - 1} * t.period;
+    const int64_t firstRead = cycles_ - kTimerLag;
+    zeroReads = std::min<int64_t>(passes, (firstCount - firstRead + kPass - 1) / kPass);
+  }
+  if (zeroReads <= 0) {
+    cycles_ = start;
+    return false;
+  }
+  cycles_ = start + zeroReads * kPass;
+  if (op == 0xE4) a_ = 0;
+  else if (op == 0xF8) x_ = 0;
+  else y_ = 0;
+  SetNZ(0);
+  return true;
 }
 
 uint8_t Apu::Adc(uint8_t a, uint8_t b) {

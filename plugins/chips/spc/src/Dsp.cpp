@@ -178,18 +178,17 @@ void Dsp::DecodeBrr(Voice& v) {
     int s = static_cast<int16_t>(nybbles & 0xFFFF) >> 12;
     s = (s << shift) >> 1;
     if (shift >= 0xD) s = (s >> 25) << 11;  // -2048 or 0
-    // Previous samples from the ring (stored doubled).
-    const int back1 = (v.bufPos + i + 11) % 12;
-    const int back2 = (v.bufPos + i + 10) % 12;
-    const int p1 = v.buf[static_cast<size_t>(back1)];
-    const int p2 = v.buf[static_cast<size_t>(back2)] >> 1;
+    // Previous samples (stored doubled), read from the mirror half so that
+    // no wrap is needed: buf[k + 12] == buf[k].
+    const int p1 = v.buf[static_cast<size_t>(v.bufPos + i + 11)];
+    const int p2 = v.buf[static_cast<size_t>(v.bufPos + i + 10)] >> 1;
     s += BrrFilter(filter, p1, p2);
     s = Clamp16(s);
     s = static_cast<int16_t>(static_cast<uint16_t>(s * 2));  // keeps 15 bits, wrapping
     pos[i] = s;
     v.buf[static_cast<size_t>(v.bufPos + i + 12)] = s;
   }
-  v.bufPos = (v.bufPos + 4) % 12;
+  v.bufPos = v.bufPos == 8 ? 0 : v.bufPos + 4;
 }
 
 void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& prev2) {
@@ -273,6 +272,22 @@ void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
   Voice& v = voices_[static_cast<size_t>(vi)];
   uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   const int vbit = 1 << vi;
+
+  // A released, silent voice whose end flag is already set has nothing
+  // observable left to do until it is keyed on: its output is 0 and running
+  // its sample could only set that end flag again.
+  if (v.konDelay == 0 && v.env == 0 && v.phase == EnvPhase::Release && (regs_[kEndx] & vbit)) {
+    v.output = 0;
+    v.step = 0;
+    prevOutput_ = 0;
+    vr[kEnvx] = 0;
+    vr[kOutx] = 0;
+    if (everyOtherSample_ && (kon_ & vbit)) {
+      v.konDelay = 5;
+      v.phase = EnvPhase::Attack;
+    }
+    return;
+  }
   const int dirEntry = (regs_[kDir] * 0x100 + vr[kSrcn] * 4) & 0xFFFF;
 
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
@@ -298,9 +313,11 @@ void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
   }
   v.step = pitch;
 
-  int output = Interpolate(v);
-  if (regs_[kNon] & vbit) output = static_cast<int16_t>(noise_ * 2);
-  output = ((output * v.env) >> 11) & ~1;
+  int output = 0;
+  if (v.env != 0) {  // a silent envelope gives 0 whatever the sample
+    output = (regs_[kNon] & vbit) ? static_cast<int16_t>(noise_ * 2) : Interpolate(v);
+    output = ((output * v.env) >> 11) & ~1;
+  }
   v.output = output;
   prevOutput_ = output;
 

@@ -61,6 +61,8 @@ class Apu {
   };
 
   void Execute();
+  // Fast-forwards a loop polling a timer counter; false when not at one.
+  bool SkipTimerWait(uint8_t op);
   void CatchUpTimer(Timer& t);
   uint8_t ReadIo(int addr);
   void WriteIo(int addr, uint8_t value);
