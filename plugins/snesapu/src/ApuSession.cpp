@@ -108,9 +108,9 @@ void ApuSession::NextDspSample() {
   }
   // Amplification (30 = unity) and length gain as one 16.16 factor.
   const int64_t factor = (static_cast<int64_t>(ampFactor_) * gain) >> 16;
-  if (factor != kUnity) {
-    l = (l * factor) >> 16;
-    r = (r * factor) >> 16;
+  if (factor != kUnity) {  // toward zero: a fade ends in true silence
+    l = l * factor / kUnity;
+    r = r * factor / kUnity;
   }
   cur_[0] = Clamp16(l);
   cur_[1] = Clamp16(r);
