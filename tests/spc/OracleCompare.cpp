@@ -24,6 +24,7 @@ std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int fram
   Music_Emu* emu = nullptr;
   if (gme_open_data(image.data(), static_cast<long>(image.size()), &emu, 32000) != nullptr) return out;
   gme_ignore_silence(emu, 1);
+  gme_set_autoload_playback_limit(emu, 0);  // no fade at the tag's length: the raw unit is compared
   if (gme_start_track(emu, 0) == nullptr) gme_play(emu, frames * 2, out.data());
   gme_delete(emu);
   return out;
