@@ -25,7 +25,10 @@ int PaBufferStream::Open(int device, uint32_t rate, int channels, int bits, Stre
   // The device's own buffer stays shorter than a half, so that a half is
   // requested well before it is needed.
   const double halfSeconds = static_cast<double>(buffer.HalfSize()) / frameBytes_ / rate;
-  maxWait_ = std::chrono::milliseconds(static_cast<long>(halfSeconds * 1000) + 1);
+  // A half that is late is waited for up to two half periods (the device then
+  // runs dry and recovers, which is heard either way); after that the callback
+  // plays silence and the half follows when it comes, so nothing is skipped.
+  maxWait_ = std::chrono::milliseconds(std::max(200L, static_cast<long>(halfSeconds * 2000)));
   PaStreamParameters out{};
   out.device = device;
   out.channelCount = channels;
