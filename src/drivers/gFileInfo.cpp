@@ -58,8 +58,10 @@ void TgFileInfo::SetFile(const std::string& virtualPath) {
   displayCached_ = false;
   body_.VirtualPath = virtualPath;
   if (virtualPath.empty()) return;
-  // Network paths ("\...") and native absolute paths ("/...") skip the drive tests.
-  if (virtualPath[0] != '\\' && virtualPath[0] != '/') {
+  // Network paths ("\...") and native POSIX paths (no backslash, no colon) skip the
+  // drive tests.
+  const bool native = virtualPath.find_first_of("\\:") == std::string::npos;
+  if (virtualPath[0] != '\\' && !native) {
     const std::string problem = PathProblem(virtualPath);
     if (!problem.empty()) {
       if (IUiHost* host = sdUiHost()) host->ShowMessage(Cp932ToUtf8(virtualPath) + problem, "Hibiki.exe");

@@ -45,6 +45,7 @@ TEST_F(FileInfoTest, ClassifiesByExtension) {
       {"C:\\X\\B.SP5", dmSPC, false},        {"C:\\X\\C.TXT", dmUnknown, false},
       {"C:\\X\\d.ozi", dmFMP, false},        {"C:\\X\\e.m2", dmPMD, false},
       {"#:\\folder\\song.mdx", dmKagura, true}, {"/home/u/song.spc", dmSPC, false},
+      {"relative/song.mdx", dmKagura, false},
       {"\\\\server\\share\\x.opi", dmFMP, false}, {"C:\\X\\noext", dmUnknown, false},
   };
   TgFileInfo info;
@@ -64,7 +65,7 @@ TEST_F(FileInfoTest, ClassifiesByExtension) {
 
 TEST_F(FileInfoTest, MalformedPathsAreReported) {
   struct Case { const char* path; const char* message; } cases[] = {
-      {"C/x.mdx", "C/x.mdx cnt2 not :"},
+      {"Cx\\y.mdx", "Cx\\y.mdx cnt2 not :"},
       {"C:/x.mdx", "C:/x.mdx cnt3 not \\"},
       {"C:\\\\x.mdx", "C:\\\\x.mdx cnt4 equal \\"},
       {"C:\\/x.mdx", "C:\\/x.mdx cnt4 equal /"},
