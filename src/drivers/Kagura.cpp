@@ -1,5 +1,6 @@
 #include "drivers/Kagura.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,28 @@ int64_t FileSizeOf(const std::string& path) {
 bool IsFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
+}
+
+// The file itself, or on a case-sensitive file system the one file of its folder
+// whose name differs only in letter case (songs name "dra00" for DRA00.PDX);
+// "" when there is none.
+std::string ExistingFile(const std::string& path) {
+  if (IsFile(path)) return path;
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::string want = lower(p.filename().string());
+  std::error_code ec;
+  const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (lower(it->path().filename().string()) == want && IsFile(it->path().string())) {
+      return it->path().string();
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -175,8 +198,9 @@ bool TKagura::FindPdxFile(const std::string& mdxPath) {
   if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base + ".pdx");
   candidates.push_back(folder + base8 + ".pdx");
   if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base8 + ".pdx");
-  for (const auto& candidate : candidates) {
-    if (!IsFile(candidate)) continue;
+  for (const auto& wanted : candidates) {
+    const std::string candidate = ExistingFile(wanted);
+    if (candidate.empty()) continue;
     pdxFileName_ = candidate;
     pdxFileSize_ = FileSizeOf(candidate);
     pdxLoaded_ = LowByte(e_.PDXLoad(candidate.c_str()));

@@ -121,6 +121,7 @@ TEST_F(KaguraTest, PdxCandidatesInOrder) {
       {"LongBankName.PDX", {"banks/LongBankName.pdx", "song/LongBank.pdx"}, "banks/LongBankName.pdx"},
       {"\\LongBankName", {"song/LongBank.pdx", "banks/LongBank.pdx"}, "song/LongBank.pdx"},
       {"LongBankName", {"banks/LongBank.pdx"}, "banks/LongBank.pdx"},
+      {"dra00", {"song/DRA00.PDX"}, "song/DRA00.PDX"},  // letter case differs
   };
   for (const auto& c : cases) {
     fs::remove_all(dir_ / "song");
