@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -22,13 +23,10 @@ using audiotest::JackServer;
 
 // No ALSA device may stand in for the server in these tests.
 void NoAlsaDevices() {
+  static const audiotest::TempFolder folder("pro");
   static const std::string conf = [] {
-    const std::string path = "/tmp/hibiki-pro-test-" + std::to_string(getpid()) + ".conf";
-    FILE* f = std::fopen(path.c_str(), "w");
-    if (f) {
-      std::fputs("pcm.!default {\n  type hw\n  card 99\n}\n", f);
-      std::fclose(f);
-    }
+    const std::string path = folder.Path() + "asound.conf";
+    std::ofstream(path) << "pcm.!default {\n  type hw\n  card 99\n}\n";
     return path;
   }();
   setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
