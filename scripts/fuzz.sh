@@ -11,7 +11,7 @@ cmake --build build-fuzz -j "$(nproc)" --target fuzz_targets
 shopt -s nullglob
 status=0
 for target in build-fuzz/fuzz/*; do
-  [ -x "$target" ] || continue
+  [ -f "$target" ] && [ -x "$target" ] || continue
   name=$(basename "$target")
   [ -n "$filter" ] && [[ "$name" != *"$filter"* ]] && continue
   corpus=build-fuzz/corpus/$name

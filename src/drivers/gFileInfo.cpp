@@ -103,9 +103,12 @@ void TgFileInfo::ReadTitles() {
     case dmSPC: {
       if (!sdIsDriverLoaded(body_.DriverMode)) sdLoadDriverFor(body_.DriverMode);
       const auto& adapterTitle = Services().AdapterTitle;
-      if (sdIsDriverLoaded(body_.DriverMode) && adapterTitle) {
+      if (sdIsDriverLoaded(body_.DriverMode)) {
         std::string title, comment;
-        if (adapterTitle(body_.DriverMode, path, &title, &comment)) {
+        const bool answered = adapterTitle
+                                  ? adapterTitle(body_.DriverMode, path, &title, &comment)
+                                  : sdGetAdapterTitle(body_.DriverMode, path, &title, &comment);
+        if (answered) {
           body_.Title = title;
           if (body_.DriverMode != dmSPC) body_.Comment = comment;
         }

@@ -23,7 +23,8 @@ struct TgFileInfoServices {
   // The online catalog index's title of (folder without "#:\", file name); "" if absent.
   std::function<std::string(const std::string& folder, const std::string& name)> CatalogTitle;
   // Title and comment of a song file read through the open adapter of its mode
-  // (FMP, PMD, SPC); false when the adapter cannot answer.
+  // (FMP, PMD, SPC); false when the adapter cannot answer. Unset: the driver
+  // layer's loaded adapter answers (sdGetAdapterTitle).
   std::function<bool(DriverMode mode, const std::string& realPath, std::string* title,
                      std::string* comment)>
       AdapterTitle;

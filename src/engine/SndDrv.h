@@ -78,6 +78,10 @@ bool sdIsDriverLoaded(DriverMode mode);
 // Loads the adapter for a mode; false (with the play request's message for that
 // driver) when it stays unloaded.
 bool sdLoadDriverFor(DriverMode mode);
+// Title (and comment) of a song file read by the loaded adapter of its mode;
+// false when that adapter is not loaded or cannot read titles.
+bool sdGetAdapterTitle(DriverMode mode, const std::string& path, std::string* title,
+                       std::string* comment);
 
 // ---- Playback ----
 bool sdPlay();

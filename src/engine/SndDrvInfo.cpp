@@ -155,7 +155,24 @@ std::string sdGetDriverInfoText() {
       r.Line();
       FileLines(r, path);
       r.Line();
-      r.Line("HeaderID  :InvalidHeader");
+      if (s.spc && s.spc->HeaderValid()) {
+        const TSPCInfo& info = s.spc->Info();
+        r.Line("HeaderID  :" + info.HeaderId.substr(0, info.HeaderId.find('\0')));
+        if (info.HasTag) {
+          r.Line("SongTitle :" + info.Tag.SongTitle);
+          r.Line("GameTitle :" + info.Tag.GameTitle);
+          r.Line("DumperName:" + info.Tag.DumperName);
+          r.Line("Comments  :" + info.Tag.Comments);
+          r.Line("ArtistName:" + info.Tag.ArtistName);
+        } else {
+          r.Line("not exists ID666Tag");
+        }
+        r.Line();
+        r.Line("SongLength   :" + std::to_string(info.Tag.SongSeconds) + "sec.");
+        r.Line("FadeoutLength:" + std::to_string(info.Tag.FadeMs) + "msec.");
+      } else {
+        r.Line("HeaderID  :InvalidHeader");
+      }
       break;
     default:
       r.Line();
@@ -164,6 +181,18 @@ std::string sdGetDriverInfoText() {
       break;
   }
   return r.text;
+}
+
+bool sdGetAdapterTitle(DriverMode mode, const std::string& path, std::string* title,
+                       std::string* comment) {
+  OutputLockGuard lock;
+  auto& s = State();
+  if (mode == dmSPC && s.spc) {
+    if (title) *title = s.spc->FileTitle(path);
+    if (comment) comment->clear();
+    return true;
+  }
+  return false;
 }
 
 std::string sdGetDriverCredits(DriverMode mode) {

@@ -221,6 +221,26 @@ TEST_F(SpcAdapterTest, InvalidFilesAndTitles) {
   EXPECT_EQ(spc_.FileTitle(Write("tagged.spc", img.data())), "Tone|||");
 }
 
+// The file list's titles come from the driver layer's own SPC adapter.
+TEST_F(SpcAdapterTest, FileInfoTitlesComeFromTheDriverLayersAdapter) {
+  SpcTestImage img = ToneImage();
+  SetNumericTag(img, 10, 0);
+  TgFileInfo info;
+  info.SetFile(Write("listed.spc", img.data()));
+  info.ReadTitles();
+  EXPECT_TRUE(sdIsDriverLoaded(dmSPC));
+  EXPECT_EQ(info.Title(), "Tone|||");
+  const std::string report = [&] {
+    info_.SetFile(info.VirtualPath());
+    sdSetDriverMode(info_.GetDriverMode());
+    EXPECT_TRUE(sdPlay());
+    return sdGetDriverInfoText();
+  }();
+  EXPECT_NE(report.find("SongTitle :Tone"), std::string::npos) << report;
+  EXPECT_NE(report.find("SongLength   :10sec."), std::string::npos) << report;
+  sdStop();
+}
+
 TEST_F(SpcAdapterTest, Credits) {
   const std::string credits = spc_.GetCredits();
   EXPECT_EQ(credits.rfind("SNESAPU.DLL Ver2.00 MinVer.$00020000\r\n\r\nSPC700 build options:", 0), 0u);
