@@ -8,10 +8,10 @@ namespace hibiki::mdx {
 namespace {
 
 using test::BuildMdx;
-using test::SongSpec;
+using test::SongLayout;
 
 TEST(MdxFile, ReadsTitlePdxNameTracksAndVoices) {
-  SongSpec s;
+  SongLayout s;
   s.title = "\x83\x65\x83\x58\x83\x67 song";  // CP932 bytes stay as they are
   s.pdx = "drums.pdx";
   s.voices = {test::SineVoice(3), test::SineVoice(7, 0x10), test::SineVoice(3, 0x20)};
@@ -29,7 +29,7 @@ TEST(MdxFile, ReadsTitlePdxNameTracksAndVoices) {
 }
 
 TEST(MdxFile, DetectsSixteenTracks) {
-  SongSpec s;
+  SongLayout s;
   s.tracks = 16;
   s.data = {{0xE8, 0xF1, 0x00}};
   MdxFile f;
@@ -40,7 +40,7 @@ TEST(MdxFile, DetectsSixteenTracks) {
 }
 
 TEST(MdxFile, RefusesOrWarnsOnDamagedFiles) {
-  SongSpec s;
+  SongLayout s;
   const auto good = BuildMdx(s);
   struct Case {
     const char* name;

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::BuildMdx;
-using test::SongSpec;
+using test::SongLayout;
 
 constexpr uint8_t kO4A = 0x80 + 54;
 
@@ -50,14 +50,14 @@ double MeasureFrequency(const std::vector<double>& x, double rate) {
   return cycles > 0 ? cycles * rate / (last - first) : 0;
 }
 
-MdxPlayer& Load(MdxPlayer& p, const SongSpec& spec) {
-  EXPECT_TRUE(p.LoadMdx(BuildMdx(spec))) << p.Messages();
+MdxPlayer& Load(MdxPlayer& p, const SongLayout& layout) {
+  EXPECT_TRUE(p.LoadMdx(BuildMdx(layout))) << p.Messages();
   p.Reset();
   return p;
 }
 
 TEST(MdxPlayer, OneNoteSoundsAtTheX68000Frequency) {
-  SongSpec s;
+  SongLayout s;
   s.voices = {test::SineVoice(0)};
   s.data = {{0xFD, 0x00, kO4A, 0xFF, 0xF1, 0x00}};
   MdxPlayer p;
@@ -74,7 +74,7 @@ TEST(MdxPlayer, OneNoteSoundsAtTheX68000Frequency) {
 
 TEST(MdxPlayer, TempoGivesNoteLengthsWithinOneTimerPeriod) {
   for (int nb : {200, 230, 100}) {
-    SongSpec s;
+    SongLayout s;
     s.voices = {test::SineVoice(0)};
     // q4 quarter notes (48 ticks) so each onset follows silence
     s.data = {{0xFF, static_cast<uint8_t>(nb), 0xFD, 0x00, 0xF8, 0x04, kO4A, 47, kO4A, 47, kO4A, 47, 0xF1, 0x00}};
@@ -101,7 +101,7 @@ TEST(MdxPlayer, TempoGivesNoteLengthsWithinOneTimerPeriod) {
 }
 
 TEST(MdxPlayer, LoopingSongCountsLoopsAndEndsAfterTheFade) {
-  SongSpec s;
+  SongLayout s;
   s.voices = {test::SineVoice(0)};
   s.data = {{0xFF, 0xF0, 0xFD, 0x00, kO4A, 47, kO4A + 5, 47, 0xF1, 0xFF, 0xF9}};
   MdxPlayer p;
@@ -130,7 +130,7 @@ TEST(MdxPlayer, LoopingSongCountsLoopsAndEndsAfterTheFade) {
 }
 
 TEST(MdxPlayer, SongEndsAndSeekLandsOnTheClock) {
-  SongSpec s;
+  SongLayout s;
   s.voices = {test::SineVoice(0)};
   s.data = {{0xFF, 0xF0, 0xFD, 0x00, kO4A, 47, kO4A, 47, 0xF1, 0x00}};
   MdxPlayer p;

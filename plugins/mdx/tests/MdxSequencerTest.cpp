@@ -11,7 +11,7 @@ namespace {
 
 using test::BuildMdx;
 using test::RecordingBus;
-using test::SongSpec;
+using test::SongLayout;
 
 constexpr uint8_t kO4A = 0x80 + 54;
 
@@ -21,10 +21,10 @@ struct SongRun {
   PdxBank pdx;
   MdxSequencer seq;
   RecordingBus bus;
-  explicit SongRun(SongSpec spec, int ticks = 400, const std::vector<uint8_t>& pdxBytes = {}) {
-    if (spec.voices.empty()) spec.voices = {test::SineVoice(0)};
+  explicit SongRun(SongLayout layout, int ticks = 400, const std::vector<uint8_t>& pdxBytes = {}) {
+    if (layout.voices.empty()) layout.voices = {test::SineVoice(0)};
     std::string error;
-    EXPECT_TRUE(file.Parse(BuildMdx(spec), &error)) << error;
+    EXPECT_TRUE(file.Parse(BuildMdx(layout), &error)) << error;
     if (!pdxBytes.empty()) pdx.Load(pdxBytes);
     seq.Start(&file, &pdx, &bus);
     for (int i = 0; i < ticks && !seq.Finished(); ++i) {
@@ -34,8 +34,8 @@ struct SongRun {
   }
 };
 
-SongSpec OneTrack(std::vector<uint8_t> track) {
-  SongSpec s;
+SongLayout OneTrack(std::vector<uint8_t> track) {
+  SongLayout s;
   s.data = {std::move(track)};
   return s;
 }
@@ -142,7 +142,7 @@ TEST(MdxSequencer, LoopsCountAndEndlessLoopsStop) {
   }
   {
     // a loop with no time in it and a repeat that never ends
-    SongSpec s;
+    SongLayout s;
     s.data = {{0xFD, 0x00, 0xF1, 0xFF, 0xFD},
               {0xF6, 0xFF, 0x00, 0xF6, 0xFF, 0x00, 0xF5, 0xFF, 0xFD, 0xF5, 0xFF, 0xF7, 0x00, 0xF1, 0x00}};
     SongRun r(s, 10);
@@ -154,14 +154,14 @@ TEST(MdxSequencer, LoopsCountAndEndlessLoopsStop) {
 }
 
 TEST(MdxSequencer, LoopCountFollowsTheSlowestTrack) {
-  SongSpec s;
+  SongLayout s;
   s.data = {{0xFD, 0x00, kO4A, 3, 0xF1, 0xFF, 0xFB}, {0xFD, 0x00, kO4A, 9, 0xF1, 0xFF, 0xFB}};
   SongRun r(s, 41);
   EXPECT_EQ(r.seq.LoopCount(), 4);
 }
 
 TEST(MdxSequencer, SyncWaitAndSend) {
-  SongSpec s;
+  SongLayout s;
   s.data = {{0xFD, 0x00, 0xEE, kO4A, 3, 0xF1, 0x00}, {0x09, 0xEF, 0x00, 0x03, 0xF1, 0x00}};
   SongRun r(s);
   const auto on = r.bus.KeyEvents(0, true);
@@ -185,7 +185,7 @@ TEST(MdxSequencer, BadInputStopsOnlyTheTrack) {
       {"undefined voice", {0xFD, 0x42, kO4A, 3, 0xF1, 0x00}, "voice 66", 0},
   };
   for (const auto& c : cases) {
-    SongSpec s;
+    SongLayout s;
     s.data.resize(9);
     s.data[c.track] = c.bytes;  // track 8 is the last one and ends the file
     s.data[1] = {0xFD, 0x00, kO4A, 3, 0xF1, 0x00};
@@ -201,7 +201,7 @@ TEST(MdxSequencer, BadInputStopsOnlyTheTrack) {
 }
 
 TEST(MdxSequencer, AdpcmNotesPlaySamples) {
-  SongSpec s;
+  SongLayout s;
   s.data.resize(9);
   s.data[8] = {0xED, 0x03, 0xFC, 0x02, 0xFB, 0x0C, 0x82, 3, 0x85, 3, 0xF1, 0x00};
   SongRun r(s, 50, test::BuildPdx(3, 8));
@@ -217,7 +217,7 @@ TEST(MdxSequencer, AdpcmNotesPlaySamples) {
 }
 
 TEST(MdxSequencer, Pcm8TracksUseTheirOwnVoices) {
-  SongSpec s;
+  SongLayout s;
   s.tracks = 16;
   s.data.resize(16);
   s.data[0] = {0xE8, 0xF1, 0x00};

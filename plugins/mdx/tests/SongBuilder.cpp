@@ -18,29 +18,29 @@ std::array<uint8_t, 27> SineVoice(uint8_t number, uint8_t tl) {
   return v;
 }
 
-std::vector<uint8_t> BuildMdx(const SongSpec& spec) {
-  std::vector<uint8_t> out(spec.title.begin(), spec.title.end());
+std::vector<uint8_t> BuildMdx(const SongLayout& layout) {
+  std::vector<uint8_t> out(layout.title.begin(), layout.title.end());
   out.insert(out.end(), {0x0D, 0x0A, 0x1A});
-  out.insert(out.end(), spec.pdx.begin(), spec.pdx.end());
+  out.insert(out.end(), layout.pdx.begin(), layout.pdx.end());
   out.push_back(0);
   const size_t base = out.size();
-  const size_t table = 2 + 2 * static_cast<size_t>(spec.tracks);
+  const size_t table = 2 + 2 * static_cast<size_t>(layout.tracks);
   std::vector<uint8_t> body;
   std::vector<uint16_t> offsets;
-  if (spec.voicesFirst) {
-    for (const auto& v : spec.voices) body.insert(body.end(), v.begin(), v.end());
+  if (layout.voicesFirst) {
+    for (const auto& v : layout.voices) body.insert(body.end(), v.begin(), v.end());
   }
-  for (int t = 0; t < spec.tracks; ++t) {
+  for (int t = 0; t < layout.tracks; ++t) {
     offsets.push_back(static_cast<uint16_t>(table + body.size()));
-    if (static_cast<size_t>(t) < spec.data.size() && !spec.data[static_cast<size_t>(t)].empty()) {
-      const auto& d = spec.data[static_cast<size_t>(t)];
+    if (static_cast<size_t>(t) < layout.data.size() && !layout.data[static_cast<size_t>(t)].empty()) {
+      const auto& d = layout.data[static_cast<size_t>(t)];
       body.insert(body.end(), d.begin(), d.end());
     } else {
       body.insert(body.end(), {0xF1, 0x00});
     }
   }
   const uint16_t voiceOffset =
-      static_cast<uint16_t>(spec.voicesFirst ? table : table + body.size());
+      static_cast<uint16_t>(layout.voicesFirst ? table : table + body.size());
   out.resize(base + table);
   out[base] = static_cast<uint8_t>(voiceOffset >> 8);
   out[base + 1] = static_cast<uint8_t>(voiceOffset);
@@ -49,8 +49,8 @@ std::vector<uint8_t> BuildMdx(const SongSpec& spec) {
     out[base + 3 + 2 * t] = static_cast<uint8_t>(offsets[t]);
   }
   out.insert(out.end(), body.begin(), body.end());
-  if (!spec.voicesFirst) {
-    for (const auto& v : spec.voices) out.insert(out.end(), v.begin(), v.end());
+  if (!layout.voicesFirst) {
+    for (const auto& v : layout.voices) out.insert(out.end(), v.begin(), v.end());
   }
   return out;
 }

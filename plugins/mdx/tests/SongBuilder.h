@@ -12,7 +12,7 @@ namespace hibiki::mdx::test {
 // the given connection with the given carrier TLs.
 std::array<uint8_t, 27> SineVoice(uint8_t number, uint8_t tl = 0);
 
-struct SongSpec {
+struct SongLayout {
   std::string title = "test";
   std::string pdx;
   int tracks = 9;
@@ -21,7 +21,7 @@ struct SongSpec {
   bool voicesFirst = false;  // voice table before the tracks (the last track ends the file)
 };
 
-std::vector<uint8_t> BuildMdx(const SongSpec& spec);
+std::vector<uint8_t> BuildMdx(const SongLayout& layout);
 // A PDX of `count` entries whose sample n is `bytes` bytes of value fill+n.
 std::vector<uint8_t> BuildPdx(int count, size_t bytes, uint8_t fill = 0x17);
 
