@@ -50,8 +50,10 @@ TEST_F(EngineStreamDevice, SongPlaysWithoutGapOrRepeat) {
   const uint64_t wantFrames = 10ull * kRate;
   const auto deadline = std::chrono::steady_clock::now() + 16s;
   std::error_code ec;
+  // The sink may take a few seconds of silence before the song's first block
+  // (it plays faster than real time), so capture well past the frames wanted.
   while (std::chrono::steady_clock::now() < deadline &&
-         std::filesystem::file_size(capture_, ec) < (wantFrames + kRate) * 4)
+         std::filesystem::file_size(capture_, ec) < (wantFrames + 5 * kRate) * 4)
     host_->RunFor(20);
   sdStop();
   sdPCMOut().StopDevice();
