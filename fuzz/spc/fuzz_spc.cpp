@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "drivers/SpcHeader.h"
+#include "drivers/spc/SpcHeader.h"
 #include "spc/Apu.h"
 
 namespace {

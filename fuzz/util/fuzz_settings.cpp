@@ -10,7 +10,7 @@
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
 #include "util/SimpleDialog.h"
-#include "util/Tools.h"
+#include "util/Platform.h"
 
 namespace {
 hibiki::PlainUiHost* g_ui = nullptr;

@@ -1,32 +1,84 @@
 #include "CliOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+
+#include "engine/output/PCMOut.h"
 
 namespace hibiki::cli {
 
 void Error(const std::string& text) { std::fprintf(stderr, "hibiki-cli: %s\n", text.c_str()); }
 
-bool ArgReader::Value(const std::string& option, std::string& value) {
-  if (Done()) {
-    Error(option + " needs a value");
+const std::vector<OptionSpec>& OptionTable() {
+  static const std::vector<OptionSpec> table = {
+      {"-o", OptionKind::Text},
+      {"-d", OptionKind::Text},
+      {"--rate", OptionKind::Int, 2400, TPCMOut::kMaxRate},
+      {"--loops", OptionKind::Int, 1, 99},
+      {"--no-fade", OptionKind::Flag},
+      {"--volume", OptionKind::Int, 0, 16384},
+      {"--head-ms", OptionKind::Int, 0, 600000},
+      {"--tail-ms", OptionKind::Int, 0, 600000},
+      {"--max-seconds", OptionKind::Int, 1, 86400},
+      {"--format", OptionKind::Text},
+      {"--device", OptionKind::Text},
+      {"--seconds", OptionKind::Int, 1, 86400},
+  };
+  return table;
+}
+
+int64_t ParsedArgs::Int(const std::string& name) const {
+  const std::string& text = options.at(name);
+  int64_t v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+namespace {
+
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+bool CheckInt(const OptionSpec& spec, const std::string& text) {
+  int64_t v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < spec.lo || v > spec.hi) {
+    Error(std::string(spec.name) + " wants a whole number from " + std::to_string(spec.lo) +
+          " to " + std::to_string(spec.hi) + ", not \"" + text + "\"");
     return false;
   }
-  value = Next();
   return true;
 }
 
-bool ArgReader::IntValue(const std::string& option, int64_t lo, int64_t hi, int64_t& value) {
-  std::string text;
-  if (!Value(option, text)) return false;
-  int64_t v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
-    Error(option + " wants a whole number from " + std::to_string(lo) + " to " +
-          std::to_string(hi) + ", not \"" + text + "\"");
-    return false;
+}  // namespace
+
+bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
+               ParsedArgs& parsed) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!IsOption(arg)) {
+      parsed.positional.push_back(arg);
+      continue;
+    }
+    const auto& table = OptionTable();
+    const auto spec = std::find_if(table.begin(), table.end(),
+                                   [&](const OptionSpec& s) { return arg == s.name; });
+    if (spec == table.end() || std::find(allowed.begin(), allowed.end(), arg) == allowed.end()) {
+      Error("unknown option " + arg);
+      return false;
+    }
+    if (spec->kind == OptionKind::Flag) {
+      parsed.options[arg] = "";
+      continue;
+    }
+    if (i + 1 >= args.size()) {
+      Error(arg + " needs a value");
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (spec->kind == OptionKind::Int && !CheckInt(*spec, value)) return false;
+    parsed.options[arg] = value;
   }
-  value = v;
   return true;
 }
 

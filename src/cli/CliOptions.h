@@ -1,32 +1,42 @@
 #pragma once
-// Command-line option parsing shared by the subcommands.
+// Command-line option parsing shared by the subcommands: one table of every
+// option with its value kind and range; each command names the options it takes.
 
 #include <cstdint>
-#include <optional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace hibiki::cli {
 
-// Walks the arguments of a subcommand: options (with or without a value) and
-// the positional arguments between them.
-class ArgReader {
- public:
-  explicit ArgReader(const std::vector<std::string>& args) : args_(args) {}
+enum class OptionKind { Flag, Int, Text };
 
-  bool Done() const { return pos_ >= args_.size(); }
-  const std::string& Peek() const { return args_[pos_]; }
-  bool IsOption() const { return Peek().size() > 1 && Peek()[0] == '-'; }
-  std::string Next() { return args_[pos_++]; }
-  // The value of the option just read; false (with a message) when missing.
-  bool Value(const std::string& option, std::string& value);
-  // An integer option value within [lo, hi]; false (with a message) otherwise.
-  bool IntValue(const std::string& option, int64_t lo, int64_t hi, int64_t& value);
-
- private:
-  const std::vector<std::string>& args_;
-  size_t pos_ = 0;
+struct OptionSpec {
+  const char* name;
+  OptionKind kind;
+  int64_t lo = 0;
+  int64_t hi = 0;
 };
+
+// Every option of every command.
+const std::vector<OptionSpec>& OptionTable();
+
+// The arguments of one command: options by name (flags map to "") and the
+// positional arguments in order.
+struct ParsedArgs {
+  std::map<std::string, std::string> options;
+  std::vector<std::string> positional;
+
+  bool Has(const std::string& name) const { return options.count(name) != 0; }
+  const std::string& Text(const std::string& name) const { return options.at(name); }
+  // An Int option's value (already checked against its range).
+  int64_t Int(const std::string& name) const;
+};
+
+// Parses args, accepting only the options named in allowed; false (with a
+// message) on an unknown option, a missing value or a value out of range.
+bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
+               ParsedArgs& parsed);
 
 // Prints "hibiki-cli: " + text to standard error.
 void Error(const std::string& text);

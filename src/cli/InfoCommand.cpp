@@ -5,10 +5,11 @@
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
-#include "engine/PCMOut.h"
-#include "engine/SndDrv.h"
+#include "engine/output/PCMOut.h"
+#include "drivers/DriverTable.h"
+#include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
-#include "util/Tools.h"
+#include "util/Cp932Text.h"
 
 namespace hibiki::cli {
 namespace {
@@ -50,10 +51,10 @@ int InfoCommand(const std::vector<std::string>& args) {
   session.Window().modalDialogOpen = true;  // nothing is rendered
   MainINI.SystemConfig.UseDSound = kDeviceNull;
   std::string reason;
-  const bool ok = session.StartSong(args[0], reason);
-  const DriverMode mode = session.FileInfo().GetDriverMode();
+  const bool ok = session.Control().PlayFile(args[0], reason);
+  const DriverMode mode = session.Control().FileInfo().GetDriverMode();
   std::printf("DriverMode: %d (%s)\n", mode, DriverModeName(mode));
-  if (session.FileInfo().Loaded()) std::printf("Title: %s\n", session.TitleUtf8().c_str());
+  if (session.Control().FileInfo().Loaded()) std::printf("Title: %s\n", session.Control().TitleUtf8().c_str());
   if (ok) {
     std::string report = sdGetDriverInfoText();
     std::string line;

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
-#include "engine/PCMOut.h"
-#include "engine/SndDrv.h"
+#include "engine/output/PCMOut.h"
+#include "drivers/DriverTable.h"
+#include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
 #include "vis/Visual.h"
 
@@ -24,19 +26,6 @@ constexpr const char* kUsage =
     "usage: hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S] "
     "[--loops N]";
 constexpr uint32_t kStatusIntervalMs = 250;
-
-std::vector<std::string> SongsOf(const std::string& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(path, ec)) return {path};
-  std::vector<std::string> songs;
-  for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
-    if (entry.is_regular_file(ec) &&
-        TgFileInfo::ClassifyExtension(entry.path().string()) != dmUnknown)
-      songs.push_back(entry.path().string());
-  }
-  std::sort(songs.begin(), songs.end());
-  return songs;
-}
 
 void PrintStatus(bool final) {
   TVisual visual;
@@ -49,85 +38,53 @@ void PrintStatus(bool final) {
   std::fflush(stdout);
 }
 
-// Plays one song until it ends (or the time limit); false when it did not start.
-bool PlayOne(CliSession& session, const std::string& path, int64_t seconds) {
-  std::string reason;
-  bool ended = false;
-  session.Window().SetOnNextSong([&ended] { ended = true; });
-  if (!session.StartSong(path, reason)) {
-    Error(reason);
-    return false;
-  }
+// Plays the play list's next song until it ends (or the time limit); false when
+// it did not start or the list is done (reason empty then).
+bool PlayNextSong(CliSession& session, int64_t seconds, std::string& reason) {
+  TPlayControl& control = session.Control();
+  if (!control.PlayNext(reason)) return false;
+  const std::string& path = control.PlayList()[static_cast<size_t>(control.CurrentIndex())];
   std::printf("%s  [%s]  %s\n", path.c_str(), DriverModeName(sdGetDriverMode()),
-              session.TitleUtf8().c_str());
+              control.TitleUtf8().c_str());
   const uint64_t start = session.Host().NowMs();
   const uint64_t limitMs = seconds > 0 ? static_cast<uint64_t>(seconds) * 1000 : 0;
-  while (!ended) {
-    session.Host().RunUntil([&ended] { return ended; }, kStatusIntervalMs);
+  while (!control.SongEnded()) {
+    session.Host().RunUntil([&control] { return control.SongEnded(); }, kStatusIntervalMs);
     if (limitMs > 0 && session.Host().NowMs() - start >= limitMs) break;
-    if (!ended && isatty(STDOUT_FILENO)) PrintStatus(false);
+    if (!control.SongEnded() && isatty(STDOUT_FILENO)) PrintStatus(false);
   }
   PrintStatus(true);
   sdStop();
-  session.Window().SetOnNextSong({});
   return true;
 }
 
 }  // namespace
 
 int PlayCommand(const std::vector<std::string>& args) {
-  std::string target;
-  int64_t seconds = 0;
+  ParsedArgs a;
+  if (!ParseArgs(args, {"--device", "--rate", "--seconds", "--loops"}, a) ||
+      a.positional.size() != 1) {
+    Error(kUsage);
+    return kExitUsage;
+  }
   std::optional<int32_t> device, rate, loops;  // override the settings for this run
-  ArgReader reader(args);
-  while (!reader.Done()) {
-    if (!reader.IsOption()) {
-      if (!target.empty()) {
-        Error(kUsage);
-        return kExitUsage;
-      }
-      target = reader.Next();
-      continue;
-    }
-    const std::string option = reader.Next();
-    int64_t v = 0;
-    std::string text;
-    bool ok = true;
-    if (option == "--device") {
-      ok = reader.Value(option, text);
-      if (ok) {
-        if (text == "null") device = kDeviceNull;
-        else if (text == "stream") device = kDeviceStream;
-        else if (text == "pro") device = kDevicePro;
-        else {
-          Error("unknown device \"" + text + "\" (null, stream or pro)");
-          ok = false;
-        }
-      }
-    } else if (option == "--rate") {
-      ok = reader.IntValue(option, 2400, TPCMOut::kMaxRate, v);
-      rate = static_cast<int32_t>(v);
-    } else if (option == "--seconds") {
-      ok = reader.IntValue(option, 1, 86400, seconds);
-    } else if (option == "--loops") {
-      ok = reader.IntValue(option, 1, 99, v);
-      loops = static_cast<int32_t>(v);
-    } else {
-      Error("unknown option " + option);
-      ok = false;
-    }
-    if (!ok) {
+  if (a.Has("--device")) {
+    const std::string& text = a.Text("--device");
+    if (text == "null") device = kDeviceNull;
+    else if (text == "stream") device = kDeviceStream;
+    else if (text == "pro") device = kDevicePro;
+    else {
+      Error("unknown device \"" + text + "\" (null, stream or pro)");
       Error(kUsage);
       return kExitUsage;
     }
   }
-  if (target.empty()) {
-    Error(kUsage);
-    return kExitUsage;
-  }
-  const auto songs = SongsOf(target);
+  if (a.Has("--rate")) rate = static_cast<int32_t>(a.Int("--rate"));
+  if (a.Has("--loops")) loops = static_cast<int32_t>(a.Int("--loops"));
+  const int64_t seconds = a.Has("--seconds") ? a.Int("--seconds") : 0;
+  const auto songs = TPlayControl::SongsOf(a.positional[0]);
   if (songs.empty()) {
-    Error("no songs in " + target);
+    Error("no songs in " + a.positional[0]);
     return kExitSongFailed;
   }
   CliSession session;
@@ -136,9 +93,15 @@ int PlayCommand(const std::vector<std::string>& args) {
   if (rate) sys.DSoundRate = *rate;
   if (loops) sys.LoopMax = *loops;
   sdStartOutputEngine();
+  session.Control().SetPlayList(songs);
   int status = kExitOk;
-  for (const auto& song : songs) {
-    if (!PlayOne(session, song, seconds)) status = kExitSongFailed;
+  std::string reason;
+  while (PlayNextSong(session, seconds, reason) || !reason.empty()) {
+    if (!reason.empty()) {
+      Error(reason);
+      status = kExitSongFailed;
+      reason.clear();
+    }
   }
   return status;
 }

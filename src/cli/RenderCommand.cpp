@@ -6,8 +6,8 @@
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
-#include "SongRender.h"
-#include "engine/PCMOut.h"
+#include "convert/SongRender.h"
+#include "engine/output/PCMOut.h"
 #include "util/Settings.h"
 
 namespace hibiki::cli {
@@ -21,63 +21,36 @@ constexpr const char* kUsage =
 }  // namespace
 
 int RenderCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> files;
-  std::string outFile;
-  std::string outDir;
-  RenderOptions options;
-  ArgReader reader(args);
-  while (!reader.Done()) {
-    if (!reader.IsOption()) {
-      files.push_back(reader.Next());
-      continue;
+  ParsedArgs a;
+  if (!ParseArgs(args,
+                 {"-o", "-d", "--rate", "--loops", "--no-fade", "--volume", "--head-ms",
+                  "--tail-ms", "--max-seconds", "--format"},
+                 a)) {
+    Error(kUsage);
+    return kExitUsage;
+  }
+  TRenderOptions options;
+  if (a.Has("--rate")) options.rate = static_cast<int32_t>(a.Int("--rate"));
+  if (a.Has("--loops")) options.loops = static_cast<int32_t>(a.Int("--loops"));
+  if (a.Has("--no-fade")) options.fade = false;
+  if (a.Has("--volume")) options.volume = static_cast<int32_t>(a.Int("--volume"));
+  if (a.Has("--head-ms")) options.headMs = static_cast<int32_t>(a.Int("--head-ms"));
+  if (a.Has("--tail-ms")) options.tailMs = static_cast<int32_t>(a.Int("--tail-ms"));
+  if (a.Has("--max-seconds")) options.maxSeconds = static_cast<double>(a.Int("--max-seconds"));
+  if (a.Has("--format")) {
+    const std::string& format = a.Text("--format");
+    if (format == "mp3") {
+      Error("MP3 output is not available yet; use --format wav");
+      return kExitUsage;
     }
-    const std::string option = reader.Next();
-    int64_t v = 0;
-    std::string text;
-    bool ok = true;
-    if (option == "-o") {
-      ok = reader.Value(option, outFile);
-    } else if (option == "-d") {
-      ok = reader.Value(option, outDir);
-    } else if (option == "--rate") {
-      ok = reader.IntValue(option, 2400, TPCMOut::kMaxRate, v);
-      options.rate = static_cast<int32_t>(v);
-    } else if (option == "--loops") {
-      ok = reader.IntValue(option, 1, 99, v);
-      options.loops = static_cast<int32_t>(v);
-    } else if (option == "--no-fade") {
-      options.fade = false;
-    } else if (option == "--volume") {
-      ok = reader.IntValue(option, 0, 16384, v);
-      options.volume = static_cast<int32_t>(v);
-    } else if (option == "--head-ms") {
-      ok = reader.IntValue(option, 0, 600000, v);
-      options.headMs = static_cast<int32_t>(v);
-    } else if (option == "--tail-ms") {
-      ok = reader.IntValue(option, 0, 600000, v);
-      options.tailMs = static_cast<int32_t>(v);
-    } else if (option == "--max-seconds") {
-      ok = reader.IntValue(option, 1, 86400, v);
-      options.maxSeconds = static_cast<double>(v);
-    } else if (option == "--format") {
-      ok = reader.Value(option, text);
-      if (ok && text == "mp3") {
-        Error("MP3 output is not available yet; use --format wav");
-        return kExitUsage;
-      }
-      if (ok && text != "wav") {
-        Error("unknown format \"" + text + "\" (wav or mp3)");
-        return kExitUsage;
-      }
-    } else {
-      Error("unknown option " + option);
-      ok = false;
-    }
-    if (!ok) {
-      Error(kUsage);
+    if (format != "wav") {
+      Error("unknown format \"" + format + "\" (wav or mp3)");
       return kExitUsage;
     }
   }
+  const std::vector<std::string>& files = a.positional;
+  const std::string outFile = a.Has("-o") ? a.Text("-o") : std::string();
+  const std::string outDir = a.Has("-d") ? a.Text("-d") : std::string();
   if (files.empty() || outFile.empty() == outDir.empty() || (!outFile.empty() && files.size() != 1)) {
     Error(files.size() > 1 && !outFile.empty() ? "-o takes one song; use -d for several" : kUsage);
     return kExitUsage;
@@ -97,7 +70,8 @@ int RenderCommand(const std::vector<std::string>& args) {
                             std::filesystem::path(file).filename().replace_extension(".wav"))
                                .string();
     std::string reason;
-    if (!RenderSong(session, file, out, options, reason)) {
+    const auto start = [&](std::string& why) { return session.Control().PlayFile(file, why); };
+    if (!RenderSongToWav(start, session.Window(), out, options, reason)) {
       Error(reason);
       return kExitSongFailed;
     }

@@ -1,6 +1,7 @@
 #include "drivers/LibraryAdapter.h"
 
 #include "drivers/PluginFolder.h"
+#include "util/UiHost.h"
 
 namespace hibiki {
 
@@ -9,6 +10,10 @@ bool TLibraryAdapter::LoadLibrary(const char* fileName, int32_t rate) {
   rate_ = rate;
   tempo_ = 0;
   return library_.Load(PluginPath(fileName));
+}
+
+void TLibraryAdapter::ShowMessage(const std::string& text, const std::string& caption) {
+  if (IUiHost* host = Context().UiHost()) host->ShowMessage(text, caption);
 }
 
 }  // namespace hibiki

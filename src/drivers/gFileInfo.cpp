@@ -1,12 +1,10 @@
 #include "drivers/gFileInfo.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-
-#include "engine/SndDrv.h"
-#include "util/Settings.h"
-#include "util/Tools.h"
+#include "drivers/DriverContext.h"
+#include "drivers/DriverTable.h"
+#include "util/Cp932Text.h"
+#include "util/VirtualPath.h"
+#include "util/FileUtil.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -17,16 +15,9 @@ TgFileInfoServices& Services() {
   return services;
 }
 
-std::string LowerExtension(const std::string& path) {
-  std::string ext = ExtractVirtualFileExt(path);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+TDriverLayerHooks& Hooks() {
+  static TDriverLayerHooks hooks;
+  return hooks;
 }
 
 // The first failing test of a drive path, or "" when it is well formed.
@@ -42,15 +33,10 @@ std::string PathProblem(const std::string& p) {
 
 void SetFileInfoServices(TgFileInfoServices services) { Services() = std::move(services); }
 const TgFileInfoServices& FileInfoServices() { return Services(); }
+void SetDriverLayerHooks(TDriverLayerHooks hooks) { Hooks() = std::move(hooks); }
 
 DriverMode TgFileInfo::ClassifyExtension(const std::string& path) {
-  const std::string ext = LowerExtension(path);
-  if (ext == ".mdx") return MXDRVgINI.Enabled ? dmMXDRVg : dmKagura;
-  if (ext == ".opi" || ext == ".ovi" || ext == ".ozi") return dmFMP;
-  if (ext == ".m" || ext == ".m2" || ext == ".mz") return dmPMD;
-  if (ext == ".spc") return dmSPC;
-  if (ext.size() == 4 && ext.compare(0, 3, ".sp") == 0 && ext[3] >= '0' && ext[3] <= '9') return dmSPC;
-  return dmUnknown;
+  return DriverModeForFile(path, GlobalSettingsView());
 }
 
 void TgFileInfo::SetFile(const std::string& virtualPath) {
@@ -64,7 +50,7 @@ void TgFileInfo::SetFile(const std::string& virtualPath) {
   if (virtualPath[0] != '\\' && !native) {
     const std::string problem = PathProblem(virtualPath);
     if (!problem.empty()) {
-      if (IUiHost* host = sdUiHost()) host->ShowMessage(Cp932ToUtf8(virtualPath) + problem, "Hibiki.exe");
+      if (IUiHost* host = Hooks().UiHost ? Hooks().UiHost() : nullptr) host->ShowMessage(Cp932ToUtf8(virtualPath) + problem, "Hibiki.exe");
       return;
     }
   }
@@ -89,7 +75,7 @@ void TgFileInfo::ReadTitles() {
   body_.Title.clear();
   body_.Comment.clear();
   const std::string path = RealPath();
-  if (!FileExists(path)) {
+  if (!IsRegularFile(path)) {
     body_.Title = "[file not found]";
     return;
   }
@@ -98,25 +84,18 @@ void TgFileInfo::ReadTitles() {
     case dmMXDRVg:
       body_.Title = ReadFirstLine(path);
       break;
-    case dmFMP:
-    case dmPMD:
-    case dmSPC: {
-      if (!sdIsDriverLoaded(body_.DriverMode)) sdLoadDriverFor(body_.DriverMode);
+    case dmUnknown:
+      break;
+    default: {
       const auto& adapterTitle = Services().AdapterTitle;
-      if (sdIsDriverLoaded(body_.DriverMode)) {
-        std::string title, comment;
-        const bool answered = adapterTitle
-                                  ? adapterTitle(body_.DriverMode, path, &title, &comment)
-                                  : sdGetAdapterTitle(body_.DriverMode, path, &title, &comment);
-        if (answered) {
-          body_.Title = title;
-          if (body_.DriverMode != dmSPC) body_.Comment = comment;
-        }
+      const TDriverTitleReader& reader = adapterTitle ? adapterTitle : Hooks().TitleReader;
+      std::string title, comment;
+      if (reader && reader(body_.DriverMode, path, &title, &comment)) {
+        body_.Title = title;
+        if (body_.DriverMode != dmSPC) body_.Comment = comment;
       }
       break;
     }
-    default:
-      break;
   }
   if (body_.Title.empty()) body_.Title = "[" + ExtractVirtualFileName(body_.VirtualPath) + "]";
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/DriverMode.h"
+#include "drivers/DriverMode.h"
 
 namespace hibiki {
 
@@ -24,13 +24,26 @@ struct TgFileInfoServices {
   std::function<std::string(const std::string& folder, const std::string& name)> CatalogTitle;
   // Title and comment of a song file read through the open adapter of its mode
   // (FMP, PMD, SPC); false when the adapter cannot answer. Unset: the driver
-  // layer's loaded adapter answers (sdGetAdapterTitle).
+  // title reader answers.
   std::function<bool(DriverMode mode, const std::string& realPath, std::string* title,
                      std::string* comment)>
       AdapterTitle;
 };
 void SetFileInfoServices(TgFileInfoServices services);
 const TgFileInfoServices& FileInfoServices();
+
+class IUiHost;
+
+// What the file information asks of the driver layer above it, installed by the
+// driver layer when it starts: where messages go, and how titles of FMP, PMD and
+// SPC files are read when no AdapterTitle service is installed.
+using TDriverTitleReader = std::function<bool(DriverMode mode, const std::string& realPath,
+                                              std::string* title, std::string* comment)>;
+struct TDriverLayerHooks {
+  std::function<IUiHost*()> UiHost;
+  TDriverTitleReader TitleReader;
+};
+void SetDriverLayerHooks(TDriverLayerHooks hooks);
 
 struct TgFileInfoBody {
   std::string VirtualPath;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "util/Tools.h"
+#include "util/Cp932Text.h"
 
 namespace hibiki {
 namespace {

@@ -11,10 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
-#include "util/Tools.h"
+#include "util/Platform.h"
 
 namespace hibiki {
 
@@ -293,6 +294,49 @@ struct Reader {
   }
 };
 
+// Sets every field to its default.
+struct DefaultSetter {
+  void Int(const char*, const std::string&, int32_t& field, int32_t def) { field = def; }
+  void Bool(const char*, const std::string&, bool& field, bool def) { field = def; }
+  void Str(const char*, const std::string&, std::string& field, const std::string& def) {
+    field = def;
+  }
+};
+
+// The defaults that need no folder (every number and switch, and the texts that
+// name no place), for the records before the settings file is read: a place is
+// only known once the program folders are.
+struct PlaceFreeDefaultSetter {
+  const std::vector<std::string>* otherPlaceDefaults;
+  size_t next = 0;
+  void Int(const char*, const std::string&, int32_t& field, int32_t def) { field = def; }
+  void Bool(const char*, const std::string&, bool& field, bool def) { field = def; }
+  void Str(const char*, const std::string&, std::string& field, const std::string& def) {
+    if ((*otherPlaceDefaults)[next++] == def) field = def;
+  }
+};
+struct StringDefaultCollector {
+  std::vector<std::string> defaults;
+  void Int(const char*, const std::string&, int32_t&, int32_t) {}
+  void Bool(const char*, const std::string&, bool&, bool) {}
+  void Str(const char*, const std::string&, std::string&, const std::string& def) {
+    defaults.push_back(def);
+  }
+};
+
+bool ApplyPlaceFreeDefaults() {
+  Places elsewhere;
+  elsewhere.dataFolder = elsewhere.installFolder = elsewhere.base = "\x01";
+  StringDefaultCollector collector;
+  VisitKeys(collector, elsewhere);
+  PlaceFreeDefaultSetter setter{&collector.defaults};
+  VisitKeys(setter, Places{});
+  return true;
+}
+
+// The records hold their defaults from the start of the program.
+const bool kRecordsHoldDefaults = ApplyPlaceFreeDefaults();
+
 struct Writer {
   std::string out;
   std::string section;
@@ -444,6 +488,11 @@ bool ParseSettingsInt(const std::string& text, int32_t& value) {
   }
   value = static_cast<int32_t>(v);
   return true;
+}
+
+void ResetSettingsToDefaults() {
+  DefaultSetter setter;
+  VisitKeys(setter, CurrentPlaces());
 }
 
 void SetMainWindowDefaults(int32_t left, int32_t top, int32_t width, int32_t height) {

@@ -3,6 +3,9 @@
 //
 // Every subsystem reads and changes the records below in place; LoadSettings fills
 // them from the file (or with defaults) and SaveSettings writes every key back.
+// The defaults live in the key table of Settings.cpp alone: the records hold them
+// from the start of the program (those naming a folder once the file is read),
+// and ResetSettingsToDefaults restores them all.
 // Strings are held as they stand in the file, in the system encoding (UTF-8 here);
 // folder names use the native form, with '/' as separator.
 
@@ -16,35 +19,35 @@ namespace hibiki {
 // ---- DefaultLocation, WinAMPDSPPlugin, NetFind, WavesOut
 struct TMainINI {
   struct {
-    int32_t SetupLastPage = 0;
+    int32_t SetupLastPage{};
     std::string CatalogFilePath;          // default: data folder + "Catalog"
-    bool SplashScreen = true;
-    int32_t MainPriorityLevel = 4;        // 0 idle, 1 below normal, 3 above, 4 high, 5 real-time
-    int32_t PlayMode = 1;
-    int32_t ToolTipTransparentLevel = 255;
+    bool SplashScreen{};
+    int32_t MainPriorityLevel{};        // 0 idle, 1 below normal, 3 above, 4 high, 5 real-time
+    int32_t PlayMode{};
+    int32_t ToolTipTransparentLevel{};
     std::string SKIFilename;              // missing file: install folder + "Hibiki.ski"
-    int32_t TotalVolume = 1024;
-    int32_t LoopMax = 2;
-    int32_t UseDSound = 2;
-    int32_t UseSRCMode = 2;
-    int32_t DSoundSafeTime = 200;
-    int32_t DSoundRate = 48000;
-    int32_t SoundlakeTimeoutSec = 5;
-    int32_t SoundlakeBufferSize = 8192;
+    int32_t TotalVolume{};
+    int32_t LoopMax{};
+    int32_t UseDSound{};
+    int32_t UseSRCMode{};
+    int32_t DSoundSafeTime{};
+    int32_t DSoundRate{};
+    int32_t SoundlakeTimeoutSec{};
+    int32_t SoundlakeBufferSize{};
   } SystemConfig;
   struct {
-    bool Enabled = false;
-    bool FlortEnabled = true;
-    bool FlortDockMain = true;
-    int32_t FlortPosLeft = 0;             // default L0 + 8
-    int32_t FlortPosTop = 0;              // default T0 + 64
-    int32_t FlortPosWidth = 640;
-    int32_t FlortPosHeight = 400;
+    bool Enabled{};
+    bool FlortEnabled{};
+    bool FlortDockMain{};
+    int32_t FlortPosLeft{};             // default L0 + 8
+    int32_t FlortPosTop{};              // default T0 + 64
+    int32_t FlortPosWidth{};
+    int32_t FlortPosHeight{};
   } CompactWindow;
   struct {
-    std::string FontName = "ＭＳ 明朝";
-    bool UseESC = true;
-    bool UseAnk2to1byte = true;
+    std::string FontName{};
+    bool UseESC{};
+    bool UseAnk2to1byte{};
   } TitleText;
   struct {
     std::string drv;                      // default: base folder + separator
@@ -53,131 +56,131 @@ struct TMainINI {
   } CurrentPath;
   struct {
     std::string WaveLocalPath;            // default: base folder
-    bool WaveLocalEqualMDXFolder = false;
+    bool WaveLocalEqualMDXFolder{};
     std::string WaveNetworkPath;          // default: base folder
     std::string DefPath;                  // default: base folder
   } ExtendConvert;
   struct {
-    int32_t Left = 0;                     // default L0
-    int32_t Top = 0;                      // default T0
-    int32_t Width = 640;                  // default W0
-    int32_t Height = 400;                 // default H0
+    int32_t Left{};                     // default L0
+    int32_t Top{};                      // default T0
+    int32_t Width{};                  // default W0
+    int32_t Height{};                 // default H0
   } DefaultLocation;
   struct {
-    bool Enabled = true;
-    bool RegInit = false;
+    bool Enabled{};
+    bool RegInit{};
   } WinAMPDSPPlugin;
   struct {
-    int32_t PosLeft = 0;                  // default Left + 8
-    int32_t PosTop = 0;                   // default Top + 64
-    int32_t PosWidth = 640;
-    int32_t PosHeight = 400;
+    int32_t PosLeft{};                  // default Left + 8
+    int32_t PosTop{};                   // default Top + 64
+    int32_t PosWidth{};
+    int32_t PosHeight{};
     std::string File;
     std::string Title1;
     std::string Title2;
-    bool PlayStop = true;
-    int32_t AutoFind = 1;
-    bool EnableHomeEndKey = false;
+    bool PlayStop{};
+    int32_t AutoFind{};
+    bool EnableHomeEndKey{};
   } NetFind;
   struct {
-    int32_t PosLeft = 0;                  // default Left + 8
-    int32_t PosTop = 0;                   // default Top - 100
-    int32_t PosWidth = 640;
-    int32_t PosHeight = 400;
+    int32_t PosLeft{};                  // default Left + 8
+    int32_t PosTop{};                   // default Top - 100
+    int32_t PosWidth{};
+    int32_t PosHeight{};
     std::string LastMPPFilename;          // default: base folder + "/notitle.mpp"
   } WavesOut;
 };
 
 // ---- ListFont
 struct TListFontINI {
-  std::string Name = "ＭＳ ゴシック";
-  int32_t Size = 10;
+  std::string Name{};
+  int32_t Size{};
 };
 
 // ---- VisGlobal, VisKeyboard, VisSpeana, VisSonar
 struct TVisINI {
   struct {
-    int32_t SetupLastPage = 0;
-    bool EffectUse = true;
-    bool GradEnabled = true;
-    bool AlreadyRefresh = false;
-    int32_t VisualMode = 0;
-    int32_t SpeanaMode = 3;
-    int32_t AnalyzeFrame = 30;
-    int32_t AnalyzeFFT = 1;
+    int32_t SetupLastPage{};
+    bool EffectUse{};
+    bool GradEnabled{};
+    bool AlreadyRefresh{};
+    int32_t VisualMode{};
+    int32_t SpeanaMode{};
+    int32_t AnalyzeFrame{};
+    int32_t AnalyzeFFT{};
   } VisGlobal;
   struct {
-    bool UseFadeout = true;
-    bool Draw9to16trk = true;
-    bool RealKeys = true;
+    bool UseFadeout{};
+    bool Draw9to16trk{};
+    bool RealKeys{};
   } VisKeyboard;
   struct {
-    bool WaveAntialias = true;
-    bool WaveZeroAjust = true;
-    bool BarDoubleSide = true;
-    bool LineAntialias = true;
+    bool WaveAntialias{};
+    bool WaveZeroAjust{};
+    bool BarDoubleSide{};
+    bool LineAntialias{};
   } VisSpeana;
   struct {
-    bool Antialias = true;
-    int32_t BaseColor = 12632319;         // 0x00BBGGRR: red 255, green 192, blue 192
-    int32_t BaseColorMorph = 64;          // 0..255
+    bool Antialias{};
+    int32_t BaseColor{};         // 0x00BBGGRR: red 255, green 192, blue 192
+    int32_t BaseColorMorph{};          // 0..255
   } VisSonar;
 };
 
 // ---- Kagura
 struct TKaguraINI {
   std::string PDXFilePath;                // default: data folder + "MXDRV_PDX"
-  int32_t MarcuryVolume = 1024;
-  int32_t ADPCMSRCMode = 2;
+  int32_t MarcuryVolume{};
+  int32_t ADPCMSRCMode{};
 };
 
 // ---- MXDRVg
 struct TMXDRVgINI {
-  bool Enabled = false;
-  int32_t MDXBufMax = 524288;
-  int32_t PDXBufMax = 2097152;
-  bool usePCM8 = true;
+  bool Enabled{};
+  int32_t MDXBufMax{};
+  int32_t PDXBufMax{};
+  bool usePCM8{};
 };
 
 // ---- FMPPMD
 struct TFMPMDINI {
   std::string PCMYM2608Path;              // default: data folder + "YM2608_Rhythm"
   std::array<std::string, 16> PCMFMPPMDPath;  // number 0 defaults to data folder + "FMPPMD_PCM"
-  bool DLLProgressLoad = true;
-  bool FMCalc55k = true;
-  bool Interpolation = true;
-  bool LoadInitADPCM = false;
-  bool PPSUse = true;
-  bool RhythmWithSSGEffect = false;
-  bool ADPCMPPZ8Emulate = false;
-  bool PMD86PCMMode = false;
-  int32_t VolFM = 0;
-  int32_t VolSSG = 0;
-  int32_t VolRhythm = 0;
-  int32_t VolADPCM = 0;
-  int32_t VolPPZ = 0;
+  bool DLLProgressLoad{};
+  bool FMCalc55k{};
+  bool Interpolation{};
+  bool LoadInitADPCM{};
+  bool PPSUse{};
+  bool RhythmWithSSGEffect{};
+  bool ADPCMPPZ8Emulate{};
+  bool PMD86PCMMode{};
+  int32_t VolFM{};
+  int32_t VolSSG{};
+  int32_t VolRhythm{};
+  int32_t VolADPCM{};
+  int32_t VolPPZ{};
 };
 
 // ---- SPC
 struct TSPCINI {
-  int32_t IntMode = 3;                    // 0 none, 1 linear, 2 cubic, 3 Gaussian
-  bool DSPOpt_Analog = false;
-  bool DSPOpt_NoEcho = false;
-  bool DSPOpt_OldADPCMDecompress = false;
-  bool DSPOpt_SurroundSound = false;
-  bool DSPOpt_ReverseStereo = false;
-  int32_t DSPPitch = 0;
-  bool EnabledID666Length = true;
-  int32_t DefaultSongLenSec = 90;
-  int32_t DefaultFadeoutLenSec = 5;
+  int32_t IntMode{};                    // 0 none, 1 linear, 2 cubic, 3 Gaussian
+  bool DSPOpt_Analog{};
+  bool DSPOpt_NoEcho{};
+  bool DSPOpt_OldADPCMDecompress{};
+  bool DSPOpt_SurroundSound{};
+  bool DSPOpt_ReverseStereo{};
+  int32_t DSPPitch{};
+  bool EnabledID666Length{};
+  int32_t DefaultSongLenSec{};
+  int32_t DefaultFadeoutLenSec{};
 };
 
 // ---- OutAsio
 struct TOutAsioINI {
-  int32_t DriverIndex = 0;
-  int32_t LeftCh = 0;
-  int32_t RightCh = 1;
-  int32_t LatencyBuffer = 1024;
+  int32_t DriverIndex{};
+  int32_t LeftCh{};
+  int32_t RightCh{};
+  int32_t LatencyBuffer{};
 };
 
 // The global records (module-level: one of each for the whole program).
@@ -218,6 +221,9 @@ bool LoadSettings(const std::string& fileName);
 // renamed over it, so a failed save leaves the previous file as it was.
 // Returns false (and keeps the old file) when the file cannot be written.
 bool SaveSettings(const std::string& fileName);
+
+// Every key's default, as a missing settings file gives them.
+void ResetSettingsToDefaults();
 
 // The full path of the settings file: data folder + "Hibiki.ini".
 std::string SettingsFilePath();

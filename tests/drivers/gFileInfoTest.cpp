@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "drivers/gFileInfo.h"
-#include "engine/SndDrv.h"
+#include "engine/driver/SndDrv.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class FileInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    MXDRVgINI = TMXDRVgINI{};
+    ResetSettingsToDefaults();
     host_.SetQuiet(true);
     sdResetForTests();
     sdSetUiHost(&host_);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/PCMOut.h"
-#include "engine/SndDrv.h"
+#include "engine/output/PCMOut.h"
+#include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
 
 namespace hibiki::test {
@@ -33,11 +33,7 @@ void SpineFixture::SetUp() {
   bind(kagura_.GetCounters, "KaguraTest_GetCounters");
   kagura_.Reset();
 
-  MainINI = TMainINI{};
-  VisINI = TVisINI{};
-  KaguraINI = TKaguraINI{};
-  MXDRVgINI = TMXDRVgINI{};
-  OutAsioINI = TOutAsioINI{};
+  ResetSettingsToDefaults();
   MainINI.SystemConfig.UseDSound = kDeviceNull;
 
   host_ = std::make_unique<PlainUiHost>();
@@ -45,7 +41,8 @@ void SpineFixture::SetUp() {
   sdResetForTests();
   sdSetUiHost(host_.get());
   sdSetPlayerWindow(&window_);
-  sdSetFileInfo(&fileInfo_);
+  control_ = std::make_unique<TPlayControl>(window_);
+  control_->Attach();
   sdSetDriverMode(dmUnknown);
 
   dir_ = std::filesystem::temp_directory_path() /
@@ -56,6 +53,8 @@ void SpineFixture::SetUp() {
 
 void SpineFixture::TearDown() {
   sdResetForTests();
+  if (control_) control_->Detach();
+  control_.reset();
   host_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
@@ -71,16 +70,8 @@ std::string SpineFixture::WriteSong(const std::string& name, const std::string& 
 }
 
 bool SpineFixture::PlaySong(const std::string& path) {
-  window_.playStarting = true;
-  sdStop();
-  fileInfo_.SetFile(path);
-  fileInfo_.ReadTitles();
-  sdSetDriverMode(fileInfo_.GetDriverMode());
-  sdLoadDriverFor(fileInfo_.GetDriverMode());
-  const bool ok = sdPlay();
-  if (!ok) sdStop();
-  window_.playStarting = false;
-  return ok;
+  std::string reason;
+  return control_->PlayFile(path, reason);
 }
 
 void SpineFixture::RenderBlocks(int count) {

@@ -13,7 +13,8 @@
 
 #include "TestKaguraControl.h"
 #include "drivers/gFileInfo.h"
-#include "engine/PlayerWindow.h"
+#include "engine/output/PlayerWindow.h"
+#include "ui/core/PlayControl.h"
 #include "util/PlainUiHost.h"
 
 namespace hibiki::test {
@@ -48,7 +49,7 @@ class SpineFixture : public ::testing::Test {
   // Writes an MDX-shaped song file; body text may carry "testsong ..." parameters.
   std::string WriteSong(const std::string& name, const std::string& body = {},
                         const std::string& pdxName = {});
-  // A play request as play control makes it: stop, mode from the file, loader, play.
+  // A play request through play control.
   bool PlaySong(const std::string& path);
   // Renders blocks as the null device does.
   void RenderBlocks(int count);
@@ -57,7 +58,7 @@ class SpineFixture : public ::testing::Test {
   KaguraControl kagura_;
   std::unique_ptr<PlainUiHost> host_;
   TPlayerWindowFlags window_;
-  TgFileInfo fileInfo_;
+  std::unique_ptr<TPlayControl> control_;
 
  private:
   void* handle_ = nullptr;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/SnesApuEntryPoints.h"
+#include "abi/SnesApuEntryPoints.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "TestKaguraControl.h"
-#include "drivers/KaguraEntryPoints.h"
+#include "abi/KaguraEntryPoints.h"
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "util/ProgramFolders.h"
-#include "util/Tools.h"
+#include "util/Platform.h"
 
 namespace hibiki::testing {
 

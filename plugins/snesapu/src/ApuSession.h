@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "drivers/SnesApuEntryPoints.h"
+#include "abi/SnesApuEntryPoints.h"
 #include "spc/Apu.h"
 
 namespace hibiki::snesapu {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ApuSession.h"
-#include "drivers/SnesApuEntryPoints.h"
+#include "abi/SnesApuEntryPoints.h"
 
 #define SNESAPU_EXPORT extern "C" __attribute__((visibility("default")))
 

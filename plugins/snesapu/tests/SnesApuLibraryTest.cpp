@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/SnesApuEntryPoints.h"
+#include "abi/SnesApuEntryPoints.h"
 #include "spc/SpcTestImage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/OutASIO.h"
+#include "engine/devices/OutASIO.h"
 
 namespace hibiki {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AsioFormats.h"
+#include "engine/devices/AsioFormats.h"
 #include "util/Settings.h"
 
 namespace hibiki {

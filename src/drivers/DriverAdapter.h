@@ -1,0 +1,63 @@
+#pragma once
+// The contract every driver adapter follows. An adapter binds one outside driver
+// library, loads songs into it and renders PCM at the driver's native rate. It is
+// created by its row of the driver table, used only by the driver layer under the
+// output lock, and reaches the rest of the program only through its context.
+//
+// Each adapter keeps a lock of its own below the output lock.
+
+#include <cstdint>
+#include <string>
+
+#include "drivers/DriverContext.h"
+
+namespace hibiki {
+
+struct TVisual;
+
+class TDriverAdapter {
+ public:
+  explicit TDriverAdapter(IDriverContext& context) : context_(context) {}
+  virtual ~TDriverAdapter() = default;
+  TDriverAdapter(const TDriverAdapter&) = delete;
+  TDriverAdapter& operator=(const TDriverAdapter&) = delete;
+
+  // Loads and initialises the library at the native rate; false leaves it closed.
+  virtual bool Open(int32_t rate) = 0;
+  virtual void Close() = 0;
+  // Pushes the driver's settings into the library.
+  virtual void ApplySettings() = 0;
+  // Loads the context's song and starts it.
+  virtual bool LoadAndPlay() = 0;
+  // Renders frames at the native rate, scaled by volume (1024 = unity).
+  virtual void Render(int16_t* buffer, int32_t frames, int32_t volume) = 0;
+  // Updates the play status (loop count, end of song) from the library.
+  virtual void Poll() = 0;
+  virtual void StartFadeout() = 0;
+  virtual void Stop() = 0;
+  virtual void Seek(int32_t position) = 0;
+  virtual void SetChannelMute(int channel, bool muted) = 0;
+  // Tempo offset -128..128, 0 = as written.
+  virtual void SetTempo(int32_t offset) = 0;
+  // Fills the track and song fields of a display snapshot.
+  virtual void GetTrackInfo(TVisual& visual) = 0;
+  virtual void GetSongInfo(TVisual& visual) = 0;
+  virtual int32_t GetPosition() = 0;
+  virtual int32_t GetLength() = 0;
+  virtual std::string GetCredits() = 0;
+  // Title (and comment) of a song file read through the library; false when this
+  // driver does not read titles itself.
+  virtual bool ReadTitle(const std::string& /*path*/, std::string* /*title*/,
+                         std::string* /*comment*/) {
+    return false;
+  }
+
+ protected:
+  IDriverContext& Context() { return context_; }
+  const IDriverContext& Context() const { return context_; }
+
+ private:
+  IDriverContext& context_;
+};
+
+}  // namespace hibiki

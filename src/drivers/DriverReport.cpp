@@ -1,0 +1,21 @@
+#include "drivers/DriverReport.h"
+
+#include <cstdio>
+
+#include "util/FileUtil.h"
+
+namespace hibiki {
+
+std::string ReportSizeLine(const char* label, int64_t size) {
+  char line[96];
+  std::snprintf(line, sizeof line, "%sSize=%lldbyte.(%lldkbyte)", label,
+                static_cast<long long>(size), static_cast<long long>(size / 1024));
+  return line;
+}
+
+void ReportFileLines(TDriverReport& report, const std::string& path) {
+  report.Line("Filename=" + FileNameOf(path) + " (" + path + ")");
+  report.Line(ReportSizeLine("File", GetFileSize(path)));
+}
+
+}  // namespace hibiki

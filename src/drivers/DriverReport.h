@@ -1,0 +1,20 @@
+#pragma once
+// Building blocks of the driver report (the text the about window and
+// `hibiki-cli info` show for the current song): CR LF lines, file lines.
+
+#include <cstdint>
+#include <string>
+
+namespace hibiki {
+
+struct TDriverReport {
+  std::string text;
+  void Line(const std::string& s = {}) { text += s + "\r\n"; }
+};
+
+// "<label>Size=<n>byte.(<n/1024>kbyte)"
+std::string ReportSizeLine(const char* label, int64_t size);
+// "Filename=<name> (<path>)" and the file's size line.
+void ReportFileLines(TDriverReport& report, const std::string& path);
+
+}  // namespace hibiki

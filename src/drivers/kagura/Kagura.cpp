@@ -1,0 +1,313 @@
+#include "drivers/kagura/Kagura.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "util/Cp932Text.h"
+#include "drivers/mdx/MdxCommon.h"
+#include "drivers/PluginFolder.h"
+#include "drivers/gFileInfo.h"
+#include "util/FileUtil.h"
+#include "util/UiHost.h"
+#include "vis/Visual.h"
+#include "vis/VisualSink.h"
+
+namespace hibiki {
+namespace {
+
+constexpr size_t kTextBuffer = 1024;
+
+std::string TextOf(const char* buffer) { return std::string(buffer, strnlen(buffer, kTextBuffer)); }
+
+bool LowByte(int32_t value) { return (value & 0xFF) != 0; }
+
+}  // namespace
+
+TKagura::~TKagura() { Close(); }
+
+bool TKagura::BindAll() {
+  auto& L = library_;
+  e_.Init = L.Bind<decltype(e_.Init)>("Kagura_Init");
+  e_.OPMEmuStopDisable = L.Bind<decltype(e_.OPMEmuStopDisable)>("Kagura_OPMEmuStopDisable");
+  e_.FreeMemory = L.Bind<decltype(e_.FreeMemory)>("Kagura_FreeMemory");
+  e_.GetPCM = L.Bind<decltype(e_.GetPCM)>("Kagura_GetPCM");
+  e_.MDXLoad = L.Bind<decltype(e_.MDXLoad)>("Kagura_MDXLoad");
+  e_.PDXLoad = L.Bind<decltype(e_.PDXLoad)>("Kagura_PDXLoad");
+  e_.MDXReset = L.Bind<decltype(e_.MDXReset)>("Kagura_MDXReset");
+  e_.MDXStop = L.Bind<decltype(e_.MDXStop)>("Kagura_MDXStop");
+  e_.StartFadeout = L.Bind<decltype(e_.StartFadeout)>("Kagura_StartFadeout");
+  e_.MMLSeek = L.Bind<decltype(e_.MMLSeek)>("Kagura_MMLSeek");
+  e_.SetPlus17Mode = L.Bind<decltype(e_.SetPlus17Mode)>("Kagura_SetPlus17Mode");
+  e_.SetMarcuryVolume = L.Bind<decltype(e_.SetMarcuryVolume)>("Kagura_SetMarcuryVolume");
+  e_.SetADPCMSRCMode = L.Bind<decltype(e_.SetADPCMSRCMode)>("Kagura_SetADPCMSRCMode");
+  e_.SetTransTempo = L.Bind<decltype(e_.SetTransTempo)>("Kagura_SetTransTempo");
+  e_.SetMute = L.Bind<decltype(e_.SetMute)>("Kagura_SetMute");
+  e_.GetInfomationMessage =
+      L.Bind<decltype(e_.GetInfomationMessage)>("Kagura_GetInfomationMessage");
+  e_.ClearInfomationMessage =
+      L.Bind<decltype(e_.ClearInfomationMessage)>("Kagura_ClearInfomationMessage");
+  e_.GetParamStr = L.Bind<decltype(e_.GetParamStr)>("Kagura_GetParamStr");
+  e_.GetRealVolume = L.Bind<decltype(e_.GetRealVolume)>("Kagura_GetRealVolume");
+  e_.GetEndFlag = L.Bind<decltype(e_.GetEndFlag)>("Kagura_GetEndFlag");
+  e_.GetTotalClock = L.Bind<decltype(e_.GetTotalClock)>("Kagura_GetTotalClock");
+  e_.GetPlayTimems = L.Bind<decltype(e_.GetPlayTimems)>("Kagura_GetPlayTimems");
+  e_.GetMesureClock = L.Bind<decltype(e_.GetMesureClock)>("Kagura_GetMesureClock");
+  e_.GetTempo = L.Bind<decltype(e_.GetTempo)>("Kagura_GetTempo");
+  e_.GetLoopCount = L.Bind<decltype(e_.GetLoopCount)>("Kagura_GetLoopCount");
+  e_.GetVoice = L.Bind<decltype(e_.GetVoice)>("Kagura_GetVoice");
+  e_.GetPanpot = L.Bind<decltype(e_.GetPanpot)>("Kagura_GetPanpot");
+  e_.GetKeycode = L.Bind<decltype(e_.GetKeycode)>("Kagura_GetKeycode");
+  e_.GetNoteon = L.Bind<decltype(e_.GetNoteon)>("Kagura_GetNoteon");
+  e_.GetLastPitch = L.Bind<decltype(e_.GetLastPitch)>("Kagura_GetLastPitch");
+  e_.SetTimerBEnabled = L.Bind<decltype(e_.SetTimerBEnabled)>("Kagura_SetTimerBEnabled");
+  // Kagura_OPMEmuStopDisable, Kagura_SetTimerBEnabled and Kagura_FreeMemory are
+  // never needed; everything else is called and must exist.
+  return e_.Init && e_.GetPCM && e_.MDXLoad && e_.PDXLoad && e_.MDXReset && e_.MDXStop &&
+         e_.StartFadeout && e_.MMLSeek && e_.SetPlus17Mode && e_.SetMarcuryVolume &&
+         e_.SetADPCMSRCMode && e_.SetTransTempo && e_.SetMute && e_.GetInfomationMessage &&
+         e_.ClearInfomationMessage && e_.GetParamStr && e_.GetRealVolume && e_.GetEndFlag &&
+         e_.GetTotalClock && e_.GetPlayTimems && e_.GetMesureClock && e_.GetTempo &&
+         e_.GetLoopCount && e_.GetVoice && e_.GetPanpot && e_.GetKeycode && e_.GetNoteon &&
+         e_.GetLastPitch;
+}
+
+bool TKagura::Open(int32_t rate) {
+  RWLock::WriteGuard guard(lock_);
+  rate_ = rate;
+  safeTimeMs_ = Context().Settings().Main.SystemConfig.DSoundSafeTime;
+  ready_ = false;
+  if (!library_.Load(PluginPath(kLibraryFileName))) return false;
+  e_.GetVersion = library_.Bind<decltype(e_.GetVersion)>("Kagura_GetVersion");
+  if (e_.GetVersion == nullptr) return false;
+  const int32_t version = e_.GetVersion();
+  if (version != kRequiredVersion) {
+    if (IUiHost* host = Context().UiHost()) {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.2f", version / 100.0);
+      host->ShowMessage(std::string("Kagura.dll Ver") + number +
+                            "が検出されました。\r\nVer0.11以外は未対応です。",
+                        "Kagura.DLL");
+    }
+    return false;
+  }
+  if (!BindAll()) return false;
+  ready_ = LowByte(e_.Init(rate_, safeTimeMs_));
+  return ready_;
+}
+
+void TKagura::Close() {
+  RWLock::WriteGuard guard(lock_);
+  if (library_.IsLoaded() && e_.FreeMemory != nullptr) e_.FreeMemory();
+  library_.Unload();
+  e_ = Entry{};
+  ready_ = false;
+}
+
+void TKagura::ApplySettings() {
+  RWLock::WriteGuard guard(lock_);
+  if (!Ready()) return;
+  e_.SetPlus17Mode(1);
+  const TKaguraINI& settings = Context().Settings().Kagura;
+  e_.SetMarcuryVolume(settings.MarcuryVolume);
+  e_.SetADPCMSRCMode(settings.ADPCMSRCMode);
+}
+
+void TKagura::TakeInformationMessage() {
+  char buffer[kTextBuffer] = {};
+  e_.GetInfomationMessage(buffer);
+  buffer[kTextBuffer - 1] = '\0';
+  const std::string text = TextOf(buffer);
+  if (text.empty()) return;
+  if (IUiHost* host = Context().UiHost()) host->ShowInformation(Cp932ToUtf8(text));
+  e_.ClearInfomationMessage();
+}
+
+bool TKagura::LoadAndPlay() {
+  RWLock::WriteGuard guard(lock_);
+  if (!Ready()) return false;
+  const TgFileInfo* info = Context().FileInfo();
+  const std::string path = info != nullptr ? info->RealPath() : std::string();
+  mdxFileSize_ = GetFileSize(path);
+  const bool result = LowByte(e_.MDXLoad(path.c_str()));
+  if (result) FindPdxFile(path);
+  e_.MDXReset();
+  TakeInformationMessage();
+  return result;
+}
+
+bool TKagura::FindPdxFile(const std::string& mdxPath) {
+  pdx_ = TPdxState{};
+  std::string base = MdxPdxName(mdxPath);
+  const auto dot = base.find_last_of('.');
+  const auto slash = base.find_last_of("/\\");
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.erase(dot);
+  if (base.empty()) return false;
+  const std::string base8 = base.substr(0, 8);
+  const auto songSlash = mdxPath.find_last_of('/');
+  const std::string folder = songSlash == std::string::npos ? std::string() : mdxPath.substr(0, songSlash + 1);
+  const std::string pdxFolder = Context().Settings().Kagura.PDXFilePath;
+  std::vector<std::string> candidates;
+  const TgFileInfo* info = Context().FileInfo();
+  if (info != nullptr && info->IsOnline()) {
+    const auto& onlineFolder = FileInfoServices().OnlinePdxFolder;
+    const std::string online = onlineFolder ? onlineFolder() : std::string();
+    if (!online.empty()) {
+      candidates.push_back(online + base + ".pdx");
+      candidates.push_back(online + base8 + ".pdx");
+    }
+  }
+  candidates.push_back(folder + base + ".pdx");
+  if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base + ".pdx");
+  candidates.push_back(folder + base8 + ".pdx");
+  if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base8 + ".pdx");
+  for (const auto& wanted : candidates) {
+    const std::string candidate = FindFileIgnoringCase(wanted);
+    if (candidate.empty()) continue;
+    pdx_.fileName = candidate;
+    pdx_.fileSize = GetFileSize(candidate);
+    pdx_.loaded = LowByte(e_.PDXLoad(candidate.c_str()));
+    return pdx_.loaded;
+  }
+  const auto nameStart = base.find_last_of("/\\");
+  const std::string namePart = nameStart == std::string::npos ? base : base.substr(nameStart + 1);
+  if (namePart != "bos") {
+    if (IUiHost* host = Context().UiHost()) host->ShowInformation(Cp932ToUtf8("NotFound " + namePart + ".pdx"));
+  }
+  return false;
+}
+
+void TKagura::Render(int16_t* buffer, int32_t frames, int32_t volume) {
+  SetTempo(tempo_);
+  RWLock::WriteGuard guard(lock_);
+  if (!Ready()) {
+    std::memset(buffer, 0, static_cast<size_t>(frames) * 4);
+    return;
+  }
+  e_.GetPCM(buffer, frames, volume / 1024.0);
+}
+
+void TKagura::Poll() {
+  RWLock::WriteGuard guard(lock_);
+  TPlayStatus& status = Context().Status();
+  if (status.Stopped || !Ready()) {
+    status.LoopCount = 0;
+    status.FadeStarted = false;
+    status.Stopped = true;
+    return;
+  }
+  status.LoopCount = e_.GetLoopCount();
+  status.Stopped = e_.GetEndFlag() == 1;
+  TakeInformationMessage();
+}
+
+void TKagura::StartFadeout() {
+  RWLock::WriteGuard guard(lock_);
+  TPlayStatus& status = Context().Status();
+  if (status.FadeStarted || !Ready()) return;
+  status.FadeStarted = true;
+  e_.StartFadeout();
+}
+
+void TKagura::Stop() {
+  RWLock::WriteGuard guard(lock_);
+  if (Ready()) e_.MDXStop();
+}
+
+void TKagura::Seek(int32_t position) {
+  RWLock::WriteGuard guard(lock_);
+  if (Ready()) e_.MMLSeek(position);
+}
+
+void TKagura::SetChannelMute(int channel, bool muted) {
+  RWLock::WriteGuard guard(lock_);
+  if (Ready()) e_.SetMute(channel, muted ? 1 : 0);
+}
+
+void TKagura::SetTempo(int32_t offset) {
+  RWLock::WriteGuard guard(lock_);
+  tempo_ = offset;
+  if (Ready()) e_.SetTransTempo(offset);
+}
+
+void TKagura::GetTrackInfo(TVisual& visual) {
+  RWLock::ReadGuard guard(lock_);
+  if (!Ready()) return;
+  IVisualSink& sink = Context().VisualSink();
+  for (int c = 0; c < 16; ++c) {
+    TVisualChannel& channel = visual.Channels[c];
+    if (c < 8) {
+      char buffer[kTextBuffer] = {};
+      e_.GetParamStr(c, 0, buffer);
+      buffer[kTextBuffer - 1] = '\0';
+      channel.Line1 = TextOf(buffer);
+      std::memset(buffer, 0, sizeof buffer);
+      e_.GetParamStr(c, 1, buffer);
+      buffer[kTextBuffer - 1] = '\0';
+      channel.Line2 = TextOf(buffer);
+    } else {
+      channel.Line1.clear();
+      channel.Line2.clear();
+    }
+    ChannelCache& entry = cache_[c];
+    if (!LowByte(e_.GetNoteon(c))) {
+      entry.sounding = false;
+      sink.KeyOff(c);
+      continue;
+    }
+    const int32_t keyCode = e_.GetKeycode(c) & 255;
+    const int32_t voice = e_.GetVoice(c);
+    visual.Pitch[c] = e_.GetLastPitch(c);
+    if (entry.sounding && entry.keyCode == keyCode && entry.voice == voice) continue;
+    entry = ChannelCache{true, keyCode, voice};
+    sink.KeyOn(c, e_.GetRealVolume(c) & 0xFF);
+    channel.Panpot = e_.GetPanpot(c) & 255;
+    channel.Voice = voice;
+    channel.KeyCode = keyCode;
+  }
+}
+
+void TKagura::GetSongInfo(TVisual& visual) {
+  RWLock::ReadGuard guard(lock_);
+  if (!Ready()) return;
+  visual.PlayTime = static_cast<uint32_t>(std::llround(e_.GetPlayTimems()));
+  visual.Position = static_cast<uint32_t>(e_.GetTotalClock());
+  visual.Length = static_cast<uint32_t>(e_.GetMesureClock());
+  visual.Position2 = static_cast<uint32_t>(e_.GetTotalClock());
+  visual.Tempo = static_cast<uint8_t>(e_.GetTempo() & 0xFF);
+  visual.LoopCount = e_.GetLoopCount();
+}
+
+int32_t TKagura::GetPosition() {
+  RWLock::ReadGuard guard(lock_);
+  return Ready() ? e_.GetTotalClock() : 0;
+}
+
+int32_t TKagura::GetLength() {
+  RWLock::ReadGuard guard(lock_);
+  return Ready() ? e_.GetMesureClock() : 0;
+}
+
+std::string TKagura::GetCredits() {
+  RWLock::ReadGuard guard(lock_);
+  std::string text;
+  text += "MDX driver: Hibiki's own MXDRV 2.06+17 compatible player (MXDRV by milk., K.MAEKAWA, Missy.M, Yatsube)\r\n";
+  text += "Sound generator: Hibiki's own YM2151 (OPM) and MSM6258 ADPCM emulation, in place of X68Sound.dll\r\n";
+  char number[32];
+  std::snprintf(number, sizeof number, "%.2f", (e_.GetVersion ? e_.GetVersion() : 0) / 100.0);
+  text += std::string("Kagura.DLL MXDRV Emulator Ver") + number + "\r\n\r\n";
+  text += "LZX decoder: not included (LZX-packed songs are refused with a message)\r\n";
+  text += "PCM8 (Hiroshi Eto) and PCM8++ multi-channel ADPCM: Hibiki's own compatible mixer\r\n";
+  return text;
+}
+
+void TKagura::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
+                     const TgFileInfo* info) {
+  const auto* kagura = mode == dmKagura ? dynamic_cast<const TKagura*>(adapter) : nullptr;
+  MdxReport(report, mode,
+            mode == dmKagura ? "DriverMode:Kagura [Kagura.dll]" : "DriverMode:MXDRVg [mxdrv.dll]",
+            kagura != nullptr ? &kagura->pdx_ : nullptr, info);
+}
+
+}  // namespace hibiki

@@ -1,0 +1,54 @@
+#include "engine/devices/PaHost.h"
+
+#include <portaudio.h>
+
+#include <mutex>
+
+#include <pa_jack.h>
+
+namespace hibiki {
+namespace {
+// Pa_Initialize/Pa_Terminate keep their own count but are not thread-safe.
+std::mutex& SessionMutex() {
+  static std::mutex m;
+  return m;
+}
+}  // namespace
+
+PaSession::PaSession() {
+  std::lock_guard<std::mutex> lock(SessionMutex());
+  // The name our ports carry in the JACK graph ("Hibiki:out_0", …).
+  PaJack_SetClientName("Hibiki");
+  error_ = Pa_Initialize();
+}
+
+PaSession::~PaSession() {
+  std::lock_guard<std::mutex> lock(SessionMutex());
+  if (error_ == paNoError) Pa_Terminate();
+}
+
+std::string PaErrorText(int error) {
+  const char* t = Pa_GetErrorText(static_cast<PaError>(error));
+  return t ? std::string(t) : std::string();
+}
+
+int PaDefaultOutputOf(int hostApiType) {
+  const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(hostApiType));
+  if (api < 0) return paNoDevice;
+  const PaHostApiInfo* info = Pa_GetHostApiInfo(api);
+  if (!info) return paNoDevice;
+  const PaDeviceIndex dev = info->defaultOutputDevice;
+  if (dev == paNoDevice) return paNoDevice;
+  const PaDeviceInfo* d = Pa_GetDeviceInfo(dev);
+  if (!d || d->maxOutputChannels < 1) return paNoDevice;
+  return dev;
+}
+
+int PaDefaultHostApiType() {
+  const PaHostApiIndex api = Pa_GetDefaultHostApi();
+  if (api < 0) return -1;
+  const PaHostApiInfo* info = Pa_GetHostApiInfo(api);
+  return info ? static_cast<int>(info->type) : -1;
+}
+
+}  // namespace hibiki

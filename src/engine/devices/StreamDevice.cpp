@@ -1,0 +1,79 @@
+#include "engine/devices/StreamDevice.h"
+
+#include <portaudio.h>
+
+#include <algorithm>
+
+namespace hibiki {
+
+PaBufferStream::~PaBufferStream() { Close(); }
+
+int PaBufferStream::Open(int device, uint32_t rate, int channels, int bits, StreamBuffer& buffer) {
+  Close();
+  PaSampleFormat format = paInt16;
+  switch (bits) {
+    case 8: format = paUInt8; break;
+    case 16: format = paInt16; break;
+    case 24: format = paInt24; break;
+    case 32: format = paInt32; break;
+    default: return paSampleFormatNotSupported;
+  }
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+  if (!info || rate == 0 || channels < 1) return paInvalidDevice;
+  frameBytes_ = static_cast<uint32_t>(channels * bits / 8);
+  buffer_ = &buffer;
+  // The device's own buffer stays shorter than a half, so that a half is
+  // requested well before it is needed.
+  const double halfSeconds = static_cast<double>(buffer.HalfSize()) / frameBytes_ / rate;
+  // A half that is late is waited for up to two half periods (the device then
+  // runs dry and recovers, which is heard either way); after that the callback
+  // plays silence and the half follows when it comes, so nothing is skipped.
+  maxWait_ = std::chrono::milliseconds(std::max(200L, static_cast<long>(halfSeconds * 2000)));
+  PaStreamParameters out{};
+  out.device = device;
+  out.channelCount = channels;
+  out.sampleFormat = format;
+  out.suggestedLatency = std::max(info->defaultLowOutputLatency, std::min(halfSeconds / 2, 0.25));
+  PaStream* s = nullptr;
+  const PaError err = Pa_OpenStream(&s, nullptr, &out, rate, paFramesPerBufferUnspecified,
+                                    paPrimeOutputBuffersUsingStreamCallback,
+                                    reinterpret_cast<PaStreamCallback*>(&Callback), this);
+  if (err != paNoError) return err;
+  stream_ = s;
+  return paNoError;
+}
+
+int PaBufferStream::Callback(const void*, void* output, unsigned long frames, const void*,
+                             unsigned long, void* self) {
+  auto* me = static_cast<PaBufferStream*>(self);
+  me->buffer_->Read(static_cast<uint8_t*>(output), static_cast<uint32_t>(frames) * me->frameBytes_,
+                    me->maxWait_);
+  return paContinue;
+}
+
+int PaBufferStream::Start() {
+  if (!stream_) return paBadStreamPtr;
+  if (Pa_IsStreamActive(static_cast<PaStream*>(stream_)) == 1) return paNoError;
+  return Pa_StartStream(static_cast<PaStream*>(stream_));
+}
+
+int PaBufferStream::Stop() {
+  if (!stream_) return paNoError;
+  if (Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 1) return paNoError;
+  return Pa_AbortStream(static_cast<PaStream*>(stream_));
+}
+
+void PaBufferStream::Close() {
+  if (!stream_) return;
+  // Stop wakes a callback that waits for a half to be written.
+  if (buffer_) buffer_->Close();
+  Pa_AbortStream(static_cast<PaStream*>(stream_));
+  Pa_CloseStream(static_cast<PaStream*>(stream_));
+  stream_ = nullptr;
+}
+
+bool PaBufferStream::IsActive() const {
+  return stream_ && Pa_IsStreamActive(static_cast<PaStream*>(stream_)) == 1;
+}
+
+}  // namespace hibiki

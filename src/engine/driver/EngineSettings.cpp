@@ -1,0 +1,17 @@
+#include "engine/driver/EngineSettings.h"
+
+#include "util/Settings.h"
+
+namespace hibiki {
+
+TEngineSettings EngineSettingsFromRecords() {
+  TEngineSettings s;
+  s.srcMode = MainINI.SystemConfig.UseSRCMode;
+  s.playMode = MainINI.SystemConfig.PlayMode;
+  s.loopMax = MainINI.SystemConfig.LoopMax;
+  s.compactWindow = MainINI.CompactWindow.Enabled;
+  s.alreadyRefresh = VisINI.VisGlobal.AlreadyRefresh;
+  return s;
+}
+
+}  // namespace hibiki

@@ -1,0 +1,151 @@
+#pragma once
+// The sound driver layer: the one place through which the program talks to the
+// music driver of the current song. Free functions over module-level state: the
+// driver mode, one adapter per driver (created on first use and kept), the play
+// status, the 16 channel mutes, the tempo offset and the total volume. Every
+// operation that touches a driver or the play status holds the output lock of
+// the output engine, so that a command never runs in the middle of a rendered
+// block.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "drivers/DriverMode.h"
+#include "drivers/DriverTable.h"
+#include "drivers/PlayStatus.h"
+#include "engine/driver/EngineSettings.h"
+
+namespace hibiki {
+
+class IUiHost;
+class IPlayerWindow;
+class IVisualSink;
+class IDspHost;
+class TPCMOut;
+class TgFileInfo;
+struct TVisual;
+
+inline constexpr int32_t kTempoMin = -128;
+inline constexpr int32_t kTempoMax = 128;
+inline constexpr int32_t kTotalVolumeMax = 8192;
+inline constexpr int32_t kTotalVolumeUnity = 1024;
+
+// ---- Wiring (set once by the program or a test, from the UI thread) ----
+// The UI host receives messages and runs timers; the player window gives the
+// hold-off flags and the next-song chain. Either may be null (no messages,
+// no flags).
+void sdSetUiHost(IUiHost* host);
+IUiHost* sdUiHost();
+void sdSetPlayerWindow(IPlayerWindow* window);
+IPlayerWindow* sdPlayerWindow();
+// The file information object describing the song to play (owned by the caller).
+void sdSetFileInfo(const TgFileInfo* info);
+const TgFileInfo* sdFileInfo();
+// Where snapshots and key events go; null restores the one that records nothing.
+void sdSetVisualSink(IVisualSink* sink);
+IVisualSink& sdVisualSink();
+// The DSP plug-in host; non-null makes the DSP-active flag true.
+void sdSetDspHost(IDspHost* host);
+IDspHost* sdDspHost();
+bool sdIsDspActive();
+
+// The output engine owned by the layer (always exists).
+TPCMOut& sdPCMOut();
+// Start-up: configure the output engine on the null device from the settings and
+// start it. Shut-down: stop, stop the device, close and free every adapter.
+void sdStartOutputEngine();
+void sdShutdown();
+// Returns the whole layer to its program-start state (tests): shuts down, forgets
+// the wiring, clears mutes, tempo 0, total volume 1024, mode -1, history zero.
+void sdResetForTests();
+
+// ---- Driver mode and status ----
+void sdSetDriverMode(DriverMode mode);
+DriverMode sdGetDriverMode();
+bool sdIsPlaying();
+bool sdIsStopped();
+bool sdIsPaused();
+bool sdGetDisplayDisabled();
+void sdSetDisplayDisabled(bool disabled);
+
+// The one play status of the program.
+TPlayStatus& PlayStatus();
+
+// ---- Settings the renderer reads ----
+// Copies the records' renderer fields into the snapshot under the output lock
+// (see EngineSettings.h for the rule).
+void sdPublishSettings();
+// The snapshot; the caller holds the output lock.
+const TEngineSettings& sdEngineSettings();
+
+// ---- Loaders ----
+// Loads the driver of a mode's group on first use: the row its settings choose.
+// When the library cannot be opened, the row's library-missing text is shown.
+void sdLoadDriver(DriverMode mode);
+// Closes and frees every adapter of the mode's group; the mode becomes -1.
+void sdUnloadDriver(DriverMode mode);
+// Whether the adapter of a mode is loaded.
+bool sdIsDriverLoaded(DriverMode mode);
+// Loads the adapter for a mode; false (with the play request's message for that
+// driver) when it stays unloaded.
+bool sdLoadDriverFor(DriverMode mode);
+// Title (and comment) of a song file read by the loaded adapter of its mode;
+// false when that adapter is not loaded or cannot read titles.
+bool sdGetAdapterTitle(DriverMode mode, const std::string& path, std::string* title,
+                       std::string* comment);
+
+// ---- Playback ----
+bool sdPlay();
+// The same for a song of the online catalog: instead of the adapter loading the
+// file, startOnline (the online client) starts the song on the current adapter;
+// it receives the driver mode (0 or 4 for MDX) and tells whether the song started.
+bool sdPlayOnline(const std::function<bool(DriverMode)>& startOnline);
+void sdStop();
+void sdPause();
+void sdFadeout();
+void sdFadeoutStop();
+void sdSeek(int32_t position);
+void sdPrepare();
+void sdUpdateStatus();
+void sdGetTrackInfo(TVisual& visual);
+void sdGetSongInfo(TVisual& visual);
+int32_t sdGetPlayTime();
+int32_t sdGetTotalTime();
+
+// ---- Mutes ----
+void sdToggleMute(int channel);
+void sdSetMute(int channel, bool muted);
+bool sdGetMute(int channel);
+void sdSetMuteAll(bool muted);
+void sdToggleMuteAll();
+void sdApplyMute(int channel);
+void sdApplyMuteAll();
+
+// ---- Tempo and volume ----
+void sdSetTempo(int32_t value);
+int32_t sdGetTempo();
+void sdSetTotalVolume(int32_t value);
+int32_t sdGetTotalVolume();
+// The volume the generator applies (the spectrum engine's Volume field): set by
+// sdSetTotalVolume and directly by batch conversion (0..16384).
+int32_t sdGetEffectVolume();
+void sdSetEffectVolume(int32_t value);
+
+// ---- Generation (the caller holds the output lock or holds the engine off) ----
+void sdMakePCM(int16_t* destination, uint32_t frames, int32_t outputRate);
+
+// ---- Output device ----
+// rate 0 keeps the configured rate, kind -1 the configured kind. False when the
+// device failed and the null device took over.
+bool sdSetOutput(int32_t rate, int32_t kind);
+
+// ---- Texts ----
+TChannelName sdGetChannelName(int track);
+std::string sdGetDriverInfoText();
+std::string sdGetDriverCredits(DriverMode mode);
+
+// Caption of the program's message boxes.
+inline constexpr const char* kProgramCaption = "Hibiki.exe";
+
+}  // namespace hibiki

@@ -1,0 +1,47 @@
+// Texts of the driver layer: channel names, the driver report and the credits.
+// Each driver's texts come from its row of the driver table.
+
+#include "drivers/DriverTable.h"
+#include "drivers/gFileInfo.h"
+#include "engine/driver/SndDrv.h"
+#include "engine/driver/SndDrvState.h"
+#include "engine/output/OutputLockGuard.h"
+
+namespace hibiki {
+
+TChannelName sdGetChannelName(int track) {
+  const TDriverRow* row = FindDriverRow(sdGetDriverMode());
+  if (row != nullptr && row->channelName != nullptr) return row->channelName(track);
+  return {"nil", track + 1};
+}
+
+std::string sdGetDriverInfoText() {
+  OutputLockGuard lock;
+  const DriverMode mode = detail::State().mode;
+  TDriverReport report;
+  const TDriverRow* row = FindDriverRow(mode);
+  if (row != nullptr && row->report != nullptr) {
+    row->report(report, mode, detail::AdapterOf(mode), sdFileInfo());
+  } else {
+    report.Line();
+    report.Line("DriverMode:UnknownDriver [.dll]");
+    report.Line();
+  }
+  return report.text;
+}
+
+bool sdGetAdapterTitle(DriverMode mode, const std::string& path, std::string* title,
+                       std::string* comment) {
+  OutputLockGuard lock;
+  TDriverAdapter* adapter = detail::AdapterOf(mode);
+  return adapter != nullptr && adapter->ReadTitle(path, title, comment);
+}
+
+std::string sdGetDriverCredits(DriverMode mode) {
+  OutputLockGuard lock;
+  if (FindDriverRow(mode) == nullptr) return "Unknown\r\n";
+  TDriverAdapter* adapter = detail::AdapterOf(mode);
+  return adapter != nullptr ? adapter->GetCredits() : "no DriverDLL";
+}
+
+}  // namespace hibiki

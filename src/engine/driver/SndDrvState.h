@@ -1,0 +1,69 @@
+#pragma once
+// The driver layer's module-level state, in one place (internal to the engine).
+// Everything the render thread and the UI thread both read is atomic; the
+// adapter slots change only under the output lock.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "drivers/DriverAdapter.h"
+#include "drivers/DriverContext.h"
+#include "drivers/DriverMode.h"
+#include "drivers/PlayStatus.h"
+#include "engine/driver/MakePCM.h"
+#include "engine/driver/EngineSettings.h"
+
+namespace hibiki {
+
+class TPCMOut;
+class IUiHost;
+class IPlayerWindow;
+class IDspHost;
+class TgFileInfo;
+
+namespace detail {
+
+struct SndDrvState {
+  SndDrvState();
+  ~SndDrvState();
+
+  std::atomic<DriverMode> mode{0};
+  TPlayStatus status;
+
+  // What the adapters reach: the UI host, the play status, the settings, the
+  // visual sink and the file information.
+  TDriverContext context{status};
+
+  // One adapter slot and one loaded flag per driver mode. A slot is written only
+  // under the output lock; the flag says the slot's adapter is open.
+  std::array<std::unique_ptr<TDriverAdapter>, kMaxDriverModes> adapters;
+  std::array<std::atomic<bool>, kMaxDriverModes> loaded{};
+
+  // The settings the renderer reads, published under the output lock.
+  TEngineSettings engineSettings;
+
+  std::atomic<int32_t> tempo{0};
+  std::atomic<int32_t> totalVolume{1024};
+  std::atomic<int32_t> effectVolume{1024};  // the spectrum engine's Volume field
+  std::atomic<bool> displayDisabled{false};
+
+  std::atomic<IPlayerWindow*> window{nullptr};
+  std::atomic<IDspHost*> dspHost{nullptr};
+
+  TPCMGenerator generator;
+  std::unique_ptr<TPCMOut> pcmOut;
+};
+
+SndDrvState& State();
+
+// The adapter of a mode, null when none is loaded (caller holds the output lock).
+TDriverAdapter* AdapterOf(DriverMode mode);
+
+// Renders n frames at the native rate of mode into buffer, scaled by volume
+// (1024 = unity); zeros when the mode's adapter is not loaded.
+void RenderNative(DriverMode mode, int16_t* buffer, int64_t n, int32_t volume);
+
+}  // namespace detail
+}  // namespace hibiki

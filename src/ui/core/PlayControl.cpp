@@ -1,0 +1,94 @@
+#include "ui/core/PlayControl.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "drivers/DriverTable.h"
+#include "engine/driver/SndDrv.h"
+#include "util/Cp932Text.h"
+
+namespace hibiki {
+
+TPlayControl::TPlayControl(TPlayerWindowFlags& window) : window_(window) {}
+
+TPlayControl::~TPlayControl() = default;
+
+void TPlayControl::Attach() {
+  sdSetFileInfo(&fileInfo_);
+  window_.SetOnNextSong([this] { songEnded_ = true; });
+}
+
+void TPlayControl::Detach() {
+  window_.SetOnNextSong({});
+  if (sdFileInfo() == &fileInfo_) sdSetFileInfo(nullptr);
+}
+
+bool TPlayControl::PlayFile(const std::string& path, std::string& reason) {
+  window_.playStarting = true;
+  sdStop();
+  songEnded_ = false;
+  fileInfo_.SetFile(path);
+  const DriverMode mode = fileInfo_.GetDriverMode();
+  std::error_code ec;
+  bool ok = false;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    reason = "no such file: " + path;
+  } else if (mode == dmUnknown) {
+    reason = "not a song file: " + path;
+  } else {
+    fileInfo_.ReadTitles();
+    sdSetDriverMode(mode);
+    if (!sdLoadDriverFor(mode)) {
+      reason = std::string("the ") + DriverModeName(mode) + " driver library could not be loaded";
+    } else if (!sdPlay()) {
+      sdStop();
+      reason = "the song could not be loaded: " + path;
+    } else {
+      ok = true;
+    }
+  }
+  window_.playStarting = false;
+  return ok;
+}
+
+std::vector<std::string> TPlayControl::SongsOf(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) return {path};
+  std::vector<std::string> songs;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+    if (entry.is_regular_file(ec) &&
+        TgFileInfo::ClassifyExtension(entry.path().string()) != dmUnknown)
+      songs.push_back(entry.path().string());
+  }
+  std::sort(songs.begin(), songs.end());
+  return songs;
+}
+
+void TPlayControl::SetPlayList(std::vector<std::string> songs) {
+  playList_ = std::move(songs);
+  index_ = -1;
+}
+
+bool TPlayControl::PlayAt(int index, std::string& reason) {
+  index_ = index;
+  return PlayFile(playList_[static_cast<size_t>(index)], reason);
+}
+
+bool TPlayControl::PlayNext(std::string& reason) {
+  reason.clear();
+  if (index_ + 1 >= static_cast<int>(playList_.size())) return false;
+  return PlayAt(index_ + 1, reason);
+}
+
+bool TPlayControl::PlayPrevious(std::string& reason) {
+  reason.clear();
+  if (index_ <= 0) return false;
+  return PlayAt(index_ - 1, reason);
+}
+
+std::string TPlayControl::TitleUtf8() const {
+  // The display title is code-page-932 text like every title inside the program.
+  return fileInfo_.Loaded() ? Cp932ToUtf8(fileInfo_.DisplayTitle()) : std::string();
+}
+
+}  // namespace hibiki

@@ -1,0 +1,64 @@
+#pragma once
+// Play control: the play request of a song file, the play list with next and
+// previous song, and the end-of-song chaining. The window program, hibiki-cli
+// and the tests all start songs through it.
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "drivers/gFileInfo.h"
+#include "engine/output/PlayerWindow.h"
+
+namespace hibiki {
+
+class TPlayControl {
+ public:
+  explicit TPlayControl(TPlayerWindowFlags& window);
+  ~TPlayControl();
+  TPlayControl(const TPlayControl&) = delete;
+  TPlayControl& operator=(const TPlayControl&) = delete;
+
+  // Makes this the driver layer's file information and takes the next-song
+  // signal of the window; Detach undoes both.
+  void Attach();
+  void Detach();
+
+  // The play request: stops the current song and starts the file; false with the
+  // reason otherwise (the song stays stopped).
+  bool PlayFile(const std::string& path, std::string& reason);
+
+  // The songs of a path: the file itself, or a folder's song files in name order.
+  static std::vector<std::string> SongsOf(const std::string& path);
+  // Sets the play list; the position goes before its first song.
+  void SetPlayList(std::vector<std::string> songs);
+  const std::vector<std::string>& PlayList() const { return playList_; }
+  // Index of the current song in the play list; -1 before the first.
+  int CurrentIndex() const { return index_; }
+  // Plays the next (previous) song of the list; false at the end (start) of the
+  // list, or with the reason when the song could not be started (the position
+  // moves on all the same, so the next call tries the song after it).
+  bool PlayNext(std::string& reason);
+  bool PlayPrevious(std::string& reason);
+
+  // True once the renderer has signalled the end of the current song; cleared
+  // by every play request.
+  bool SongEnded() const { return songEnded_; }
+
+  TgFileInfo& FileInfo() { return fileInfo_; }
+  const TgFileInfo& FileInfo() const { return fileInfo_; }
+  // The song's display title for a terminal or a window (UTF-8).
+  std::string TitleUtf8() const;
+
+ private:
+  bool PlayAt(int index, std::string& reason);
+
+  TPlayerWindowFlags& window_;
+  TgFileInfo fileInfo_;
+  std::vector<std::string> playList_;
+  int index_ = -1;
+  std::atomic<bool> songEnded_{false};
+};
+
+}  // namespace hibiki

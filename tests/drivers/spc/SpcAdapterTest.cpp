@@ -1,0 +1,258 @@
+// The SPC adapter over our SNESAPU library: lengths from the tag or the
+// settings, the loop count and end from elapsed time, seek, mute, tempo, the
+// track display, titles and credits.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "drivers/spc/SPC.h"
+#include "drivers/gFileInfo.h"
+#include "drivers/PlayStatus.h"
+#include "engine/driver/SndDrv.h"
+#include "spc/SpcTestImage.h"
+#include "util/PlainUiHost.h"
+#include "util/Settings.h"
+#include "vis/Visual.h"
+#include "vis/VisualSink.h"
+
+namespace hibiki {
+namespace {
+
+namespace fs = std::filesystem;
+using spc::testing::SpcTestImage;
+
+class RecordingSink : public IVisualSink {
+ public:
+  void Update(uint32_t, DriverMode, bool, bool, int, const int16_t*, size_t, size_t,
+              size_t) override {}
+  void FeedSpectrum(const int16_t*, size_t, size_t, size_t) override {}
+  void KeyOn(int channel, int velocity) override { keyOns.push_back({channel, velocity}); }
+  void KeyOff(int channel) override { keyOffs.push_back(channel); }
+  std::vector<std::pair<int, int>> keyOns;
+  std::vector<int> keyOffs;
+};
+
+// A looping tone on voice 0, keyed on by the program.
+SpcTestImage ToneImage() {
+  SpcTestImage img;
+  img.AddSample(0, 0x1000, SpcTestImage::Sine(256, 8, 12000), 0);
+  uint8_t* d = img.dsp();
+  d[0x00] = 0x60;
+  d[0x01] = 0x20;
+  d[0x03] = 0x10;
+  d[0x07] = 0x7F;
+  img.SetProgram(SpcTestImage::DspWrite(0x4C, 0x01));
+  return img;
+}
+
+void SetNumericTag(SpcTestImage& img, uint32_t seconds, uint32_t fadeMs) {
+  auto& d = img.data();
+  d[0x23] = 26;
+  std::memcpy(&d[0x2E], "Tone", 4);
+  d[0xA9] = seconds & 0xFF;
+  d[0xAA] = (seconds >> 8) & 0xFF;
+  d[0xAB] = (seconds >> 16) & 0xFF;
+  for (int i = 0; i < 4; ++i) d[0xAC + static_cast<size_t>(i)] = (fadeMs >> (8 * i)) & 0xFF;
+}
+
+class SpcAdapterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
+    ResetSettingsToDefaults();
+    host_.SetQuiet(true);
+    sdResetForTests();
+    sdSetUiHost(&host_);
+    sdSetFileInfo(&info_);
+    sdSetVisualSink(&sink_);
+    context_.SetUiHost(&host_);
+    context_.SetFileInfo(&info_);
+    context_.SetVisualSink(&sink_);
+    dir_ = fs::temp_directory_path() /
+           ("hibiki-spc-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    ASSERT_TRUE(spc_.Open(TSPC::kNativeRate));
+  }
+  void TearDown() override {
+    spc_.Close();
+    sdSetVisualSink(nullptr);
+    sdResetForTests();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+  }
+  bool Play(const std::string& path) {
+    PlayStatus().ResetForPlay();
+    info_.SetFile(path);
+    spc_.ApplySettings();
+    return spc_.LoadAndPlay();
+  }
+  std::vector<int16_t> Render(int frames) {
+    std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
+    spc_.Render(out.data(), frames, 1024);
+    spc_.Poll();
+    return out;
+  }
+  static double Rms(const std::vector<int16_t>& s) {
+    double acc = 0;
+    for (int16_t v : s) acc += double(v) * v;
+    return std::sqrt(acc / double(s.size()));
+  }
+
+  PlainUiHost host_;
+  TgFileInfo info_;
+  RecordingSink sink_;
+  TDriverContext context_{PlayStatus()};
+  TSPC spc_{context_};
+  fs::path dir_;
+};
+
+TEST_F(SpcAdapterTest, LengthsFromTagOrSettings) {
+  struct Case {
+    const char* name;
+    bool tagged;
+    uint32_t seconds, fadeMs;
+    bool useTag;
+    int32_t expectMs;
+  };
+  const Case cases[] = {
+      {"numeric tag", true, 120, 10000, true, 130000},
+      {"tag ignored by setting", true, 120, 10000, false, 95000},
+      {"tag with zero seconds", true, 0, 3000, true, 95000},
+      {"no tag", false, 0, 0, true, 95000},
+  };
+  for (const auto& c : cases) {
+    SPCINI.EnabledID666Length = c.useTag;
+    SPCINI.DefaultSongLenSec = 90;
+    SPCINI.DefaultFadeoutLenSec = 5;
+    SpcTestImage img = ToneImage();
+    if (c.tagged) SetNumericTag(img, c.seconds, c.fadeMs);
+    ASSERT_TRUE(Play(Write("song.spc", img.data()))) << c.name;
+    EXPECT_EQ(spc_.GetLength(), c.expectMs) << c.name;
+  }
+}
+
+TEST_F(SpcAdapterTest, EndsAfterPlayLengthAndFade) {
+  SpcTestImage img = ToneImage();
+  SetNumericTag(img, 1, 500);
+  ASSERT_TRUE(Play(Write("short.spc", img.data())));
+  EXPECT_GT(Rms(Render(32000)), 500);  // 0.5 s
+  EXPECT_EQ(PlayStatus().LoopCount, 0);
+  Render(38400);                       // 1.1 s: the play length has passed
+  EXPECT_EQ(PlayStatus().LoopCount, 1);
+  EXPECT_FALSE(PlayStatus().Stopped);
+  Render(25600);                       // 1.5 s: play length + fade
+  const auto tail = Render(6400);      // 1.6 s
+  EXPECT_EQ(Rms(tail), 0.0);
+  EXPECT_TRUE(PlayStatus().Stopped);
+}
+
+TEST_F(SpcAdapterTest, SeekMuteAndTempo) {
+  SpcTestImage img = ToneImage();
+  ASSERT_TRUE(Play(Write("tone.spc", img.data())));
+  spc_.Seek(2000);
+  EXPECT_NEAR(spc_.GetPosition(), 2000, 1);
+  EXPECT_GT(Rms(Render(6400)), 500);
+
+  spc_.SetChannelMute(0, true);
+  const auto muted = Render(6400);
+  EXPECT_EQ(Rms(std::vector<int16_t>(muted.begin() + 64, muted.end())), 0.0);
+  spc_.SetChannelMute(0, false);
+  EXPECT_GT(Rms(Render(6400)), 500);
+
+  int32_t before = spc_.GetPosition();
+  spc_.SetTempo(16);  // sample clock 128000: twice the speed
+  Render(6400);
+  EXPECT_NEAR(spc_.GetPosition() - before, 200, 2);
+  before = spc_.GetPosition();
+  spc_.SetTempo(-16);  // 0 is raised to 1: time nearly stands still
+  Render(6400);
+  EXPECT_LE(spc_.GetPosition() - before, 1);
+}
+
+TEST_F(SpcAdapterTest, TrackDisplayAndKeyOn) {
+  SpcTestImage img = ToneImage();
+  ASSERT_TRUE(Play(Write("tone.spc", img.data())));
+  Render(3200);
+  TVisual visual;
+  spc_.GetTrackInfo(visual);
+  const std::string& line1 = visual.Channels[0].Line1;
+  EXPECT_EQ(line1.substr(0, 18), "Rate:  7d00 Block:");
+  EXPECT_EQ(line1.substr(20), " Pitch:1000 Wave: 0  ");
+  EXPECT_EQ(visual.Channels[0].Line2.substr(0, 15), "VolL: 95 R: 31 ");
+  EXPECT_EQ(visual.Pitch[0], 0x800);
+  ASSERT_FALSE(sink_.keyOns.empty());
+  EXPECT_EQ(sink_.keyOns.front().first, 0);
+  EXPECT_EQ(sink_.keyOns.front().second, 2 * 95);
+  EXPECT_EQ(visual.Channels[0].Panpot, 1);
+  EXPECT_EQ(visual.Channels[0].KeyCode, 0x1000 / 128);
+  // The same note again is not a new key-on.
+  spc_.GetTrackInfo(visual);
+  EXPECT_EQ(std::count_if(sink_.keyOns.begin(), sink_.keyOns.end(),
+                          [](const auto& k) { return k.first == 0; }),
+            1);
+  TVisual song;
+  spc_.GetSongInfo(song);
+  EXPECT_EQ(song.PlayTime, 50u);
+  EXPECT_EQ(song.Length, 95000u);
+}
+
+TEST_F(SpcAdapterTest, InvalidFilesAndTitles) {
+  std::vector<uint8_t> tooShort(kSpcFileSize - 1, 0);
+  const std::string shortPath = Write("short.spc", tooShort);
+  EXPECT_FALSE(Play(shortPath));
+  EXPECT_EQ(spc_.FileTitle(shortPath), "SPCError:InvalidFileSize (66048byte under)");
+  EXPECT_EQ(spc_.FileTitle((dir_ / "missing.spc").string()), "SPCError:InvalidHeader");
+  std::vector<uint8_t> garbage(kSpcFileSize, 0x41);
+  EXPECT_EQ(spc_.FileTitle(Write("garbage.spc", garbage)), "SPCError:InvalidMinorVersion");
+  SpcTestImage img = ToneImage();
+  EXPECT_EQ(spc_.FileTitle(Write("plain.spc", img.data())), "[plain.spc]");
+  SetNumericTag(img, 10, 0);
+  EXPECT_EQ(spc_.FileTitle(Write("tagged.spc", img.data())), "Tone|||");
+}
+
+// The file list's titles come from the driver layer's own SPC adapter.
+TEST_F(SpcAdapterTest, FileInfoTitlesComeFromTheDriverLayersAdapter) {
+  SpcTestImage img = ToneImage();
+  SetNumericTag(img, 10, 0);
+  TgFileInfo info;
+  info.SetFile(Write("listed.spc", img.data()));
+  info.ReadTitles();
+  EXPECT_TRUE(sdIsDriverLoaded(dmSPC));
+  EXPECT_EQ(info.Title(), "Tone|||");
+  const std::string report = [&] {
+    info_.SetFile(info.VirtualPath());
+    sdSetDriverMode(info_.GetDriverMode());
+    EXPECT_TRUE(sdPlay());
+    return sdGetDriverInfoText();
+  }();
+  EXPECT_NE(report.find("SongTitle :Tone"), std::string::npos) << report;
+  EXPECT_NE(report.find("SongLength   :10sec."), std::string::npos) << report;
+  sdStop();
+}
+
+TEST_F(SpcAdapterTest, Credits) {
+  const std::string credits = spc_.GetCredits();
+  EXPECT_EQ(credits.rfind("SNESAPU.DLL Ver2.00 MinVer.$00020000\r\n\r\nSPC700 build options:", 0), 0u);
+  EXPECT_NE(credits.find("Half-carry enabled,IPL ROM region writeable\r\n"), std::string::npos);
+  EXPECT_NE(credits.find("SPC700 clock divisor:24\r\n\r\nSuper Nintendo Entertainment System(tm)\r\n"
+                         "Audio Processing Unit Emulator\r\n"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace hibiki

@@ -1,0 +1,101 @@
+// The output engine on the streaming device, end to end: the stand-in driver
+// library's ramp goes through the driver layer, the renderer and the device's
+// half-buffer refills into ALSA's file plug-in.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "SpineFixture.h"
+#include "engine/output/PCMOut.h"
+#include "engine/driver/SndDrv.h"
+#include "util/Settings.h"
+
+namespace hibiki::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class EngineStreamDevice : public SpineFixture {
+ protected:
+  void SetUp() override {
+    SpineFixture::SetUp();
+    capture_ = (dir_ / "capture.raw").string();
+    const std::string conf = (dir_ / "asound.conf").string();
+    std::ofstream(conf) << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << capture_
+                        << "\"\n  format \"raw\"\n}\npcm.null {\n  type null\n}\n";
+    setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    setenv("JACK_DEFAULT_SERVER", "hibiki-no-such-server", 1);
+  }
+  std::string capture_;
+};
+
+// At the driver's own rate the ramp arrives unchanged: frame f of the song is
+// (f mod 30000, -(f mod 30000)).
+TEST_F(EngineStreamDevice, SongPlaysWithoutGapOrRepeat) {
+  constexpr int32_t kRate = 62500;
+  MainINI.SystemConfig.UseDSound = kDeviceStream;
+  MainINI.SystemConfig.DSoundRate = kRate;
+  MainINI.SystemConfig.DSoundSafeTime = 200;
+  kagura_.SetSignal(1, 0);
+  ASSERT_TRUE(PlaySong(WriteSong("ramp.mdx")));
+  ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDeviceStream);
+  EXPECT_FALSE(sdPCMOut().TimerEnabled());
+  const uint64_t wantFrames = 10ull * kRate;
+  const auto deadline = std::chrono::steady_clock::now() + 16s;
+  std::error_code ec;
+  // The sink may take a few seconds of silence before the song's first block
+  // (it plays faster than real time), so capture well past the frames wanted.
+  while (std::chrono::steady_clock::now() < deadline &&
+         std::filesystem::file_size(capture_, ec) < (wantFrames + 5 * kRate) * 4)
+    host_->RunFor(20);
+  sdStop();
+  sdPCMOut().StopDevice();
+
+  std::ifstream in(capture_, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<int16_t> pcm(bytes.size() / 2);
+  std::memcpy(pcm.data(), bytes.data(), pcm.size() * 2);
+  const size_t frames = pcm.size() / 2;
+  size_t f = 0;
+  while (f < frames && pcm[2 * f] == 0 && pcm[2 * f + 1] == 0) ++f;
+  ASSERT_LT(f, frames) << "nothing but silence";
+  // The song starts at ramp value 0 or 1 (its first frame may be the silent 0).
+  ASSERT_LE(pcm[2 * f], 1);
+  // Frame i of the song carries i mod 30000. Apart from the converter's own
+  // frames (below), a difference is a gap, a replayed or a reordered piece of
+  // the stream and shifts every frame after it.
+  const size_t start = f - static_cast<size_t>(pcm[2 * f]);
+  const size_t c = static_cast<size_t>(kRate / 30);
+  size_t run = 0;
+  size_t converterFrames = 0;
+  for (; f < frames; ++f, ++run) {
+    const size_t i = f - start;
+    const int want = static_cast<int>(i % 30000);
+    const int got = pcm[2 * f];
+    ASSERT_EQ(pcm[2 * f + 1], -got) << "frame " << f;
+    if (got == want) continue;
+    if (got == 0 && want != 0 && (f + 1 == frames || pcm[2 * f + 2] == 0)) break;  // the stop
+    // The interpolating converter smooths the ramp's wrap from 29999 to 0 and
+    // may get the frame where two sub-blocks meet wrong; nothing else.
+    const size_t w = i % 30000;
+    const bool nearWrap = w < 3 || w > 29996;
+    const bool nearBoundary = i % c == 0 || i % c == c - 1;
+    ASSERT_TRUE(nearWrap || nearBoundary)
+        << "song frame " << i << ": " << got << " instead of " << want;
+    ++converterFrames;
+  }
+  for (size_t g = f; g < frames; ++g)
+    ASSERT_TRUE(pcm[2 * g] == 0 && pcm[2 * g + 1] == 0) << "frame " << g << " after the stop";
+  EXPECT_LE(converterFrames, run / c + 6 * (run / 30000 + 1));
+  EXPECT_GE(run, wantFrames);
+}
+
+}  // namespace
+}  // namespace hibiki::test
