@@ -62,7 +62,7 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
 
   for (size_t i = 0; i < block.frames; ++i) {
     if (block.egClock[i]) {
-      ch.audible = fm::StepEnvelopes(ch.op, block.egClock[i]);
+      ch.audible = fm::StepEnvelopes<false>(ch.op, block.egClock[i]);
       b1 = base(o1);
       b2 = base(o2);
       b3 = base(o3);

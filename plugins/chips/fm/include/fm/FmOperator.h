@@ -119,8 +119,8 @@ inline bool SsgEgTurn(Operator& op) {
 }
 
 // One envelope clock for the operators of a channel. Returns whether any of
-// them may still sound.
-template <class Operators>
+// them may still sound. Chips without the SSG-type envelope pass false.
+template <bool WithSsgEg = true, class Operators>
 inline bool StepEnvelopes(Operators& ops, uint32_t counter) {
   // Rates below 48 only step when the counter's low 11 - rate/4 bits are zero:
   // on this clock, rates from `lowest` on may step.
@@ -129,7 +129,7 @@ inline bool StepEnvelopes(Operators& ops, uint32_t counter) {
   for (Operator& op : ops) {
     if (op.level >= kMaxLevel && (op.eg == EgPhase::Release || op.eg == EgPhase::Sustain)) continue;
     audible = true;
-    const bool ssg = SsgEgOn(op) && op.keyed;
+    const bool ssg = WithSsgEg && SsgEgOn(op) && op.keyed;
     if (ssg && SsgEgTurn(op)) continue;
     if (op.eg == EgPhase::Decay && op.level >= op.sustainLevel) op.eg = EgPhase::Sustain;
     const int rate = op.rate[static_cast<int>(op.eg)];
