@@ -9,22 +9,13 @@
 namespace hibiki::chips {
 namespace {
 
-constexpr int32_t kMaxLevel = 1023;
+using fm::kMaxLevel;
 constexpr int kM1 = 0, kM2 = 1, kC1 = 2, kC2 = 3;  // register-order slots
 // Largest LFO pitch swing per PMS in tenths of 1/64 semitone (0, 5, 10, 20, 50, 100, 400, 700 cents).
 constexpr int32_t kPmsScale[8] = {0, 32, 64, 128, 320, 640, 2560, 4480};
 
-// Operator output from a 10-bit phase index and an attenuation (0.09375 dB
-// units, 0..kMaxAttenuation): 14-bit signed.
-inline int32_t OperatorOutput(const opm::Tables& t, uint32_t index, int32_t attenuation) {
-  const int32_t log = t.halfWaveLog[index & 511] + (attenuation << 2);
-  const int32_t magnitude = t.magnitude[static_cast<size_t>(log)];
-  const int32_t sign = -static_cast<int32_t>((index >> 9) & 1);
-  return (magnitude ^ sign) - sign;
-}
-
 // The noise slot: a full-scale square following the noise bit.
-inline int32_t NoiseOutput(const opm::Tables& t, bool positive, int32_t attenuation) {
+inline int32_t NoiseOutput(const fm::Tables& t, bool positive, int32_t attenuation) {
   const int32_t magnitude = t.magnitude[static_cast<size_t>(attenuation << 2)];
   return positive ? magnitude : -magnitude;
 }
@@ -38,9 +29,7 @@ void Ym2151::UpdateIncrements(Channel& ch, int32_t pitchOffset) {
   const int kc5 = opm::KeyCode5(ch.kc);
   for (Operator& op : ch.op) {
     int64_t step = static_cast<int64_t>(opm::PitchStep(pitch + opm::kDt2Pitch[op.dt2]));
-    const int64_t detune = static_cast<int64_t>(opm::kDt1[op.dt1 & 3][static_cast<size_t>(kc5)])
-                           << opm::kPhaseFractionBits;
-    step += (op.dt1 & 4) ? -detune : detune;
+    step += static_cast<int64_t>(fm::DetuneOf(op.dt, kc5)) * (int64_t{1} << fm::kPhaseFractionBits);
     step = op.mul ? step * op.mul : step / 2;
     op.increment = static_cast<uint32_t>(static_cast<uint64_t>(step));
   }
@@ -48,51 +37,14 @@ void Ym2151::UpdateIncrements(Channel& ch, int32_t pitchOffset) {
   ch.pitchDirty = false;
 }
 
-void Ym2151::StepEnvelopes(Channel& ch, uint32_t counter) {
-  // Rates below 48 only step when the counter's low 11 - rate/4 bits are zero:
-  // on this clock, rates from `lowest` on may step.
-  const int lowest = std::max(0, 4 * (11 - std::countr_zero(counter)));
-  bool audible = false;
-  for (Operator& op : ch.op) {
-    if (op.level >= kMaxLevel && (op.eg == EgPhase::Release || op.eg == EgPhase::Sustain)) continue;
-    audible = true;
-    if (op.eg == EgPhase::Decay && op.level >= op.sustainLevel) op.eg = EgPhase::Sustain;
-    const int rate = op.rate[static_cast<int>(op.eg)];
-    if (rate < lowest) continue;
-    const int inc = opm::EgIncrement(rate, counter);
-    switch (op.eg) {
-      case EgPhase::Attack:
-        if (rate >= 62)
-          op.level = 0;
-        else if (inc)
-          op.level += (~op.level * inc) >> 4;
-        if (op.level <= 0) {
-          op.level = 0;
-          op.eg = EgPhase::Decay;
-        }
-        break;
-      case EgPhase::Decay:
-        op.level += inc;
-        if (op.level >= op.sustainLevel) op.eg = EgPhase::Sustain;
-        break;
-      case EgPhase::Sustain:
-      case EgPhase::Release:
-        op.level = std::min(kMaxLevel, op.level + inc);
-        break;
-    }
-  }
-  ch.audible = audible;
-}
-
 template <int Con, bool Noise>
 void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
-  const opm::Tables& t = *tables_;
+  const fm::Tables& t = *tables_;
   Operator& o1 = ch.op[kM1];
   Operator& o2 = ch.op[kM2];
   Operator& o3 = ch.op[kC1];
   Operator& o4 = ch.op[kC2];
   const int32_t leftMask = ch.left ? -1 : 0, rightMask = ch.right ? -1 : 0;
-  const int fbShift = ch.fb ? 10 - ch.fb : 31;
   const int amShift = ch.ams ? ch.ams - 1 : 0;
   const int32_t amOn = ch.ams ? -1 : 0;
   int32_t fb0 = ch.feedback[0], fb1 = ch.feedback[1];
@@ -110,7 +62,7 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
 
   for (size_t i = 0; i < block.frames; ++i) {
     if (block.egClock[i]) {
-      StepEnvelopes(ch, block.egClock[i]);
+      ch.audible = fm::StepEnvelopes<false>(ch.op, block.egClock[i]);
       b1 = base(o1);
       b2 = base(o2);
       b3 = base(o3);
@@ -132,50 +84,20 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
     const int32_t a2 = b2 + (am & k2);
     const int32_t a3 = b3 + (am & k3);
     const int32_t a4 = b4 + (am & k4);
-    auto calc = [&](uint32_t phase, int32_t mod, int32_t att) {
-      return OperatorOutput(t, ((phase >> 22) + static_cast<uint32_t>(mod)) & 1023, att);
-    };
     auto last = [&](int32_t mod) {
       if constexpr (Noise) {
         (void)mod;
         return NoiseOutput(t, block.noise[i], a4);
       } else {
-        return calc(p4, mod, a4);
+        return fm::OperatorAt(t, p4, mod, a4);
       }
     };
-
-    const int32_t fbMod = ch.fb ? (fb0 + fb1) >> fbShift : 0;
-    const int32_t m1 = calc(p1, fbMod, a1);
+    const int32_t m1 = fm::OperatorAt(t, p1, fm::FeedbackModulation(fb0, fb1, ch.fb), a1);
     fb1 = fb0;
     fb0 = m1;
-    int32_t out;
-    if constexpr (Con == 0) {
-      const int32_t c1 = calc(p3, m1 >> 1, a3);
-      const int32_t m2 = calc(p2, c1 >> 1, a2);
-      out = last(m2 >> 1);
-    } else if constexpr (Con == 1) {
-      const int32_t c1 = calc(p3, 0, a3);
-      const int32_t m2 = calc(p2, (m1 + c1) >> 1, a2);
-      out = last(m2 >> 1);
-    } else if constexpr (Con == 2) {
-      const int32_t c1 = calc(p3, 0, a3);
-      const int32_t m2 = calc(p2, c1 >> 1, a2);
-      out = last((m1 + m2) >> 1);
-    } else if constexpr (Con == 3) {
-      const int32_t c1 = calc(p3, m1 >> 1, a3);
-      const int32_t m2 = calc(p2, 0, a2);
-      out = last((c1 + m2) >> 1);
-    } else if constexpr (Con == 4) {
-      const int32_t c1 = calc(p3, m1 >> 1, a3);
-      const int32_t m2 = calc(p2, 0, a2);
-      out = c1 + last(m2 >> 1);
-    } else if constexpr (Con == 5) {
-      out = calc(p3, m1 >> 1, a3) + calc(p2, m1 >> 1, a2) + last(m1 >> 1);
-    } else if constexpr (Con == 6) {
-      out = calc(p3, m1 >> 1, a3) + calc(p2, 0, a2) + last(0);
-    } else {
-      out = m1 + calc(p3, 0, a3) + calc(p2, 0, a2) + last(0);
-    }
+    const int32_t out = fm::Network<Con>(
+        m1, [&](int32_t mod) { return fm::OperatorAt(t, p3, mod, a3); },
+        [&](int32_t mod) { return fm::OperatorAt(t, p2, mod, a2); }, last);
     mix[2 * i] += out & leftMask;
     mix[2 * i + 1] += out & rightMask;
     p1 += i1;

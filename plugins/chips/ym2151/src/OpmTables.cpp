@@ -1,6 +1,5 @@
 #include "OpmTables.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,20 +13,8 @@ constexpr double kReferenceClock = 3579545.0;
 constexpr double kReferenceHz = 440.0;
 constexpr int kReferenceSemitone = 4 * 12 + 8;
 
-Tables Build() {
-  Tables t;
-  for (int x = 0; x < 256; ++x) {
-    const double s = std::sin((x + 0.5) * std::numbers::pi / 512.0);
-    t.logSin[static_cast<size_t>(x)] = static_cast<uint16_t>(std::lround(-std::log2(s) * 256.0));
-    t.exp[static_cast<size_t>(x)] = static_cast<uint16_t>(std::lround((std::exp2(x / 256.0) - 1.0) * 1024.0));
-  }
-  // (kMaxLog counts on the log-sine peak of 2137 at x = 0; min() only states that bound.)
-  for (int i = 0; i < 512; ++i)
-    t.halfWaveLog[static_cast<size_t>(i)] =
-        std::min<uint16_t>(t.logSin[static_cast<size_t>(i & 256 ? 511 - i : i)], kMaxLog - 4 * kMaxAttenuation);
-  for (int log = 0; log < kSilentLog; ++log)  // from kSilentLog on the table stays 0
-    t.magnitude[static_cast<size_t>(log)] =
-        static_cast<uint16_t>(((t.exp[static_cast<size_t>((log & 255) ^ 255)] + 1024) << 2) >> (log >> 8));
+PitchTable Build() {
+  PitchTable t;
   const double scale = std::exp2(20 + kPhaseFractionBits) * 64.0 / kReferenceClock;
   for (int u = 0; u < kUnitsPerOctave; ++u) {
     const double semis = 7 * 12 + u / 64.0 - kReferenceSemitone;
@@ -39,8 +26,8 @@ Tables Build() {
 
 }  // namespace
 
-const Tables& GetTables() {
-  static const Tables tables = Build();
+const PitchTable& GetPitchTable() {
+  static const PitchTable tables = Build();
   return tables;
 }
 

@@ -13,8 +13,6 @@ constexpr int kM1 = 0, kM2 = 1, kC1 = 2, kC2 = 3;
 // Key-on register bits 3..6 name M1, C1, M2, C2; their register-order slots:
 constexpr int kKeyOnSlot[4] = {kM1, kC1, kM2, kC2};
 
-inline int EffectiveRate(int rate, int ksValue) { return rate == 0 ? 0 : std::min(63, 2 * rate + ksValue); }
-
 // The YM3012 DAC receives a float of a 10-bit signed mantissa and a 3-bit exponent.
 // `v` is already clipped to 16 bits, so the exponent stays within 0..6.
 inline int32_t DacQuantize(int32_t v) {
@@ -26,7 +24,7 @@ inline int32_t DacQuantize(int32_t v) {
 }  // namespace
 
 Ym2151::Ym2151(uint32_t clockHz)
-    : tables_(&opm::GetTables()),
+    : tables_(&fm::GetTables()),
       clock_(clockHz < 64 ? kX68000Clock : clockHz), sampleRate_(clock_ / 64) {
   Reset();
 }
@@ -84,10 +82,11 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
       for (int bit = 0; bit < 4; ++bit) {
         Operator& op = ch.op[static_cast<size_t>(kKeyOnSlot[bit])];
         op.keyHeld = (value & (0x08 << bit)) != 0;
-        if (op.keyHeld)
-          KeyOn(op, &ch);
-        else
-          KeyOff(op);
+        if (op.keyHeld) {
+          if (fm::KeyOn(op)) ch.audible = true;
+        } else {
+          fm::KeyOff(op);
+        }
       }
       break;
     }
@@ -140,7 +139,7 @@ void Ym2151::WriteChannel(int index, uint8_t reg, uint8_t value) {
     case 0x28:
       ch.kc = value & 0x7F;
       ch.pitchDirty = true;
-      for (Operator& op : ch.op) UpdateRates(op, ch.kc);
+      for (Operator& op : ch.op) fm::UpdateRates(op, opm::KeyCode5(ch.kc));
       break;
     case 0x30:
       ch.kf = value & 0xFC;
@@ -161,13 +160,12 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
   Operator& op = ch.op[(reg >> 3) & 3];
   switch (reg & 0xE0) {
     case 0x40:
-      op.dt1 = (value >> 4) & 7;
+      op.dt = (value >> 4) & 7;
       op.mul = value & 15;
       ch.pitchDirty = true;
       break;
     case 0x60:
-      op.tl = value & 0x7F;
-      op.tlAttenuation = op.tl << 3;
+      fm::SetTotalLevel(op, value);
       break;
     case 0x80:
       op.ks = (value >> 6) & 3;
@@ -176,30 +174,21 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
     case 0xA0:
       op.amEnable = (value & 0x80) != 0;
       op.amMask = op.amEnable ? -1 : 0;
-      op.d1r = value & 31;
+      op.dr = value & 31;
       break;
     case 0xC0:
       op.dt2 = (value >> 6) & 3;
-      op.d2r = value & 31;
+      op.sr = value & 31;
       ch.pitchDirty = true;
       break;
     case 0xE0:
-      op.d1l = (value >> 4) & 15;
-      op.sustainLevel = op.d1l == 15 ? 0x3E0 : op.d1l << 5;
+      fm::SetSustainLevel(op, static_cast<uint8_t>(value >> 4));
       op.rr = value & 15;
       break;
     default:
       break;
   }
-  UpdateRates(op, ch.kc);
-}
-
-void Ym2151::UpdateRates(Operator& op, uint8_t kc) {
-  const int ksValue = opm::KeyCode5(kc) >> (3 - op.ks);
-  op.rate[static_cast<int>(EgPhase::Attack)] = static_cast<uint8_t>(EffectiveRate(op.ar, ksValue));
-  op.rate[static_cast<int>(EgPhase::Decay)] = static_cast<uint8_t>(EffectiveRate(op.d1r, ksValue));
-  op.rate[static_cast<int>(EgPhase::Sustain)] = static_cast<uint8_t>(EffectiveRate(op.d2r, ksValue));
-  op.rate[static_cast<int>(EgPhase::Release)] = static_cast<uint8_t>(EffectiveRate(op.rr * 2 + 1, ksValue));
+  fm::UpdateRates(op, opm::KeyCode5(ch.kc));
 }
 
 void Ym2151::WriteTimerControl(uint8_t value) {
@@ -214,24 +203,6 @@ void Ym2151::WriteTimerControl(uint8_t value) {
   if (loadB && !timerB_.running) timerB_.counter = timerB_.period;
   timerA_.running = loadA;
   timerB_.running = loadB;
-}
-
-void Ym2151::KeyOn(Operator& op, Channel* channel) {
-  if (op.keyed) return;
-  op.keyed = true;
-  op.phase = 0;
-  if (channel) channel->audible = true;
-  op.eg = EgPhase::Attack;
-  if (op.rate[static_cast<int>(EgPhase::Attack)] >= 62) {
-    op.level = 0;
-    op.eg = EgPhase::Decay;
-  }
-}
-
-void Ym2151::KeyOff(Operator& op) {
-  if (!op.keyed) return;
-  op.keyed = false;
-  op.eg = EgPhase::Release;
 }
 
 void Ym2151::StepLfo() {
@@ -279,7 +250,8 @@ void Ym2151::StepTimers() {
     if (timerA_.irq) status_ |= 1;
     if (csm_) {  // composite sine mode: key every slot on for one sample
       for (Channel& ch : channels_)
-        for (Operator& op : ch.op) KeyOn(op, &ch);
+        for (Operator& op : ch.op)
+          if (fm::KeyOn(op)) ch.audible = true;
       csmPulse_ = true;
     }
   }
@@ -323,7 +295,7 @@ void Ym2151::Generate(int16_t* stereo, size_t frames) {
       csmPulse_ = false;
       for (Channel& ch : channels_)
         for (Operator& op : ch.op)
-          if (!op.keyHeld) KeyOff(op);
+          if (!op.keyHeld) fm::KeyOff(op);
     }
     block.frames = std::min(frames, kBlockFrames);
     // A CSM key-on at timer A overflow must end the block so that it applies from the next sample.

@@ -6,11 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fm/FmOperator.h"
+
 namespace hibiki::chips {
 
-namespace opm {
-struct Tables;
-}
 
 class Ym2151 {
  public:
@@ -30,22 +29,9 @@ class Ym2151 {
   uint32_t SamplesUntilOverflow(int timer) const;
 
  private:
-  enum class EgPhase : uint8_t { Attack, Decay, Sustain, Release };
-
-  // One operator ("slot"). Register fields are kept decoded.
-  struct Operator {
-    uint32_t phase = 0;      // phase accumulator; the top 10 bits address the sine
-    uint32_t increment = 0;  // per-sample phase step including detune and multiplier
-    int32_t level = 1023;    // envelope attenuation, 0 = loudest, 1023 = silent
-    EgPhase eg = EgPhase::Release;
-    bool keyed = false;     // envelope keyed on (by register 0x08 or a CSM pulse)
-    bool keyHeld = false;   // key-on bit last written to register 0x08
-    uint8_t dt1 = 0, mul = 0, tl = 0, ks = 0, ar = 0, d1r = 0, dt2 = 0, d2r = 0, d1l = 0, rr = 0;
-    bool amEnable = false;
-    int32_t tlAttenuation = 0;  // TL in envelope units (0.09375 dB)
-    int32_t amMask = 0;         // -1 when the LFO's amplitude modulation applies
-    int32_t sustainLevel = 0;   // D1L in envelope units
-    uint8_t rate[4] = {0, 0, 0, 0};  // effective rate 0..63 per envelope phase, key scaling applied
+  // An operator of the shared FM engine plus the OPM's coarse detune.
+  struct Operator : fm::Operator {
+    uint8_t dt2 = 0;
   };
 
   struct Channel {
@@ -68,9 +54,6 @@ class Ym2151 {
   void WriteChannel(int ch, uint8_t reg, uint8_t value);
   void WriteOperator(uint8_t reg, uint8_t value);
   void WriteTimerControl(uint8_t value);
-  static void KeyOn(Operator& op, Channel* channel);
-  static void KeyOff(Operator& op);
-  static void UpdateRates(Operator& op, uint8_t kc);
   // Samples are rendered in blocks; the global parts of each sample (LFO,
   // envelope clock, noise) are worked out first, then each channel runs
   // through the block on its own.
@@ -84,7 +67,6 @@ class Ym2151 {
   };
 
   void UpdateIncrements(Channel& ch, int32_t pitchOffset);
-  static void StepEnvelopes(Channel& ch, uint32_t counter);
   void StepLfo();
   void StepTimers();
   void StepNoise();
@@ -93,7 +75,7 @@ class Ym2151 {
   template <int Con, bool Noise>
   void RenderBlockWith(Channel& ch, const Block& block, int32_t* mix);
 
-  const opm::Tables* tables_;  // the chip's fixed tables, shared by every instance
+  const fm::Tables* tables_;  // the chip's fixed tables, shared by every instance
   uint32_t clock_;
   uint32_t sampleRate_;
   std::array<Channel, kChannels> channels_{};

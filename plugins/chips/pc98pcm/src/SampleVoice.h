@@ -1,0 +1,70 @@
+// One playing sample: steps through 16-bit source data with the shared
+// resampler, loops where the sample says, and adds it to a stereo mix.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "pc98pcm/PcmBanks.h"
+#include "pcm/Resampler.h"
+
+namespace hibiki::chips::pc98pcm {
+
+class SampleVoice {
+ public:
+  // `sample` must stay alive while the voice plays (its player owns the banks).
+  void Start(const PcmSample& sample, uint64_t step) {
+    sample_ = &sample;
+    loopStart_ = sample.loopStart;
+    loopEnd_ = sample.loopEnd;
+    next_ = 0;
+    resampler_.SetStep(step);
+    const int32_t first = Pull();
+    resampler_.Start(first, Pull());
+    playing_ = true;
+  }
+  void Stop() {
+    playing_ = false;
+    sample_ = nullptr;
+  }
+  bool Playing() const { return playing_; }
+  const PcmSample* Sample() const { return sample_; }
+  void SetStep(uint64_t step) { resampler_.SetStep(step); }
+  void SetLoop(int64_t start, int64_t end) {
+    const bool valid = sample_ && start >= 0 && start < end && end <= static_cast<int64_t>(sample_->data.size());
+    loopStart_ = valid ? start : -1;
+    loopEnd_ = valid ? end : -1;
+  }
+
+  // Adds `frames` samples, each source value mapped by `map`, times the Q12 gains.
+  template <class Map>
+  void Mix(int32_t* stereo, size_t frames, pcm::Interpolation mode, int32_t gainLeft, int32_t gainRight, Map&& map) {
+    for (size_t i = 0; i < frames && playing_; ++i) {
+      const int32_t s = map(resampler_.Sample(mode));
+      stereo[2 * i] += (s * gainLeft) >> 12;
+      stereo[2 * i + 1] += (s * gainRight) >> 12;
+      resampler_.Advance([this] { return Pull(); });
+      if (ended_ > 1) Stop();  // both samples around the output time are past the end
+    }
+  }
+
+ private:
+  int32_t Pull() {
+    if (loopEnd_ >= 0 && static_cast<int64_t>(next_) >= loopEnd_) next_ = static_cast<size_t>(loopStart_);
+    if (next_ < sample_->data.size()) {
+      ended_ = 0;
+      return sample_->data[next_++];
+    }
+    ++ended_;
+    return 0;
+  }
+
+  const PcmSample* sample_ = nullptr;
+  size_t next_ = 0;
+  int64_t loopStart_ = -1, loopEnd_ = -1;
+  int ended_ = 0;  // source samples pulled past the end
+  bool playing_ = false;
+  pcm::Resampler resampler_;
+};
+
+}  // namespace hibiki::chips::pc98pcm

@@ -1,0 +1,59 @@
+// Steps through a stream of source samples at a fixed ratio to the output
+// rate, as every sample voice of the PC-98 chips and add-ons does. The
+// caller supplies the source one sample at a time; the resampler keeps the
+// two samples around the output time and interpolates between them.
+#pragma once
+
+#include <cstdint>
+
+namespace hibiki::chips::pcm {
+
+enum class Interpolation : uint8_t {
+  Nearest,  // the source sample at or before the output time (what the hardware mixers do)
+  Linear,   // a straight line between the two source samples around the output time
+};
+
+// Source samples per output sample as a 32.32 fixed-point step.
+constexpr uint64_t StepFor(double sourceRateHz, double outputRateHz) {
+  if (sourceRateHz <= 0 || outputRateHz <= 0) return 0;
+  return static_cast<uint64_t>(sourceRateHz / outputRateHz * 4294967296.0 + 0.5);
+}
+
+class Resampler {
+ public:
+  void SetStep(uint64_t step) { step_ = step; }
+  uint64_t Step() const { return step_; }
+
+  // Starts a new source: `first` and `second` are its first two samples.
+  void Start(int32_t first, int32_t second) {
+    current_ = first;
+    next_ = second;
+    fraction_ = 0;
+  }
+
+  // The output sample at the present time.
+  int32_t Sample(Interpolation mode) const {
+    if (mode == Interpolation::Nearest) return current_;
+    const int64_t delta = static_cast<int64_t>(next_) - current_;
+    return current_ + static_cast<int32_t>((delta * static_cast<int64_t>(fraction_ >> 16)) >> 16);
+  }
+
+  // Moves on by one output sample. `pull()` is called once for every source
+  // sample passed and returns the sample after the current pair.
+  template <class Pull>
+  void Advance(Pull&& pull) {
+    uint64_t position = static_cast<uint64_t>(fraction_) + step_;
+    fraction_ = static_cast<uint32_t>(position);
+    for (position >>= 32; position > 0; --position) {
+      current_ = next_;
+      next_ = pull();
+    }
+  }
+
+ private:
+  int32_t current_ = 0, next_ = 0;
+  uint32_t fraction_ = 0;  // position between current_ and next_, 32 fraction bits
+  uint64_t step_ = 0;
+};
+
+}  // namespace hibiki::chips::pcm

@@ -1,0 +1,278 @@
+#include "ym2608/Ym2608.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "AdpcmB.h"
+#include "OpnFm.h"
+#include "Rhythm.h"
+#include "Ssg.h"
+
+namespace hibiki::chips {
+namespace {
+
+constexpr size_t kBlockFrames = opna::OpnFm::kBlockFrames;
+
+int32_t GainOf(double db) { return static_cast<int32_t>(std::lround(4096.0 * std::pow(10.0, db / 20.0))); }
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+Ym2608::Ym2608(uint32_t clockHz)
+    : clock_(clockHz < 144 ? kPc98Clock : clockHz),
+      sampleRate_(clock_ / 144),
+      fm_(std::make_unique<opna::OpnFm>()),
+      ssg_(std::make_unique<opna::Ssg>()),
+      rhythm_(std::make_unique<opna::Rhythm>(sampleRate_)),
+      adpcm_(std::make_unique<opna::AdpcmB>()) {
+  Reset();
+}
+
+Ym2608::~Ym2608() = default;
+Ym2608::Ym2608(Ym2608&&) noexcept = default;
+Ym2608& Ym2608::operator=(Ym2608&&) noexcept = default;
+
+void Ym2608::Reset() {
+  fm_->Reset();
+  fm_->SetSixChannels(false);  // OPN-compatible until register 0x29 enables channels 4-6
+  ssg_->Reset();
+  rhythm_->Reset();
+  adpcm_->Reset();
+  timerA_ = Timer{};
+  timerB_ = Timer{};
+  timerAValue_ = 0;
+  timerA_.period = 1024;
+  timerB_.period = 16 * 256;
+  status_ = 0;
+  flagMask_ = 0;
+  csmPulse_ = false;
+  ssgDcIn_ = ssgDcOut_ = 0;
+}
+
+void Ym2608::Raise(uint8_t flags) { status_ |= static_cast<uint8_t>(flags & ~flagMask_ & 0x1F); }
+
+void Ym2608::Write(uint16_t address, uint8_t value) {
+  const int bank = (address >> 8) & 1;
+  const auto reg = static_cast<uint8_t>(address);
+  if (bank == 1) {
+    if (reg < 0x10) {
+      Raise(adpcm_->Write(reg, value));
+    } else if (reg == 0x10) {
+      if (value & 0x80)
+        status_ = 0;
+      else
+        flagMask_ = value & 0x1F;
+      status_ &= static_cast<uint8_t>(~flagMask_);
+    } else if (reg >= 0x30) {
+      fm_->WriteChannelRegister(1, reg, value);
+    }
+    return;
+  }
+  if (reg < 0x10) {
+    ssg_->Write(reg, value);
+  } else if (reg < 0x20) {
+    rhythm_->Write(reg, value);
+  } else if (reg >= 0x30) {
+    fm_->WriteChannelRegister(0, reg, value);
+  } else {
+    switch (reg) {
+      case 0x22:
+        fm_->WriteLfo(value);
+        break;
+      case 0x24:
+        timerAValue_ = static_cast<uint16_t>((timerAValue_ & 3) | (value << 2));
+        timerA_.period = 1024u - timerAValue_;
+        break;
+      case 0x25:
+        timerAValue_ = static_cast<uint16_t>((timerAValue_ & 0x3FC) | (value & 3));
+        timerA_.period = 1024u - timerAValue_;
+        break;
+      case 0x26:
+        timerB_.period = 16u * (256u - value);
+        break;
+      case 0x27:
+        WriteTimerControl(value);
+        break;
+      case 0x28:
+        fm_->WriteKey(value);
+        break;
+      case 0x29:
+        fm_->SetSixChannels((value & 0x80) != 0);
+        break;
+      default:
+        break;  // prescaler (0x2D-0x2F) and test registers
+    }
+  }
+}
+
+uint8_t Ym2608::Read(uint16_t address) {
+  if (address < 0x10) return ssg_->Read(static_cast<uint8_t>(address));
+  if (address == 0x108) {
+    uint8_t events = 0;
+    const uint8_t value = adpcm_->ReadData(&events);
+    Raise(events);
+    return value;
+  }
+  return 0;
+}
+
+uint8_t Ym2608::ReadStatus() const { return status_ & (kTimerA | kTimerB); }
+
+uint8_t Ym2608::ReadExtendedStatus() const {
+  return static_cast<uint8_t>(status_ | (adpcm_->Playing() ? kAdpcmBusy : 0));
+}
+
+uint32_t Ym2608::SamplesUntilOverflow(int timer) const {
+  const Timer& t = timer == 0 ? timerA_ : timerB_;
+  return t.running ? t.counter : 0;
+}
+
+void Ym2608::WriteTimerControl(uint8_t value) {
+  fm_->SetChannel3Mode(static_cast<uint8_t>(value >> 6));
+  if (value & 0x10) status_ &= static_cast<uint8_t>(~kTimerA);
+  if (value & 0x20) status_ &= static_cast<uint8_t>(~kTimerB);
+  timerA_.flagEnabled = (value & 0x04) != 0;
+  timerB_.flagEnabled = (value & 0x08) != 0;
+  const bool loadA = (value & 0x01) != 0;
+  const bool loadB = (value & 0x02) != 0;
+  if (loadA && !timerA_.running) timerA_.counter = timerA_.period;
+  if (loadB && !timerB_.running) timerB_.counter = timerB_.period;
+  timerA_.running = loadA;
+  timerB_.running = loadB;
+}
+
+void Ym2608::StepTimers() {
+  if (timerA_.running && --timerA_.counter == 0) {
+    timerA_.counter = timerA_.period;
+    if (timerA_.flagEnabled) Raise(kTimerA);
+    if (fm_->Csm()) {  // composite sine mode: channel 3 keyed on for one sample
+      fm_->CsmKeyOn();
+      csmPulse_ = true;
+    }
+  }
+  if (timerB_.running && --timerB_.counter == 0) {
+    timerB_.counter = timerB_.period;
+    if (timerB_.flagEnabled) Raise(kTimerB);
+  }
+}
+
+void Ym2608::Render(int16_t* stereo, size_t frames) {
+  int32_t fmMix[2 * kBlockFrames];
+  int32_t pcmMix[2 * kBlockFrames];
+  int32_t ssgOut[kBlockFrames];
+  while (frames > 0) {
+    if (csmPulse_) {
+      csmPulse_ = false;
+      fm_->CsmKeyOff();
+    }
+    size_t n = std::min(frames, kBlockFrames);
+    if (fm_->Csm() && timerA_.running) n = std::min<size_t>(n, timerA_.counter);
+    std::fill_n(fmMix, 2 * n, 0);
+    std::fill_n(pcmMix, 2 * n, 0);
+    fm_->Render(fmMix, n);
+    ssg_->Render(ssgOut, n);
+    rhythm_->Render(pcmMix, n);
+    for (size_t i = 0; i < 2 * n; ++i) pcmMix[i] = (pcmMix[i] * rhythmGain_) >> 12;
+    int32_t adpcmMix[2 * kBlockFrames];
+    std::fill_n(adpcmMix, 2 * n, 0);
+    Raise(adpcm_->Render(adpcmMix, n));
+    for (size_t i = 0; i < n; ++i) {
+      StepTimers();
+      // A one-pole high-pass at about 2 Hz stands for the board's output coupling of the SSG.
+      const int32_t in = ssgOut[i];
+      ssgDcOut_ = in - ssgDcIn_ + static_cast<int32_t>((static_cast<int64_t>(ssgDcOut_) * 32758) >> 15);
+      ssgDcIn_ = in;
+      const int32_t ssg = (ssgDcOut_ * ssgGain_) >> 12;
+      for (size_t side = 0; side < 2; ++side) {
+        const size_t k = 2 * i + side;
+        const int32_t sum = ((fmMix[k] * fmGain_) >> 12) + ssg + pcmMix[k] + ((adpcmMix[k] * adpcmGain_) >> 12);
+        stereo[k] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+      }
+    }
+    stereo += 2 * n;
+    frames -= n;
+  }
+}
+
+const char* Ym2608::RhythmFileName(int drum) {
+  static constexpr const char* kNames[kRhythmDrums] = {"2608_BD.WAV", "2608_SD.WAV", "2608_TOP.WAV",
+                                                       "2608_HH.WAV", "2608_TOM.WAV", "2608_RIM.WAV"};
+  return drum >= 0 && drum < kRhythmDrums ? kNames[drum] : "";
+}
+
+bool Ym2608::HasRhythmSound(int drum) const { return drum >= 0 && drum < kRhythmDrums && rhythm_->HasSound(drum); }
+
+bool Ym2608::SetRhythmSound(int drum, std::span<const uint8_t> wavBytes, std::string* error) {
+  if (drum < 0 || drum >= kRhythmDrums) {
+    *error = "no such drum";
+    return false;
+  }
+  opna::WavSound sound;
+  if (!opna::ParseWav(wavBytes, &sound, error)) return false;
+  rhythm_->SetSound(drum, std::move(sound));
+  return true;
+}
+
+Ym2608::RhythmReport Ym2608::LoadRhythmSounds(const std::filesystem::path& folder) {
+  RhythmReport report;
+  // Upper-cased file name -> path, so that any letter case is found.
+  std::vector<std::pair<std::string, std::filesystem::path>> files;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    files.emplace_back(Upper(it->path().filename().string()), it->path());
+  auto find = [&](const std::string& name) -> const std::filesystem::path* {
+    for (const auto& [upper, path] : files)
+      if (upper == name) return &path;
+    return nullptr;
+  };
+  for (int drum = 0; drum < kRhythmDrums; ++drum) {
+    const std::string name = RhythmFileName(drum);
+    const std::filesystem::path* path = find(name);
+    if (!path && drum == 5) path = find("2608_RYM.WAV");
+    if (!path) {
+      report.messages.push_back(name + ": not found");
+      continue;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (!in.good() && !in.eof()) {
+      report.messages.push_back(name + ": cannot be read");
+    } else if (!SetRhythmSound(drum, bytes, &error)) {
+      report.messages.push_back(name + ": " + error);
+    } else {
+      ++report.loaded;
+    }
+  }
+  return report;
+}
+
+bool Ym2608::LoadAdpcmMemory(uint32_t byteAddress, std::span<const uint8_t> bytes) {
+  if (byteAddress > kAdpcmMemoryBytes || bytes.size() > kAdpcmMemoryBytes - byteAddress) return false;
+  std::copy(bytes.begin(), bytes.end(), adpcm_->Memory().begin() + byteAddress);
+  return true;
+}
+
+std::span<const uint8_t> Ym2608::AdpcmMemory() const {
+  const opna::AdpcmB& adpcm = *adpcm_;
+  return adpcm.Memory();
+}
+
+void Ym2608::SetAdpcmInterpolation(pcm::Interpolation mode) { adpcm_->SetInterpolation(mode); }
+
+void Ym2608::SetPartLevels(const PartLevels& levels) {
+  fmGain_ = GainOf(levels.fmDb);
+  ssgGain_ = GainOf(levels.ssgDb);
+  rhythmGain_ = GainOf(levels.rhythmDb);
+  adpcmGain_ = GainOf(levels.adpcmDb);
+}
+
+}  // namespace hibiki::chips
