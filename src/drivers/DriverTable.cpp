@@ -1,6 +1,7 @@
 #include "drivers/DriverTable.h"
 
 #include <algorithm>
+#include <array>
 
 #include "drivers/PluginFolder.h"
 #include "drivers/fmp/FMP.h"
@@ -102,10 +103,28 @@ std::vector<TDriverRow> BuiltInRows() {
   return rows;
 }
 
-std::vector<TDriverRow>& Rows() {
-  static std::vector<TDriverRow> rows = BuiltInRows();
-  return rows;
+// The rows, and the row of each mode for lookups from the render thread.
+struct Table {
+  std::vector<TDriverRow> rows;
+  std::array<const TDriverRow*, kMaxDriverModes> byMode{};
+
+  void Index() {
+    byMode.fill(nullptr);
+    for (const TDriverRow& row : rows)
+      if (row.mode >= 0 && row.mode < kMaxDriverModes) byMode[static_cast<size_t>(row.mode)] = &row;
+  }
+};
+
+Table& TheTable() {
+  static Table table = [] {
+    Table t{BuiltInRows(), {}};
+    t.Index();
+    return t;
+  }();
+  return table;
 }
+
+std::vector<TDriverRow>& Rows() { return TheTable().rows; }
 
 bool HandlesExtension(const TDriverRow& row, const std::string& ext) {
   if (std::find(row.extensions.begin(), row.extensions.end(), ext) != row.extensions.end())
@@ -121,9 +140,8 @@ bool HandlesExtension(const TDriverRow& row, const std::string& ext) {
 const std::vector<TDriverRow>& DriverRows() { return Rows(); }
 
 const TDriverRow* FindDriverRow(DriverMode mode) {
-  for (const TDriverRow& row : Rows())
-    if (row.mode == mode) return &row;
-  return nullptr;
+  if (mode < 0 || mode >= kMaxDriverModes) return nullptr;
+  return TheTable().byMode[static_cast<size_t>(mode)];
 }
 
 void RegisterDriverRow(TDriverRow row) {
@@ -132,14 +150,18 @@ void RegisterDriverRow(TDriverRow row) {
                          [&](const TDriverRow& r) { return r.mode == row.mode; });
   if (it != rows.end()) {
     *it = std::move(row);
-    return;
+  } else {
+    rows.push_back(std::move(row));
+    std::sort(rows.begin(), rows.end(),
+              [](const TDriverRow& a, const TDriverRow& b) { return a.mode < b.mode; });
   }
-  rows.push_back(std::move(row));
-  std::sort(rows.begin(), rows.end(),
-            [](const TDriverRow& a, const TDriverRow& b) { return a.mode < b.mode; });
+  TheTable().Index();
 }
 
-void ResetDriverRows() { Rows() = BuiltInRows(); }
+void ResetDriverRows() {
+  Rows() = BuiltInRows();
+  TheTable().Index();
+}
 
 int32_t NativeRate(DriverMode mode) {
   const TDriverRow* row = FindDriverRow(mode);

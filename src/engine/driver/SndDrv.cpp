@@ -34,11 +34,6 @@ SndDrvState& State() {
   return state;
 }
 
-TDriverAdapter* AdapterOf(DriverMode mode) {
-  if (mode < 0 || mode >= kMaxDriverModes) return nullptr;
-  return State().adapters[static_cast<size_t>(mode)].get();
-}
-
 }  // namespace detail
 
 using detail::State;

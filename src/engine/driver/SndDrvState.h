@@ -59,7 +59,10 @@ struct SndDrvState {
 SndDrvState& State();
 
 // The adapter of a mode, null when none is loaded (caller holds the output lock).
-TDriverAdapter* AdapterOf(DriverMode mode);
+inline TDriverAdapter* AdapterOf(DriverMode mode) {
+  if (mode < 0 || mode >= kMaxDriverModes) return nullptr;
+  return State().adapters[static_cast<size_t>(mode)].get();
+}
 
 // Renders n frames at the native rate of mode into buffer, scaled by volume
 // (1024 = unity); zeros when the mode's adapter is not loaded.
