@@ -13,117 +13,131 @@ inline int16_t ClampSample(int32_t v) {
   return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
 }
 
-void ConvertNearest(const int16_t* src, int64_t n, float ratio, int16_t* dst, uint32_t frames) {
-  const int64_t kMax = n + 1;  // last valid k: source frame k + 1 is the first guard frame
-  const long double r = ratio;
-  for (uint32_t i = 0; i < frames; ++i) {
-    int64_t k = static_cast<int64_t>(static_cast<long double>(i) * r);
-    if (k > kMax) k = kMax;
-    dst[2 * i] = src[2 * (k + 1)];
-    dst[2 * i + 1] = src[2 * (k + 1) + 1];
+// f points at source frame k (interleaved); the frame before it is f - 2.
+inline void Linear(const int16_t* f, float t, int16_t* out) {
+  const double td = t;
+  const double left = (1.0 - td) * f[0] + td * f[2];
+  const double right = (1.0 - td) * f[1] + td * f[3];
+  out[0] = ClampSample(static_cast<int32_t>(left));
+  out[1] = ClampSample(static_cast<int32_t>(right));
+}
+
+inline void Spline(const int16_t* f, float t, int16_t* out) {
+  // Each term is formed in wide precision and rounded once to a 32-bit float,
+  // as the weights and the running sum are 32-bit values.
+  const double td = t;
+  const float u = static_cast<float>(1.0 - td);
+  const float t2 = static_cast<float>(td * td);
+  const float t3 = static_cast<float>(td * td * td);
+  const double ud = u;
+  const float w0 = static_cast<float>(ud * ud * ud);
+  const float w1 = static_cast<float>(3.0 * t3 - 6.0 * t2 + 4.0);
+  const float w2 = static_cast<float>(-3.0 * (static_cast<double>(t3) - t2 - td) + 1.0);
+  const float w3 = t3;
+  for (int c = 0; c < 2; ++c) {
+    float a = static_cast<float>(static_cast<double>(f[c - 2]) * w0);
+    a = static_cast<float>(static_cast<double>(w1) * f[c] + a);
+    a = static_cast<float>(static_cast<double>(w2) * f[c + 2] + a);
+    a = static_cast<float>(static_cast<double>(f[c + 4]) * w3 + a);
+    out[c] = ClampSample(static_cast<int32_t>(static_cast<double>(a) / 6.0));
   }
 }
 
-void FillFloats(const std::vector<int16_t>& src, std::vector<float>& floats) {
-  const size_t count = src.size();
-  floats.resize(count + TPCMGenerator::kSpareFloats);
-  float* f = floats.data();
-  for (size_t j = 0; j < count; ++j) f[j] = src[j];
-  const float last = src[count - 1];
-  for (size_t j = count; j < count + TPCMGenerator::kSpareFloats; ++j) f[j] = last;
+// Frames beyond the read position that the spline reads.
+constexpr int64_t kLookAhead = 2;
+
+}  // namespace
+
+void TPCMGenerator::Reset() {
+  window.clear();
+  windowStart = -1;
+  window.assign(2, 0);  // the silent frame before the song
+  rendered = 0;
+  index = 0;
+  remainder = 0;
+  outputRate = 0;
 }
 
-// Highest k whose reads stay inside the float buffer: the spare entries cover the
-// positions that 32-bit accumulation carries past the end; beyond them (only on
-// very long calls) the position is held at the end.
-inline int64_t MaxInterpolationIndex(int64_t n) {
-  return n + 2 + static_cast<int64_t>(TPCMGenerator::kSpareFloats) / 2 - 4;
-}
-
-void ConvertLinear(const float* F, int64_t n, float ratio, int16_t* dst, uint32_t frames) {
-  const int64_t kMax = MaxInterpolationIndex(n);
-  float p = 0.0f;
-  for (uint32_t i = 0; i < frames; ++i) {
-    int64_t k = static_cast<int64_t>(p);
-    const float t = p - static_cast<float>(k);
-    if (k > kMax) k = kMax;
-    const double td = t;
-    const double left = (1.0 - td) * F[2 * k + 2] + td * F[2 * k + 4];
-    const double right = (1.0 - td) * F[2 * k + 3] + td * F[2 * k + 5];
-    dst[2 * i] = ClampSample(static_cast<int32_t>(left));
-    dst[2 * i + 1] = ClampSample(static_cast<int32_t>(right));
-    p = p + ratio;
+int64_t TPCMGenerator::FramesNeeded(uint32_t frameCount, int32_t nativeRate, int32_t rate) {
+  if (outputRate != 0 && rate != outputRate) {
+    // A new output rate keeps the position; only the unit of its fraction changes.
+    remainder = remainder * rate / outputRate;
   }
+  outputRate = rate;
+  if (frameCount == 0) return 0;
+  const int64_t last =
+      index + (remainder + static_cast<int64_t>(frameCount - 1) * nativeRate) / rate;
+  return std::max<int64_t>(0, last + kLookAhead + 1 - rendered);
 }
 
-void ConvertSpline(const float* F, int64_t n, float ratio, int16_t* dst, uint32_t frames) {
-  const int64_t kMax = MaxInterpolationIndex(n);
-  float p = 0.0f;
+int16_t* TPCMGenerator::AppendSpace(int64_t count) {
+  const size_t old = window.size();
+  window.resize(old + 2 * static_cast<size_t>(count));
+  rendered += count;
+  return window.data() + old;
+}
+
+namespace {
+
+// Writes frames outputs of one conversion mode from the window, stepping the
+// read position by step whole frames and stepRemainder / rate per output.
+template <int kMode>
+void ConvertFrames(const int16_t* window, int64_t windowStart, int64_t& index,
+                   int64_t& remainder, int64_t step, int64_t stepRemainder, int32_t rate,
+                   int16_t* destination, uint32_t frames) {
+  const float scale = 1.0f / static_cast<float>(rate);
   for (uint32_t i = 0; i < frames; ++i) {
-    int64_t k = static_cast<int64_t>(p);
-    const float t = p - static_cast<float>(k);
-    if (k > kMax) k = kMax;
-    // Each term is formed in wide precision and rounded once to a 32-bit float,
-    // as the weights and the running sum are 32-bit values.
-    const double td = t;
-    const float u = static_cast<float>(1.0 - td);
-    const float t2 = static_cast<float>(td * td);
-    const float t3 = static_cast<float>(td * td * td);
-    const double ud = u;
-    const float w0 = static_cast<float>(ud * ud * ud);
-    const float w1 = static_cast<float>(3.0 * t3 - 6.0 * t2 + 4.0);
-    const float w2 = static_cast<float>(-3.0 * (static_cast<double>(t3) - t2 - td) + 1.0);
-    const float w3 = t3;
-    const float* f = F + 2 * k;
-    float a = static_cast<float>(static_cast<double>(f[0]) * w0);
-    a = static_cast<float>(static_cast<double>(w1) * f[2] + a);
-    a = static_cast<float>(static_cast<double>(w2) * f[4] + a);
-    a = static_cast<float>(static_cast<double>(f[6]) * w3 + a);
-    float b = static_cast<float>(static_cast<double>(f[1]) * w0);
-    b = static_cast<float>(static_cast<double>(w1) * f[3] + b);
-    b = static_cast<float>(static_cast<double>(w2) * f[5] + b);
-    b = static_cast<float>(static_cast<double>(f[7]) * w3 + b);
-    dst[2 * i] = ClampSample(static_cast<int32_t>(static_cast<double>(a) / 6.0));
-    dst[2 * i + 1] = ClampSample(static_cast<int32_t>(static_cast<double>(b) / 6.0));
-    p = p + ratio;
+    const int16_t* f = window + 2 * (index - windowStart);
+    int16_t* out = destination + 2 * static_cast<size_t>(i);
+    if constexpr (kMode == static_cast<int>(SrcMode::Nearest)) {
+      out[0] = f[0];
+      out[1] = f[1];
+    } else if constexpr (kMode == static_cast<int>(SrcMode::Linear)) {
+      Linear(f, static_cast<float>(remainder) * scale, out);
+    } else if constexpr (kMode == static_cast<int>(SrcMode::Spline)) {
+      Spline(f, static_cast<float>(remainder) * scale, out);
+    }
+    index += step;
+    remainder += stepRemainder;
+    if (remainder >= rate) {
+      remainder -= rate;
+      ++index;
+    }
   }
 }
 
 }  // namespace
 
-void TPCMGenerator::Reset() {
-  source.clear();
-  floats.clear();
-  previousLeft = 0;
-  previousRight = 0;
-}
-
-float ConversionRatio(int32_t nativeRate, int32_t outputRate) {
-  return static_cast<float>(static_cast<long double>(nativeRate) /
-                            static_cast<long double>(outputRate));
-}
-
-int64_t SourceFrames(uint32_t frameCount, float ratio) {
-  return static_cast<int64_t>(static_cast<long double>(frameCount) *
-                              static_cast<long double>(ratio));
-}
-
-void ConvertSource(int32_t mode, TPCMGenerator& generator, int64_t n, float ratio,
-                   int16_t* destination, uint32_t frameCount) {
-  switch (mode) {
-    case static_cast<int32_t>(SrcMode::Nearest):
-      ConvertNearest(generator.source.data(), n, ratio, destination, frameCount);
+void TPCMGenerator::Convert(int32_t mode, int32_t nativeRate, int16_t* destination,
+                            uint32_t frameCount) {
+  const int64_t step = nativeRate / outputRate;
+  const int64_t stepRemainder = nativeRate % outputRate;
+  const int16_t* w = window.data();
+  // At equal rates every mode is the source itself.
+  const int effective = nativeRate == outputRate && mode >= 0 && mode <= 2 ? 0 : mode;
+  switch (effective) {
+    case static_cast<int>(SrcMode::Nearest):
+      ConvertFrames<0>(w, windowStart, index, remainder, step, stepRemainder, outputRate,
+                       destination, frameCount);
       break;
-    case static_cast<int32_t>(SrcMode::Linear):
-      FillFloats(generator.source, generator.floats);
-      ConvertLinear(generator.floats.data(), n, ratio, destination, frameCount);
+    case static_cast<int>(SrcMode::Linear):
+      ConvertFrames<1>(w, windowStart, index, remainder, step, stepRemainder, outputRate,
+                       destination, frameCount);
       break;
-    case static_cast<int32_t>(SrcMode::Spline):
-      FillFloats(generator.source, generator.floats);
-      ConvertSpline(generator.floats.data(), n, ratio, destination, frameCount);
+    case static_cast<int>(SrcMode::Spline):
+      ConvertFrames<2>(w, windowStart, index, remainder, step, stepRemainder, outputRate,
+                       destination, frameCount);
       break;
-    default:
+    default:  // writes nothing, but the stream goes on
+      ConvertFrames<-1>(w, windowStart, index, remainder, step, stepRemainder, outputRate,
+                        destination, frameCount);
       break;
+  }
+  // Keep the frame before the read position (the spline's first tap) and on.
+  const int64_t keepFrom = index - 1;
+  if (keepFrom > windowStart) {
+    window.erase(window.begin(), window.begin() + 2 * (keepFrom - windowStart));
+    windowStart = keepFrom;
   }
 }
 
@@ -136,21 +150,10 @@ void sdMakePCM(int16_t* destination, uint32_t frames, int32_t outputRate) {
     std::memset(destination, 0, static_cast<size_t>(frames) * 4);
     return;
   }
-  const float ratio = ConversionRatio(nativeRate, outputRate);
-  const int64_t n = SourceFrames(frames, ratio);
   TPCMGenerator& gen = state.generator;
-  gen.source.resize(static_cast<size_t>(n + 3) * 2);
-  int16_t* src = gen.source.data();
-  detail::RenderNative(mode, src + 2, n, state.effectVolume);
-  src[0] = gen.previousLeft;
-  src[1] = gen.previousRight;
-  gen.previousLeft = src[2 * n];
-  gen.previousRight = src[2 * n + 1];
-  for (int64_t g = n + 1; g <= n + 2; ++g) {
-    src[2 * g] = src[2 * n];
-    src[2 * g + 1] = src[2 * n + 1];
-  }
-  ConvertSource(state.engineSettings.srcMode, gen, n, ratio, destination, frames);
+  const int64_t n = gen.FramesNeeded(frames, nativeRate, outputRate);
+  if (n > 0) detail::RenderNative(mode, gen.AppendSpace(n), n, state.effectVolume);
+  gen.Convert(state.engineSettings.srcMode, nativeRate, destination, frames);
 }
 
 }  // namespace hibiki

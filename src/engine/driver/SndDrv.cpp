@@ -241,6 +241,11 @@ bool PlaySequence(Start&& start) {
   if (s.pcmOut->GetDeviceKind() == kDeviceNull) sdSetOutput(0, -1);
   sdPrepare();
   sdSetTempo(s.tempo);
+  {
+    // A new song starts its conversion afresh: nothing of the last one is heard.
+    OutputLockGuard lock;
+    s.generator.Reset();
+  }
   // Outside the output lock: the caller holds the renderer off with PlayStarting.
   s.status.ResetForPlay();
   const bool result = start();

@@ -1,8 +1,9 @@
-// PCM generation: volume scaling, the three conversions and their edges, the
-// history and guard frames, silence without a driver.
+// PCM generation: volume scaling, the three conversions as one stream across
+// calls, exact copies at the native rate, silence without a driver.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "SpineFixture.h"
@@ -48,15 +49,15 @@ TEST(ScaleByVolumeTest, RoundsTowardZeroAndClamps) {
 
 TEST_F(MakePCMTest, ZeroFramesTouchesNothing) {
   StartRamp();
-  Make(100, 62500);
+  Make(100, 48000);
   const auto before = kagura_.Counters();
   const auto& gen = detail::State().generator;
-  const int16_t historyLeft = gen.previousLeft;
+  const int64_t index = gen.index;
   int16_t untouched[2] = {77, 77};
   sdMakePCM(untouched, 0, 48000);
   EXPECT_EQ(untouched[0], 77);
   EXPECT_EQ(kagura_.Counters().getPcmCalls, before.getPcmCalls);
-  EXPECT_EQ(gen.previousLeft, historyLeft);
+  EXPECT_EQ(gen.index, index);
 }
 
 TEST_F(MakePCMTest, NoDriverOrNoRateGivesZerosWithoutCallingTheDriver) {
@@ -71,20 +72,24 @@ TEST_F(MakePCMTest, NoDriverOrNoRateGivesZerosWithoutCallingTheDriver) {
   EXPECT_EQ(kagura_.Counters().getPcmCalls, calls);
 }
 
-TEST_F(MakePCMTest, NativeRateReproducesSourceFramesInNearestAndLinear) {
-  for (int mode : {0, 1}) {
+TEST_F(MakePCMTest, NativeRateIsAnExactCopyInEveryMode) {
+  for (int mode : {0, 1, 2}) {
     MainINI.SystemConfig.UseSRCMode = mode;
     sdPublishSettings();
     StartRamp();
-    const auto out = Make(1000, 62500);
-    for (int i = 0; i < 1000; ++i) {
+    std::vector<int16_t> out;
+    for (uint32_t size : {1u, 999u, 7u, 1600u}) {
+      const auto part = Make(size, 62500);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    for (int i = 0; i < static_cast<int>(out.size() / 2); ++i) {
       ASSERT_EQ(out[2 * i], i) << "mode " << mode << " frame " << i;
       ASSERT_EQ(out[2 * i + 1], -i);
     }
   }
 }
 
-TEST_F(MakePCMTest, DriverAdvancesExactlyNFramesPerCall) {
+TEST_F(MakePCMTest, DriverAdvancesExactlyAsTheOutputDoes) {
   // 62500 -> 31250: ratio 2, so output i is source frame 2i and every call
   // continues where the last one stopped.
   MainINI.SystemConfig.UseSRCMode = 0;
@@ -96,57 +101,77 @@ TEST_F(MakePCMTest, DriverAdvancesExactlyNFramesPerCall) {
     ASSERT_EQ(first[2 * i], 2 * i);
     ASSERT_EQ(second[2 * i], 200 + 2 * i);
   }
-  EXPECT_EQ(kagura_.Counters().framesRendered, 400);
+  // Frames 0..398 were read; the spline's look-ahead reaches two frames further.
+  EXPECT_EQ(kagura_.Counters().framesRendered, 401);
 }
 
-TEST_F(MakePCMTest, UpsamplingEndsInTheGuardFrames) {
-  // 62500 -> 96000: n = trunc(N x 0.6510417) < N; the last outputs reach past
-  // frame n and must repeat it, never read beyond.
-  for (int mode : {0, 1, 2}) {
-    MainINI.SystemConfig.UseSRCMode = mode;
-    sdPublishSettings();
-    kagura_.Reset();
-    kagura_.SetSignal(2, 8000);  // constant: every source frame is 8000
-    ASSERT_TRUE(PlaySong(WriteSong("const.mdx")));
-    Make(64, 96000);  // fill the history with the constant
-    const uint32_t N = 1000;
-    const auto before = kagura_.Counters().framesRendered;
-    const auto out = Make(N, 96000);
-    const int64_t n = kagura_.Counters().framesRendered - before;
-    EXPECT_EQ(n, SourceFrames(N, ConversionRatio(62500, 96000)));
-    EXPECT_LT(n, static_cast<int64_t>(N));
-    for (uint32_t i = N - 4; i < N; ++i) {
-      // The spline's float weights may sum a hair below 6.
-      EXPECT_NEAR(out[2 * i], 8000, mode == 2 ? 1 : 0) << "mode " << mode;
+// Output frame j reads source position j x 62500 / rate whatever the call sizes:
+// the stream cut into uneven calls equals the stream made in one call, and on a
+// ramp the nearest and linear conversions give that position itself (no frame
+// repeated or skipped, no pitch error).
+TEST_F(MakePCMTest, TheStreamIsTheSameWhateverTheCallSizes) {
+  constexpr uint32_t kFrames = 4000;
+  const uint32_t sizes[] = {1, 7, 160, 1600, 333, 2};
+  for (int32_t rate : {22050, 31250, 44100, 48000, 96000, 192000}) {
+    for (int mode : {0, 1, 2}) {
+      MainINI.SystemConfig.UseSRCMode = mode;
+      sdPublishSettings();
+      StartRamp();
+      const auto whole = Make(kFrames, rate);
+      StartRamp();
+      std::vector<int16_t> split;
+      for (size_t k = 0; split.size() < 2 * kFrames; ++k) {
+        const uint32_t size = std::min<uint32_t>(sizes[k % 6], kFrames - split.size() / 2);
+        const auto part = Make(size, rate);
+        split.insert(split.end(), part.begin(), part.end());
+      }
+      ASSERT_EQ(split, whole) << "rate " << rate << " mode " << mode;
+      if (mode == 2) continue;  // the spline smooths the ramp's start
+      for (uint32_t j = 0; j < kFrames; ++j) {
+        const int64_t position = static_cast<int64_t>(j) * 62500 / rate;
+        if (mode == 0) {
+          ASSERT_EQ(whole[2 * j], position) << "rate " << rate << " frame " << j;
+        } else {
+          ASSERT_NEAR(whole[2 * j], position, 1) << "rate " << rate << " frame " << j;
+        }
+      }
     }
   }
 }
 
-TEST_F(MakePCMTest, SplineSpreadsAnImpulseOverThreeFrames) {
-  // At the native rate t is always 0: (F[k] + 4 F[k+1] + F[k+2]) / 6.
+TEST_F(MakePCMTest, SplineSpreadsAnImpulseBetweenItsNeighbours) {
+  // 62500 -> 125000: positions 0, 0.5, 1, ...; the impulse is source frame 2.
   MainINI.SystemConfig.UseSRCMode = 2;
   sdPublishSettings();
-  kagura_.SetSignal(3, 32767);  // impulse at song frame 2 = source frame 3
+  kagura_.SetSignal(3, 32767);
   ASSERT_TRUE(PlaySong(WriteSong("impulse.mdx")));
-  const auto out = Make(8, 62500);
-  const int16_t expected[8] = {0, 5461, 21844, 5461, 0, 0, 0, 0};
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(out[2 * i], expected[i]) << i;
-    EXPECT_EQ(out[2 * i + 1], expected[i]) << i;
+  const auto out = Make(10, 125000);
+  const int16_t expected[10] = {0, 682, 5461, 15700, 21844, 15700, 5461, 682, 0, 0};
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_NEAR(out[2 * i], expected[i], 1) << i;
+    EXPECT_EQ(out[2 * i + 1], out[2 * i]) << i;
   }
 }
 
-TEST_F(MakePCMTest, HistoryFrameCarriesOverCalls) {
+TEST_F(MakePCMTest, AHistoryFrameCarriesOverCalls) {
+  // 62500 -> 31250 with the spline: position 100 after 50 frames reads frame 99
+  // of the call before: (99 + 4*100 + 101) / 6 = 100.
   MainINI.SystemConfig.UseSRCMode = 2;
   sdPublishSettings();
   StartRamp();
-  Make(100, 62500);
-  const auto& gen = detail::State().generator;
-  EXPECT_EQ(gen.previousLeft, 99);
-  EXPECT_EQ(gen.previousRight, -99);
-  // The next call's first output uses the history: (99 + 4*100 + 101) / 6 = 100.
-  const auto out = Make(2, 62500);
+  Make(50, 31250);
+  const auto out = Make(2, 31250);
   EXPECT_EQ(out[0], 100);
+  EXPECT_EQ(out[2], 102);
+}
+
+TEST_F(MakePCMTest, ANewSongStartsTheConversionAfresh) {
+  StartRamp();
+  Make(333, 44100);
+  StartRamp();
+  const auto out = Make(3, 62500);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(out[2], 1);
 }
 
 TEST_F(MakePCMTest, KaguraReceivesTheVolumeAsFactor) {
