@@ -10,22 +10,27 @@
 
 namespace hibiki::spc::oracle {
 
-std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames) {
+std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames, uint8_t muteMask) {
   Apu apu;
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
   if (!apu.LoadSpc(std::span<const uint8_t>(image))) return out;
   apu.ClearEchoBuffer();
+  apu.GetDsp().SetMuteMask(muteMask);
   apu.Generate(out.data(), static_cast<size_t>(frames));
   return out;
 }
 
-std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames) {
+std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames,
+                                     uint8_t muteMask) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
   Music_Emu* emu = nullptr;
   if (gme_open_data(image.data(), static_cast<long>(image.size()), &emu, 32000) != nullptr) return out;
   gme_ignore_silence(emu, 1);
   gme_set_autoload_playback_limit(emu, 0);  // no fade at the tag's length: the raw unit is compared
-  if (gme_start_track(emu, 0) == nullptr) gme_play(emu, frames * 2, out.data());
+  if (gme_start_track(emu, 0) == nullptr) {
+    gme_mute_voices(emu, muteMask);
+    gme_play(emu, frames * 2, out.data());
+  }
   gme_delete(emu);
   return out;
 }

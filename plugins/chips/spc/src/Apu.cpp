@@ -52,6 +52,16 @@ void Apu::Reset() {
   ram_[0xF1] = 0x80;
 }
 
+// A dump records neither where the CPU stood inside the 32-cycle sample nor
+// the phase of the timers' 8 kHz / 64 kHz stages. Every player has to choose;
+// these are the choices of the established SPC players, measured with probe
+// programs that key on a voice at each cycle offset after load, free-running
+// and after waiting on each timer. With them, notes keyed on near a 16 kHz
+// poll land on the same poll as there (one poll apart is audible as a
+// two-sample shift of the whole note).
+constexpr int64_t kLoadCpuStart = 130;   // cycle at which the CPU runs its first instruction
+constexpr int64_t kLoadTimerTick = 128;  // first stage tick of every timer
+
 bool Apu::LoadSpc(std::span<const uint8_t> image) {
   if (image.size() < kSpcImageSize) return false;
   Reset();
@@ -76,8 +86,10 @@ bool Apu::LoadSpc(std::span<const uint8_t> image) {
     tm.target = ram_[0xFA + t];
     tm.out = ram_[0xFD + t] & 0x0F;
     tm.divider = 0;
-    tm.nextTick = tm.period;
+    tm.nextTick = kLoadTimerTick;
   }
+  // The CPU resumes a little after the sample clock and the timers.
+  cycles_ = kLoadCpuStart;
   dspAddr_ = ram_[0xF2];
   for (int p = 0; p < 4; ++p) {
     inPorts_[static_cast<size_t>(p)] = ram_[0xF4 + p];
@@ -136,7 +148,7 @@ void Apu::WriteMemory(uint16_t addr, uint8_t value) { Write(addr, value); }
 
 // Counters are sampled this many cycles before the reading instruction ends;
 // this places timer ticks at their fixed slot inside the 32-cycle sample.
-constexpr int64_t kTimerLag = 5;
+constexpr int64_t kTimerLag = 3;
 
 void Apu::CatchUpTimer(Timer& t) {
   const int64_t now = cycles_ - kTimerLag;

@@ -103,12 +103,11 @@ void Dsp::Reset() {
 
 void Dsp::Load(const uint8_t* regs) {
   Reset();
-  // A dump holds neither the rate counter nor the noise generator. Start them
-  // where the reference emulator starts them, so envelope steps and the noise
-  // sequence line up with it: the counter 116 samples into its cycle and the
-  // generator one step before its reset value.
+  // A dump holds neither the rate counter nor the noise generator. The
+  // generator keeps its reset value; the counter starts 116 samples into its
+  // cycle, where the established players start it, so envelope steps line up
+  // with theirs.
   counter_ = 116;
-  noise_ = 1;
   std::copy(regs, regs + 128, regs_.begin());
   // A dumped KON is still pending: it starts its voices on the first poll.
   newKon_ = regs_[kKon];
