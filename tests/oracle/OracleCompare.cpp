@@ -2,7 +2,9 @@
 
 #include <gme/gme.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <span>
 
@@ -58,6 +60,20 @@ Comparison Compare(const std::vector<int16_t>& ours, const std::vector<int16_t>&
     }
   }
   return best;
+}
+
+std::vector<Comparison> CompareSeconds(const std::vector<int16_t>& ours,
+                                       const std::vector<int16_t>& ref) {
+  constexpr size_t kSecond = 2 * 32000;
+  std::vector<Comparison> seconds;
+  for (size_t at = 0; at + kSecond <= std::min(ours.size(), ref.size()); at += kSecond) {
+    const std::vector<int16_t> o(ours.begin() + static_cast<std::ptrdiff_t>(at),
+                                 ours.begin() + static_cast<std::ptrdiff_t>(at + kSecond));
+    const std::vector<int16_t> r(ref.begin() + static_cast<std::ptrdiff_t>(at),
+                                 ref.begin() + static_cast<std::ptrdiff_t>(at + kSecond));
+    seconds.push_back(Compare(o, r, 0, 0));
+  }
+  return seconds;
 }
 
 }  // namespace hibiki::spc::oracle

@@ -26,5 +26,8 @@ std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int fram
 // Best match within +-maxLag samples over [skip, frames).
 Comparison Compare(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref, int skip,
                    int maxLag);
+// Each whole second compared on its own, without shifting.
+std::vector<Comparison> CompareSeconds(const std::vector<int16_t>& ours,
+                                       const std::vector<int16_t>& ref);
 
 }  // namespace hibiki::spc::oracle

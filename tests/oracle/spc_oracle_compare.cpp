@@ -25,13 +25,11 @@ struct SecondReport {
   std::vector<std::pair<int, double>> below40;
 };
 
-SecondReport PerSecond(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref,
-                       int seconds) {
+SecondReport PerSecond(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref) {
   SecondReport report;
-  for (int s = 0; s < seconds; ++s) {
-    const std::vector<int16_t> o(ours.begin() + s * 64000, ours.begin() + (s + 1) * 64000);
-    const std::vector<int16_t> r(ref.begin() + s * 64000, ref.begin() + (s + 1) * 64000);
-    const Comparison c = Compare(o, r, 0, 0);
+  const std::vector<Comparison> seconds = CompareSeconds(ours, ref);
+  for (int s = 0; s < static_cast<int>(seconds.size()); ++s) {
+    const Comparison& c = seconds[static_cast<size_t>(s)];
     if (c.refRms <= 1.0) continue;  // silence says nothing
     if (c.serDb < report.worstDb) {
       report.worstDb = c.serDb;
@@ -77,7 +75,7 @@ int main(int argc, char** argv) {
     const auto ours = RenderOurs(image, frames);
     const auto ref = RenderReference(image, frames);
     const Comparison all = Compare(ours, ref, 0, 4);
-    const SecondReport report = PerSecond(ours, ref, seconds);
+    const SecondReport report = PerSecond(ours, ref);
     std::printf("%s: %d s, SER %.1f dB, lag %d, level %.0f", file.c_str(), seconds, all.serDb,
                 all.lag, all.refRms);
     if (report.worstSecond >= 0)
@@ -92,7 +90,7 @@ int main(int argc, char** argv) {
       const auto r = RenderReference(image, frames, mask);
       const Comparison c = Compare(o, r, 0, 0);
       if (c.refRms <= 1.0 && FirstDeparture(o, r) < 0) continue;
-      const SecondReport vr = PerSecond(o, r, seconds);
+      const SecondReport vr = PerSecond(o, r);
       std::printf("  voice %d: SER %.1f dB, level %.0f, worst second %d: %.1f dB, first departure at frame %d\n",
                   v, c.serDb, c.refRms, vr.worstSecond, vr.worstDb, FirstDeparture(o, r));
     }
