@@ -1,6 +1,7 @@
 #include "spc/Dsp.h"
 
 #include <algorithm>
+#include <array>
 
 namespace hibiki::spc {
 namespace {
@@ -27,6 +28,20 @@ constexpr int kRatePeriod[32] = {
 constexpr int kRateOffset[32] = {1,    0, 1040, 536, 0, 1040, 536, 0, 1040, 536, 0,
                                  1040, 536, 0,  1040, 536, 0, 1040, 536, 0, 1040, 536,
                                  0,    1040, 536, 0, 1040, 536, 0, 1040, 0, 0};
+
+// Which rates step on each value of the counter: bit r is set when rate r
+// fires. Looked up once per sample instead of dividing per voice.
+std::array<uint32_t, kCounterRange> BuildFiringRates() {
+  // Rate r fires when (counter + offset) is a multiple of its period.
+  std::array<uint32_t, kCounterRange> firing{};
+  for (int rate = 0; rate < 32; ++rate) {
+    const int period = kRatePeriod[rate];
+    for (int c = (period - kRateOffset[rate] % period) % period; c < kCounterRange; c += period)
+      firing[static_cast<size_t>(c)] |= uint32_t{1} << rate;
+  }
+  return firing;
+}
+const std::array<uint32_t, kCounterRange> kFiringRates = BuildFiringRates();
 
 // The chip's 4-point interpolation curve, 512 entries.
 constexpr int16_t kGauss[512] = {
@@ -126,10 +141,6 @@ void Dsp::Write(uint8_t addr, uint8_t value) {
   } else if (addr == kEndx) {
     regs_[kEndx] = 0;  // any write clears every end flag
   }
-}
-
-bool Dsp::CounterFires(int rate) const {
-  return ((counter_ + kRateOffset[rate]) % kRatePeriod[rate]) == 0;
 }
 
 int Dsp::Interpolate(const Voice& v) const {
@@ -267,33 +278,66 @@ void Dsp::RunEnvelope(Voice& v, int vi) {
   if (CounterFires(rate)) v.env = env;
 }
 
-void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
+void Dsp::AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in) {
+  if (v.interpPos >= 0x4000) {
+    DecodeBrr(v);
+    v.brrOffset += 2;
+    if (v.brrOffset >= 9) {
+      v.brrAddr = static_cast<uint16_t>(v.brrAddr + 9);
+      if (v.brrHeader & 1) {
+        const int loop = (in.dirBase + srcn * 4 + 2) & 0xFFFF;
+        v.brrAddr = static_cast<uint16_t>(ram_[loop] | ram_[(loop + 1) & 0xFFFF] << 8);
+        regs_[kEndx] = static_cast<uint8_t>(regs_[kEndx] | vbit);
+      }
+      v.brrOffset = 1;
+    }
+  }
+  v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
+}
+
+void Dsp::RunSilentVoice(int vi, const SampleInputs& in) {
   Voice& v = voices_[static_cast<size_t>(vi)];
   uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   const int vbit = 1 << vi;
-
-  // A released, silent voice whose end flag is already set has nothing
-  // observable left to do until it is keyed on: its output is 0 and running
-  // its sample could only set that end flag again.
-  if (v.konDelay == 0 && v.env == 0 && v.phase == EnvPhase::Release && (regs_[kEndx] & vbit)) {
-    v.output = 0;
+  v.output = 0;
+  vr[kEnvx] = 0;
+  vr[kOutx] = 0;
+  if (regs_[kEndx] & vbit) {
+    // Its end flag is already set: running its sample could only set that
+    // flag again, so nothing observable is left to do until it is keyed on.
     v.step = 0;
     prevOutput_ = 0;
-    vr[kEnvx] = 0;
-    vr[kOutx] = 0;
-    if (everyOtherSample_ && (kon_ & vbit)) {
+    if (in.kon & vbit) {
       v.konDelay = 5;
       v.phase = EnvPhase::Attack;
     }
     return;
   }
-  const int dirEntry = (regs_[kDir] * 0x100 + vr[kSrcn] * 4) & 0xFFFF;
+  // The sample runs on unheard: it still sets the end flag and feeds the
+  // decoder's history.
+  int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
+  if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
+  prevOutput_ = 0;
+  v.brrHeader = ram_[v.brrAddr];
+  v.step = pitch;
+  if (in.kon & vbit) {
+    v.konDelay = 5;
+    v.phase = EnvPhase::Attack;
+  }
+  AdvanceSample(v, vbit, vr[kSrcn], pitch, in);
+}
+
+void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
+  Voice& v = voices_[static_cast<size_t>(vi)];
+  uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
+  const int vbit = 1 << vi;
 
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-  if ((regs_[kPmon] & vbit) && vi > 0) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
+  if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
 
   if (v.konDelay) {
     if (v.konDelay == 5) {
+      const int dirEntry = (in.dirBase + vr[kSrcn] * 4) & 0xFFFF;
       v.brrAddr = static_cast<uint16_t>(ram_[dirEntry] | ram_[(dirEntry + 1) & 0xFFFF] << 8);
       v.brrOffset = 1;
       v.bufPos = 0;
@@ -314,7 +358,7 @@ void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
 
   int output = 0;
   if (v.env != 0) {  // a silent envelope gives 0 whatever the sample
-    output = (regs_[kNon] & vbit) ? static_cast<int16_t>(noise_ * 2) : Interpolate(v);
+    output = (in.non & vbit) ? static_cast<int16_t>(noise_ * 2) : Interpolate(v);
     output = ((output * v.env) >> 11) & ~1;
   }
   v.output = output;
@@ -323,80 +367,65 @@ void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
   vr[kEnvx] = static_cast<uint8_t>(v.env >> 4);
   vr[kOutx] = static_cast<uint8_t>(output >> 8);
 
-  if (!(muteMask_ & vbit)) {
+  if (in.audible & vbit) {
     const int l = (output * static_cast<int8_t>(vr[kVolL])) >> 7;
     const int r = (output * static_cast<int8_t>(vr[kVolR])) >> 7;
-    mainOut[0] = Clamp16(mainOut[0] + l);
-    mainOut[1] = Clamp16(mainOut[1] + r);
-    if (regs_[kEon] & vbit) {
-      echoIn[0] = Clamp16(echoIn[0] + l);
-      echoIn[1] = Clamp16(echoIn[1] + r);
+    mix.mainL = Clamp16(mix.mainL + l);
+    mix.mainR = Clamp16(mix.mainR + r);
+    if (in.eon & vbit) {
+      mix.echoL = Clamp16(mix.echoL + l);
+      mix.echoR = Clamp16(mix.echoR + r);
     }
   }
 
   // Immediate silence at a non-looping end block or on soft reset.
-  if ((regs_[kFlg] & 0x80) || (v.brrHeader & 3) == 1) {
+  if (in.softReset || (v.brrHeader & 3) == 1) {
     v.phase = EnvPhase::Release;
     v.env = 0;
   }
-  if (everyOtherSample_) {
-    if (koff_ & vbit) v.phase = EnvPhase::Release;
-    if (kon_ & vbit) {
-      v.konDelay = 5;
-      v.phase = EnvPhase::Attack;
-    }
+  if (in.koff & vbit) v.phase = EnvPhase::Release;
+  if (in.kon & vbit) {
+    v.konDelay = 5;
+    v.phase = EnvPhase::Attack;
   }
   if (!v.konDelay) RunEnvelope(v, vi);
-
-  if (v.interpPos >= 0x4000) {
-    DecodeBrr(v);
-    v.brrOffset += 2;
-    if (v.brrOffset >= 9) {
-      v.brrAddr = static_cast<uint16_t>(v.brrAddr + 9);
-      if (v.brrHeader & 1) {
-        const int loop = (dirEntry + 2) & 0xFFFF;
-        v.brrAddr = static_cast<uint16_t>(ram_[loop] | ram_[(loop + 1) & 0xFFFF] << 8);
-        regs_[kEndx] = static_cast<uint8_t>(regs_[kEndx] | vbit);
-      }
-      v.brrOffset = 1;
-    }
-  }
-  v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
+  AdvanceSample(v, vbit, vr[kSrcn], pitch, in);
 }
 
-void Dsp::RunEcho(int (&mainOut)[2], int (&echoIn)[2], int16_t& left, int16_t& right) {
+void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
   const int addr = (regs_[kEsa] * 0x100 + echoOffset_) & 0xFFFF;
+  // The history is kept twice over so that the eight taps read it in one run.
   echoHistPos_ = (echoHistPos_ + 1) & 7;
-  auto& newest = echoHist_[static_cast<size_t>(echoHistPos_)];
-  for (int ch = 0; ch < 2; ++ch) {
-    const int a = (addr + ch * 2) & 0xFFFF;
-    const int s = static_cast<int16_t>(ram_[a] | ram_[(a + 1) & 0xFFFF] << 8);
-    newest[static_cast<size_t>(ch)] = s >> 1;
+  std::array<int, 2>& newest = echoHist_[static_cast<size_t>(echoHistPos_)];
+  for (size_t ch = 0; ch < 2; ++ch) {
+    const int a = (addr + static_cast<int>(ch) * 2) & 0xFFFF;
+    newest[ch] = static_cast<int16_t>(ram_[a] | ram_[(a + 1) & 0xFFFF] << 8) >> 1;
   }
+  echoHist_[static_cast<size_t>(echoHistPos_ + 8)] = newest;
+  const std::array<int, 2>* taps = &echoHist_[static_cast<size_t>(echoHistPos_ + 1)];  // oldest first
   int out[2];
-  for (int ch = 0; ch < 2; ++ch) {
+  for (size_t ch = 0; ch < 2; ++ch) {
     int sum = 0;
-    for (int k = 0; k < 7; ++k) {
-      const int h = echoHist_[static_cast<size_t>((echoHistPos_ + 1 + k) & 7)][static_cast<size_t>(ch)];
-      sum += (h * static_cast<int8_t>(regs_[static_cast<size_t>(k * 16 + 0x0F)])) >> 6;
-    }
+    for (size_t k = 0; k < 7; ++k) sum += (taps[k][ch] * static_cast<int8_t>(regs_[k * 16 + 0x0F])) >> 6;
     sum = static_cast<int16_t>(sum);
-    sum += (newest[static_cast<size_t>(ch)] * static_cast<int8_t>(regs_[0x7F])) >> 6;
+    sum += (taps[7][ch] * static_cast<int8_t>(regs_[0x7F])) >> 6;
     out[ch] = Clamp16(sum) & ~1;
   }
 
-  const int mvol[2] = {static_cast<int8_t>(regs_[kMvolL]), static_cast<int8_t>(regs_[kMvolR])};
-  const int evol[2] = {static_cast<int8_t>(regs_[kEvolL]), static_cast<int8_t>(regs_[kEvolR])};
-  int mixed[2];
-  for (int ch = 0; ch < 2; ++ch) {
-    int m = (mainOut[ch] * mvol[ch]) >> 7;
-    if (echoEnabled_) m += (out[ch] * evol[ch]) >> 7;
-    mixed[ch] = Clamp16(m);
+  const int mvolL = static_cast<int8_t>(regs_[kMvolL]), mvolR = static_cast<int8_t>(regs_[kMvolR]);
+  int mixedL = (mix.mainL * mvolL) >> 7;
+  int mixedR = (mix.mainR * mvolR) >> 7;
+  if (echoEnabled_) {
+    mixedL += (out[0] * static_cast<int8_t>(regs_[kEvolL])) >> 7;
+    mixedR += (out[1] * static_cast<int8_t>(regs_[kEvolR])) >> 7;
   }
-  if (regs_[kFlg] & 0x40) mixed[0] = mixed[1] = 0;
+  mixedL = Clamp16(mixedL);
+  mixedR = Clamp16(mixedR);
+  if (regs_[kFlg] & 0x40) mixedL = mixedR = 0;
 
   if (!(regs_[kFlg] & 0x20)) {
     const int efb = static_cast<int8_t>(regs_[kEfb]);
+    const int echoIn[2] = {mix.echoL, mix.echoR};
     for (int ch = 0; ch < 2; ++ch) {
       const int e = Clamp16(echoIn[ch] + ((out[ch] * efb) >> 7)) & ~1;
       const int a = (addr + ch * 2) & 0xFFFF;
@@ -408,12 +437,13 @@ void Dsp::RunEcho(int (&mainOut)[2], int (&echoIn)[2], int16_t& left, int16_t& r
   echoOffset_ += 4;
   if (echoOffset_ >= echoLength_) echoOffset_ = 0;
 
-  left = static_cast<int16_t>(reverseStereo_ ? mixed[1] : mixed[0]);
-  right = static_cast<int16_t>(reverseStereo_ ? mixed[0] : mixed[1]);
+  left = static_cast<int16_t>(reverseStereo_ ? mixedR : mixedL);
+  right = static_cast<int16_t>(reverseStereo_ ? mixedL : mixedR);
 }
 
 void Dsp::RunSample(int16_t& left, int16_t& right) {
   if (--counter_ < 0) counter_ = kCounterRange - 1;
+  firingRates_ = kFiringRates[static_cast<size_t>(counter_)];
   if (CounterFires(regs_[kFlg] & 0x1F)) {
     const int feedback = (noise_ << 13) ^ (noise_ << 14);
     noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
@@ -425,11 +455,30 @@ void Dsp::RunSample(int16_t& left, int16_t& right) {
     koff_ = regs_[kKoff];
   }
 
-  int mainOut[2] = {0, 0};
-  int echoIn[2] = {0, 0};
+  // Registers the voices read, fixed for the whole sample.
+  SampleInputs in;
+  in.pmon = static_cast<uint8_t>(regs_[kPmon] & 0xFE);  // voice 0 has no modulator
+  in.non = regs_[kNon];
+  in.eon = regs_[kEon];
+  in.audible = static_cast<uint8_t>(~muteMask_);
+  in.kon = everyOtherSample_ ? kon_ : 0;
+  in.koff = everyOtherSample_ ? koff_ : 0;
+  in.softReset = (regs_[kFlg] & 0x80) != 0;
+  in.dirBase = regs_[kDir] * 0x100;
+
+  Mix mix;
   prevOutput_ = 0;
-  for (int v = 0; v < kVoices; ++v) RunVoice(v, mainOut, echoIn);
-  RunEcho(mainOut, echoIn, left, right);
+  for (int v = 0; v < kVoices; ++v) {
+    // A released voice at level 0 outputs 0 and adds nothing to the mix; its
+    // envelope stays at 0 whatever the keys do short of a key-on.
+    const Voice& voice = voices_[static_cast<size_t>(v)];
+    if (voice.env == 0 && voice.konDelay == 0 && voice.phase == EnvPhase::Release) {
+      RunSilentVoice(v, in);
+    } else {
+      RunVoice(v, in, mix);
+    }
+  }
+  RunEcho(mix, left, right);
 }
 
 }  // namespace hibiki::spc
