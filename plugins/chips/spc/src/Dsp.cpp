@@ -278,7 +278,7 @@ void Dsp::RunEnvelope(Voice& v, int vi) {
   if (CounterFires(rate)) v.env = env;
 }
 
-void Dsp::AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in) {
+[[gnu::always_inline]] inline void Dsp::AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in) {
   if (v.interpPos >= 0x4000) {
     DecodeBrr(v);
     v.brrOffset += 2;
@@ -295,7 +295,7 @@ void Dsp::AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInp
   v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
 }
 
-void Dsp::RunSilentVoice(int vi, const SampleInputs& in) {
+[[gnu::always_inline]] inline void Dsp::RunSilentVoice(int vi, const SampleInputs& in) {
   Voice& v = voices_[static_cast<size_t>(vi)];
   uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   const int vbit = 1 << vi;
