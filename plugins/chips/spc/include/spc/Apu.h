@@ -106,6 +106,13 @@ class Apu {
   uint8_t Psw() const;
   void SetPsw(uint8_t v);
   void Branch(bool taken);
+  template <int kGroup>
+  uint8_t Alu(uint8_t a, uint8_t b);
+  template <int kGroup, int kMode>
+  void AluOp();
+  void TableCall(int row);       // TCALL n
+  void SetOrClearBit(int row);   // SET1 / CLR1 dp.bit
+  void BranchOnBit(int row);     // BBS / BBC dp.bit, rel
 
   uint8_t Adc(uint8_t a, uint8_t b);
   uint8_t Sbc(uint8_t a, uint8_t b) { return Adc(a, static_cast<uint8_t>(~b)); }
