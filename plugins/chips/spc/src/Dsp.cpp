@@ -318,7 +318,8 @@ void Dsp::RunEnvelope(Voice& v, int vi) {
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
   if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
   prevOutput_ = 0;
-  v.brrHeader = ram_[v.brrAddr];
+  // Unheard, the block header matters only to the decoder.
+  if (v.interpPos >= 0x4000) v.brrHeader = ram_[v.brrAddr];
   v.step = pitch;
   if (in.kon & vbit) {
     v.konDelay = 5;
@@ -403,14 +404,16 @@ void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
   }
   echoHist_[static_cast<size_t>(echoHistPos_ + 8)] = newest;
   const std::array<int, 2>* taps = &echoHist_[static_cast<size_t>(echoHistPos_ + 1)];  // oldest first
-  int out[2];
-  for (size_t ch = 0; ch < 2; ++ch) {
-    int sum = 0;
-    for (size_t k = 0; k < 7; ++k) sum += (taps[k][ch] * static_cast<int8_t>(regs_[k * 16 + 0x0F])) >> 6;
-    sum = static_cast<int16_t>(sum);
-    sum += (taps[7][ch] * static_cast<int8_t>(regs_[0x7F])) >> 6;
-    out[ch] = Clamp16(sum) & ~1;
+  int sumL = 0, sumR = 0;
+  for (size_t k = 0; k < 7; ++k) {
+    const int coef = static_cast<int8_t>(regs_[k * 16 + 0x0F]);
+    sumL += (taps[k][0] * coef) >> 6;
+    sumR += (taps[k][1] * coef) >> 6;
   }
+  const int lastCoef = static_cast<int8_t>(regs_[0x7F]);
+  sumL = static_cast<int16_t>(sumL) + ((taps[7][0] * lastCoef) >> 6);
+  sumR = static_cast<int16_t>(sumR) + ((taps[7][1] * lastCoef) >> 6);
+  const int out[2] = {Clamp16(sumL) & ~1, Clamp16(sumR) & ~1};
 
   const int mvolL = static_cast<int8_t>(regs_[kMvolL]), mvolR = static_cast<int8_t>(regs_[kMvolR]);
   int mixedL = (mix.mainL * mvolL) >> 7;
