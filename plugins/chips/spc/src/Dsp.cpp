@@ -177,26 +177,42 @@ int Dsp::Interpolate(const Voice& v) const {
   }
 }
 
-void Dsp::DecodeBrr(Voice& v) {
-  const uint8_t header = v.brrHeader;
-  const int shift = header >> 4;
-  const int filter = (header >> 2) & 3;
-  int nybbles = ram_[(v.brrAddr + v.brrOffset) & 0xFFFF] << 8 |
-                ram_[(v.brrAddr + v.brrOffset + 1) & 0xFFFF];
-  int32_t* pos = &v.buf[static_cast<size_t>(v.bufPos)];
+namespace {
+
+// Decodes the four nybbles of `nybbles` (high first) into pos[0..3] and their
+// mirror pos[12..15]; the filter's history is pos[-1] and pos[-2] (doubled),
+// read through the mirror so that no wrap is needed.
+template <int kFilter>
+void DecodeGroup(int nybbles, int shift, int32_t* pos) {
+  int p1 = pos[11];
+  int p2 = pos[10];
   for (int i = 0; i < 4; ++i, nybbles <<= 4) {
     int s = static_cast<int16_t>(nybbles & 0xFFFF) >> 12;
     s = (s << shift) >> 1;
     if (shift >= 0xD) s = (s >> 25) << 11;  // -2048 or 0
-    // Previous samples (stored doubled), read from the mirror half so that
-    // no wrap is needed: buf[k + 12] == buf[k].
-    const int p1 = v.buf[static_cast<size_t>(v.bufPos + i + 11)];
-    const int p2 = v.buf[static_cast<size_t>(v.bufPos + i + 10)] >> 1;
-    s += BrrFilter(filter, p1, p2);
+    s += BrrFilter(kFilter, p1, p2 >> 1);
     s = Clamp16(s);
     s = static_cast<int16_t>(static_cast<uint16_t>(s * 2));  // keeps 15 bits, wrapping
     pos[i] = s;
-    v.buf[static_cast<size_t>(v.bufPos + i + 12)] = s;
+    pos[i + 12] = s;
+    p2 = p1;
+    p1 = s;
+  }
+}
+
+}  // namespace
+
+void Dsp::DecodeBrr(Voice& v) {
+  const uint8_t header = v.brrHeader;
+  const int shift = header >> 4;
+  const int nybbles = ram_[(v.brrAddr + v.brrOffset) & 0xFFFF] << 8 |
+                      ram_[(v.brrAddr + v.brrOffset + 1) & 0xFFFF];
+  int32_t* pos = &v.buf[static_cast<size_t>(v.bufPos)];
+  switch ((header >> 2) & 3) {
+    case 0: DecodeGroup<0>(nybbles, shift, pos); break;
+    case 1: DecodeGroup<1>(nybbles, shift, pos); break;
+    case 2: DecodeGroup<2>(nybbles, shift, pos); break;
+    default: DecodeGroup<3>(nybbles, shift, pos); break;
   }
   v.bufPos = v.bufPos == 8 ? 0 : v.bufPos + 4;
 }
