@@ -143,7 +143,7 @@ void Dsp::Write(uint8_t addr, uint8_t value) {
   }
 }
 
-int Dsp::Interpolate(const Voice& v) const {
+[[gnu::always_inline]] inline int Dsp::Interpolate(const Voice& v) const {
   const int32_t* in = &v.buf[static_cast<size_t>(v.bufPos + (v.interpPos >> 12))];
   const int frac = (v.interpPos >> 4) & 0xFF;
   switch (interp_) {
@@ -245,7 +245,7 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
   prev2 = v.buf[10] >> 1;
 }
 
-void Dsp::RunEnvelope(Voice& v, int vi) {
+[[gnu::always_inline]] inline void Dsp::RunEnvelope(Voice& v, int vi) {
   const uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   int env = v.env;
   if (v.phase == EnvPhase::Release) {
