@@ -355,12 +355,4 @@ uint8_t Apu::Ror(uint8_t v) {
   return v;
 }
 
-void Apu::Branch(bool taken) {
-  const int8_t rel = static_cast<int8_t>(Fetch());
-  if (taken) {
-    pc_ = static_cast<uint16_t>(pc_ + rel);
-    cycles_ += 2;
-  }
-}
-
 }  // namespace hibiki::spc
