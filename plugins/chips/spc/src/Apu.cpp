@@ -253,15 +253,7 @@ void Apu::Generate(int16_t* stereo, size_t frames) {
     if (halted_) {
       cycles_ = std::max(cycles_, sampleClock_);
     } else {
-      // An instruction belongs to this sample when it completes within it: its
-      // memory writes land on its last cycles.
-      while (!halted_) {
-        const uint8_t op = PeekOpcode();
-        if (cycles_ + kCycles[op] > sampleClock_) break;
-        // MOV A|X|Y,dp may start a loop polling a timer.
-        if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && SkipTimerWait(op)) continue;
-        Execute();
-      }
+      RunToSampleEnd();
       if (halted_) cycles_ = std::max(cycles_, sampleClock_);
     }
     dsp_.RunSample(stereo[2 * i], stereo[2 * i + 1]);

@@ -1,4 +1,5 @@
-// SPC700 instruction set: one instruction per call of Apu::Execute.
+// SPC700 instruction set: Apu::Dispatch runs one fetched instruction;
+// Apu::Execute and Apu::RunToSampleEnd drive it.
 #include "spc/Apu.h"
 
 namespace hibiki::spc {
@@ -101,8 +102,7 @@ void Apu::BranchOnBit(int row) {
   Branch((row & 1) ? !set : set);
 }
 
-void Apu::Execute() {
-  const uint8_t op = Fetch();
+[[gnu::always_inline]] inline void Apu::Dispatch(uint8_t op) {
   cycles_ += kCycles[op];
 
   auto memBit = [this](uint16_t& addr) -> int {
@@ -462,5 +462,24 @@ void Apu::Execute() {
 
 #undef HIBIKI_ALU_ROW_PAIR
 #undef HIBIKI_BIT_ROW
+
+void Apu::Execute() { Dispatch(Fetch()); }
+
+void Apu::RunToSampleEnd() {
+  // An instruction belongs to this sample when it completes within it: its
+  // memory writes land on its last cycles.
+  while (!halted_) {
+    const uint8_t op = PeekOpcode();
+    if (cycles_ + kCycles[op] > sampleClock_) break;
+    // MOV A|X|Y,dp may start a loop polling a timer.
+    if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && SkipTimerWait(op)) continue;
+    if (static_cast<uint16_t>(pc_ - 0xF0) < 0x10) {
+      Dispatch(Fetch());  // code in the I/O page: the fetch is a register read
+    } else {
+      ++pc_;  // the opcode already peeked is what a fetch would read
+      Dispatch(op);
+    }
+  }
+}
 
 }  // namespace hibiki::spc

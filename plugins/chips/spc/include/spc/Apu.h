@@ -60,7 +60,10 @@ class Apu {
     uint8_t out = 0;         // 4-bit counter
   };
 
-  void Execute();
+  void Dispatch(uint8_t op);  // runs the instruction whose opcode was fetched
+  void Execute();  // one instruction, out of line
+  // Runs the instructions that complete within the current sample.
+  void RunToSampleEnd();
   // Fast-forwards a loop polling a timer counter; false when not at one.
   bool SkipTimerWait(uint8_t op);
   void CatchUpTimer(Timer& t);
