@@ -183,11 +183,13 @@ int FirstSoundingFrame(const std::vector<int16_t>& stereo) {
 }
 
 TEST(SpcOracle, KeyOnLandsOnTheSamePollAsTheReference) {
+  // Leads 0..6 put the 7-cycle polling loop at each phase against the timer;
+  // tails 0..65 then move the write across a whole 16 kHz poll.
   const KeyOnTiming kCases[] = {
       {"free-running", -1, 0, 140, 0},
-      {"after timer 0 (8 kHz), divider 3", 0, 3, 13, 65},
-      {"after timer 1 (8 kHz), divider 7", 1, 7, 13, 65},
-      {"after timer 2 (64 kHz), divider 5", 2, 5, 13, 65},
+      {"after timer 0 (8 kHz), divider 3", 0, 3, 6, 65},
+      {"after timer 1 (8 kHz), divider 7", 1, 7, 6, 65},
+      {"after timer 2 (64 kHz), divider 5", 2, 5, 6, 65},
   };
   for (const KeyOnTiming& k : kCases) {
     int mismatches = 0;
