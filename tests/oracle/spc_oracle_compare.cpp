@@ -75,6 +75,12 @@ int main(int argc, char** argv) {
     const auto ours = RenderOurs(image, frames);
     const auto ref = RenderReference(image, frames);
     const Comparison all = Compare(ours, ref, 0, 4);
+    if (all.refRms <= 1.0) {
+      int peak = 0;
+      for (int16_t v : ours) peak = std::max(peak, std::abs(int{v}));
+      std::printf("%s: %d s, the reference is silent; our peak %d\n", file.c_str(), seconds, peak);
+      continue;
+    }
     const SecondReport report = PerSecond(ours, ref);
     std::printf("%s: %d s, SER %.1f dB, lag %d, level %.0f", file.c_str(), seconds, all.serDb,
                 all.lag, all.refRms);
