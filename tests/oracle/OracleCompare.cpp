@@ -2,7 +2,9 @@
 
 #include <gme/gme.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <span>
 
@@ -10,22 +12,27 @@
 
 namespace hibiki::spc::oracle {
 
-std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames) {
+std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames, uint8_t muteMask) {
   Apu apu;
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
   if (!apu.LoadSpc(std::span<const uint8_t>(image))) return out;
   apu.ClearEchoBuffer();
+  apu.GetDsp().SetMuteMask(muteMask);
   apu.Generate(out.data(), static_cast<size_t>(frames));
   return out;
 }
 
-std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames) {
+std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames,
+                                     uint8_t muteMask) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
   Music_Emu* emu = nullptr;
   if (gme_open_data(image.data(), static_cast<long>(image.size()), &emu, 32000) != nullptr) return out;
   gme_ignore_silence(emu, 1);
   gme_set_autoload_playback_limit(emu, 0);  // no fade at the tag's length: the raw unit is compared
-  if (gme_start_track(emu, 0) == nullptr) gme_play(emu, frames * 2, out.data());
+  if (gme_start_track(emu, 0) == nullptr) {
+    gme_mute_voices(emu, muteMask);
+    gme_play(emu, frames * 2, out.data());
+  }
   gme_delete(emu);
   return out;
 }
@@ -53,6 +60,20 @@ Comparison Compare(const std::vector<int16_t>& ours, const std::vector<int16_t>&
     }
   }
   return best;
+}
+
+std::vector<Comparison> CompareSeconds(const std::vector<int16_t>& ours,
+                                       const std::vector<int16_t>& ref) {
+  constexpr size_t kSecond = 2 * 32000;
+  std::vector<Comparison> seconds;
+  for (size_t at = 0; at + kSecond <= std::min(ours.size(), ref.size()); at += kSecond) {
+    const std::vector<int16_t> o(ours.begin() + static_cast<std::ptrdiff_t>(at),
+                                 ours.begin() + static_cast<std::ptrdiff_t>(at + kSecond));
+    const std::vector<int16_t> r(ref.begin() + static_cast<std::ptrdiff_t>(at),
+                                 ref.begin() + static_cast<std::ptrdiff_t>(at + kSecond));
+    seconds.push_back(Compare(o, r, 0, 0));
+  }
+  return seconds;
 }
 
 }  // namespace hibiki::spc::oracle

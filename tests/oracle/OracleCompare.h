@@ -18,10 +18,16 @@ struct Comparison {
 // after the same scaling.
 inline constexpr double kReferenceGain = 358.0 / 256.0;
 
-std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames);
-std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames);
+// Voices whose bit is set in muteMask are left out of the mix (both emulators
+// keep running them).
+std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames, uint8_t muteMask = 0);
+std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames,
+                                     uint8_t muteMask = 0);
 // Best match within +-maxLag samples over [skip, frames).
 Comparison Compare(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref, int skip,
                    int maxLag);
+// Each whole second compared on its own, without shifting.
+std::vector<Comparison> CompareSeconds(const std::vector<int16_t>& ours,
+                                       const std::vector<int16_t>& ref);
 
 }  // namespace hibiki::spc::oracle

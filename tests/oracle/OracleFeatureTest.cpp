@@ -154,5 +154,78 @@ TEST(SpcOracle, EachDspFeatureMatchesTheReference) {
   }
 }
 
+// Key-on timing after load. Voice 0 plays a constant level at full GAIN, so
+// its first audible sample shows which 16 kHz poll took the KON write. The
+// program idles `lead` cycles, optionally waits for a timer count, idles
+// `tail` cycles and writes KON: swept over every cycle offset this pins the
+// CPU's phase against the sample clock and each timer's phase at load.
+struct KeyOnTiming {
+  const char* name;
+  int timer;      // -1: no wait
+  uint8_t divider;
+  int maxLead;
+  int maxTail;
+};
+
+// Idle code taking exactly `cycles` cycles (0 or at least 2).
+void Idle(std::vector<uint8_t>& code, int cycles) {
+  if (cycles % 2) {
+    Append(code, {0xF8, 0x20});  // MOV X,$20: 3 cycles
+    cycles -= 3;
+  }
+  code.insert(code.end(), static_cast<size_t>(cycles / 2), uint8_t{0x00});  // NOP: 2 cycles
+}
+
+int FirstSoundingFrame(const std::vector<int16_t>& stereo) {
+  for (size_t i = 0; i < stereo.size(); i += 2)
+    if (stereo[i] != 0) return static_cast<int>(i / 2);
+  return -1;
+}
+
+TEST(SpcOracle, KeyOnLandsOnTheSamePollAsTheReference) {
+  // Leads 0..6 put the 7-cycle polling loop at each phase against the timer;
+  // tails 0..65 then move the write across a whole 16 kHz poll.
+  const KeyOnTiming kCases[] = {
+      {"free-running", -1, 0, 140, 0},
+      {"after timer 0 (8 kHz), divider 3", 0, 3, 6, 65},
+      {"after timer 1 (8 kHz), divider 7", 1, 7, 6, 65},
+      {"after timer 2 (64 kHz), divider 5", 2, 5, 6, 65},
+  };
+  for (const KeyOnTiming& k : kCases) {
+    int mismatches = 0;
+    for (int lead = 0; lead <= k.maxLead; ++lead) {
+      for (int tail = 0; tail <= k.maxTail; ++tail) {
+        if (lead == 1 || tail == 1) continue;  // no 1-cycle instruction
+        SpcTestImage img;
+        img.AddSample(0, 0x1000, std::vector<int16_t>(64, 8000), 0);
+        uint8_t* d = img.dsp();
+        d[0x00] = d[0x01] = 0x7F;
+        d[0x03] = 0x10;
+        d[0x07] = 0x7F;  // direct GAIN, full level
+        img.ram()[0xF2] = 0x4C;  // DSP address at KON
+        std::vector<uint8_t> program;
+        Idle(program, lead);
+        if (k.timer >= 0) {
+          img.ram()[0xFA + k.timer] = k.divider;
+          img.ram()[0xF1] = static_cast<uint8_t>(1 << k.timer);
+          const auto counter = static_cast<uint8_t>(0xFD + k.timer);
+          Append(program, {0xE4, counter, 0xF0, 0xFC});  // loop: MOV A,Tn ; BEQ loop
+        }
+        Idle(program, tail);
+        Append(program, {0xE8, 0x01, 0xC4, 0xF3});  // MOV A,#1 ; MOV $F3,A
+        img.SetProgram(program);
+        const int ours = FirstSoundingFrame(oracle::RenderOurs(img.data(), 96));
+        const int ref = FirstSoundingFrame(oracle::RenderReference(img.data(), 96));
+        ASSERT_GE(ref, 0) << k.name;
+        if (ours != ref && ++mismatches <= 3) {
+          ADD_FAILURE() << k.name << ", lead " << lead << ", tail " << tail << ": sounds at frame "
+                        << ours << ", the reference at " << ref;
+        }
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << k.name;
+  }
+}
+
 }  // namespace
 }  // namespace hibiki::spc

@@ -1,6 +1,9 @@
-// Real SPC dumps over their first seconds against the reference emulator.
+// Real SPC dumps over their first seconds against the reference emulator,
+// second by second: a note keyed on one 16 kHz poll apart from the reference
+// shifts by two samples and takes that second far below the bar.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,24 +21,29 @@ std::vector<uint8_t> ReadFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(f), {}};
 }
 
-TEST(SpcOracle, RealDumpsFollowTheReference) {
+TEST(SpcOracle, RealDumpsFollowTheReferenceEverySecond) {
   const fs::path dir = fs::path(HIBIKI_TESTSONGS_DIR) / "spc";
-  if (!fs::is_directory(dir)) GTEST_SKIP() << "no test songs";
-  constexpr int kFrames = 32000 * 4;
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "no test songs in " << dir;
+  constexpr int kSeconds = 8;
+  constexpr double kMinSecondDb = 35.0;
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".spc") continue;
     const auto image = ReadFile(entry.path());
-    const auto ours = oracle::RenderOurs(image, kFrames);
-    const auto ref = oracle::RenderReference(image, kFrames);
-    const oracle::Comparison c = oracle::Compare(ours, ref, 0, 4);
+    const auto ours = oracle::RenderOurs(image, 32000 * kSeconds);
+    const auto ref = oracle::RenderReference(image, 32000 * kSeconds);
+    const oracle::Comparison whole = oracle::Compare(ours, ref, 0, 4);
     std::printf("%-20s SER %6.1f dB  lag %d  level %.0f\n", entry.path().filename().c_str(),
-                c.serDb, c.lag, c.refRms);
-    if (c.refRms < 1.0) continue;  // silent dump (tag test files)
+                whole.serDb, whole.lag, whole.refRms);
+    if (whole.refRms < 1.0) continue;  // a silent dump (tag test files)
     ++compared;
-    // Whole notes agree; a note keyed on one 16 kHz poll apart shifts by two samples.
-    EXPECT_GE(c.serDb, 20.0) << entry.path();
-    EXPECT_EQ(c.lag, 0) << entry.path();
+    EXPECT_EQ(whole.lag, 0) << entry.path();
+    const auto seconds = oracle::CompareSeconds(ours, ref);
+    ASSERT_EQ(seconds.size(), size_t{kSeconds});
+    for (size_t s = 0; s < seconds.size(); ++s) {
+      if (seconds[s].refRms < 1.0) continue;  // silence between tunes says nothing
+      EXPECT_GE(seconds[s].serDb, kMinSecondDb) << entry.path() << " second " << s;
+    }
   }
   EXPECT_GT(compared, 0);
 }

@@ -93,10 +93,6 @@ void ApuSession::NextDspSample() {
     area_.t64Count += 2;
     return;
   }
-  uint8_t mute = 0;
-  for (int v = 0; v < kVoices; ++v)
-    if (area_.voices[static_cast<size_t>(v)].flags & kVoiceMuteBit) mute = static_cast<uint8_t>(mute | 1 << v);
-  area_.apu.GetDsp().SetMuteMask(mute);
   int16_t s[2];
   area_.apu.Generate(s, 1);
   area_.t64Count += 2;
@@ -118,20 +114,36 @@ void ApuSession::NextDspSample() {
   area_.vmMaxR = std::max<uint32_t>(area_.vmMaxR, static_cast<uint32_t>(std::abs(cur_[1])));
 }
 
+void ApuSession::ApplyMuteFlags() {
+  uint8_t mute = 0;
+  for (int v = 0; v < kVoices; ++v)
+    if (area_.voices[static_cast<size_t>(v)].flags & kVoiceMuteBit) mute = static_cast<uint8_t>(mute | 1 << v);
+  area_.apu.GetDsp().SetMuteMask(mute);
+}
+
 uint8_t* ApuSession::Render(uint8_t* buffer, uint32_t frames) {
+  ApplyMuteFlags();  // the caller changes them only between calls
   // DSP samples per output frame: (DSP rate scaled by the sample clock) / output rate.
   const uint64_t dspRate = static_cast<uint64_t>(dspPitch_) * sampleClock_ / 64000;
   const uint64_t step = (dspRate << 16) / rate_;
   auto* out = reinterpret_cast<int16_t*>(buffer);
   for (uint32_t i = 0; i < frames; ++i) {
-    phase_ += step;
-    while (phase_ >= 0x10000) {
-      phase_ -= 0x10000;
+    int16_t l, r;
+    if (step == 0x10000 && phase_ == 0) {
+      // The DSP's own rate: each frame is the previous DSP sample as it is.
       NextDspSample();
+      l = static_cast<int16_t>(prev_[0]);
+      r = static_cast<int16_t>(prev_[1]);
+    } else {
+      phase_ += step;
+      while (phase_ >= 0x10000) {
+        phase_ -= 0x10000;
+        NextDspSample();
+      }
+      const int64_t f = static_cast<int64_t>(phase_);
+      l = static_cast<int16_t>(prev_[0] + ((cur_[0] - prev_[0]) * f >> 16));
+      r = static_cast<int16_t>(prev_[1] + ((cur_[1] - prev_[1]) * f >> 16));
     }
-    const int64_t f = static_cast<int64_t>(phase_);
-    const int16_t l = static_cast<int16_t>(prev_[0] + ((cur_[0] - prev_[0]) * f >> 16));
-    const int16_t r = static_cast<int16_t>(prev_[1] + ((cur_[1] - prev_[1]) * f >> 16));
     if (channels_ == 1) {
       *out++ = static_cast<int16_t>((l + r) / 2);
     } else {
@@ -146,6 +158,7 @@ uint8_t* ApuSession::Render(uint8_t* buffer, uint32_t frames) {
 }
 
 void ApuSession::Seek(uint32_t time) {
+  ApplyMuteFlags();
   while (area_.t64Count < time) {
     const uint32_t before = area_.t64Count;
     NextDspSample();

@@ -75,6 +75,8 @@ class ApuSession {
 
  private:
   void NextDspSample();
+  // Voices muted in their records are left out of the DSP's mix.
+  void ApplyMuteFlags();
   void UpdateVoiceRecords();
   int32_t LengthGain() const;  // 0..0x10000 at the current time
 

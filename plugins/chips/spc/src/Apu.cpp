@@ -52,6 +52,16 @@ void Apu::Reset() {
   ram_[0xF1] = 0x80;
 }
 
+// A dump records neither where the CPU stood inside the 32-cycle sample nor
+// the phase of the timers' 8 kHz / 64 kHz stages. Every player has to choose;
+// these are the choices of the established SPC players, measured with probe
+// programs that key on a voice at each cycle offset after load, free-running
+// and after waiting on each timer. With them, notes keyed on near a 16 kHz
+// poll land on the same poll as there (one poll apart is audible as a
+// two-sample shift of the whole note).
+constexpr int64_t kLoadCpuStart = 130;   // cycle at which the CPU runs its first instruction
+constexpr int64_t kLoadTimerTick = 128;  // first stage tick of every timer
+
 bool Apu::LoadSpc(std::span<const uint8_t> image) {
   if (image.size() < kSpcImageSize) return false;
   Reset();
@@ -76,8 +86,10 @@ bool Apu::LoadSpc(std::span<const uint8_t> image) {
     tm.target = ram_[0xFA + t];
     tm.out = ram_[0xFD + t] & 0x0F;
     tm.divider = 0;
-    tm.nextTick = tm.period;
+    tm.nextTick = kLoadTimerTick;
   }
+  // The CPU resumes a little after the sample clock and the timers.
+  cycles_ = kLoadCpuStart;
   dspAddr_ = ram_[0xF2];
   for (int p = 0; p < 4; ++p) {
     inPorts_[static_cast<size_t>(p)] = ram_[0xF4 + p];
@@ -136,7 +148,7 @@ void Apu::WriteMemory(uint16_t addr, uint8_t value) { Write(addr, value); }
 
 // Counters are sampled this many cycles before the reading instruction ends;
 // this places timer ticks at their fixed slot inside the 32-cycle sample.
-constexpr int64_t kTimerLag = 5;
+constexpr int64_t kTimerLag = 3;
 
 void Apu::CatchUpTimer(Timer& t) {
   const int64_t now = cycles_ - kTimerLag;
@@ -241,13 +253,7 @@ void Apu::Generate(int16_t* stereo, size_t frames) {
     if (halted_) {
       cycles_ = std::max(cycles_, sampleClock_);
     } else {
-      // An instruction belongs to this sample when it completes within it: its
-      // memory writes land on its last cycles.
-      while (!halted_) {
-        const uint8_t op = PeekOpcode();
-        if (cycles_ + kCycles[op] > sampleClock_) break;
-        if (!SkipTimerWait(op)) Execute();
-      }
+      RunToSampleEnd();
       if (halted_) cycles_ = std::max(cycles_, sampleClock_);
     }
     dsp_.RunSample(stereo[2 * i], stereo[2 * i + 1]);
@@ -261,15 +267,15 @@ void Apu::RunCpu(int64_t cycles) {
   sampleClock_ = cycles_;
 }
 
-bool Apu::SkipTimerWait(uint8_t op) {
+[[gnu::noinline]] bool Apu::SkipTimerWait(uint8_t op) {
   // The loop "MOV A|X|Y,Tn ; BEQ back" reads a timer counter until it becomes
   // non-zero. Each pass takes 7 cycles and, while the counter reads 0, only
   // leaves the register at 0 with Z set: passes that surely read 0 are done at
   // once, exactly as the CPU would do them.
   constexpr int kPass = 7;
   constexpr int kReadCycles = 3;
-  if (op != 0xE4 && op != 0xF8 && op != 0xEB) return false;
-  if (flagP_ || pc_ >= 0xFFB0 || (pc_ >= 0xFFC0 && iplEnabled_)) return false;
+  // The loop's four bytes must be plain RAM (not I/O, not under the IPL ROM).
+  if (flagP_ || pc_ >= 0xFFB0 || static_cast<uint16_t>(pc_ - 0xED) < 0x13) return false;
   const uint8_t dp = ram_[pc_ + 1];
   if (dp < 0xFD || ram_[pc_ + 2] != 0xF0 || ram_[pc_ + 3] != 0xFC) return false;
   const int64_t passes = (sampleClock_ - cycles_) / kPass;
@@ -339,14 +345,6 @@ uint8_t Apu::Ror(uint8_t v) {
   v = static_cast<uint8_t>(v >> 1 | c << 7);
   SetNZ(v);
   return v;
-}
-
-void Apu::Branch(bool taken) {
-  const int8_t rel = static_cast<int8_t>(Fetch());
-  if (taken) {
-    pc_ = static_cast<uint16_t>(pc_ + rel);
-    cycles_ += 2;
-  }
 }
 
 }  // namespace hibiki::spc

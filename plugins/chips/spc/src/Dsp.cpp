@@ -1,6 +1,7 @@
 #include "spc/Dsp.h"
 
 #include <algorithm>
+#include <array>
 
 namespace hibiki::spc {
 namespace {
@@ -27,6 +28,20 @@ constexpr int kRatePeriod[32] = {
 constexpr int kRateOffset[32] = {1,    0, 1040, 536, 0, 1040, 536, 0, 1040, 536, 0,
                                  1040, 536, 0,  1040, 536, 0, 1040, 536, 0, 1040, 536,
                                  0,    1040, 536, 0, 1040, 536, 0, 1040, 0, 0};
+
+// Which rates step on each value of the counter: bit r is set when rate r
+// fires. Looked up once per sample instead of dividing per voice.
+std::array<uint32_t, kCounterRange> BuildFiringRates() {
+  // Rate r fires when (counter + offset) is a multiple of its period.
+  std::array<uint32_t, kCounterRange> firing{};
+  for (int rate = 0; rate < 32; ++rate) {
+    const int period = kRatePeriod[rate];
+    for (int c = (period - kRateOffset[rate] % period) % period; c < kCounterRange; c += period)
+      firing[static_cast<size_t>(c)] |= uint32_t{1} << rate;
+  }
+  return firing;
+}
+const std::array<uint32_t, kCounterRange> kFiringRates = BuildFiringRates();
 
 // The chip's 4-point interpolation curve, 512 entries.
 constexpr int16_t kGauss[512] = {
@@ -103,12 +118,11 @@ void Dsp::Reset() {
 
 void Dsp::Load(const uint8_t* regs) {
   Reset();
-  // A dump holds neither the rate counter nor the noise generator. Start them
-  // where the reference emulator starts them, so envelope steps and the noise
-  // sequence line up with it: the counter 116 samples into its cycle and the
-  // generator one step before its reset value.
+  // A dump holds neither the rate counter nor the noise generator. The
+  // generator keeps its reset value; the counter starts 116 samples into its
+  // cycle, where the established players start it, so envelope steps line up
+  // with theirs.
   counter_ = 116;
-  noise_ = 1;
   std::copy(regs, regs + 128, regs_.begin());
   // A dumped KON is still pending: it starts its voices on the first poll.
   newKon_ = regs_[kKon];
@@ -129,11 +143,7 @@ void Dsp::Write(uint8_t addr, uint8_t value) {
   }
 }
 
-bool Dsp::CounterFires(int rate) const {
-  return ((counter_ + kRateOffset[rate]) % kRatePeriod[rate]) == 0;
-}
-
-int Dsp::Interpolate(const Voice& v) const {
+[[gnu::always_inline]] inline int Dsp::Interpolate(const Voice& v) const {
   const int32_t* in = &v.buf[static_cast<size_t>(v.bufPos + (v.interpPos >> 12))];
   const int frac = (v.interpPos >> 4) & 0xFF;
   switch (interp_) {
@@ -167,26 +177,42 @@ int Dsp::Interpolate(const Voice& v) const {
   }
 }
 
-void Dsp::DecodeBrr(Voice& v) {
-  const uint8_t header = v.brrHeader;
-  const int shift = header >> 4;
-  const int filter = (header >> 2) & 3;
-  int nybbles = ram_[(v.brrAddr + v.brrOffset) & 0xFFFF] << 8 |
-                ram_[(v.brrAddr + v.brrOffset + 1) & 0xFFFF];
-  int32_t* pos = &v.buf[static_cast<size_t>(v.bufPos)];
+namespace {
+
+// Decodes the four nybbles of `nybbles` (high first) into pos[0..3] and their
+// mirror pos[12..15]; the filter's history is pos[-1] and pos[-2] (doubled),
+// read through the mirror so that no wrap is needed.
+template <int kFilter>
+void DecodeGroup(int nybbles, int shift, int32_t* pos) {
+  int p1 = pos[11];
+  int p2 = pos[10];
   for (int i = 0; i < 4; ++i, nybbles <<= 4) {
     int s = static_cast<int16_t>(nybbles & 0xFFFF) >> 12;
     s = (s << shift) >> 1;
     if (shift >= 0xD) s = (s >> 25) << 11;  // -2048 or 0
-    // Previous samples (stored doubled), read from the mirror half so that
-    // no wrap is needed: buf[k + 12] == buf[k].
-    const int p1 = v.buf[static_cast<size_t>(v.bufPos + i + 11)];
-    const int p2 = v.buf[static_cast<size_t>(v.bufPos + i + 10)] >> 1;
-    s += BrrFilter(filter, p1, p2);
+    s += BrrFilter(kFilter, p1, p2 >> 1);
     s = Clamp16(s);
     s = static_cast<int16_t>(static_cast<uint16_t>(s * 2));  // keeps 15 bits, wrapping
     pos[i] = s;
-    v.buf[static_cast<size_t>(v.bufPos + i + 12)] = s;
+    pos[i + 12] = s;
+    p2 = p1;
+    p1 = s;
+  }
+}
+
+}  // namespace
+
+void Dsp::DecodeBrr(Voice& v) {
+  const uint8_t header = v.brrHeader;
+  const int shift = header >> 4;
+  const int nybbles = ram_[(v.brrAddr + v.brrOffset) & 0xFFFF] << 8 |
+                      ram_[(v.brrAddr + v.brrOffset + 1) & 0xFFFF];
+  int32_t* pos = &v.buf[static_cast<size_t>(v.bufPos)];
+  switch ((header >> 2) & 3) {
+    case 0: DecodeGroup<0>(nybbles, shift, pos); break;
+    case 1: DecodeGroup<1>(nybbles, shift, pos); break;
+    case 2: DecodeGroup<2>(nybbles, shift, pos); break;
+    default: DecodeGroup<3>(nybbles, shift, pos); break;
   }
   v.bufPos = v.bufPos == 8 ? 0 : v.bufPos + 4;
 }
@@ -219,7 +245,7 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
   prev2 = v.buf[10] >> 1;
 }
 
-void Dsp::RunEnvelope(Voice& v, int vi) {
+[[gnu::always_inline]] inline void Dsp::RunEnvelope(Voice& v, int vi) {
   const uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   int env = v.env;
   if (v.phase == EnvPhase::Release) {
@@ -268,33 +294,67 @@ void Dsp::RunEnvelope(Voice& v, int vi) {
   if (CounterFires(rate)) v.env = env;
 }
 
-void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
+[[gnu::always_inline]] inline void Dsp::AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in) {
+  if (v.interpPos >= 0x4000) {
+    DecodeBrr(v);
+    v.brrOffset += 2;
+    if (v.brrOffset >= 9) {
+      v.brrAddr = static_cast<uint16_t>(v.brrAddr + 9);
+      if (v.brrHeader & 1) {
+        const int loop = (in.dirBase + srcn * 4 + 2) & 0xFFFF;
+        v.brrAddr = static_cast<uint16_t>(ram_[loop] | ram_[(loop + 1) & 0xFFFF] << 8);
+        regs_[kEndx] = static_cast<uint8_t>(regs_[kEndx] | vbit);
+      }
+      v.brrOffset = 1;
+    }
+  }
+  v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
+}
+
+[[gnu::always_inline]] inline void Dsp::RunSilentVoice(int vi, const SampleInputs& in) {
   Voice& v = voices_[static_cast<size_t>(vi)];
   uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   const int vbit = 1 << vi;
-
-  // A released, silent voice whose end flag is already set has nothing
-  // observable left to do until it is keyed on: its output is 0 and running
-  // its sample could only set that end flag again.
-  if (v.konDelay == 0 && v.env == 0 && v.phase == EnvPhase::Release && (regs_[kEndx] & vbit)) {
-    v.output = 0;
+  v.output = 0;
+  vr[kEnvx] = 0;
+  vr[kOutx] = 0;
+  if (regs_[kEndx] & vbit) {
+    // Its end flag is already set: running its sample could only set that
+    // flag again, so nothing observable is left to do until it is keyed on.
     v.step = 0;
     prevOutput_ = 0;
-    vr[kEnvx] = 0;
-    vr[kOutx] = 0;
-    if (everyOtherSample_ && (kon_ & vbit)) {
+    if (in.kon & vbit) {
       v.konDelay = 5;
       v.phase = EnvPhase::Attack;
     }
     return;
   }
-  const int dirEntry = (regs_[kDir] * 0x100 + vr[kSrcn] * 4) & 0xFFFF;
+  // The sample runs on unheard: it still sets the end flag and feeds the
+  // decoder's history.
+  int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
+  if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
+  prevOutput_ = 0;
+  // Unheard, the block header matters only to the decoder.
+  if (v.interpPos >= 0x4000) v.brrHeader = ram_[v.brrAddr];
+  v.step = pitch;
+  if (in.kon & vbit) {
+    v.konDelay = 5;
+    v.phase = EnvPhase::Attack;
+  }
+  AdvanceSample(v, vbit, vr[kSrcn], pitch, in);
+}
+
+void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
+  Voice& v = voices_[static_cast<size_t>(vi)];
+  uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
+  const int vbit = 1 << vi;
 
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-  if ((regs_[kPmon] & vbit) && vi > 0) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
+  if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
 
   if (v.konDelay) {
     if (v.konDelay == 5) {
+      const int dirEntry = (in.dirBase + vr[kSrcn] * 4) & 0xFFFF;
       v.brrAddr = static_cast<uint16_t>(ram_[dirEntry] | ram_[(dirEntry + 1) & 0xFFFF] << 8);
       v.brrOffset = 1;
       v.bufPos = 0;
@@ -315,7 +375,7 @@ void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
 
   int output = 0;
   if (v.env != 0) {  // a silent envelope gives 0 whatever the sample
-    output = (regs_[kNon] & vbit) ? static_cast<int16_t>(noise_ * 2) : Interpolate(v);
+    output = (in.non & vbit) ? static_cast<int16_t>(noise_ * 2) : Interpolate(v);
     output = ((output * v.env) >> 11) & ~1;
   }
   v.output = output;
@@ -324,80 +384,67 @@ void Dsp::RunVoice(int vi, int (&mainOut)[2], int (&echoIn)[2]) {
   vr[kEnvx] = static_cast<uint8_t>(v.env >> 4);
   vr[kOutx] = static_cast<uint8_t>(output >> 8);
 
-  if (!(muteMask_ & vbit)) {
+  if (in.audible & vbit) {
     const int l = (output * static_cast<int8_t>(vr[kVolL])) >> 7;
     const int r = (output * static_cast<int8_t>(vr[kVolR])) >> 7;
-    mainOut[0] = Clamp16(mainOut[0] + l);
-    mainOut[1] = Clamp16(mainOut[1] + r);
-    if (regs_[kEon] & vbit) {
-      echoIn[0] = Clamp16(echoIn[0] + l);
-      echoIn[1] = Clamp16(echoIn[1] + r);
+    mix.mainL = Clamp16(mix.mainL + l);
+    mix.mainR = Clamp16(mix.mainR + r);
+    if (in.eon & vbit) {
+      mix.echoL = Clamp16(mix.echoL + l);
+      mix.echoR = Clamp16(mix.echoR + r);
     }
   }
 
   // Immediate silence at a non-looping end block or on soft reset.
-  if ((regs_[kFlg] & 0x80) || (v.brrHeader & 3) == 1) {
+  if (in.softReset || (v.brrHeader & 3) == 1) {
     v.phase = EnvPhase::Release;
     v.env = 0;
   }
-  if (everyOtherSample_) {
-    if (koff_ & vbit) v.phase = EnvPhase::Release;
-    if (kon_ & vbit) {
-      v.konDelay = 5;
-      v.phase = EnvPhase::Attack;
-    }
+  if (in.koff & vbit) v.phase = EnvPhase::Release;
+  if (in.kon & vbit) {
+    v.konDelay = 5;
+    v.phase = EnvPhase::Attack;
   }
   if (!v.konDelay) RunEnvelope(v, vi);
-
-  if (v.interpPos >= 0x4000) {
-    DecodeBrr(v);
-    v.brrOffset += 2;
-    if (v.brrOffset >= 9) {
-      v.brrAddr = static_cast<uint16_t>(v.brrAddr + 9);
-      if (v.brrHeader & 1) {
-        const int loop = (dirEntry + 2) & 0xFFFF;
-        v.brrAddr = static_cast<uint16_t>(ram_[loop] | ram_[(loop + 1) & 0xFFFF] << 8);
-        regs_[kEndx] = static_cast<uint8_t>(regs_[kEndx] | vbit);
-      }
-      v.brrOffset = 1;
-    }
-  }
-  v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
+  AdvanceSample(v, vbit, vr[kSrcn], pitch, in);
 }
 
-void Dsp::RunEcho(int (&mainOut)[2], int (&echoIn)[2], int16_t& left, int16_t& right) {
+void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
   const int addr = (regs_[kEsa] * 0x100 + echoOffset_) & 0xFFFF;
+  // The history is kept twice over so that the eight taps read it in one run.
   echoHistPos_ = (echoHistPos_ + 1) & 7;
-  auto& newest = echoHist_[static_cast<size_t>(echoHistPos_)];
-  for (int ch = 0; ch < 2; ++ch) {
-    const int a = (addr + ch * 2) & 0xFFFF;
-    const int s = static_cast<int16_t>(ram_[a] | ram_[(a + 1) & 0xFFFF] << 8);
-    newest[static_cast<size_t>(ch)] = s >> 1;
+  std::array<int, 2>& newest = echoHist_[static_cast<size_t>(echoHistPos_)];
+  for (size_t ch = 0; ch < 2; ++ch) {
+    const int a = (addr + static_cast<int>(ch) * 2) & 0xFFFF;
+    newest[ch] = static_cast<int16_t>(ram_[a] | ram_[(a + 1) & 0xFFFF] << 8) >> 1;
   }
-  int out[2];
-  for (int ch = 0; ch < 2; ++ch) {
-    int sum = 0;
-    for (int k = 0; k < 7; ++k) {
-      const int h = echoHist_[static_cast<size_t>((echoHistPos_ + 1 + k) & 7)][static_cast<size_t>(ch)];
-      sum += (h * static_cast<int8_t>(regs_[static_cast<size_t>(k * 16 + 0x0F)])) >> 6;
-    }
-    sum = static_cast<int16_t>(sum);
-    sum += (newest[static_cast<size_t>(ch)] * static_cast<int8_t>(regs_[0x7F])) >> 6;
-    out[ch] = Clamp16(sum) & ~1;
+  echoHist_[static_cast<size_t>(echoHistPos_ + 8)] = newest;
+  const std::array<int, 2>* taps = &echoHist_[static_cast<size_t>(echoHistPos_ + 1)];  // oldest first
+  int sumL = 0, sumR = 0;
+  for (size_t k = 0; k < 7; ++k) {
+    const int coef = static_cast<int8_t>(regs_[k * 16 + 0x0F]);
+    sumL += (taps[k][0] * coef) >> 6;
+    sumR += (taps[k][1] * coef) >> 6;
   }
+  const int lastCoef = static_cast<int8_t>(regs_[0x7F]);
+  sumL = static_cast<int16_t>(sumL) + ((taps[7][0] * lastCoef) >> 6);
+  sumR = static_cast<int16_t>(sumR) + ((taps[7][1] * lastCoef) >> 6);
+  const int out[2] = {Clamp16(sumL) & ~1, Clamp16(sumR) & ~1};
 
-  const int mvol[2] = {static_cast<int8_t>(regs_[kMvolL]), static_cast<int8_t>(regs_[kMvolR])};
-  const int evol[2] = {static_cast<int8_t>(regs_[kEvolL]), static_cast<int8_t>(regs_[kEvolR])};
-  int mixed[2];
-  for (int ch = 0; ch < 2; ++ch) {
-    int m = (mainOut[ch] * mvol[ch]) >> 7;
-    if (echoEnabled_) m += (out[ch] * evol[ch]) >> 7;
-    mixed[ch] = Clamp16(m);
+  const int mvolL = static_cast<int8_t>(regs_[kMvolL]), mvolR = static_cast<int8_t>(regs_[kMvolR]);
+  int mixedL = (mix.mainL * mvolL) >> 7;
+  int mixedR = (mix.mainR * mvolR) >> 7;
+  if (echoEnabled_) {
+    mixedL += (out[0] * static_cast<int8_t>(regs_[kEvolL])) >> 7;
+    mixedR += (out[1] * static_cast<int8_t>(regs_[kEvolR])) >> 7;
   }
-  if (regs_[kFlg] & 0x40) mixed[0] = mixed[1] = 0;
+  mixedL = Clamp16(mixedL);
+  mixedR = Clamp16(mixedR);
+  if (regs_[kFlg] & 0x40) mixedL = mixedR = 0;
 
   if (!(regs_[kFlg] & 0x20)) {
     const int efb = static_cast<int8_t>(regs_[kEfb]);
+    const int echoIn[2] = {mix.echoL, mix.echoR};
     for (int ch = 0; ch < 2; ++ch) {
       const int e = Clamp16(echoIn[ch] + ((out[ch] * efb) >> 7)) & ~1;
       const int a = (addr + ch * 2) & 0xFFFF;
@@ -409,12 +456,13 @@ void Dsp::RunEcho(int (&mainOut)[2], int (&echoIn)[2], int16_t& left, int16_t& r
   echoOffset_ += 4;
   if (echoOffset_ >= echoLength_) echoOffset_ = 0;
 
-  left = static_cast<int16_t>(reverseStereo_ ? mixed[1] : mixed[0]);
-  right = static_cast<int16_t>(reverseStereo_ ? mixed[0] : mixed[1]);
+  left = static_cast<int16_t>(reverseStereo_ ? mixedR : mixedL);
+  right = static_cast<int16_t>(reverseStereo_ ? mixedL : mixedR);
 }
 
 void Dsp::RunSample(int16_t& left, int16_t& right) {
   if (--counter_ < 0) counter_ = kCounterRange - 1;
+  firingRates_ = kFiringRates[static_cast<size_t>(counter_)];
   if (CounterFires(regs_[kFlg] & 0x1F)) {
     const int feedback = (noise_ << 13) ^ (noise_ << 14);
     noise_ = (feedback & 0x4000) ^ (noise_ >> 1);
@@ -426,11 +474,30 @@ void Dsp::RunSample(int16_t& left, int16_t& right) {
     koff_ = regs_[kKoff];
   }
 
-  int mainOut[2] = {0, 0};
-  int echoIn[2] = {0, 0};
+  // Registers the voices read, fixed for the whole sample.
+  SampleInputs in;
+  in.pmon = static_cast<uint8_t>(regs_[kPmon] & 0xFE);  // voice 0 has no modulator
+  in.non = regs_[kNon];
+  in.eon = regs_[kEon];
+  in.audible = static_cast<uint8_t>(~muteMask_);
+  in.kon = everyOtherSample_ ? kon_ : 0;
+  in.koff = everyOtherSample_ ? koff_ : 0;
+  in.softReset = (regs_[kFlg] & 0x80) != 0;
+  in.dirBase = regs_[kDir] * 0x100;
+
+  Mix mix;
   prevOutput_ = 0;
-  for (int v = 0; v < kVoices; ++v) RunVoice(v, mainOut, echoIn);
-  RunEcho(mainOut, echoIn, left, right);
+  for (int v = 0; v < kVoices; ++v) {
+    // A released voice at level 0 outputs 0 and adds nothing to the mix; its
+    // envelope stays at 0 whatever the keys do short of a key-on.
+    const Voice& voice = voices_[static_cast<size_t>(v)];
+    if (voice.env == 0 && voice.konDelay == 0 && voice.phase == EnvPhase::Release) {
+      RunSilentVoice(v, in);
+    } else {
+      RunVoice(v, in, mix);
+    }
+  }
+  RunEcho(mix, left, right);
 }
 
 }  // namespace hibiki::spc

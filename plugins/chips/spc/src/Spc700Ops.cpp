@@ -1,87 +1,109 @@
-// SPC700 instruction set: one instruction per call of Apu::Execute.
+// SPC700 instruction set: Apu::Dispatch runs one fetched instruction;
+// Apu::Execute and Apu::RunToSampleEnd drive it.
 #include "spc/Apu.h"
 
 namespace hibiki::spc {
 
-void Apu::Execute() {
-  const uint8_t op = Fetch();
-  cycles_ += kCycles[op];
-  const int lo = op & 0x0F;
-  const int row = op >> 4;
+// The ALU block: OR, AND, EOR, CMP, ADC, SBC (kGroup 0..5) in rows 0x0..0xB,
+// columns 4..9; kMode is (row & 1) << 4 | column.
+template <int kGroup>
+inline uint8_t Apu::Alu(uint8_t a, uint8_t b) {
+  if constexpr (kGroup == 0) {
+    a |= b;
+    SetNZ(a);
+    return a;
+  } else if constexpr (kGroup == 1) {
+    a &= b;
+    SetNZ(a);
+    return a;
+  } else if constexpr (kGroup == 2) {
+    a ^= b;
+    SetNZ(a);
+    return a;
+  } else if constexpr (kGroup == 3) {
+    Cmp(a, b);
+    return a;
+  } else if constexpr (kGroup == 4) {
+    return Adc(a, b);
+  } else {
+    return Sbc(a, b);
+  }
+}
 
-  // The ALU block: OR, AND, EOR, CMP, ADC, SBC in rows 0x0..0xB, columns 4..9.
-  if (row < 0xC && lo >= 4 && lo <= 9) {
-    const int group = row >> 1;
-    auto alu = [this, group](uint8_t a, uint8_t b) -> uint8_t {
-      switch (group) {
-        case 0: a |= b; SetNZ(a); return a;
-        case 1: a &= b; SetNZ(a); return a;
-        case 2: a ^= b; SetNZ(a); return a;
-        case 3: Cmp(a, b); return a;
-        case 4: return Adc(a, b);
-        default: return Sbc(a, b);
-      }
-    };
-    uint16_t addr = 0;
-    bool toA = true;
-    uint8_t operand = 0;
-    switch ((row & 1) << 4 | lo) {
-      case 0x04: addr = Dp(Fetch()); break;
-      case 0x05: addr = Fetch16(); break;
-      case 0x06: addr = Dp(x_); break;
-      case 0x07: addr = ReadDp16(static_cast<uint8_t>(Fetch() + x_)); break;
-      case 0x08: addr = pc_++; break;
-      case 0x14: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); break;
-      case 0x15: addr = static_cast<uint16_t>(Fetch16() + x_); break;
-      case 0x16: addr = static_cast<uint16_t>(Fetch16() + y_); break;
-      case 0x17: addr = static_cast<uint16_t>(ReadDp16(Fetch()) + y_); break;
-      case 0x09: {  // dd, ds (source first)
-        operand = Read(Dp(Fetch()));
-        addr = Dp(Fetch());
-        toA = false;
-        break;
-      }
-      case 0x18: {  // dp, #imm (immediate first)
-        operand = Fetch();
-        addr = Dp(Fetch());
-        toA = false;
-        break;
-      }
-      case 0x19:  // (X), (Y)
-        operand = Read(Dp(y_));
-        addr = Dp(x_);
-        toA = false;
-        break;
-      default: break;
+template <int kGroup, int kMode>
+inline void Apu::AluOp() {
+  if constexpr (kMode == 0x09 || kMode == 0x18 || kMode == 0x19) {
+    uint8_t operand;
+    uint16_t addr;
+    if constexpr (kMode == 0x09) {  // dd, ds (source first)
+      operand = Read(Dp(Fetch()));
+      addr = Dp(Fetch());
+    } else if constexpr (kMode == 0x18) {  // dp, #imm (immediate first)
+      operand = Fetch();
+      addr = Dp(Fetch());
+    } else {  // (X), (Y)
+      operand = Read(Dp(y_));
+      addr = Dp(x_);
     }
-    if (toA) {
-      a_ = alu(a_, Read(addr));
-    } else {
-      const uint8_t r = alu(Read(addr), operand);
-      if (group != 3) Write(addr, r);
-    }
-    return;
+    const uint8_t r = Alu<kGroup>(Read(addr), operand);
+    if constexpr (kGroup != 3) Write(addr, r);
+  } else {
+    uint16_t addr;
+    if constexpr (kMode == 0x04) addr = Dp(Fetch());
+    else if constexpr (kMode == 0x05) addr = Fetch16();
+    else if constexpr (kMode == 0x06) addr = Dp(x_);
+    else if constexpr (kMode == 0x07) addr = ReadDp16(static_cast<uint8_t>(Fetch() + x_));
+    else if constexpr (kMode == 0x08) addr = pc_++;
+    else if constexpr (kMode == 0x14) addr = Dp(static_cast<uint8_t>(Fetch() + x_));
+    else if constexpr (kMode == 0x15) addr = static_cast<uint16_t>(Fetch16() + x_);
+    else if constexpr (kMode == 0x16) addr = static_cast<uint16_t>(Fetch16() + y_);
+    else addr = static_cast<uint16_t>(ReadDp16(Fetch()) + y_);  // 0x17
+    a_ = Alu<kGroup>(a_, Read(addr));
   }
-  if (lo == 1) {  // TCALL n
-    Push(static_cast<uint8_t>(pc_ >> 8));
-    Push(static_cast<uint8_t>(pc_));
-    const uint16_t vec = static_cast<uint16_t>(0xFFDE - 2 * row);
-    pc_ = static_cast<uint16_t>(Read(vec) | Read(static_cast<uint16_t>(vec + 1)) << 8);
-    return;
-  }
-  if (lo == 2) {  // SET1 / CLR1 dp.bit
-    const uint16_t addr = Dp(Fetch());
-    const uint8_t mask = static_cast<uint8_t>(1 << (row >> 1));
-    const uint8_t v = Read(addr);
-    Write(addr, (row & 1) ? static_cast<uint8_t>(v & ~mask) : static_cast<uint8_t>(v | mask));
-    return;
-  }
-  if (lo == 3) {  // BBS / BBC dp.bit, rel
-    const uint8_t v = Read(Dp(Fetch()));
-    const bool set = (v >> (row >> 1)) & 1;
-    Branch((row & 1) ? !set : set);
-    return;
-  }
+}
+
+// Opcodes laid out in regular columns: one case per opcode, each expanding to
+// the shared body with its operands fixed at compile time.
+#define HIBIKI_ALU_ROW_PAIR(g)                     \
+  case (g) * 0x20 + 0x04: AluOp<g, 0x04>(); break; \
+  case (g) * 0x20 + 0x05: AluOp<g, 0x05>(); break; \
+  case (g) * 0x20 + 0x06: AluOp<g, 0x06>(); break; \
+  case (g) * 0x20 + 0x07: AluOp<g, 0x07>(); break; \
+  case (g) * 0x20 + 0x08: AluOp<g, 0x08>(); break; \
+  case (g) * 0x20 + 0x09: AluOp<g, 0x09>(); break; \
+  case (g) * 0x20 + 0x14: AluOp<g, 0x14>(); break; \
+  case (g) * 0x20 + 0x15: AluOp<g, 0x15>(); break; \
+  case (g) * 0x20 + 0x16: AluOp<g, 0x16>(); break; \
+  case (g) * 0x20 + 0x17: AluOp<g, 0x17>(); break; \
+  case (g) * 0x20 + 0x18: AluOp<g, 0x18>(); break; \
+  case (g) * 0x20 + 0x19: AluOp<g, 0x19>(); break;
+#define HIBIKI_BIT_ROW(r)                              \
+  case (r) * 0x10 + 0x01: TableCall(r); break;         \
+  case (r) * 0x10 + 0x02: SetOrClearBit(r); break;     \
+  case (r) * 0x10 + 0x03: BranchOnBit(r); break;
+
+void Apu::TableCall(int row) {
+  Push(static_cast<uint8_t>(pc_ >> 8));
+  Push(static_cast<uint8_t>(pc_));
+  const uint16_t vec = static_cast<uint16_t>(0xFFDE - 2 * row);
+  pc_ = static_cast<uint16_t>(Read(vec) | Read(static_cast<uint16_t>(vec + 1)) << 8);
+}
+
+void Apu::SetOrClearBit(int row) {
+  const uint16_t addr = Dp(Fetch());
+  const uint8_t mask = static_cast<uint8_t>(1 << (row >> 1));
+  const uint8_t v = Read(addr);
+  Write(addr, (row & 1) ? static_cast<uint8_t>(v & ~mask) : static_cast<uint8_t>(v | mask));
+}
+
+void Apu::BranchOnBit(int row) {
+  const uint8_t v = Read(Dp(Fetch()));
+  const bool set = (v >> (row >> 1)) & 1;
+  Branch((row & 1) ? !set : set);
+}
+
+[[gnu::always_inline]] inline void Apu::Dispatch(uint8_t op) {
+  cycles_ += kCycles[op];
 
   auto memBit = [this](uint16_t& addr) -> int {
     const uint16_t w = Fetch16();
@@ -95,6 +117,28 @@ void Apu::Execute() {
   };
   uint16_t addr = 0;
   switch (op) {
+    HIBIKI_ALU_ROW_PAIR(0)
+    HIBIKI_ALU_ROW_PAIR(1)
+    HIBIKI_ALU_ROW_PAIR(2)
+    HIBIKI_ALU_ROW_PAIR(3)
+    HIBIKI_ALU_ROW_PAIR(4)
+    HIBIKI_ALU_ROW_PAIR(5)
+    HIBIKI_BIT_ROW(0x0)
+    HIBIKI_BIT_ROW(0x1)
+    HIBIKI_BIT_ROW(0x2)
+    HIBIKI_BIT_ROW(0x3)
+    HIBIKI_BIT_ROW(0x4)
+    HIBIKI_BIT_ROW(0x5)
+    HIBIKI_BIT_ROW(0x6)
+    HIBIKI_BIT_ROW(0x7)
+    HIBIKI_BIT_ROW(0x8)
+    HIBIKI_BIT_ROW(0x9)
+    HIBIKI_BIT_ROW(0xA)
+    HIBIKI_BIT_ROW(0xB)
+    HIBIKI_BIT_ROW(0xC)
+    HIBIKI_BIT_ROW(0xD)
+    HIBIKI_BIT_ROW(0xE)
+    HIBIKI_BIT_ROW(0xF)
     case 0x00: break;  // NOP
     case 0xEF:         // SLEEP
     case 0xFF:         // STOP
@@ -413,8 +457,28 @@ void Apu::Execute() {
       Write(Dp(Fetch()), v);
       break;
     }
-    default:
-      break;  // every opcode is decoded above
+  }
+}
+
+#undef HIBIKI_ALU_ROW_PAIR
+#undef HIBIKI_BIT_ROW
+
+void Apu::Execute() { Dispatch(Fetch()); }
+
+void Apu::RunToSampleEnd() {
+  // An instruction belongs to this sample when it completes within it: its
+  // memory writes land on its last cycles.
+  while (!halted_) {
+    const uint8_t op = PeekOpcode();
+    if (cycles_ + kCycles[op] > sampleClock_) break;
+    // MOV A|X|Y,dp may start a loop polling a timer.
+    if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && SkipTimerWait(op)) continue;
+    if (static_cast<uint16_t>(pc_ - 0xF0) < 0x10) {
+      Dispatch(Fetch());  // code in the I/O page: the fetch is a register read
+    } else {
+      ++pc_;  // the opcode already peeked is what a fetch would read
+      Dispatch(op);
+    }
   }
 }
 

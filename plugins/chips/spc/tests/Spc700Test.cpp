@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <vector>
 
@@ -130,18 +132,91 @@ TEST(Spc700, IplBootHandshakeRuns) {
   EXPECT_EQ(apu.OutputPort(1), 0xBB);
 }
 
-TEST(Spc700, SleepAndGarbageKeepRunningTime) {
-  // Random bytes as program: the emulation must keep returning, whatever runs.
-  Apu apu;
-  uint32_t seed = 12345;
-  for (int i = 0; i < 0x10000; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    apu.Ram()[i] = static_cast<uint8_t>(seed >> 16);
+// A voice playing a looping constant block at full direct GAIN, keyed on by
+// the program at 0x0200 before it runs `tail` (SLEEP, or a jump-to-self), with
+// timer 0 counting every 128 cycles.
+std::vector<int16_t> KeyOnThen(Apu& apu, std::initializer_list<uint8_t> tail, size_t frames) {
+  Dsp& dsp = apu.GetDsp();
+  uint8_t* ram = apu.Ram();
+  dsp.Write(0x6C, 0x20);  // unmuted, echo writes off
+  dsp.Write(0x0C, 0x7F);
+  dsp.Write(0x1C, 0x7F);
+  dsp.Write(0x00, 0x7F);
+  dsp.Write(0x01, 0x7F);
+  dsp.Write(0x03, 0x10);
+  dsp.Write(0x07, 0x7F);
+  dsp.Write(0x5D, 0x03);  // directory at 0x0300: sample 0 at 0x1000
+  ram[0x301] = ram[0x303] = 0x10;
+  ram[0x1000] = 0xC3;  // shift 12, loop + end
+  std::fill(ram + 0x1001, ram + 0x1009, uint8_t{0x11});
+  apu.WriteMemory(0xFA, 1);
+  apu.WriteMemory(0xF1, 0x01);
+  std::vector<uint8_t> code = {0x8F, 0x4C, 0xF2, 0x8F, 0x01, 0xF3};  // KON = 1
+  code.insert(code.end(), tail);
+  std::copy(code.begin(), code.end(), ram + 0x200);
+  Apu::CpuRegs r;
+  r.pc = 0x200;
+  apu.SetRegisters(r);
+  std::vector<int16_t> out(2 * frames);
+  apu.Generate(out.data(), frames);
+  return out;
+}
+
+TEST(Spc700, SleepHaltsTheCpuWhileTheDspAndTimersRunOn) {
+  constexpr size_t kFrames = 2000;
+  Apu sleeping;
+  const auto slept = KeyOnThen(sleeping, {0xEF}, kFrames);
+  Apu looping;
+  const auto looped = KeyOnThen(looping, {0x2F, 0xFE}, kFrames);
+  EXPECT_TRUE(sleeping.Halted());
+  EXPECT_FALSE(looping.Halted());
+  // The voice sounds and the halted CPU changes nothing in the output.
+  EXPECT_NE(*std::max_element(slept.begin(), slept.end()), 0);
+  EXPECT_EQ(slept, looped);
+  // Time goes on while halted: timer 0 counts once per 4 samples.
+  sleeping.ReadMemory(0xFD);  // clears the counter
+  for (int i = 0; i < 5; ++i) {
+    int16_t four[8];
+    sleeping.Generate(four, 4);
+    EXPECT_EQ(sleeping.ReadMemory(0xFD), 1) << "after " << (i + 1) * 4 << " samples";
   }
-  apu.WriteMemory(0xF1, 0);
-  std::vector<int16_t> out(2 * 32000);
-  apu.Generate(out.data(), 32000);
-  SUCCEED();
+  EXPECT_EQ(sleeping.Registers().pc, 0x206);  // stays on the SLEEP
+}
+
+TEST(Spc700, GarbageProgramsRunInStepWithTheSampleClock) {
+  // Random bytes as program, data and I/O writes: whatever runs, every call
+  // returns its frames, runs are repeatable, and how the frames are split
+  // into calls changes nothing (no instruction is lost or run twice at a
+  // call boundary).
+  for (uint32_t seed : {12345u, 777u, 0xC0FFEEu}) {
+    auto garbage = [seed](Apu& apu) {
+      uint32_t state = seed;
+      for (int i = 0; i < 0x10000; ++i) {
+        state = state * 1103515245u + 12345u;
+        apu.Ram()[i] = static_cast<uint8_t>(state >> 16);
+      }
+      apu.WriteMemory(0xF1, 0);
+      Apu::CpuRegs r;
+      r.pc = static_cast<uint16_t>(seed);
+      apu.SetRegisters(r);
+    };
+    constexpr size_t kFrames = 8000;
+    Apu whole;
+    garbage(whole);
+    std::vector<int16_t> once(2 * kFrames);
+    whole.Generate(once.data(), kFrames);
+
+    Apu pieces;
+    garbage(pieces);
+    std::vector<int16_t> split(2 * kFrames);
+    for (size_t at = 0, n = 1; at < kFrames; at += n, n = n % 7 + 1) {
+      n = std::min(n, kFrames - at);
+      pieces.Generate(split.data() + 2 * at, n);
+    }
+    EXPECT_EQ(once, split) << "seed " << seed;
+    EXPECT_EQ(whole.Registers().pc, pieces.Registers().pc) << "seed " << seed;
+    EXPECT_EQ(0, std::memcmp(whole.Ram(), pieces.Ram(), 0x10000)) << "seed " << seed;
+  }
 }
 
 }  // namespace

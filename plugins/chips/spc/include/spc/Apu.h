@@ -60,7 +60,10 @@ class Apu {
     uint8_t out = 0;         // 4-bit counter
   };
 
-  void Execute();
+  void Dispatch(uint8_t op);  // runs the instruction whose opcode was fetched
+  void Execute();  // one instruction, out of line
+  // Runs the instructions that complete within the current sample.
+  void RunToSampleEnd();
   // Fast-forwards a loop polling a timer counter; false when not at one.
   bool SkipTimerWait(uint8_t op);
   void CatchUpTimer(Timer& t);
@@ -68,27 +71,28 @@ class Apu {
   void WriteIo(int addr, uint8_t value);
   void WriteControl(uint8_t value);
 
-  uint8_t Read(uint16_t addr) {
+  // The memory accessors sit on every instruction's path: always inlined.
+  [[gnu::always_inline]] uint8_t Read(uint16_t addr) {
     if (static_cast<uint16_t>(addr - 0xF0) < 0x10) return ReadIo(addr);
     if (addr >= 0xFFC0 && iplEnabled_) return kIplRom[addr - 0xFFC0];
     return ram_[addr];
   }
-  void Write(uint16_t addr, uint8_t value) {
+  [[gnu::always_inline]] void Write(uint16_t addr, uint8_t value) {
     if (static_cast<uint16_t>(addr - 0xF0) < 0x10) WriteIo(addr, value);
     ram_[addr] = value;
   }
-  uint8_t Fetch() { return Read(pc_++); }
+  [[gnu::always_inline]] uint8_t Fetch() { return Read(pc_++); }
   // The opcode at PC without the side effects of an I/O read.
   uint8_t PeekOpcode() const {
     if (pc_ >= 0xFFC0 && iplEnabled_) return kIplRom[pc_ - 0xFFC0];
     return ram_[pc_];
   }
-  uint16_t Fetch16() {
+  [[gnu::always_inline]] uint16_t Fetch16() {
     const uint8_t lo = Fetch();
     return static_cast<uint16_t>(lo | Fetch() << 8);
   }
   uint16_t Dp(uint8_t offset) const { return static_cast<uint16_t>((flagP_ ? 0x100 : 0) | offset); }
-  uint16_t ReadDp16(uint8_t offset) {
+  [[gnu::always_inline]] uint16_t ReadDp16(uint8_t offset) {
     const uint8_t lo = Read(Dp(offset));
     return static_cast<uint16_t>(lo | Read(Dp(static_cast<uint8_t>(offset + 1))) << 8);
   }
@@ -105,7 +109,20 @@ class Apu {
   }
   uint8_t Psw() const;
   void SetPsw(uint8_t v);
-  void Branch(bool taken);
+  [[gnu::always_inline]] void Branch(bool taken) {
+    const auto rel = static_cast<int8_t>(Fetch());
+    if (taken) {
+      pc_ = static_cast<uint16_t>(pc_ + rel);
+      cycles_ += 2;
+    }
+  }
+  template <int kGroup>
+  uint8_t Alu(uint8_t a, uint8_t b);
+  template <int kGroup, int kMode>
+  void AluOp();
+  void TableCall(int row);       // TCALL n
+  void SetOrClearBit(int row);   // SET1 / CLR1 dp.bit
+  void BranchOnBit(int row);     // BBS / BBC dp.bit, rel
 
   uint8_t Adc(uint8_t a, uint8_t b);
   uint8_t Sbc(uint8_t a, uint8_t b) { return Adc(a, static_cast<uint8_t>(~b)); }

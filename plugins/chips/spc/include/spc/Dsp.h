@@ -63,9 +63,27 @@ class Dsp {
   int Interpolate(const Voice& v) const;
   void RunEnvelope(Voice& v, int v_index);
   void DecodeBrr(Voice& v);
-  bool CounterFires(int rate) const;
-  void RunVoice(int v_index, int (&mainOut)[2], int (&echoIn)[2]);
-  void RunEcho(int (&mainOut)[2], int (&echoIn)[2], int16_t& left, int16_t& right);
+  // Whether the given rate (0..31) steps on this sample.
+  bool CounterFires(int rate) const { return (firingRates_ >> rate) & 1; }
+  // Registers the voices read, taken once per sample.
+  struct SampleInputs {
+    uint8_t pmon = 0, non = 0, eon = 0;
+    uint8_t audible = 0xFF;  // voices mixed in (not muted by the player)
+    uint8_t kon = 0, koff = 0;  // non-zero only on the samples that poll them
+    bool softReset = false;
+    int dirBase = 0;
+  };
+  // The voices' sums for the main output and the echo input.
+  struct Mix {
+    int mainL = 0, mainR = 0, echoL = 0, echoR = 0;
+  };
+  void RunVoice(int v_index, const SampleInputs& in, Mix& mix);
+  // A released voice at level 0: only its sample runs on.
+  void RunSilentVoice(int v_index, const SampleInputs& in);
+  // Decodes the next group when due, follows block ends and loops, and steps
+  // the position by pitch.
+  void AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in);
+  void RunEcho(const Mix& mix, int16_t& left, int16_t& right);
 
   uint8_t* ram_;
   std::array<uint8_t, 128> regs_{};
@@ -76,6 +94,7 @@ class Dsp {
   bool reverseStereo_ = false;
 
   int counter_ = 0;           // global rate counter, counts down through 0..30719
+  uint32_t firingRates_ = 0;  // bit r: rate r steps on the current sample
   int noise_ = 0x4000;
   bool everyOtherSample_ = true;
   uint8_t newKon_ = 0;
@@ -83,7 +102,7 @@ class Dsp {
   uint8_t koff_ = 0;
   int prevOutput_ = 0;        // output of the previous voice, for pitch modulation
 
-  std::array<std::array<int, 2>, 8> echoHist_{};
+  std::array<std::array<int, 2>, 16> echoHist_{};  // 8 entries, stored twice
   int echoHistPos_ = 0;
   int echoOffset_ = 0;
   int echoLength_ = 0;
