@@ -36,6 +36,7 @@ void ApuSession::Reset(uint32_t amp) {
   lengthSet_ = false;
   phase_ = 0;
   prev_[0] = prev_[1] = cur_[0] = cur_[1] = 0;
+  samplesToPrime_ = 2;
 }
 
 void ApuSession::Load(const uint8_t* image) {
@@ -45,6 +46,7 @@ void ApuSession::Load(const uint8_t* image) {
   area_.vmMaxL = area_.vmMaxR = 0;
   phase_ = 0;
   prev_[0] = prev_[1] = cur_[0] = cur_[1] = 0;
+  samplesToPrime_ = 2;
   UpdateVoiceRecords();
 }
 
@@ -127,22 +129,30 @@ uint8_t* ApuSession::Render(uint8_t* buffer, uint32_t frames) {
   const uint64_t dspRate = static_cast<uint64_t>(dspPitch_) * sampleClock_ / 64000;
   const uint64_t step = (dspRate << 16) / rate_;
   auto* out = reinterpret_cast<int16_t*>(buffer);
+  // Output frame i stands for the moment i x step: it lies between prev_ (the DSP
+  // sample at or before it) and cur_ (the one after), so the DSP runs one sample
+  // ahead and no frame lags the song.
+  // The samples run ahead are not yet heard: the time counter stays with the output.
+  for (; samplesToPrime_ > 0; --samplesToPrime_) {
+    NextDspSample();
+    area_.t64Count -= 2;
+  }
   for (uint32_t i = 0; i < frames; ++i) {
     int16_t l, r;
     if (step == 0x10000 && phase_ == 0) {
-      // The DSP's own rate: each frame is the previous DSP sample as it is.
-      NextDspSample();
+      // The DSP's own rate: each frame is a DSP sample as it is.
       l = static_cast<int16_t>(prev_[0]);
       r = static_cast<int16_t>(prev_[1]);
+      NextDspSample();
     } else {
+      const int64_t f = static_cast<int64_t>(phase_);
+      l = static_cast<int16_t>(prev_[0] + ((cur_[0] - prev_[0]) * f >> 16));
+      r = static_cast<int16_t>(prev_[1] + ((cur_[1] - prev_[1]) * f >> 16));
       phase_ += step;
       while (phase_ >= 0x10000) {
         phase_ -= 0x10000;
         NextDspSample();
       }
-      const int64_t f = static_cast<int64_t>(phase_);
-      l = static_cast<int16_t>(prev_[0] + ((cur_[0] - prev_[0]) * f >> 16));
-      r = static_cast<int16_t>(prev_[1] + ((cur_[1] - prev_[1]) * f >> 16));
     }
     if (channels_ == 1) {
       *out++ = static_cast<int16_t>((l + r) / 2);
@@ -166,6 +176,7 @@ void ApuSession::Seek(uint32_t time) {
   }
   prev_[0] = cur_[0];
   prev_[1] = cur_[1];
+  samplesToPrime_ = 1;  // the sample after the seek position
   UpdateVoiceRecords();
 }
 

@@ -97,6 +97,7 @@ class ApuSession {
   uint64_t phase_ = 0;
   int32_t prev_[2] = {0, 0};
   int32_t cur_[2] = {0, 0};
+  int samplesToPrime_ = 2;  // DSP samples to run before the next frame can be made
 };
 
 }  // namespace hibiki::snesapu

@@ -150,4 +150,26 @@ TEST_F(SnesApuLibrary, SampleClockSetsSpeedAndSeekAdvancesTime) {
   EXPECT_LT(*counter, 128000u + 4);
 }
 
+// Output frame i stands for the moment i / rate: at twice the DSP's rate every
+// even frame is a DSP sample itself, the same one a 32 kHz output shows at
+// frame i / 2, and the frames between are the midpoints. No frame lags.
+TEST_F(SnesApuLibrary, OutputFramesSitOnTheDspSamplesWithoutLag) {
+  SpcTestImage img = ToneImage();
+  setOpt(1, 2, 16, 32000, 3, 0);
+  load(img.data().data());
+  const auto at32 = Render(400);
+  reset(30);
+  setOpt(1, 2, 16, 64000, 3, 0);
+  load(img.data().data());
+  const auto at64 = Render(800);
+  for (size_t i = 0; i < 400; ++i) {
+    ASSERT_EQ(at64[4 * i], at32[2 * i]) << i;
+    ASSERT_EQ(at64[4 * i + 1], at32[2 * i + 1]) << i;
+    if (i + 1 < 400) {
+      ASSERT_EQ(at64[4 * i + 2], at32[2 * i] + ((at32[2 * i + 2] - at32[2 * i]) >> 1)) << i;
+    }
+  }
+  EXPECT_GT(Rms(at32, 100, 400), 1000.0);
+}
+
 }  // namespace
