@@ -20,10 +20,13 @@ namespace detail {
 SndDrvState::SndDrvState()
     : engineSettings(EngineSettingsFromRecords()), pcmOut(std::make_unique<TPCMOut>()) {
   // The file information reaches the layer above it only through these hooks.
+  // Reading a title never shows a message: a driver that cannot be opened leaves
+  // the title to the file-name fallback, and the play request says why.
   SetDriverLayerHooks({[] { return sdUiHost(); },
                        [](DriverMode mode, const std::string& path, std::string* title,
                           std::string* comment) {
-                         if (!sdIsDriverLoaded(mode)) sdLoadDriverFor(mode);
+                         TQuietMessages quiet;
+                         if (!sdIsDriverLoaded(mode)) sdLoadDriver(mode);
                          return sdIsDriverLoaded(mode) && sdGetAdapterTitle(mode, path, title, comment);
                        }});
 }
