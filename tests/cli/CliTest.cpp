@@ -176,6 +176,25 @@ TEST_F(CliTest, BlankTimesSurroundTheSongAndMaxSecondsCutsIt) {
   EXPECT_NEAR(static_cast<double>(last), 4410.0 + 44100.0, 200.0);
 }
 
+// A song that stays silent leaves no file and its own exit status; the songs
+// after it are still rendered.
+TEST_F(CliTest, ASilentSongIsNamedAndSkippedInABatch) {
+  const std::string silent = Song("hush.mdx", "loop=0 end=18750 fade=6250 signal=2 value=0 channels=1");
+  const std::string song = Song("a.mdx", kLoopingSong);
+  fs::create_directories(dir_ / "out");
+  const RunResult r = Run("render '" + silent + "' '" + song + "' -d '" + (dir_ / "out").string() +
+                          "' --head-ms 100 --tail-ms 100");
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find(silent + ": the song is silent to its end"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "hush.wav"));
+  EXPECT_TRUE(ReadWav(dir_ / "out" / "a.wav").valid) << r.output;
+  // Alone, and cut by --max-seconds before anything was heard.
+  const RunResult alone = Run("render '" + Song("late.mdx", "loop=0 end=0 fade=6250 signal=2 value=0 channels=1") +
+                              "' -o '" + (dir_ / "late.wav").string() + "' --max-seconds 1");
+  EXPECT_EQ(alone.status, 3) << alone.output;
+  EXPECT_FALSE(fs::exists(dir_ / "late.wav"));
+}
+
 TEST_F(CliTest, FailuresAndWrongUsage) {
   const std::string song = Song("a.mdx", kLoopingSong);
   const std::string out = (dir_ / "x.wav").string();
