@@ -47,12 +47,16 @@ function(hibiki_add_plugin name)
   install(TARGETS ${name} LIBRARY DESTINATION bin/Plugins)
 endfunction()
 
+# Test programs (tests and benchmarks, never the program) may name the folder of
+# their driver libraries in HIBIKI_PLUGIN_DIR.
+set(HIBIKI_TEST_PLUGIN_FOLDER_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestPluginFolder.cpp)
+
 # A GoogleTest executable registered with CTest test by test.
 #   hibiki_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [CONCURRENCY] [LABELS l])
 # CONCURRENCY marks tests that the ThreadSanitizer build runs (target concurrency_tests).
 function(hibiki_add_gtest name)
   cmake_parse_arguments(T "CONCURRENCY" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${HIBIKI_TEST_PLUGIN_FOLDER_SOURCE})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     HIBIKI_TESTSONGS_DIR="${HIBIKI_TESTSONGS_DIR}"
@@ -80,7 +84,7 @@ function(hibiki_add_benchmark name)
   if(NOT HIBIKI_BUILD_BENCHMARKS)
     return()
   endif()
-  add_executable(${name} ${B_SOURCES})
+  add_executable(${name} ${B_SOURCES} ${HIBIKI_TEST_PLUGIN_FOLDER_SOURCE})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_compile_definitions(${name} PRIVATE HIBIKI_TESTSONGS_DIR="${HIBIKI_TESTSONGS_DIR}"

@@ -10,6 +10,8 @@ namespace hibiki::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitSongFailed = 1;
 inline constexpr int kExitUsage = 2;
+// A song rendered to nothing but silence (no file written for it).
+inline constexpr int kExitSilent = 3;
 
 int InfoCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);

@@ -63,6 +63,7 @@ int RenderCommand(const std::vector<std::string>& args) {
 
   CliSession session;
   MainINI.SystemConfig.UseDSound = kDeviceNull;  // rendering needs no audio device
+  bool anySilent = false;
   for (const auto& file : files) {
     const std::string out =
         !outFile.empty() ? outFile
@@ -71,13 +72,21 @@ int RenderCommand(const std::vector<std::string>& args) {
                                .string();
     std::string reason;
     const auto start = [&](std::string& why) { return session.Control().PlayFile(file, why); };
-    if (!RenderSongToWav(start, session.Window(), out, options, reason)) {
-      Error(reason);
-      return kExitSongFailed;
+    switch (RenderSongToWav(start, session.Window(), out, options, reason)) {
+      case TRenderResult::Written:
+        std::printf("%s -> %s\n", file.c_str(), out.c_str());
+        break;
+      case TRenderResult::Silent:
+        // The rest of the songs are still rendered.
+        Error(file + ": " + reason);
+        anySilent = true;
+        break;
+      case TRenderResult::Failed:
+        Error(reason);
+        return kExitSongFailed;
     }
-    std::printf("%s -> %s\n", file.c_str(), out.c_str());
   }
-  return kExitOk;
+  return anySilent ? kExitSilent : kExitOk;
 }
 
 }  // namespace hibiki::cli

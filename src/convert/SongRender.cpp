@@ -49,23 +49,23 @@ class RenderScope {
 
 }  // namespace
 
-bool RenderSongToWav(const TStartSong& startSong, TPlayerWindowFlags& window,
-                     const std::string& outPath, const TRenderOptions& options,
-                     std::string& reason) {
+TRenderResult RenderSongToWav(const TStartSong& startSong, TPlayerWindowFlags& window,
+                              const std::string& outPath, const TRenderOptions& options,
+                              std::string& reason) {
   const int32_t rate = options.rate;
   WavFile wav;
   if (!wav.Create(outPath, rate)) {
     reason = "cannot write " + outPath;
-    return false;
+    return TRenderResult::Failed;
   }
   if (!wav.WriteSilence(SilenceBytes(options.headMs, rate))) {
     wav.Discard();
     reason = "write error: " + outPath;
-    return false;
+    return TRenderResult::Failed;
   }
   if (!startSong(reason)) {
     wav.Discard();
-    return false;
+    return TRenderResult::Failed;
   }
   RenderScope scope(window, options.volume);
   std::vector<int16_t> block(2 * kBlockFrames);
@@ -106,7 +106,7 @@ bool RenderSongToWav(const TStartSong& startSong, TPlayerWindowFlags& window,
       if (!wav.Write(block.data(), bytes)) {
         wav.Discard();
         reason = "write error: " + outPath;
-        return false;
+        return TRenderResult::Failed;
       }
       songBytes += bytes;
       frames = kBlockFrames;
@@ -115,12 +115,18 @@ bool RenderSongToWav(const TStartSong& startSong, TPlayerWindowFlags& window,
     if (sdGetPlayTime() >= kPlayTimeLimit) break;
     if (maxBytes > 0 && renderedBytes >= maxBytes) break;  // silent all along
   }
+  if (!writing) {
+    // Nothing but blank times would be written.
+    wav.Discard();
+    reason = "the song is silent to its end; nothing was written";
+    return TRenderResult::Silent;
+  }
   if (!wav.WriteSilence(SilenceBytes(options.tailMs, rate)) || !wav.Close()) {
     wav.Discard();
     reason = "write error: " + outPath;
-    return false;
+    return TRenderResult::Failed;
   }
-  return true;
+  return TRenderResult::Written;
 }
 
 }  // namespace hibiki

@@ -25,11 +25,17 @@ struct TRenderOptions {
 // Starts the song to render; false with the reason otherwise.
 using TStartSong = std::function<bool(std::string& reason)>;
 
-// Starts the song with startSong and renders it to outPath; false with the
-// reason otherwise (no file is left behind then). window's modal flag holds the
-// output engine off while rendering.
-bool RenderSongToWav(const TStartSong& startSong, TPlayerWindowFlags& window,
-                     const std::string& outPath, const TRenderOptions& options,
-                     std::string& reason);
+enum class TRenderResult {
+  Written,  // the file holds the song
+  Failed,   // the song could not be started or the file not written
+  Silent,   // the song stayed silent to its end (or to the time limit)
+};
+
+// Starts the song with startSong and renders it to outPath. Unless the result is
+// Written, reason says why and no file is left behind. window's modal flag holds
+// the output engine off while rendering.
+TRenderResult RenderSongToWav(const TStartSong& startSong, TPlayerWindowFlags& window,
+                              const std::string& outPath, const TRenderOptions& options,
+                              std::string& reason);
 
 }  // namespace hibiki

@@ -40,6 +40,19 @@ class IDriverContext {
   virtual const TgFileInfo* FileInfo() const = 0;
 };
 
+// While one exists on a thread, the contexts give that thread no UI host, so
+// nothing it does through the driver layer or an adapter reaches the user (title
+// reading, which falls back to the file name silently). Other threads, such as
+// the renderer, keep theirs.
+class TQuietMessages {
+ public:
+  TQuietMessages();
+  ~TQuietMessages();
+  TQuietMessages(const TQuietMessages&) = delete;
+  TQuietMessages& operator=(const TQuietMessages&) = delete;
+  static bool Active();
+};
+
 // A context over plain fields, safe to change from any thread.
 class TDriverContext final : public IDriverContext {
  public:
@@ -50,7 +63,7 @@ class TDriverContext final : public IDriverContext {
   // null restores the sink that records nothing.
   void SetVisualSink(IVisualSink* sink) { sink_ = sink; }
 
-  IUiHost* UiHost() const override { return uiHost_; }
+  IUiHost* UiHost() const override { return TQuietMessages::Active() ? nullptr : uiHost_.load(); }
   TPlayStatus& Status() override { return status_; }
   const TSettingsView& Settings() const override { return GlobalSettingsView(); }
   IVisualSink& VisualSink() override {

@@ -1,14 +1,14 @@
 #include "drivers/PluginFolder.h"
 
-#include <cstdlib>
-
 #include "util/ProgramFolders.h"
 
 namespace hibiki {
 
 std::string PluginFolder() {
-  const char* env = std::getenv(kPluginDirEnvironmentVariable);
-  if (env != nullptr && *env != '\0') return WithTrailingSeparator(env);
+  if (TestPluginFolder != nullptr) {
+    const std::string folder = TestPluginFolder();
+    if (!folder.empty()) return WithTrailingSeparator(folder);
+  }
   const std::string install = InstallFolder();
   if (install.empty()) return {};
   return install + "Plugins" + kPathSeparator;

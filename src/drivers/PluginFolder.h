@@ -1,17 +1,20 @@
 #pragma once
-// Where the driver libraries are: the install folder's Plugins/ folder, or the
-// folder named by the environment variable HIBIKI_PLUGIN_DIR when it is set and
-// not empty (tests and development builds). Never the current working folder.
+// Where the driver libraries are: the install folder's Plugins/ folder, never the
+// current working folder or a folder named by the environment. Test programs
+// link a definition of TestPluginFolder that points at their stand-in libraries;
+// the program itself has none.
 
 #include <string>
 
 namespace hibiki {
 
-inline constexpr const char* kPluginDirEnvironmentVariable = "HIBIKI_PLUGIN_DIR";
-
 // The plugin folder with a trailing separator.
 std::string PluginFolder();
 // The full path of a library in the plugin folder.
 std::string PluginPath(const std::string& fileName);
+
+// Defined only in test programs (tests/support/TestPluginFolder.cpp): the folder
+// to load libraries from instead, or "" for the install folder's.
+std::string TestPluginFolder() __attribute__((weak));
 
 }  // namespace hibiki

@@ -44,9 +44,12 @@ void TgFileInfo::SetFile(const std::string& virtualPath) {
   displayCached_ = false;
   body_.VirtualPath = virtualPath;
   if (virtualPath.empty()) return;
-  // Network paths ("\...") and native POSIX paths (no backslash, no colon) skip the
-  // drive tests.
-  const bool native = virtualPath.find_first_of("\\:") == std::string::npos;
+  // Network paths ("\...") and native paths skip the drive tests. A native path
+  // is an absolute POSIX path, whatever characters its names hold (":" and "\"
+  // are ordinary there), or a name without any drive or separator of the
+  // drive form.
+  const bool native =
+      virtualPath[0] == '/' || virtualPath.find_first_of("\\:") == std::string::npos;
   if (virtualPath[0] != '\\' && !native) {
     const std::string problem = PathProblem(virtualPath);
     if (!problem.empty()) {

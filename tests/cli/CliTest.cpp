@@ -106,10 +106,12 @@ class CliTest : public ::testing::Test {
     return path.string();
   }
 
-  RunResult Run(const std::string& arguments) {
-    const std::string command = "HIBIKI_PLUGIN_DIR='" HIBIKI_TEST_PLUGIN_DIR "' '" HIBIKI_CLI
-                                "' --home '" + (dir_ / "home").string() + "' " + arguments +
-                                " 2>&1";
+  // Runs the test build of the command over the stand-in library, or another
+  // command with another HIBIKI_PLUGIN_DIR.
+  RunResult Run(const std::string& arguments, const std::string& cli = HIBIKI_CLI,
+                const std::string& pluginDir = HIBIKI_TEST_PLUGIN_DIR) {
+    const std::string command = "HIBIKI_PLUGIN_DIR='" + pluginDir + "' '" + cli + "' --home '" +
+                                (dir_ / "home").string() + "' " + arguments + " 2>&1";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
@@ -174,6 +176,25 @@ TEST_F(CliTest, BlankTimesSurroundTheSongAndMaxSecondsCutsIt) {
   EXPECT_NEAR(static_cast<double>(last), 4410.0 + 44100.0, 200.0);
 }
 
+// A song that stays silent leaves no file and its own exit status; the songs
+// after it are still rendered.
+TEST_F(CliTest, ASilentSongIsNamedAndSkippedInABatch) {
+  const std::string silent = Song("hush.mdx", "loop=0 end=18750 fade=6250 signal=2 value=0 channels=1");
+  const std::string song = Song("a.mdx", kLoopingSong);
+  fs::create_directories(dir_ / "out");
+  const RunResult r = Run("render '" + silent + "' '" + song + "' -d '" + (dir_ / "out").string() +
+                          "' --head-ms 100 --tail-ms 100");
+  EXPECT_EQ(r.status, 3) << r.output;
+  EXPECT_NE(r.output.find(silent + ": the song is silent to its end"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "hush.wav"));
+  EXPECT_TRUE(ReadWav(dir_ / "out" / "a.wav").valid) << r.output;
+  // Alone, and cut by --max-seconds before anything was heard.
+  const RunResult alone = Run("render '" + Song("late.mdx", "loop=0 end=0 fade=6250 signal=2 value=0 channels=1") +
+                              "' -o '" + (dir_ / "late.wav").string() + "' --max-seconds 1");
+  EXPECT_EQ(alone.status, 3) << alone.output;
+  EXPECT_FALSE(fs::exists(dir_ / "late.wav"));
+}
+
 TEST_F(CliTest, FailuresAndWrongUsage) {
   const std::string song = Song("a.mdx", kLoopingSong);
   const std::string out = (dir_ / "x.wav").string();
@@ -213,6 +234,32 @@ TEST_F(CliTest, MissingDriverLibraryFailsTheSong) {
   const RunResult r = Run("render '" + spc.string() + "' -o '" + (dir_ / "a.wav").string() + "'");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("SNESAPU"), std::string::npos) << r.output;
+}
+
+// Reading the title says nothing; the play request says once that the driver is missing.
+TEST_F(CliTest, InfoOfASongWithoutItsDriverSaysSoOnce) {
+  const auto pmd = dir_ / "x.m";
+  std::ofstream(pmd) << "not really";
+  const RunResult r = Run("info '" + pmd.string() + "'");
+  EXPECT_EQ(r.status, 1);
+  const std::string text = "PMDWin.DLLが組み込まれていません。";
+  const auto first = r.output.find(text);
+  ASSERT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find(text, first + 1), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Title: [x.m]\n"), std::string::npos) << r.output;
+}
+
+// The installed command loads driver libraries from its own Plugins/ folder
+// whatever the environment names.
+TEST_F(CliTest, TheInstalledCommandIgnoresAnOtherPluginFolder) {
+  const std::string demo = std::string(HIBIKI_BIN_DIR) + "/Demo/01_morning.mdx";
+  ASSERT_TRUE(fs::exists(demo)) << demo;
+  fs::create_directories(dir_ / "planted");
+  const RunResult r = Run("info '" + demo + "'", HIBIKI_INSTALLED_CLI, (dir_ / "planted").string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("Kagura.dllが見つからないか初期化できませんでした。"), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.dll]\n"), std::string::npos) << r.output;
 }
 
 TEST_F(CliTest, InfoNamesDriverTitleAndReport) {

@@ -82,6 +82,49 @@ TEST_F(FileInfoTest, MalformedPathsAreReported) {
   }
 }
 
+// Absolute POSIX paths are native whatever their names hold; the drive forms
+// (online "#:\", digit drives) keep their tests.
+TEST_F(FileInfoTest, NativePathsMayHoldAnyCharacter) {
+  struct Case { const char* folder; const char* name; DriverMode mode; } cases[] = {
+      {"Ys: Oath", "01.mdx", dmKagura},
+      {"AC\\DC", "back\\in black.mdx", dmKagura},
+      {"C:\\music", "a.m", dmPMD},
+      {"イース II", "タイトル.spc", dmSPC},
+      {"with  spaces ", " x : y.opi", dmFMP},
+      {"#:\\", "c.mdx", dmKagura},
+  };
+  for (const auto& c : cases) {
+    host_.ClearMessages();
+    fs::create_directories(dir_ / c.folder);
+    const std::string path = (dir_ / c.folder / c.name).string();
+    std::ofstream(path, std::ios::binary) << "not a song";
+    TgFileInfo info;
+    info.SetFile(path);
+    EXPECT_EQ(info.GetDriverMode(), c.mode) << path;
+    EXPECT_FALSE(info.IsOnline()) << path;
+    EXPECT_EQ(info.RealPath(), path);
+    if (c.mode == dmKagura) {
+      info.ReadTitles();
+      EXPECT_EQ(info.Title(), "not a song") << path;
+    }
+    EXPECT_TRUE(host_.Messages().empty()) << path << ": " << host_.Messages().front();
+  }
+  const std::pair<const char*, const char*> driveForms[] = {
+      {"#:/folder/a.mdx", " cnt3 not \\"},
+      {"#:\\\\a.mdx", " cnt4 equal \\"},
+      {"3:/a.mdx", " cnt3 not \\"},
+      {"3x\\a.mdx", " cnt2 not :"},
+  };
+  for (const auto& [path, problem] : driveForms) {
+    host_.ClearMessages();
+    TgFileInfo info;
+    info.SetFile(path);
+    EXPECT_EQ(info.GetDriverMode(), dmUnknown) << path;
+    ASSERT_EQ(host_.Messages().size(), 1u) << path;
+    EXPECT_NE(host_.Messages()[0].find(problem), std::string::npos) << host_.Messages()[0];
+  }
+}
+
 TEST_F(FileInfoTest, TitlesFromFiles) {
   const auto mdx = Write("song.mdx", "\x1b[31m\x82\x60 Song\x1b[m  title\r\n\x1a" "bos\0rest");
   const auto blank = Write("blank.mdx", "\r\n\x1a");

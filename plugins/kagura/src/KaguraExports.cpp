@@ -40,7 +40,10 @@ bool ValidChannel(int32_t ch) { return ch >= 0 && ch < 16; }
 
 void CopyText(const std::string& text, char* out) {
   if (!out) return;
-  const size_t n = std::min(text.size(), kTextBuffer - 1);
+  size_t n = std::min(text.size(), kTextBuffer - 1);
+  // A cut text ends on a whole UTF-8 character.
+  if (n < text.size())
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
   std::memcpy(out, text.data(), n);
   out[n] = 0;
 }

@@ -12,7 +12,6 @@ namespace hibiki::mdx {
 namespace {
 
 constexpr size_t kChunk = 512;
-constexpr uint64_t kLengthScanTicks = 400000;  // give up measuring beyond this
 constexpr uint32_t kEndTailFrames = MdxPlayer::kSampleRate / 2;
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
@@ -131,7 +130,7 @@ void MdxPlayer::ComputeLength() {
   // A silent run of the song up to the end of its first pass.
   MdxSequencer dry;
   dry.Start(&file_, nullptr, nullptr);
-  while (!dry.Finished() && dry.LoopCount() < 1 && dry.Clock() < kLengthScanTicks) dry.Tick();
+  while (!dry.Finished() && dry.LoopCount() < 1 && dry.Clock() < lengthScanTicks_) dry.Tick();
   // The clock counts ticks begun; the first one starts at time 0.
   lengthClocks_ = dry.Clock() > 0 ? dry.Clock() - 1 : 0;
   songLoops_ = dry.Loops();

@@ -120,7 +120,9 @@ void TKagura::TakeInformationMessage() {
   buffer[kTextBuffer - 1] = '\0';
   const std::string text = TextOf(buffer);
   if (text.empty()) return;
-  if (IUiHost* host = Context().UiHost()) host->ShowInformation(Cp932ToUtf8(text));
+  // The library's messages are UTF-8 (they carry file names as the file system
+  // spells them); they reach the information line unchanged.
+  if (IUiHost* host = Context().UiHost()) host->ShowInformation(text);
   e_.ClearInfomationMessage();
 }
 
@@ -173,7 +175,8 @@ bool TKagura::FindPdxFile(const std::string& mdxPath) {
   const auto nameStart = base.find_last_of("/\\");
   const std::string namePart = nameStart == std::string::npos ? base : base.substr(nameStart + 1);
   if (namePart != "bos") {
-    if (IUiHost* host = Context().UiHost()) host->ShowInformation(Cp932ToUtf8("NotFound " + namePart + ".pdx"));
+    // The bank name comes from the song's header: code-page-932 text.
+    if (IUiHost* host = Context().UiHost()) host->ShowInformation("NotFound " + Cp932ToUtf8(namePart) + ".pdx");
   }
   return false;
 }

@@ -62,9 +62,8 @@ void MdxReport(TDriverReport& r, DriverMode /*mode*/, const char* driverLine,
   if (!pdxName.empty()) {
     const std::string named = WithPdxExtension(pdxName);
     const bool loaded = pdx != nullptr && pdx->loaded;
-    const std::string found = pdx != nullptr && !pdx->fileName.empty() ? pdx->fileName : named;
     if (pdx != nullptr) pdxSize = pdx->fileSize;
-    r.Line("PDXFilename=" + named + " " + (loaded ? "loaded." : "not found.") + " (" + found + ")");
+    r.Line("PDXFilename=" + named + " " + (loaded ? "loaded." : "not found.") + " (" + named + ")");
   } else {
     r.Line("PDXFilename=no use.");
   }

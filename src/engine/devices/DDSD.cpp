@@ -57,6 +57,11 @@ bool TDDSD::Check(int result, const std::string& what) const {
   return false;
 }
 
+void TDDSD::Lost(const std::string& what) const {
+  halted_ = true;
+  if (Has(TDDSDDebugOption::DebugMessage)) WriteDebugLine(what);
+}
+
 bool TDDSD::Initialize() {
   channels_.clear();
   for (uint32_t i = 0; i < ChannelCount; ++i) channels_.push_back(std::make_unique<TDDSDChannel>(*this));
@@ -167,6 +172,15 @@ TDDSDWaveData::TDDSDWaveData(TDDSD& component, uint32_t sizeBytes, bool stereo, 
   sizeBytes_ = buffer->Size();
   buffer_ = std::move(buffer);
   stream_ = std::move(stream);
+  stream_->SetOnLost([this] {
+    component_.Lost("DirectSoundBufferの再生が止まりました");
+    std::function<void()> handler;
+    {
+      std::lock_guard<std::mutex> lock(handlerMutex_);
+      handler = lostHandler_;
+    }
+    if (handler) handler();
+  });
   notifyThread_ = std::thread([this] { NotifyLoop(); });
 }
 
@@ -186,6 +200,11 @@ TDDSDWaveData::~TDDSDWaveData() {
 void TDDSDWaveData::SetHandler(TDDSDNotifyHandler handler) {
   std::lock_guard<std::mutex> lock(handlerMutex_);
   handler_ = std::move(handler);
+}
+
+void TDDSDWaveData::SetLostHandler(std::function<void()> handler) {
+  std::lock_guard<std::mutex> lock(handlerMutex_);
+  lostHandler_ = std::move(handler);
 }
 
 void TDDSDWaveData::Write(uint32_t offset, const void* source, uint32_t length) {

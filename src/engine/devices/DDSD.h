@@ -56,6 +56,10 @@ class TDDSDWaveData {
 
   // The refill handler; an empty one detaches the owner.
   void SetHandler(TDDSDNotifyHandler handler);
+  // Called (on the device's thread) when the device stops playing the buffer by
+  // itself: it failed or went away. The component is halted by then. An empty
+  // handler detaches the owner.
+  void SetLostHandler(std::function<void()> handler);
   // Copies length bytes into the buffer at offset (wrapping around the end).
   void Write(uint32_t offset, const void* source, uint32_t length);
   uint32_t SizeBytes() const { return sizeBytes_; }
@@ -79,6 +83,7 @@ class TDDSDWaveData {
 
   std::mutex handlerMutex_;
   TDDSDNotifyHandler handler_;
+  std::function<void()> lostHandler_;
   std::atomic<bool> terminated_{false};
   std::thread notifyThread_;
 };
@@ -138,6 +143,9 @@ class TDDSD {
   // the debug sink, and under HaltOnError the component stops working (Halted):
   // the program keeps running and the engine's device stays silent.
   bool Check(int result, const std::string& what) const;
+  // The device stopped working by itself: what goes to the debug file (never
+  // raised, as it is called on the device's thread) and the component halts.
+  void Lost(const std::string& what) const;
   // The debug sink: with DebugMessage a line "debug#%.5d ... text" in ddsd.debug
   // (created anew by the first message of the run); with ExceptOnError EDDSD.
   void Debug(const std::string& text) const;

@@ -40,7 +40,13 @@ int PaBufferStream::Open(int device, uint32_t rate, int channels, int bits, Stre
                                     reinterpret_cast<PaStreamCallback*>(&Callback), this);
   if (err != paNoError) return err;
   stream_ = s;
+  Pa_SetStreamFinishedCallback(s, &Finished);
   return paNoError;
+}
+
+void PaBufferStream::Finished(void* self) {
+  auto* me = static_cast<PaBufferStream*>(self);
+  if (!me->stopping_ && me->onLost_) me->onLost_();
 }
 
 int PaBufferStream::Callback(const void*, void* output, unsigned long frames, const void*,
@@ -54,11 +60,17 @@ int PaBufferStream::Callback(const void*, void* output, unsigned long frames, co
 int PaBufferStream::Start() {
   if (!stream_) return paBadStreamPtr;
   if (Pa_IsStreamActive(static_cast<PaStream*>(stream_)) == 1) return paNoError;
+  // A stream that ended by itself is stopped before it starts again.
+  stopping_ = true;
+  if (Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 0)
+    Pa_AbortStream(static_cast<PaStream*>(stream_));
+  stopping_ = false;
   return Pa_StartStream(static_cast<PaStream*>(stream_));
 }
 
 int PaBufferStream::Stop() {
   if (!stream_) return paNoError;
+  stopping_ = true;
   if (Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 1) return paNoError;
   return Pa_AbortStream(static_cast<PaStream*>(stream_));
 }
@@ -67,6 +79,7 @@ void PaBufferStream::Close() {
   if (!stream_) return;
   // Stop wakes a callback that waits for a half to be written.
   if (buffer_) buffer_->Close();
+  stopping_ = true;
   Pa_AbortStream(static_cast<PaStream*>(stream_));
   Pa_CloseStream(static_cast<PaStream*>(stream_));
   stream_ = nullptr;

@@ -20,10 +20,13 @@ namespace detail {
 SndDrvState::SndDrvState()
     : engineSettings(EngineSettingsFromRecords()), pcmOut(std::make_unique<TPCMOut>()) {
   // The file information reaches the layer above it only through these hooks.
+  // Reading a title never shows a message: a driver that cannot be opened leaves
+  // the title to the file-name fallback, and the play request says why.
   SetDriverLayerHooks({[] { return sdUiHost(); },
                        [](DriverMode mode, const std::string& path, std::string* title,
                           std::string* comment) {
-                         if (!sdIsDriverLoaded(mode)) sdLoadDriverFor(mode);
+                         TQuietMessages quiet;
+                         if (!sdIsDriverLoaded(mode)) sdLoadDriver(mode);
                          return sdIsDriverLoaded(mode) && sdGetAdapterTitle(mode, path, title, comment);
                        }});
 }
@@ -433,6 +436,24 @@ void sdSetEffectVolume(int32_t value) {
 }
 
 // ---- Output device ----
+namespace {
+
+// A device that cannot be opened, or stops while playing: the message, the
+// configured kind becomes 0, and the null device renders on at once, so the
+// song keeps its time and the next song still follows.
+void FallBackToNullDevice() {
+  auto& sys = MainINI.SystemConfig;
+  ShowMessage("音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。");
+  sys.UseDSound = 0;
+  if (IPlayerWindow* window = sdPlayerWindow()) window->OutputSettingsChanged(0, sys.DSoundRate);
+  TPCMOut& out = sdPCMOut();
+  out.Configure(0, VisINI.VisGlobal.AnalyzeFrame, VisINI.VisGlobal.AnalyzeFFT,
+                static_cast<uint32_t>(std::max(0, sys.DSoundSafeTime)), sys.DSoundRate);
+  out.Start();
+}
+
+}  // namespace
+
 bool sdSetOutput(int32_t rate, int32_t kind) {
   auto& sys = MainINI.SystemConfig;
   IPlayerWindow* window = sdPlayerWindow();
@@ -460,22 +481,19 @@ bool sdSetOutput(int32_t rate, int32_t kind) {
       }
     }
   }
-  const int fps = VisINI.VisGlobal.AnalyzeFrame;
-  const int fft = VisINI.VisGlobal.AnalyzeFFT;
   const auto latency = static_cast<uint32_t>(std::max(0, sys.DSoundSafeTime));
   sdPublishSettings();
-  if (out.Configure(sys.UseDSound, fps, fft, latency, sys.DSoundRate)) {
-    out.Start();
+  if (out.Configure(sys.UseDSound, VisINI.VisGlobal.AnalyzeFrame, VisINI.VisGlobal.AnalyzeFFT,
+                    latency, sys.DSoundRate) &&
+      out.Start())
     return true;
-  }
-  ShowMessage("音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。");
-  sys.UseDSound = 0;
-  if (window != nullptr) window->OutputSettingsChanged(0, sys.DSoundRate);
-  out.Configure(0, fps, fft, latency, sys.DSoundRate);
-  // The song being started plays silently at once instead of waiting for the
-  // next play request.
-  out.Start();
+  FallBackToNullDevice();
   return false;
+}
+
+void sdOutputDeviceLost() {
+  if (sdPCMOut().GetDeviceKind() == kDeviceNull) return;
+  FallBackToNullDevice();
 }
 
 }  // namespace hibiki

@@ -139,6 +139,10 @@ void sdMakePCM(int16_t* destination, uint32_t frames, int32_t outputRate);
 // rate 0 keeps the configured rate, kind -1 the configured kind. False when the
 // device failed and the null device took over.
 bool sdSetOutput(int32_t rate, int32_t kind);
+// The output device stopped working while playing (called on the UI thread): the
+// same fall-back as a device that cannot be opened. The song goes on on the null
+// device with its time and its chaining.
+void sdOutputDeviceLost();
 
 // ---- Texts ----
 TChannelName sdGetChannelName(int track);

@@ -111,7 +111,7 @@ bool TPCMOut::Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t
   return result;
 }
 
-void TPCMOut::Start() {
+bool TPCMOut::Start() {
   SetTimer(false);
   const int32_t kind = kind_;
   if (kind == kDeviceStream && ddsd_) {
@@ -121,11 +121,21 @@ void TPCMOut::Start() {
     ddsd_->SetPrimaryFormat(rate_, 16, true);
     wave_ = std::make_unique<TDDSDWaveData>(*ddsd_, 2 * half, true, 16, rate_);
     wave_->SetHandler([this](uint32_t offset, uint32_t length) { OnNotify(offset, length); });
+    // A device lost while playing is handed to the driver layer on the UI thread,
+    // which falls back to the null device.
+    streamToken_ = std::make_shared<int>(0);
+    wave_->SetLostHandler([token = std::weak_ptr<int>(streamToken_)] {
+      if (IUiHost* host = sdUiHost())
+        host->RunOnUiThread([token] {
+          if (!token.expired()) sdOutputDeviceLost();
+        });
+    });
     ddsd_->SetWave(0, wave_.get());
     wave_->Write(0, block_.data(), half);
     wave_->Write(half, block_.data(), half);
     ddsd_->Stop(0);
     ddsd_->Play(0);
+    return wave_->HasBuffer() && !ddsd_->Halted() && ddsd_->IsPlaying(0) != 0;
   } else if (kind == kDevicePro) {
     TOutASIO& asio = Asio();
     asio.SetBufferHandler([this](int32_t sampleType, int32_t frames, void* left, void* right) {
@@ -141,10 +151,12 @@ void TPCMOut::Start() {
   } else {
     SetTimer(true);
   }
+  return true;
 }
 
 void TPCMOut::StopDevice() {
   SetTimer(false);
+  streamToken_.reset();
   if (ddsd_) {
     ddsd_->Stop(0);
     {

@@ -38,7 +38,10 @@ class TPCMOut {
 
   bool Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t latencyMs,
                  int32_t rate);
-  void Start();
+  // False when the streaming device could not be opened or started (the engine
+  // then renders nothing until it is configured again); the professional device
+  // falls back to the null timer by itself.
+  bool Start();
   void StopDevice();
   int32_t GetDeviceKind();
 
@@ -85,6 +88,9 @@ class TPCMOut {
   std::unique_ptr<TDDSD> ddsd_;
   std::unique_ptr<TDDSDWaveData> wave_;
   std::unique_ptr<TOutASIO> asio_;
+  // Lives while the streaming device plays; a loss reported after it was
+  // stopped or replaced is ignored.
+  std::shared_ptr<int> streamToken_;
 
   std::atomic<int32_t> kind_{kDeviceNull};
   int32_t fps_ = 30;

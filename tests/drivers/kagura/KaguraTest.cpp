@@ -170,6 +170,23 @@ TEST_F(KaguraTest, MissingBanksAndBadSongsAreReported) {
   EXPECT_NE(msgs.back().find("not an MDX"), std::string::npos);
 }
 
+// File names reach the information line as the file system spells them (UTF-8),
+// bank names from a song's header as the CP932 text they are.
+TEST_F(KaguraTest, MessagesKeepJapaneseNamesReadable) {
+  const fs::path folder = dir_ / "曲集 ドラム";
+  fs::create_directories(folder);
+  const std::string missing = (folder / "無い.mdx").string();
+  EXPECT_FALSE(Play(missing));
+  auto msgs = host_.Messages();
+  ASSERT_FALSE(msgs.empty());
+  EXPECT_NE(msgs.back().find(missing), std::string::npos) << msgs.back();
+  host_.ClearMessages();
+  ASSERT_TRUE(Play(WriteSong("\x83\x68\x83\x89\x83\x80")));  // "ドラム" in CP932
+  msgs = host_.Messages();
+  ASSERT_FALSE(msgs.empty());
+  EXPECT_EQ(msgs.back(), "NotFound ドラム.pdx");
+}
+
 TEST_F(KaguraTest, TrackDisplayAndCredits) {
   ASSERT_TRUE(Play(WriteSong("")));
   RenderRms(6000);

@@ -3,7 +3,9 @@
 // half-buffer refills into ALSA's file plug-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "SpineFixture.h"
+#include "engine/devices/PaHost.h"
 #include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
@@ -26,15 +29,72 @@ class EngineStreamDevice : public SpineFixture {
   void SetUp() override {
     SpineFixture::SetUp();
     capture_ = (dir_ / "capture.raw").string();
-    const std::string conf = (dir_ / "asound.conf").string();
-    std::ofstream(conf) << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << capture_
-                        << "\"\n  format \"raw\"\n}\npcm.null {\n  type null\n}\n";
-    setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+    UseDefaultDevice("file \"" + capture_ + "\"");
     setenv("JACK_NO_START_SERVER", "1", 1);
     setenv("JACK_DEFAULT_SERVER", "hibiki-no-such-server", 1);
   }
+  // The default ALSA device: the file plug-in over "null" writing where target says.
+  void UseDefaultDevice(const std::string& target) {
+    WriteAlsaConfig("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  " + target +
+                    "\n  format \"raw\"\n}\npcm.null {\n  type null\n}\n");
+  }
+  void WriteAlsaConfig(const std::string& text) {
+    const std::string conf = (dir_ / "asound.conf").string();
+    std::ofstream(conf) << text;
+    // ALSA rereads a configuration whose time has changed.
+    std::filesystem::last_write_time(
+        conf, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++edits_));
+    setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+  }
+  // The fall-back after a failed device: the message, the null device configured
+  // and running, and the song going on to its end and the next song.
+  void ExpectSongEndsOnTheNullDevice(int64_t songFrames) {
+    EXPECT_TRUE(host_->RunUntil([] { return sdPCMOut().GetDeviceKind() == kDeviceNull; }, 5000));
+    const auto messages = host_->Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。"),
+              messages.end());
+    EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceNull);
+    EXPECT_EQ(window_.outputKind, kDeviceNull);
+    EXPECT_TRUE(sdPCMOut().TimerEnabled());
+    EXPECT_TRUE(host_->RunUntil([this] { return window_.nextSongSignals > 0; }, 10000));
+    // The song went on from where the device left it: every frame rendered once.
+    const int64_t block = sdPCMOut().HalfBufferBytes() / 4;
+    EXPECT_NEAR(static_cast<double>(kagura_.Counters().framesRendered),
+                static_cast<double>(songFrames), static_cast<double>(block));
+  }
   std::string capture_;
+  int edits_ = 0;
 };
+
+constexpr int32_t kSongRate = 62500;
+
+// PortAudio lists the device, which is gone when the stream is opened.
+TEST_F(EngineStreamDevice, DeviceThatFailsToOpenFallsBackToTheNullDevice) {
+  MainINI.SystemConfig.UseDSound = kDeviceStream;
+  MainINI.SystemConfig.DSoundRate = kSongRate;
+  PaSession listed;
+  ASSERT_TRUE(listed.Ok());
+  WriteAlsaConfig("pcm.!default {\n  type hw\n  card 99\n}\n");
+  const int64_t frames = kSongRate;  // one second
+  ASSERT_TRUE(PlaySong(WriteSong("a.mdx", "testsong loop=0 end=" + std::to_string(frames) +
+                                              " fade=6250 signal=0 value=0 channels=1")));
+  ExpectSongEndsOnTheNullDevice(frames);
+}
+
+// The device takes two seconds of the song and then stops taking any.
+TEST_F(EngineStreamDevice, DeviceThatFailsWhilePlayingFallsBackToTheNullDevice) {
+  std::signal(SIGPIPE, SIG_IGN);  // the device's pipe closes under it
+  UseDefaultDevice("file \"| head -c " + std::to_string(2 * kSongRate * 4) + " > /dev/null\"");
+  MainINI.SystemConfig.UseDSound = kDeviceStream;
+  MainINI.SystemConfig.DSoundRate = kSongRate;
+  const int64_t frames = 4 * kSongRate;
+  ASSERT_TRUE(PlaySong(WriteSong("a.mdx", "testsong loop=0 end=" + std::to_string(frames) +
+                                              " fade=6250 signal=0 value=0 channels=1")));
+  ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDeviceStream);
+  EXPECT_TRUE(host_->Messages().empty());
+  ExpectSongEndsOnTheNullDevice(frames);
+}
 
 // At the driver's own rate the ramp arrives unchanged: frame f of the song is
 // (f mod 30000, -(f mod 30000)).

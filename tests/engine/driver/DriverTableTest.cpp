@@ -24,7 +24,7 @@ constexpr int32_t kLoopFrames = kToneRate / 4;  // one loop is a quarter second
 
 // Plays a square wave; the song loops every quarter second and fades over one
 // more.
-class TToneAdapter final : public TDriverAdapter {
+class TToneAdapter : public TDriverAdapter {
  public:
   using TDriverAdapter::TDriverAdapter;
   bool Open(int32_t rate) override { return rate == kToneRate; }
@@ -135,6 +135,42 @@ TEST_F(DriverTableTest, AMissingDriverIsReportedByItsRowsText) {
   EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
     return m.find("Tone driver missing.") != std::string::npos;
   }));
+}
+
+// A tone library that refuses to open and says so itself.
+class TRefusingAdapter final : public TToneAdapter {
+ public:
+  using TToneAdapter::TToneAdapter;
+  bool Open(int32_t) override {
+    if (IUiHost* host = Context().UiHost()) host->ShowMessage("Tone library refused", "Tone");
+    return false;
+  }
+};
+
+// Reading the titles of a folder whose drivers cannot be opened (FMP, PMD and SPC
+// have no library here) shows nothing and falls back to the file names; a play
+// request still says why the song cannot play.
+TEST_F(DriverTableTest, ReadingTitlesShowsNoMessage) {
+  TDriverRow row = ToneRow();
+  row.create = [](IDriverContext& c) -> std::unique_ptr<TDriverAdapter> {
+    return std::make_unique<TRefusingAdapter>(c);
+  };
+  RegisterDriverRow(row);
+  const char* names[] = {"a.tone", "b.opi", "c.m", "d.spc", "e.sp3", "f.tone"};
+  for (const char* name : names) WriteTone(name);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* name : names) {
+      TgFileInfo info;
+      info.SetFile((dir_ / name).string());
+      info.ReadTitles();
+      EXPECT_EQ(info.Title(), std::string("[") + name + "]");
+    }
+  }
+  EXPECT_TRUE(host_->Messages().empty()) << host_->Messages().front();
+  std::string reason;
+  EXPECT_FALSE(control_->PlayFile((dir_ / "a.tone").string(), reason));
+  EXPECT_EQ(host_->Messages(),
+            (std::vector<std::string>{"Tone library refused", "Tone driver missing."}));
 }
 
 }  // namespace

@@ -292,9 +292,8 @@ TEST_F(SndDrvTest, FoundPdxIsLoadedAndReported) {
   ASSERT_TRUE(PlaySong(WriteSong("song.mdx", {}, "kit.PDX")));
   EXPECT_EQ(kagura_.Counters().pdxLoadCalls, 1);
   const std::string text = sdGetDriverInfoText();
-  EXPECT_NE(text.find("PDXFilename=kit.pdx loaded. (" + (dir_ / "kit.pdx").string() + ")"),
-            std::string::npos)
-      << text;
+  // The line names the bank as the song does, with ".pdx", not where it was found.
+  EXPECT_NE(text.find("\r\nPDXFilename=kit.pdx loaded. (kit.pdx)\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("PDXFileSize=3000byte.(2kbyte)"), std::string::npos);
 }
 

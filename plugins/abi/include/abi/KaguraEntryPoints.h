@@ -24,6 +24,8 @@ void Kagura_SetMarcuryVolume(int32_t volume);
 void Kagura_SetADPCMSRCMode(int32_t mode);
 void Kagura_SetTransTempo(int32_t offset);
 void Kagura_SetMute(int32_t channel, uint8_t muted);
+// The pending information messages (warnings, load errors) as UTF-8 text, lines
+// separated by CR LF; file names in them are spelled as the file system has them.
 void Kagura_GetInfomationMessage(char* buffer1024);
 void Kagura_ClearInfomationMessage(void);
 void Kagura_GetParamStr(int32_t channel, int32_t line, char* buffer1024);

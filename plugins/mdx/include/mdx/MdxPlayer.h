@@ -32,6 +32,11 @@ class MdxPlayer {
   MdxPlayer(const MdxPlayer&) = delete;
   MdxPlayer& operator=(const MdxPlayer&) = delete;
 
+  // How far a load measures the song's first pass (timer-B ticks); a song longer
+  // than that is reported at this length. Lower it where loads must be cheap.
+  static constexpr uint64_t kDefaultLengthScanTicks = 400000;
+  void SetLengthScanLimit(uint64_t ticks) { lengthScanTicks_ = ticks; }
+
   // Loads a song; false with a message when the bytes are not a playable MDX.
   bool LoadMdx(std::vector<uint8_t> bytes);
   bool LoadMdxFile(const std::string& path);
@@ -90,6 +95,7 @@ class MdxPlayer {
   bool ended_ = true;
   bool songLoops_ = false;
   uint64_t lengthClocks_ = 0;
+  uint64_t lengthScanTicks_ = kDefaultLengthScanTicks;
   uint64_t framesPlayed_ = 0;
   uint32_t samplesToTick_ = 0;
   uint32_t tailFrames_ = 0;
