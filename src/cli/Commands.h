@@ -14,5 +14,6 @@ inline constexpr int kExitUsage = 2;
 int InfoCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);
 int PlayCommand(const std::vector<std::string>& args);
+int ListCommand(const std::vector<std::string>& args);
 
 }  // namespace hibiki::cli
