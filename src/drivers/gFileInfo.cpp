@@ -46,7 +46,8 @@ void TgFileInfo::SetFile(const std::string& virtualPath) {
   if (virtualPath.empty()) return;
   // Network paths ("\...") and native POSIX paths (no backslash, no colon) skip the
   // drive tests.
-  const bool native = virtualPath.find_first_of("\\:") == std::string::npos;
+  const bool native =
+      virtualPath[0] == '/' || virtualPath.find_first_of("\\:") == std::string::npos;
   if (virtualPath[0] != '\\' && !native) {
     const std::string problem = PathProblem(virtualPath);
     if (!problem.empty()) {

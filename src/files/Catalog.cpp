@@ -152,7 +152,7 @@ bool TCatalog::ReadStoredPairs(const std::string& folder, std::vector<TCatalogPa
   const int32_t offset = FindFolder(folder);
   if (offset == 0) return false;
   TCatalogFile data;
-  if (!data.Open(DataFileName(), TCatalogFile::Mode::Read)) return false;
+  if (!data.Open(DataFileName(), TCatalogFile::Mode::Read) || data.Size() <= 0) return false;
   if (!HeaderMatches(data, kCatalogDataHeader)) {
     headerBad = true;
     return false;
