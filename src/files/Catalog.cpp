@@ -38,13 +38,24 @@ bool HeaderMatches(const TCatalogFile& file, const char* header) {
          HasHeader(bytes.data(), bytes.size(), header);
 }
 
-// Creates the file's header when it is empty; false when an existing header is wrong
-// or cannot be written.
+// An empty file, or one whose header was cut short when it was created.
+bool HeaderMissing(const TCatalogFile& file, const char* header) {
+  const int64_t size = file.Size();
+  std::vector<uint8_t> bytes;
+  return size >= 0 && size < static_cast<int64_t>(HeaderSize(header)) &&
+         file.ReadAt(0, static_cast<size_t>(size), bytes) &&
+         IsTornHeader(bytes.data(), bytes.size(), header);
+}
+
+// Writes the file's header when it has none yet; false when an existing header is
+// wrong or cannot be written.
 bool PrepareHeader(TCatalogFile& file, const char* header, bool& headerBad) {
   headerBad = false;
-  const int64_t size = file.Size();
-  if (size < 0) return false;
-  if (size == 0) return file.WriteAt(0, EncodeHeader(header));
+  if (file.Size() < 0) return false;
+  if (HeaderMissing(file, header)) {
+    const std::vector<uint8_t> bytes = EncodeHeader(header);
+    return file.Truncate(0) && file.WriteAt(0, bytes) && file.Sync();
+  }
   headerBad = !HeaderMatches(file, header);
   return !headerBad;
 }
@@ -93,7 +104,7 @@ void TCatalog::LoadIndex() {
   TCatalogFile file;
   if (!file.Open(IndexFileName(), TCatalogFile::Mode::Read)) return;
   std::vector<uint8_t> bytes;
-  if (!file.ReadAll(bytes) || bytes.empty()) return;
+  if (!file.ReadAll(bytes) || IsTornHeader(bytes.data(), bytes.size(), kCatalogIndexHeader)) return;
   TIndexContents contents = ParseIndex(bytes.data(), bytes.size());
   if (!contents.HeaderOk) {
     Message(kIndexHeaderBadText);
@@ -152,7 +163,8 @@ bool TCatalog::ReadStoredPairs(const std::string& folder, std::vector<TCatalogPa
   const int32_t offset = FindFolder(folder);
   if (offset == 0) return false;
   TCatalogFile data;
-  if (!data.Open(DataFileName(), TCatalogFile::Mode::Read) || data.Size() <= 0) return false;
+  if (!data.Open(DataFileName(), TCatalogFile::Mode::Read) || HeaderMissing(data, kCatalogDataHeader))
+    return false;
   if (!HeaderMatches(data, kCatalogDataHeader)) {
     headerBad = true;
     return false;

@@ -52,6 +52,11 @@ std::vector<uint8_t> EncodeHeader(const char* header) {
   return out;
 }
 
+bool IsTornHeader(const uint8_t* data, size_t size, const char* header) {
+  const std::vector<uint8_t> full = EncodeHeader(header);
+  return size < full.size() && (size == 0 || std::memcmp(data, full.data(), size) == 0);
+}
+
 TIndexContents ParseIndex(const uint8_t* data, size_t size) {
   TIndexContents result;
   if (!HasHeader(data, size, kCatalogIndexHeader)) return result;

@@ -62,6 +62,9 @@ bool AppendStr(std::vector<uint8_t>& out, const std::string& text);
 size_t HeaderSize(const char* header);
 // Whether bytes begin with the header string.
 bool HasHeader(const uint8_t* data, size_t size, const char* header);
+// Whether bytes are a shorter start of the header string (a file whose creation
+// was cut short, which counts as empty).
+bool IsTornHeader(const uint8_t* data, size_t size, const char* header);
 std::vector<uint8_t> EncodeHeader(const char* header);
 
 // The records of an index file's bytes.

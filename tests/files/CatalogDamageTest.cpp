@@ -61,6 +61,8 @@ TEST_F(CatalogDamageTest, DamagedFilesLoseOnlyWhatTheyDamaged) {
        [&](Bytes& i, Bytes&) { i[indexRecordB + 4] += 9; }, kNoBTitles, true},
       {"data file empty", [](Bytes&, Bytes& d) { d.clear(); }, kNoBTitles, true},
       {"both files empty", [](Bytes& i, Bytes& d) { i.clear(); d.clear(); }, kNoBTitles, true},
+      {"headers cut short on creation",
+       [](Bytes& i, Bytes& d) { i.resize(20); d.resize(1); }, kNoBTitles, true},
       {"data header foreign", [](Bytes&, Bytes& d) { d[5] = 'X'; }, kNoBTitles, false},
       {"index header foreign", [](Bytes& i, Bytes&) { i[1] = 'h'; }, kNoBTitles, false},
       {"index is another file", [](Bytes& i, Bytes&) { i = Str("PK\x03\x04"); }, kNoBTitles, false},
@@ -77,6 +79,7 @@ TEST_F(CatalogDamageTest, DamagedFilesLoseOnlyWhatTheyDamaged) {
     if (stored) {
       EXPECT_EQ(TitlesAfterReload(a_), std::vector<std::string>{"A again"});
       EXPECT_EQ(TitlesAfterReload(b_), c.bTitles);
+      EXPECT_TRUE(host_.Messages().empty());
     } else {
       // A foreign or broken header is reported and the file is left as it was.
       EXPECT_FALSE(host_.Messages().empty());
