@@ -24,9 +24,8 @@ inline Bytes Int32(int32_t v) {
           static_cast<uint8_t>(u >> 24)};
 }
 inline Bytes Str(const std::string& s) {
-  Bytes b{static_cast<uint8_t>(s.size())};
-  b.insert(b.end(), s.begin(), s.end());
-  return b;
+  const std::string withLength = static_cast<char>(s.size()) + s;
+  return Bytes(withLength.begin(), withLength.end());
 }
 inline Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -150,8 +151,9 @@ TEST_F(MainFileCtlTest, OnlyPlayableFilesAreListedAndTheRootHasNoParentRow) {
 TEST_F(MainFileCtlTest, TitlesAreReadTwoPerTickFromSevenRowsAboveTheCursorThenStored) {
   std::vector<std::pair<std::string, std::string>> songs;
   for (int i = 0; i < 20; ++i) {
-    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
-    songs.push_back({"music/f" + n + ".mdx", " Title\x1b[31m " + n});
+    char n[8];
+    std::snprintf(n, sizeof n, "%02d", i);
+    songs.push_back({std::string("music/f") + n + ".mdx", std::string(" Title\x1b[31m ") + n});
   }
   Make(songs);
   List(music_);  // row 0 "..", rows 1..20 the files
