@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,32 @@ TEST_F(CliTest, ListPrintsTheRowsAndTheSecondRunTakesTitlesFromTheCatalog) {
   EXPECT_NE(third.output.find("d.mdx          New one\n"), std::string::npos) << third.output;
   EXPECT_EQ(third.output.find("Changed"), std::string::npos);
   EXPECT_GT(fs::file_size(dir_ / "home" / "Catalog" / "catalog.dat"), dataSize);
+}
+
+TEST_F(CliTest, ListsTheTestSongsWithTheirTitlesTheSameWayTwice) {
+  const fs::path songs = fs::path(HIBIKI_TESTSONGS_DIR) / "mdx";
+  if (!fs::is_directory(songs)) GTEST_SKIP() << "no test songs at " << songs;
+  // Everything but the drive rows, whose free space changes from run to run.
+  auto rows = [](const std::string& output) {
+    std::string kept, line;
+    std::istringstream in(output);
+    while (std::getline(in, line))
+      if (line.rfind(" - ", 0) != 0) kept += line + "\n";
+    return kept;
+  };
+  const RunResult first = Run("list '" + songs.string() + "'");
+  ASSERT_EQ(first.status, 0) << first.output;
+  for (const char* name : {"BOM_01.MDX", "DRA02.MDX", "KMSM037.mdx", "legato.mdx", "vol.mdx"}) {
+    const size_t at = first.output.find(std::string("\n") + name);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << first.output;
+    const std::string line = first.output.substr(at + 1, first.output.find('\n', at + 1) - at - 1);
+    EXPECT_GT(line.size(), 16u) << line;  // name, padding and a title
+    EXPECT_EQ(line.find("[file not found]"), std::string::npos) << line;
+  }
+  EXPECT_EQ(first.output.find(".PDX"), std::string::npos);
+  const RunResult second = Run("list '" + songs.string() + "'");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(rows(second.output), rows(first.output));
 }
 
 }  // namespace
