@@ -44,8 +44,8 @@ void TgFileInfo::SetFile(const std::string& virtualPath) {
   displayCached_ = false;
   body_.VirtualPath = virtualPath;
   if (virtualPath.empty()) return;
-  // Network paths ("\...") and native POSIX paths (no backslash, no colon) skip the
-  // drive tests.
+  // Network paths ("\...") and native POSIX paths (absolute, or without backslash
+  // and colon) skip the drive tests.
   const bool native =
       virtualPath[0] == '/' || virtualPath.find_first_of("\\:") == std::string::npos;
   if (virtualPath[0] != '\\' && !native) {
