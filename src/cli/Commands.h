@@ -16,5 +16,6 @@ inline constexpr int kExitSilent = 3;
 int InfoCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);
 int PlayCommand(const std::vector<std::string>& args);
+int ListCommand(const std::vector<std::string>& args);
 
 }  // namespace hibiki::cli

@@ -43,10 +43,7 @@ int main(int argc, char** argv) {
   if (command == "info") return InfoCommand(rest);
   if (command == "render") return RenderCommand(rest);
   if (command == "play") return PlayCommand(rest);
-  if (command == "list") {
-    Error("list is not available yet");
-    return kExitUsage;
-  }
+  if (command == "list") return ListCommand(rest);
   if (command == "--help" || command == "-h" || command == "help") {
     Usage();
     return kExitOk;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -217,7 +218,8 @@ TEST_F(CliTest, FailuresAndWrongUsage) {
        "cannot write"},
       {"play", 2, "usage"},
       {"play '" + song + "' --device radio", 2, "unknown device"},
-      {"list '" + dir_.string() + "'", 2, "not available"},
+      {"list", 2, "usage"},
+      {"list '" + (dir_ / "no-such-folder").string() + "'", 1, "no such folder"},
       {"info", 2, "usage"},
   };
   for (const auto& c : cases) {
@@ -302,6 +304,79 @@ TEST_F(CliTest, PlayStopsAfterTheGivenSeconds) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("  00:0"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("loop 0"), std::string::npos);
+}
+
+TEST_F(CliTest, ListPrintsTheRowsAndTheSecondRunTakesTitlesFromTheCatalog) {
+  fs::create_directories(dir_ / "songs" / "sub");
+  Song("songs/a.mdx", kLoopingSong, "\x83\x65\x83\x58\x83\x67 song");
+  Song("songs/b.mdx", kLoopingSong);
+  Song("songs/c.spc", "");  // no SNESAPU library beside the stand-in Kagura
+  Song("songs/readme.txt", "");
+  const std::string songs = (dir_ / "songs").string();
+  const std::vector<std::string> expected = {
+      " < Directory > .. " + songs + "/",
+      " < Directory > sub",
+      "a.mdx          テスト song",
+      "b.mdx          Test song",
+      " < Directory > .. " + songs + "/",
+  };
+  auto checkRows = [&](const RunResult& r) {
+    ASSERT_EQ(r.status, 0) << r.output;
+    size_t at = 0;
+    for (const std::string& line : expected) {
+      const size_t found = r.output.find(line + "\n", at);
+      ASSERT_NE(found, std::string::npos) << line << "\n" << r.output;
+      at = found + line.size();
+    }
+    EXPECT_NE(r.output.find(" - #:\\ Drive - Soundlake ________ no analyze\n"), std::string::npos);
+    EXPECT_EQ(r.output.find("c.spc"), std::string::npos);
+    EXPECT_EQ(r.output.find("readme"), std::string::npos);
+  };
+  checkRows(Run("list '" + songs + "'"));
+  EXPECT_TRUE(fs::exists(dir_ / "home" / "Catalog" / "catalog.idx"));
+  const auto dataSize = fs::file_size(dir_ / "home" / "Catalog" / "catalog.dat");
+
+  // The songs change behind the catalog's back: the second run shows the stored
+  // titles, so it read none of them, and stores nothing new.
+  Song("songs/a.mdx", kLoopingSong, "Changed");
+  Song("songs/b.mdx", kLoopingSong, "Changed");
+  const RunResult second = Run("list '" + songs + "'");
+  checkRows(second);
+  EXPECT_EQ(second.output.find("Changed"), std::string::npos);
+  EXPECT_EQ(fs::file_size(dir_ / "home" / "Catalog" / "catalog.dat"), dataSize);
+
+  // A new song is read and the folder stored again.
+  Song("songs/d.mdx", kLoopingSong, "New one");
+  const RunResult third = Run("list '" + songs + "'");
+  EXPECT_NE(third.output.find("d.mdx          New one\n"), std::string::npos) << third.output;
+  EXPECT_EQ(third.output.find("Changed"), std::string::npos);
+  EXPECT_GT(fs::file_size(dir_ / "home" / "Catalog" / "catalog.dat"), dataSize);
+}
+
+TEST_F(CliTest, ListsTheTestSongsWithTheirTitlesTheSameWayTwice) {
+  const fs::path songs = fs::path(HIBIKI_TESTSONGS_DIR) / "mdx";
+  if (!fs::is_directory(songs)) GTEST_SKIP() << "no test songs at " << songs;
+  // Everything but the drive rows, whose free space changes from run to run.
+  auto rows = [](const std::string& output) {
+    std::string kept, line;
+    std::istringstream in(output);
+    while (std::getline(in, line))
+      if (line.rfind(" - ", 0) != 0) kept += line + "\n";
+    return kept;
+  };
+  const RunResult first = Run("list '" + songs.string() + "'");
+  ASSERT_EQ(first.status, 0) << first.output;
+  for (const char* name : {"BOM_01.MDX", "DRA02.MDX", "KMSM037.mdx", "legato.mdx", "vol.mdx"}) {
+    const size_t at = first.output.find(std::string("\n") + name);
+    ASSERT_NE(at, std::string::npos) << name << "\n" << first.output;
+    const std::string line = first.output.substr(at + 1, first.output.find('\n', at + 1) - at - 1);
+    EXPECT_GT(line.size(), 16u) << line;  // name, padding and a title
+    EXPECT_EQ(line.find("[file not found]"), std::string::npos) << line;
+  }
+  EXPECT_EQ(first.output.find(".PDX"), std::string::npos);
+  const RunResult second = Run("list '" + songs.string() + "'");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(rows(second.output), rows(first.output));
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "files/CatalogFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace hibiki {
+
+TCatalogFile::~TCatalogFile() { Close(); }
+
+TCatalogFile::TCatalogFile(TCatalogFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+TCatalogFile& TCatalogFile::operator=(TCatalogFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool TCatalogFile::Open(const std::string& path, Mode mode) {
+  Close();
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::ReadWrite: flags |= O_RDWR; break;
+    case Mode::CreateReadWrite: flags |= O_RDWR | O_CREAT; break;
+  }
+  fd_ = ::open(path.c_str(), flags, 0644);
+  if (fd_ < 0) return false;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+void TCatalogFile::Close() {
+  if (fd_ >= 0) ::close(fd_);  // closing also drops the lock
+  fd_ = -1;
+}
+
+bool TCatalogFile::Lock(bool exclusive) {
+  if (fd_ < 0) return false;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (::flock(fd_, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+int64_t TCatalogFile::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool TCatalogFile::ReadAt(int64_t offset, size_t n, std::vector<uint8_t>& out) const {
+  out.resize(n);
+  if (fd_ < 0 || offset < 0) return false;
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = ::pread(fd_, out.data() + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    done += static_cast<size_t>(r);
+  }
+  return true;
+}
+
+bool TCatalogFile::ReadAll(std::vector<uint8_t>& out) const {
+  const int64_t size = Size();
+  if (size < 0) return false;
+  return ReadAt(0, static_cast<size_t>(size), out);
+}
+
+bool TCatalogFile::WriteAt(int64_t offset, const uint8_t* data, size_t n) {
+  if (fd_ < 0 || offset < 0) return false;
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t w = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool TCatalogFile::Truncate(int64_t size) {
+  return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+bool TCatalogFile::Sync() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+
+}  // namespace hibiki

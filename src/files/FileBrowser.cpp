@@ -1,0 +1,36 @@
+#include "files/FileBrowser.h"
+
+#include <filesystem>
+
+namespace hibiki {
+
+TFileBrowser::TFileBrowser(IUiHost& host, IFilePlayer& player, const std::string& catalogFolder,
+                           std::vector<TDriveEntry> drives)
+    : files_(grid_),
+      catalog_(host),
+      online_(host),
+      list_(TFileListParts{host, files_, catalog_, player, online_, nullptr, nullptr,
+                           std::move(drives)}) {
+  catalog_.Init(catalogFolder);
+  catalog_.LoadIndex();
+}
+
+bool TFileBrowser::ListFolder(const std::string& folder) {
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+  std::string path = std::filesystem::absolute(folder, ec).lexically_normal().string();
+  if (ec) return false;
+  list_.SetCurrentPath(path);
+  list_.SetDrivePath(list_.CurrentPath());
+  list_.RefreshList();
+  list_.FillAllTitles();
+  return true;
+}
+
+std::vector<std::string> TFileBrowser::RowTexts() const {
+  std::vector<std::string> texts;
+  for (int32_t i = 0; i < files_.RowCount(); ++i) texts.push_back(files_.RowText(i, list_.CurrentPath()));
+  return texts;
+}
+
+}  // namespace hibiki

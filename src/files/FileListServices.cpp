@@ -1,0 +1,12 @@
+#include "files/FileListServices.h"
+
+#include "util/UiHost.h"
+
+namespace hibiki {
+
+bool TUnavailableOnlineFolders::ListFolder(const std::string&, std::vector<TFilesItem>&) {
+  host_.ShowMessage(kUnavailableText, kCaption);
+  return false;
+}
+
+}  // namespace hibiki

@@ -1,0 +1,22 @@
+#pragma once
+// Small text rules of the file list and the catalog.
+
+#include <cstddef>
+#include <string>
+
+namespace hibiki {
+
+// Removes control characters and blanks (bytes up to 0x20) at both ends.
+std::string TrimBlanks(const std::string& text);
+// The code-page-932 text cut to at most maxBytes without splitting a two-byte
+// character.
+std::string CutCp932(const std::string& text, size_t maxBytes);
+
+// Width of a UTF-8 text in code-page-932 bytes: one for ASCII and half-width
+// katakana, two for every other character (characters code page 932 lacks are
+// drawn as wide as a full-width one).
+size_t Cp932Width(const std::string& utf8);
+// The longest start of a UTF-8 text whose code-page-932 width is at most maxWidth.
+std::string CutToCp932Width(const std::string& utf8, size_t maxWidth);
+
+}  // namespace hibiki
