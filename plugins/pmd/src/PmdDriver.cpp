@@ -472,6 +472,7 @@ void Driver::NoteOn(Part& p, uint8_t byte, int length) {
   UpdatePitch(p);
   UpdateVolume(p);
   KeyOn(p);
+  if (p.kind == Kind::kSsg) UpdateVolume(p);  // the level opens with the key
   p.volNext = 0;
 }
 
