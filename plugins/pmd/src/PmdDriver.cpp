@@ -224,10 +224,11 @@ void Driver::Start() {
   random_ = 0x12345678;
   ResetParts();
   playing_ = true;
-  // Parts start with a read at the first tick.
+  // The first tick runs at once: the song's first notes start at time 0.
   for (auto& p : parts_) {
     if (p->active) p->leng = 1;
   }
+  Tick();
 }
 
 void Driver::Stop() {

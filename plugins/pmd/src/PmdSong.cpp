@@ -44,17 +44,14 @@ std::string SongMemo(std::span<const uint8_t> file, int index) {
   if (type < 0x48) --slot;
   if (type < 0x42) --slot;
   if (slot < 0) return {};
+  // The compiler points every entry at a string (an empty one when absent); a 0
+  // pointer ends the table.
   for (int i = 0; i <= slot; ++i) {
-    const uint16_t ptr = Word(body, table + 2 * static_cast<size_t>(i));
-    if (table + 2 * static_cast<size_t>(i) + 1 >= body.size()) return {};
-    if (ptr == 0) {
-      // The end of the table, or an absent string.
-      if (i == slot) return {};
-      if (i >= 6 - (type < 0x48) - (type < 0x42)) return {};  // memo lines end at the first 0
-      continue;
-    }
+    const size_t at = table + 2 * static_cast<size_t>(i);
+    if (at + 1 >= body.size()) return {};
+    const uint16_t ptr = Word(body, at);
+    if (ptr == 0 || ptr >= body.size()) return {};
     if (i != slot) continue;
-    if (ptr >= body.size()) return {};
     const auto* start = reinterpret_cast<const char*>(body.data() + ptr);
     return std::string(start, strnlen(start, body.size() - ptr));
   }

@@ -278,7 +278,7 @@ TEST(PmdDriver, StringsOfTheSongByIndex) {
   EXPECT_EQ(SongMemo(song, 0), "VOICE.PPC");
   EXPECT_EQ(SongMemo(song, 1), "Title");
   EXPECT_EQ(SongMemo(song, 2), "Composer");
-  EXPECT_EQ(SongMemo(song, 3), "");  // absent arranger
+  EXPECT_EQ(SongMemo(song, 3), "");  // an empty arranger
   EXPECT_EQ(SongMemo(song, 4), "memo 1");
   EXPECT_EQ(SongMemo(song, 6), "");
   EXPECT_EQ(SongMemo(song, -3), "");

@@ -65,7 +65,7 @@ class SongBuilder {
     for (const auto& s : strings_) {
       std::vector<uint8_t> bytes(s.begin(), s.end());
       bytes.push_back(0);
-      stringAt.push_back(s.empty() ? 0 : append(bytes));
+      stringAt.push_back(append(bytes));
     }
     const size_t ext = body.size();
     for (size_t at : stringAt) {
