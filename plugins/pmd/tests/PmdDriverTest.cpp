@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BankBuilder.h"
 #include "PmdSongBuilder.h"
 #include "pmd/PmdDriver.h"
 
@@ -317,6 +318,67 @@ TEST(PmdDriver, DamagedSongsAreRefusedOrPlaySafely) {
     Play(d, 0.2);
     d.SeekMs(1000);
     Play(d, 0.1);
+  }
+}
+
+TEST(PmdDriver, PcmPartsPlayTheirSamples) {
+  namespace bank = chips::pc98pcm::testing;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> (*file)();
+    int part;
+  };
+  const Case cases[] = {
+      {"ADPCM from a PPC bank", [] { return bank::Ppc(64); }, 9},
+      {"86 PCM from a P86 bank", [] { return bank::P86(20000); }, 9},
+      {"PPZ 1 from a PZI bank", [] { return bank::Pzi({20000}, 16000); }, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // o5g plays a sample at its own rate; the PPZ part starts through B4 in part J.
+    const std::vector<uint8_t> notes = {0xFF, 0x00, 0xFD, c.part == 9 ? uint8_t{255} : uint8_t{15}, 0x47, 96, 0x80};
+    SongBuilder builder;
+    if (c.part == 9) {
+      builder.Part(9, Concat({Head(), notes}));
+    } else {
+      // J: B4 with the first PPZ part's data right behind the eight pointers.
+      std::vector<uint8_t> j = {0xB4};
+      const uint16_t first = 0x1A + 1 + 16 + 1;  // after J's B4, its pointers and its end byte
+      j.push_back(first & 0xFF);
+      j.push_back(first >> 8);
+      j.resize(17, 0);
+      j.push_back(0x80);
+      j.insert(j.end(), notes.begin(), notes.end());
+      builder.Part(9, j);
+    }
+    Driver driver;
+    Recorder rec;
+    rec.driver = &driver;
+    driver.SetWriteHook(&Recorder::Hook, &rec);
+    ASSERT_TRUE(driver.Load(builder.Build(), nullptr));
+    std::string error;
+    const std::vector<uint8_t> file = c.file();
+    if (c.part == 16) {
+      ASSERT_TRUE(driver.LoadPpz(0, file, &error)) << error;
+    } else if (std::string(c.name).find("P86") != std::string::npos) {
+      ASSERT_TRUE(driver.LoadP86(file, &error)) << error;
+    } else {
+      ASSERT_TRUE(driver.LoadPpc(file, &error)) << error;
+    }
+    driver.Start();
+    EXPECT_GT(Play(driver, 0.3).Rms(), 100);
+    if (std::string(c.name).find("PPC") != std::string::npos) {
+      // 16 kHz at 55467 Hz: delta-N 0x49BA, keyed with memory playback.
+      int32_t deltaN = 0;
+      bool started = false;
+      for (const auto& w : rec.writes) {
+        if (w.address == 0x109) deltaN = (deltaN & 0xFF00) | w.value;
+        if (w.address == 0x10A) deltaN = (deltaN & 0xFF) | (w.value << 8);
+        started = started || (w.address == 0x100 && w.value == 0xA0);
+      }
+      EXPECT_NEAR(deltaN, 0x49BA, 2);
+      EXPECT_TRUE(started);
+    }
   }
 }
 
