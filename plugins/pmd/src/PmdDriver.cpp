@@ -442,9 +442,10 @@ void Driver::NoteOn(Part& p, uint8_t byte, int length) {
   note = semis % 12;
   p.note = static_cast<uint8_t>(octave << 4 | note);
   p.shown = p.note;
-  // Gate: q cuts ticks off the end, Q keeps a fraction, both with a minimum.
+  // Gate: q cuts ticks off the end, Q cuts a fraction (x/256 of the note), both
+  // keeping a minimum length.
   int gate = p.qCut;
-  if (p.qFrac > 0) gate += length - (length * p.qFrac) / 256;
+  if (p.qFrac > 0) gate += (length * p.qFrac) / 256;
   if (p.qRandom > 0) {
     random_ = random_ * 1103515245u + 12345u;
     gate += static_cast<int>((random_ >> 16) % static_cast<uint32_t>(p.qRandom + 1));

@@ -3,6 +3,7 @@
 // the real songs of the test folder play with sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -164,6 +165,25 @@ TEST(PmdDriver, GateTieAndRestShapeTheKeyOff) {
   ASSERT_GE(off.size(), 2u);
   EXPECT_EQ(off[0] - on[0], 8);
   EXPECT_EQ(off[1] - on[1], 18);
+}
+
+TEST(PmdDriver, FractionGateCutsItsShareOfEachNote) {
+  // Q7 is stored as 0x20: 32/256 of a 16-tick note (2 ticks) is cut.
+  const std::vector<uint8_t> data = {0xFC, 200, 0xFF, 0x01, 0xC4, 0x20, 0x39, 16, 0x39, 16, 0x80};
+  Driver driver;
+  Recorder rec;
+  rec.driver = &driver;
+  driver.SetWriteHook(&Recorder::Hook, &rec);
+  ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
+  driver.Start();
+  Play(driver, 0.6);
+  std::vector<int32_t> on, off;
+  for (const auto& w : rec.writes) {
+    if (w.address == 0x28 && (w.value & 7) == 0) ((w.value & 0xF0) != 0 ? on : off).push_back(w.tick);
+  }
+  // Each key-on is preceded by a key-off of the same tick; the cut shows as the off between.
+  ASSERT_EQ(on.size(), 2u);
+  EXPECT_NE(std::find(off.begin(), off.end(), on[0] + 14), off.end());
 }
 
 TEST(PmdDriver, RepeatsBreaksAndTheSongLoop) {
