@@ -8,6 +8,7 @@
 
 #include "pc98pcm/P86Player.h"
 #include "pc98pcm/PcmBanks.h"
+#include "pc98pcm/PpsPlayer.h"
 #include "pc98pcm/Ppz8.h"
 #include "ym2608/Ym2608.h"
 
@@ -81,7 +82,8 @@ struct Driver::Part {
 Driver::Driver()
     : chip_(std::make_unique<chips::Ym2608>()),
       ppz_(std::make_unique<chips::pc98pcm::Ppz8>(kRate)),
-      p86_(std::make_unique<chips::pc98pcm::P86Player>(kRate)) {
+      p86_(std::make_unique<chips::pc98pcm::P86Player>(kRate)),
+      pps_(std::make_unique<chips::pc98pcm::PpsPlayer>(kRate)) {
   for (int i = 0; i < kPartCount; ++i) parts_.push_back(std::make_unique<Part>());
 }
 
@@ -123,6 +125,11 @@ bool Driver::LoadPpz(int bank, std::span<const uint8_t> file, std::string* error
   return ppz_->LoadBank(bank, file, error);
 }
 
+bool Driver::LoadPps(std::span<const uint8_t> file, std::string* error) {
+  ppsLoaded_ = pps_->LoadBank(file, error);
+  return ppsLoaded_;
+}
+
 int Driver::LoadRhythmSounds(const std::string& folder) {
   return chip_->LoadRhythmSounds(folder).loaded;
 }
@@ -131,6 +138,7 @@ void Driver::SetInterpolation(bool on) {
   const auto mode = on ? chips::pcm::Interpolation::Linear : chips::pcm::Interpolation::Nearest;
   chip_->SetAdpcmInterpolation(mode);
   ppz_->SetInterpolation(mode);
+  pps_->SetInterpolation(mode);
   p86_->SetInterpolation(mode);
 }
 
@@ -195,6 +203,7 @@ void Driver::Start() {
   chip_->Reset();
   for (int c = 0; c < 8; ++c) ppz_->Stop(c);
   p86_->Stop();
+  pps_->Stop();
   sound_ = true;
   Write(0x29, 0x80);  // channels 4-6 on
   Write(0x27, 0x00);
@@ -237,6 +246,7 @@ void Driver::Stop() {
     chip_->Reset();
     for (int c = 0; c < 8; ++c) ppz_->Stop(c);
     p86_->Stop();
+    pps_->Stop();
   }
 }
 
@@ -381,6 +391,14 @@ void Driver::PlayDrums(uint16_t bits) {
     if ((bits & (1u << i)) != 0) keys |= kMap[i];
   }
   if (keys != 0) Write(0x10, keys);
+  if (ppsUse_ && ppsLoaded_ && sound_) {
+    for (int i = 0; i < 14; ++i) {
+      if ((bits & (1u << i)) != 0) {
+        pps_->Play(i);
+        break;
+      }
+    }
+  }
 }
 
 void Driver::ReadCommands(Part& p) {
@@ -1144,6 +1162,7 @@ void Driver::Render(int16_t* stereo, size_t frames) {
     mix_.assign(chunk * 2, 0);
     ppz_->Mix(mix_.data(), chunk);
     p86_->Mix(mix_.data(), chunk);
+    pps_->Mix(mix_.data(), chunk);
     const int64_t songGain = songFade_ > 0 ? std::max(0, 255 - songFadeLevel_) * 257 : 65536;
     for (size_t i = 0; i < chunk; ++i) {
       int64_t gain = fadeLevel_ * songGain >> 16;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -222,6 +223,40 @@ TEST(PmdDriver, RepeatsBreaksAndTheSongLoop) {
   EXPECT_GE(driver.LoopCount(), 2);
 }
 
+TEST(PmdDriver, Fm3ExtendedPartsShareTheChannelBySlots) {
+  // Part C (at 0x1C) starts part X behind its own data; C keys slots 1-2 on
+  // 0x39, X keys slots 3-4 on 0x40.
+  const std::vector<uint8_t> c = {0xC6, 0x2A, 0x00, 0, 0, 0, 0, 0xCF, 0x30, 0xFF, 0x01, 0x39, 48, 0x80,
+                                  0xCF, 0xC0, 0xFF, 0x01, 0x40, 48, 0x80};
+  Driver driver;
+  Recorder rec;
+  rec.driver = &driver;
+  driver.SetWriteHook(&Recorder::Hook, &rec);
+  ASSERT_TRUE(driver.Load(SongBuilder().Part(2, c).Build(), nullptr));
+  driver.Start();
+  EXPECT_GT(Play(driver, 0.3).Rms(), 100);
+  std::vector<uint8_t> keys;
+  std::map<uint16_t, uint8_t> last;
+  bool special = false;
+  for (const auto& w : rec.writes) {
+    if (w.address == 0x28 && (w.value & 7) == 2) keys.push_back(w.value);
+    if (w.address == 0x27 && w.value == 0x40) special = true;
+    last[w.address] = w.value;
+  }
+  EXPECT_TRUE(special);
+  ASSERT_GE(keys.size(), 2u);
+  EXPECT_EQ(keys[0], 0x32);
+  EXPECT_EQ(keys[1], 0xF2);
+  // Slot frequencies: S1 (0xA9/0xAD) and S2 (0xAA/0xAE) at 0x410 block 3, S3
+  // (0xA8/0xAC) and S4 (0xA2/0xA6) at 0x26A block 4.
+  EXPECT_EQ(last[0xA9], 0x10);
+  EXPECT_EQ(last[0xAD], 0x1C);
+  EXPECT_EQ(last[0xAA], 0x10);
+  EXPECT_EQ(last[0xA8], 0x6A);
+  EXPECT_EQ(last[0xAC], 0x22);
+  EXPECT_EQ(last[0xA2], 0x6A);
+}
+
 TEST(PmdDriver, RhythmPatternsKeyTheRhythmSounds) {
   // K plays R0 twice; R0 = bass drum + closed hi-hat, rest.
   const std::vector<uint8_t> k = {0x00, 0x00, 0x80};
@@ -243,6 +278,14 @@ TEST(PmdDriver, RhythmPatternsKeyTheRhythmSounds) {
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[1] - hits[0], 24);
   EXPECT_FALSE(driver.Playing());
+
+  // With a PPS bank in use the bass drum (drum 0) also plays PPS sample 0.
+  ASSERT_TRUE(driver.LoadPps(chips::pc98pcm::testing::Pps(2000), nullptr));
+  driver.Start();
+  EXPECT_LT(Play(driver, 0.1).Rms(), 20);  // no rhythm sounds here: silence
+  driver.SetPpsUse(true);
+  driver.Start();
+  EXPECT_GT(Play(driver, 0.1).Rms(), 100);
 }
 
 TEST(PmdDriver, MaskedPartsKeyNothingAndOthersPlayOn) {

@@ -235,6 +235,7 @@ int32_t LoadSongSamples(std::span<const uint8_t> song) {
       note(kPpsMissing);
     } else {
       L.ppsPath = found;
+      L.driver.LoadPps(bytes, &error);
     }
   }
   const std::string ppz = hibiki::pmd::SongMemo(song, -2);
@@ -417,7 +418,7 @@ void setpcmrate(int32_t rate) {
 }
 
 void setppzrate(int32_t) {}
-void setppsuse(int32_t) {}
+void setppsuse(int32_t use) { Lib().driver.SetPpsUse(use != 0); }
 void setrhythmwithssgeffect(int32_t) {}
 void setpmd86pcmmode(int32_t mode) { Lib().pmd86Mode = mode != 0; }
 int32_t getpmd86pcmmode(void) { return Lib().pmd86Mode; }
@@ -516,6 +517,7 @@ int32_t pps_load(const char* fileName) {
     return kPpsMissing;
   }
   Lib().ppsPath = fileName;
+  Lib().driver.LoadPps(bytes, &error);
   return kOk;
 }
 int32_t p86_load(const char* fileName) {

@@ -15,6 +15,7 @@ class Ym2608;
 namespace pc98pcm {
 class Ppz8;
 class P86Player;
+class PpsPlayer;
 }  // namespace pc98pcm
 }  // namespace hibiki::chips
 
@@ -64,6 +65,10 @@ class Driver {
   bool LoadPpc(std::span<const uint8_t> file, std::string* error);
   bool LoadP86(std::span<const uint8_t> file, std::string* error);
   bool LoadPpz(int bank, std::span<const uint8_t> file, std::string* error);
+  // PPS (SSG PCM) drums: with a bank loaded and PPS in use, the rhythm part's
+  // drum number n also plays PPS sample n.
+  bool LoadPps(std::span<const uint8_t> file, std::string* error);
+  void SetPpsUse(bool use) { ppsUse_ = use; }
   // The six YM2608 rhythm sounds from a folder; the number found.
   int LoadRhythmSounds(const std::string& folder);
 
@@ -137,6 +142,9 @@ class Driver {
   std::unique_ptr<chips::Ym2608> chip_;
   std::unique_ptr<chips::pc98pcm::Ppz8> ppz_;
   std::unique_ptr<chips::pc98pcm::P86Player> p86_;
+  std::unique_ptr<chips::pc98pcm::PpsPlayer> pps_;
+  bool ppsLoaded_ = false;
+  bool ppsUse_ = false;
   std::vector<std::pair<uint16_t, uint16_t>> ppcAddresses_;
   bool useP86_ = false;
   std::vector<std::unique_ptr<Part>> parts_;
