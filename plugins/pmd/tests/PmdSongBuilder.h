@@ -86,9 +86,8 @@ class SongBuilder {
     body.insert(body.end(), voice.begin(), voice.end());
     body.push_back(0x00);
     body.push_back(0xFF);
-    std::vector<uint8_t> file{0x00};
-    file.insert(file.end(), body.begin(), body.end());
-    return file;
+    body.insert(body.begin(), uint8_t{0x00});  // the machine byte
+    return body;
   }
 
  private:
