@@ -61,7 +61,8 @@ std::vector<TDriverRow> BuiltInRows() {
     r.name = "PMD";
     r.nativeRate = 55467;
     r.libraryFiles = {TPMD::kLibraryFileName};
-    r.extensions = {".m", ".m2", ".mz"};
+    // .m26 and .m86 are the names users give songs made for the 26 and 86 boards.
+    r.extensions = {".m", ".m2", ".mz", ".m26", ".m86"};
     r.group = 2;
     r.notLoadedText = "PMDWin.DLLが組み込まれていません。";
     r.create = Create<TPMD>;

@@ -1,28 +1,629 @@
 #include "drivers/pmd/PMD.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "drivers/PluginFolder.h"
 #include "drivers/gFileInfo.h"
+#include "util/Cp932Text.h"
+#include "util/FileUtil.h"
+#include "util/UiHost.h"
+#include "vis/Visual.h"
+#include "vis/VisualSink.h"
 
 namespace hibiki {
+
+namespace pw = hibiki::pmdwin;
+
+struct TPMD::Entry {
+  decltype(&::getversion) getversion = nullptr;
+  decltype(&::getinterfaceversion) getinterfaceversion = nullptr;
+  decltype(&::pmd_CoCreateInstance) pmd_CoCreateInstance = nullptr;
+  decltype(&::pmdwininit) pmdwininit = nullptr;
+  decltype(&::loadrhythmsample) loadrhythmsample = nullptr;
+  decltype(&::setpcmdir) setpcmdir = nullptr;
+  decltype(&::setpcmrate) setpcmrate = nullptr;
+  decltype(&::setppzrate) setppzrate = nullptr;
+  decltype(&::setppsuse) setppsuse = nullptr;
+  decltype(&::setrhythmwithssgeffect) setrhythmwithssgeffect = nullptr;
+  decltype(&::setpmd86pcmmode) setpmd86pcmmode = nullptr;
+  decltype(&::getpmd86pcmmode) getpmd86pcmmode = nullptr;
+  decltype(&::music_load) music_load = nullptr;
+  decltype(&::music_load2) music_load2 = nullptr;
+  decltype(&::music_start) music_start = nullptr;
+  decltype(&::music_stop) music_stop = nullptr;
+  decltype(&::fadeout) fadeout = nullptr;
+  decltype(&::fadeout2) fadeout2 = nullptr;
+  decltype(&::getpcmdata) getpcmdata = nullptr;
+  decltype(&::setfmcalc55k) setfmcalc55k = nullptr;
+  decltype(&::setppsinterpolation) setppsinterpolation = nullptr;
+  decltype(&::setp86interpolation) setp86interpolation = nullptr;
+  decltype(&::setppzinterpolation) setppzinterpolation = nullptr;
+  decltype(&::getmemo) getmemo = nullptr;
+  decltype(&::getmemo2) getmemo2 = nullptr;
+  decltype(&::getmemo3) getmemo3 = nullptr;
+  decltype(&::fgetmemo) fgetmemo = nullptr;
+  decltype(&::fgetmemo2) fgetmemo2 = nullptr;
+  decltype(&::fgetmemo3) fgetmemo3 = nullptr;
+  decltype(&::getmusicfilename) getmusicfilename = nullptr;
+  decltype(&::getpcmfilename) getpcmfilename = nullptr;
+  decltype(&::getppcfilename) getppcfilename = nullptr;
+  decltype(&::getppsfilename) getppsfilename = nullptr;
+  decltype(&::getp86filename) getp86filename = nullptr;
+  decltype(&::getppzfilename) getppzfilename = nullptr;
+  decltype(&::ppc_load) ppc_load = nullptr;
+  decltype(&::pps_load) pps_load = nullptr;
+  decltype(&::p86_load) p86_load = nullptr;
+  decltype(&::ppz_load) ppz_load = nullptr;
+  decltype(&::maskon) maskon = nullptr;
+  decltype(&::maskoff) maskoff = nullptr;
+  decltype(&::setfmvoldown) setfmvoldown = nullptr;
+  decltype(&::setssgvoldown) setssgvoldown = nullptr;
+  decltype(&::setrhythmvoldown) setrhythmvoldown = nullptr;
+  decltype(&::setadpcmvoldown) setadpcmvoldown = nullptr;
+  decltype(&::setppzvoldown) setppzvoldown = nullptr;
+  decltype(&::getfmvoldown) getfmvoldown = nullptr;
+  decltype(&::getfmvoldown2) getfmvoldown2 = nullptr;
+  decltype(&::getssgvoldown) getssgvoldown = nullptr;
+  decltype(&::getssgvoldown2) getssgvoldown2 = nullptr;
+  decltype(&::getrhythmvoldown) getrhythmvoldown = nullptr;
+  decltype(&::getrhythmvoldown2) getrhythmvoldown2 = nullptr;
+  decltype(&::getadpcmvoldown) getadpcmvoldown = nullptr;
+  decltype(&::getadpcmvoldown2) getadpcmvoldown2 = nullptr;
+  decltype(&::getppzvoldown) getppzvoldown = nullptr;
+  decltype(&::getppzvoldown2) getppzvoldown2 = nullptr;
+  decltype(&::setpos) setpos = nullptr;
+  decltype(&::setpos2) setpos2 = nullptr;
+  decltype(&::getpos) getpos = nullptr;
+  decltype(&::getpos2) getpos2 = nullptr;
+  decltype(&::getlength) getlength = nullptr;
+  decltype(&::getlength2) getlength2 = nullptr;
+  decltype(&::getloopcount) getloopcount = nullptr;
+  decltype(&::setfmwait) setfmwait = nullptr;
+  decltype(&::setssgwait) setssgwait = nullptr;
+  decltype(&::setrhythmwait) setrhythmwait = nullptr;
+  decltype(&::setadpcmwait) setadpcmwait = nullptr;
+  decltype(&::getopenwork) getopenwork = nullptr;
+  decltype(&::getpartwork) getpartwork = nullptr;
+  decltype(&::getarenabase) getarenabase = nullptr;
+};
+
 namespace {
-using VersionFn = int32_t (*)();
+
+constexpr size_t kMemoBuffer = 1025;
+constexpr const char* kCaption = "PMDWin.DLL読み込みエラー";
+constexpr int kChannelParts[16] = {0, 1, 2, 6, 7, 8, 9, 10, 3, 4, 5, 16, 17, 18, 19, 20};
+constexpr const char* kMemoPrefix[6] = {"Title   :", "Composer:", "Arranger:",
+                                        "Memo1   :", "Memo2   :", "Memo3   :"};
+constexpr const char* kSampleLabels[3] = {"PCM,PPC", "PPS", "PPZ"};
+
+template <typename Fn>
+bool Bind(LibraryLoader& library, const char* name, Fn& slot) {
+  slot = library.Bind<Fn>(name);
+  return slot != nullptr;
+}
+
+int32_t Read32(const uint8_t* at) {
+  int32_t value;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+
+std::string TextOf(const char* buffer, size_t limit) {
+  return std::string(buffer, strnlen(buffer, limit));
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+std::string FileNamePart(const std::string& path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return bytes;
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() < (16u << 20)) {
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  std::fclose(f);
+  return bytes;
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+TPMD::TPMD(IDriverContext& context) : TDriverAdapter(context) {}
+
+TPMD::~TPMD() { Close(); }
+
+bool TPMD::BindAll() {
+  Entry& e = *e_;
+  bool ok = true;
+  ok = Bind(library_, "getversion", e.getversion) && ok;
+  ok = Bind(library_, "getinterfaceversion", e.getinterfaceversion) && ok;
+  ok = Bind(library_, "pmd_CoCreateInstance", e.pmd_CoCreateInstance) && ok;
+  ok = Bind(library_, "pmdwininit", e.pmdwininit) && ok;
+  ok = Bind(library_, "loadrhythmsample", e.loadrhythmsample) && ok;
+  ok = Bind(library_, "setpcmdir", e.setpcmdir) && ok;
+  ok = Bind(library_, "setpcmrate", e.setpcmrate) && ok;
+  ok = Bind(library_, "setppzrate", e.setppzrate) && ok;
+  ok = Bind(library_, "setppsuse", e.setppsuse) && ok;
+  ok = Bind(library_, "setrhythmwithssgeffect", e.setrhythmwithssgeffect) && ok;
+  ok = Bind(library_, "setpmd86pcmmode", e.setpmd86pcmmode) && ok;
+  ok = Bind(library_, "getpmd86pcmmode", e.getpmd86pcmmode) && ok;
+  ok = Bind(library_, "music_load", e.music_load) && ok;
+  ok = Bind(library_, "music_load2", e.music_load2) && ok;
+  ok = Bind(library_, "music_start", e.music_start) && ok;
+  ok = Bind(library_, "music_stop", e.music_stop) && ok;
+  ok = Bind(library_, "fadeout", e.fadeout) && ok;
+  ok = Bind(library_, "fadeout2", e.fadeout2) && ok;
+  ok = Bind(library_, "getpcmdata", e.getpcmdata) && ok;
+  ok = Bind(library_, "setfmcalc55k", e.setfmcalc55k) && ok;
+  ok = Bind(library_, "setppsinterpolation", e.setppsinterpolation) && ok;
+  ok = Bind(library_, "setp86interpolation", e.setp86interpolation) && ok;
+  ok = Bind(library_, "setppzinterpolation", e.setppzinterpolation) && ok;
+  ok = Bind(library_, "getmemo", e.getmemo) && ok;
+  ok = Bind(library_, "getmemo2", e.getmemo2) && ok;
+  ok = Bind(library_, "getmemo3", e.getmemo3) && ok;
+  ok = Bind(library_, "fgetmemo", e.fgetmemo) && ok;
+  ok = Bind(library_, "fgetmemo2", e.fgetmemo2) && ok;
+  ok = Bind(library_, "fgetmemo3", e.fgetmemo3) && ok;
+  ok = Bind(library_, "getmusicfilename", e.getmusicfilename) && ok;
+  ok = Bind(library_, "getpcmfilename", e.getpcmfilename) && ok;
+  ok = Bind(library_, "getppcfilename", e.getppcfilename) && ok;
+  ok = Bind(library_, "getppsfilename", e.getppsfilename) && ok;
+  ok = Bind(library_, "getp86filename", e.getp86filename) && ok;
+  ok = Bind(library_, "getppzfilename", e.getppzfilename) && ok;
+  ok = Bind(library_, "ppc_load", e.ppc_load) && ok;
+  ok = Bind(library_, "pps_load", e.pps_load) && ok;
+  ok = Bind(library_, "p86_load", e.p86_load) && ok;
+  ok = Bind(library_, "ppz_load", e.ppz_load) && ok;
+  ok = Bind(library_, "maskon", e.maskon) && ok;
+  ok = Bind(library_, "maskoff", e.maskoff) && ok;
+  ok = Bind(library_, "setfmvoldown", e.setfmvoldown) && ok;
+  ok = Bind(library_, "setssgvoldown", e.setssgvoldown) && ok;
+  ok = Bind(library_, "setrhythmvoldown", e.setrhythmvoldown) && ok;
+  ok = Bind(library_, "setadpcmvoldown", e.setadpcmvoldown) && ok;
+  ok = Bind(library_, "setppzvoldown", e.setppzvoldown) && ok;
+  ok = Bind(library_, "getfmvoldown", e.getfmvoldown) && ok;
+  ok = Bind(library_, "getfmvoldown2", e.getfmvoldown2) && ok;
+  ok = Bind(library_, "getssgvoldown", e.getssgvoldown) && ok;
+  ok = Bind(library_, "getssgvoldown2", e.getssgvoldown2) && ok;
+  ok = Bind(library_, "getrhythmvoldown", e.getrhythmvoldown) && ok;
+  ok = Bind(library_, "getrhythmvoldown2", e.getrhythmvoldown2) && ok;
+  ok = Bind(library_, "getadpcmvoldown", e.getadpcmvoldown) && ok;
+  ok = Bind(library_, "getadpcmvoldown2", e.getadpcmvoldown2) && ok;
+  ok = Bind(library_, "getppzvoldown", e.getppzvoldown) && ok;
+  ok = Bind(library_, "getppzvoldown2", e.getppzvoldown2) && ok;
+  ok = Bind(library_, "setpos", e.setpos) && ok;
+  ok = Bind(library_, "setpos2", e.setpos2) && ok;
+  ok = Bind(library_, "getpos", e.getpos) && ok;
+  ok = Bind(library_, "getpos2", e.getpos2) && ok;
+  ok = Bind(library_, "getlength", e.getlength) && ok;
+  ok = Bind(library_, "getlength2", e.getlength2) && ok;
+  ok = Bind(library_, "getloopcount", e.getloopcount) && ok;
+  ok = Bind(library_, "setfmwait", e.setfmwait) && ok;
+  ok = Bind(library_, "setssgwait", e.setssgwait) && ok;
+  ok = Bind(library_, "setrhythmwait", e.setrhythmwait) && ok;
+  ok = Bind(library_, "setadpcmwait", e.setadpcmwait) && ok;
+  ok = Bind(library_, "getopenwork", e.getopenwork) && ok;
+  ok = Bind(library_, "getpartwork", e.getpartwork) && ok;
+  ok = Bind(library_, "getarenabase", e.getarenabase) && ok;
+  return ok;
 }
 
 bool TPMD::Open(int32_t rate) {
-  if (!LoadLibrary(kLibraryFileName, rate)) return false;
   RWLock::WriteGuard guard(lock_);
-  auto interfaceVersion = library_.Bind<VersionFn>("getinterfaceversion");
-  if (interfaceVersion == nullptr) return false;
-  const int32_t version = interfaceVersion();
-  if (version < 21 || version > 199) {
-    ShowMessage("PMDWin.DLLはVer0.21～0.99を使用してください。", "PMDWin.DLL読み込みエラー");
+  rate_ = rate;
+  ready_ = false;
+  tempo_ = 0;
+  if (!library_.Load(PluginPath(kLibraryFileName))) return false;
+  e_ = std::make_unique<Entry>();
+  if (!BindAll()) {
+    // A library without every entry point is refused (the program carries on).
+    if (IUiHost* host = Context().UiHost()) host->ShowMessage("PMDWin.DLLが破損しています。", kCaption);
+    library_.Unload();
     return false;
   }
+  const int32_t version = e_->getinterfaceversion();
+  if (version < 21 || version >= 200) {
+    if (IUiHost* host = Context().UiHost()) {
+      host->ShowMessage("PMDWin.DLLはVer0.21～0.99を使用してください。", kCaption);
+    }
+    library_.Unload();
+    return false;
+  }
+  if (version == 30) {
+    if (IUiHost* host = Context().UiHost()) {
+      host->ShowMessage(
+          "PMDWin.DLL Ver0.30は推奨されないバージョンです。\rVer0.29以前かVer0.31以降を使うことをおすすめします。",
+          kCaption);
+    }
+  }
+  rhythmLoaded_ = false;
+  e_->pmdwininit(nullptr);
+  e_->setpcmrate(rate);
+  ready_ = true;
+  ApplySettings(false);
+  RefreshWork();
   return true;
+}
+
+void TPMD::Close() {
+  RWLock::WriteGuard guard(lock_);
+  ready_ = false;
+  work_ = nullptr;
+  base_ = nullptr;
+  library_.Unload();
+  e_.reset();
+}
+
+void TPMD::RefreshWork() {
+  work_ = static_cast<uint8_t*>(e_->getopenwork());
+  base_ = e_->getarenabase();
+}
+
+void TPMD::SetPcmFolders() {
+  std::vector<std::string> folders;
+  const TgFileInfo* info = Context().FileInfo();
+  if (info != nullptr && info->IsOnline()) {
+    const auto& online = FileInfoServices().OnlinePdxFolder;
+    if (online) folders.push_back(online());
+  }
+  // Empty folder names are left out: the library's list ends at the first empty name.
+  for (const auto& folder : Context().Settings().FMPMD.PCMFMPPMDPath) {
+    if (!folder.empty()) folders.push_back(folder);
+  }
+  std::vector<const char*> list;
+  for (const auto& folder : folders) {
+    if (!folder.empty()) list.push_back(folder.c_str());
+  }
+  list.push_back("");
+  e_->setpcmdir(list.data());
+}
+
+void TPMD::ApplySettings(bool keepFiles) {
+  RWLock::WriteGuard guard(lock_);
+  if (!Ready()) return;
+  const TFMPMDINI& s = Context().Settings().FMPMD;
+  if (s.LoadInitADPCM) e_->pmdwininit(nullptr);
+  if (!keepFiles) {
+    SetPcmFolders();
+    rhythmLoaded_ = e_->loadrhythmsample(s.PCMYM2608Path.c_str()) != 0;
+    e_->setfmcalc55k(s.FMCalc55k);
+  }
+  e_->setppsinterpolation(s.Interpolation);
+  e_->setp86interpolation(s.Interpolation);
+  e_->setppzinterpolation(s.Interpolation);
+  e_->setppsuse(s.PPSUse);
+  e_->setrhythmwithssgeffect(s.RhythmWithSSGEffect);
+  e_->setpmd86pcmmode(s.PMD86PCMMode);
+  e_->setfmvoldown(s.VolFM);
+  e_->setssgvoldown(s.VolSSG);
+  e_->setrhythmvoldown(s.VolRhythm);
+  e_->setadpcmvoldown(s.VolADPCM);
+  e_->setppzvoldown(s.VolPPZ);
+  RefreshWork();
+}
+
+std::string TPMD::LoadCodeText(int32_t code) {
+  switch (code) {
+    case 0: case 13: case 14: case 15: case 16: case 17: return {};
+    case 1: return "PMDerr:ファイルを開けません";
+    case 2: return "PMDerr:PMD以外の形式のファイルです";
+    case 3: return "PMDerr:PPCを読み込めませんでした";
+    case 4: return "PMDerr:P86を読み込めませんでした";
+    case 5: return "PMDerr:PPSを読み込めませんでした";
+    case 6: return "PMDerr:PPZ1を読み込めませんでした";
+    case 7: return "PMDerr:PPZ2を読み込めませんでした";
+    case 8: return "PMDerr:PPCファイルが異常です";
+    case 9: return "PMDerr:P86ファイルが異常です";
+    case 11: return "PMDerr:PPZ1ファイルが異常です";
+    case 12: return "PMDerr:PPZ2ファイルが異常です";
+    case 99: return "PMDerr:メモリが足りません";
+    case 999: return "PMDerr:未定義（メールお願いします）";
+    default: return "PMDerr(" + std::to_string(code) + "):未定義（メールお願いします）";
+  }
+}
+
+bool TPMD::LoadCodePlays(int32_t code) {
+  switch (code) {
+    case 0: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 11: case 12:
+    case 13: case 14: case 15: case 16: case 17:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TPMD::LoadAndPlay() {
+  ApplySettings(true);
+  RWLock::WriteGuard guard(lock_);
+  if (!Ready()) return false;
+  const TgFileInfo* info = Context().FileInfo();
+  const std::string path = info != nullptr ? info->RealPath() : std::string();
+  IUiHost* host = Context().UiHost();
+  int32_t length = 0, loop = 0;
+  if (e_->getlength(path.c_str(), &length, &loop) == 0) {
+    if (host != nullptr) host->ShowInformation("PMDerr:曲長の取得に失敗しました。");
+    return false;
+  }
+  length_ = length + loop;
+  SetPcmFolders();
+  const int32_t code = e_->music_load(path.c_str());
+  const std::string text = LoadCodeText(code);
+  if (!text.empty() && host != nullptr) host->ShowInformation(text);
+  if (!LoadCodePlays(code)) return false;
+  ReadSongFiles(path);
+  e_->music_start();
+  RefreshWork();
+  cache_ = {};
+  return true;
+}
+
+void TPMD::ReadSongFiles(const std::string& path) {
+  if (!IsFile(path)) return;
+  songFileSize_ = GetFileSize(path);
+  char buffer[kMemoBuffer];
+  for (int i = 0; i < 6; ++i) {
+    std::memset(buffer, 0, sizeof buffer);
+    e_->fgetmemo3(buffer, nullptr, i + 1);
+    memo_[static_cast<size_t>(i)] = std::string(kMemoPrefix[i]) + TextOf(buffer, kMemoBuffer - 1);
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::memset(buffer, 0, sizeof buffer);
+    e_->fgetmemo3(buffer, nullptr, -i);
+    sampleNames_[static_cast<size_t>(i)] = TextOf(buffer, kMemoBuffer - 1);
+  }
+}
+
+void TPMD::Render(int16_t* buffer, int32_t frames, int32_t volume) {
+  SetTempo(tempo_);
+  RWLock::WriteGuard guard(lock_);
+  if (!Ready() || frames <= 0) {
+    if (frames > 0) std::memset(buffer, 0, static_cast<size_t>(frames) * 4);
+    return;
+  }
+  e_->getpcmdata(buffer, frames);
+  if (volume != 1024) {
+    for (int32_t i = 0; i < frames * 2; ++i) {
+      const int32_t v = buffer[i] * volume / 1024;
+      buffer[i] = static_cast<int16_t>(std::clamp(v, -32768, 32767));
+    }
+  }
+}
+
+void TPMD::Poll() {
+  RWLock::WriteGuard guard(lock_);
+  TPlayStatus& status = Context().Status();
+  if (status.Stopped || !Ready()) {
+    status.LoopCount = 0;
+    status.FadeStarted = false;
+    status.Stopped = true;
+    return;
+  }
+  RefreshWork();
+  status.LoopCount = e_->getloopcount();
+  bool inUse = false;
+  for (int c = 0; c < 16 && !inUse; ++c) {
+    const uint8_t* r = PartRecord(c);
+    inUse = r != nullptr && Read32(r + pw::kPartData) != 0 && Read32(r + pw::kPartLength) >= 0;
+  }
+  status.Stopped = WorkValue(pw::kWorkPlaying) == 0 || !inUse;
+}
+
+void TPMD::StartFadeout() {
+  RWLock::WriteGuard guard(lock_);
+  TPlayStatus& status = Context().Status();
+  if (status.FadeStarted || !Ready()) return;
+  status.FadeStarted = true;
+  e_->fadeout2(5000);
+}
+
+void TPMD::Stop() {
+  RWLock::WriteGuard guard(lock_);
+  if (Ready()) e_->music_stop();
+}
+
+void TPMD::Seek(int32_t position) {
+  RWLock::WriteGuard guard(lock_);
+  if (Ready()) e_->setpos(position);
+}
+
+int TPMD::ChannelPart(int channel) {
+  return channel >= 0 && channel < 16 ? kChannelParts[channel] : -1;
+}
+
+void TPMD::SetChannelMute(int channel, bool muted) {
+  RWLock::WriteGuard guard(lock_);
+  const int part = ChannelPart(channel);
+  if (!Ready() || part < 0) return;
+  if (muted) {
+    e_->maskon(part);
+  } else {
+    e_->maskoff(part);
+  }
+}
+
+void TPMD::SetTempo(int32_t offset) {
+  RWLock::WriteGuard guard(lock_);
+  if (work_ == nullptr) return;
+  tempo_ = offset;
+  const int32_t tempo = std::clamp(WorkValue(pw::kWorkSongTempo) + offset, 0, 255);
+  std::memcpy(work_ + pw::kWorkTempo, &tempo, 4);
+}
+
+int32_t TPMD::WorkValue(int offset) const {
+  return work_ == nullptr ? 0 : Read32(work_ + offset);
+}
+
+const uint8_t* TPMD::PartRecord(int channel) const {
+  if (work_ == nullptr || base_ == nullptr) return nullptr;
+  const int part = ChannelPart(channel);
+  if (part < 0 || part >= pw::kWorkParts) return nullptr;
+  const uint32_t offset = static_cast<uint32_t>(Read32(work_ + 4 * part));
+  return offset == 0 ? nullptr : base_ + offset;
+}
+
+void TPMD::GetTrackInfo(TVisual& visual) {
+  RWLock::ReadGuard guard(lock_);
+  if (!Ready()) return;
+  IVisualSink& sink = Context().VisualSink();
+  for (int c = 0; c < 16; ++c) {
+    const uint8_t* r = PartRecord(c);
+    if (r == nullptr) continue;
+    const int32_t volume = Read32(r + pw::kPartVolume);
+    const int32_t velocity = (c >= 3 && c <= 5) ? volume * 8 : c == 6 ? volume * 4 : volume;
+    const int32_t panBits = Read32(r + pw::kPartPan) & 0xC0;
+    const int32_t pan = (c >= 3 && c <= 5) || c == 7 ? 3
+                        : panBits == 0x40           ? 2
+                        : panBits == 0x80           ? 1
+                        : panBits == 0xC0           ? 3
+                                                    : 0;
+    const uint8_t note = r[pw::kPartNote];
+    const uint32_t data = static_cast<uint32_t>(Read32(r + pw::kPartData));
+    const int32_t voice = Read32(r + pw::kPartVoice);
+    TVisualChannel& channel = visual.Channels[static_cast<size_t>(c)];
+    if (c < 8) {
+      const int x = std::max(0, (note == 255 ? 0 : note) - 3);
+      char text[160];
+      std::snprintf(text, sizeof text, "K%3d D:%4d   Pitch:%4d Data:", (x / 16) * 12 + x % 16,
+                    Read32(r + pw::kPartDetune), Read32(r + pw::kPartPitch));
+      std::string line1 = text;
+      if (data == 0) {
+        line1 += "0000:000000";
+      } else {
+        const uint8_t* p = base_ + data;
+        std::snprintf(text, sizeof text, "%02X%02X:%02X%02X%02X", p[0], p[1], p[2], p[3], p[4]);
+        line1 += text;
+      }
+      channel.Line1 = line1;
+      const int32_t length = std::max(0, Read32(r + pw::kPartLength));
+      std::snprintf(text, sizeof text, "@%3d v%3d-%3d L:%3d P:%08X", voice, velocity,
+                    Read32(r + pw::kPartVolume2), length, data);
+      channel.Line2 = text;
+    } else {
+      channel.Line1.clear();
+      channel.Line2.clear();
+    }
+    ChannelCache& entry = cache_[static_cast<size_t>(c)];
+    if (note == 255) {
+      entry = ChannelCache{};
+      sink.KeyOff(c);
+      continue;
+    }
+    const int n = (note >> 4) * 12 + (note & 15);
+    const int32_t keyCode = n > 2 ? n - 3 : 0;
+    visual.Pitch[static_cast<size_t>(c)] =
+        Read32(r + pw::kPartDetune) + Read32(r + pw::kPartPitch) + keyCode * 64;
+    if (entry.sounding && entry.keyCode == keyCode && entry.voice == voice) continue;
+    entry = ChannelCache{true, keyCode, voice};
+    sink.KeyOn(c, velocity);
+    channel.Panpot = pan;
+    channel.Voice = voice;
+    channel.KeyCode = keyCode;
+  }
+}
+
+void TPMD::GetSongInfo(TVisual& visual) {
+  RWLock::ReadGuard guard(lock_);
+  if (!Ready()) return;
+  visual.PlayTime = static_cast<uint32_t>(e_->getpos());
+  visual.Position = static_cast<uint32_t>(e_->getpos());
+  visual.Length = static_cast<uint32_t>(length_);
+  visual.Position2 = static_cast<uint32_t>(e_->getpos2());
+  visual.Tempo = static_cast<uint8_t>(WorkValue(pw::kWorkTempo) & 0xFF);
+  visual.LoopCount = e_->getloopcount();
+}
+
+int32_t TPMD::GetPosition() {
+  RWLock::ReadGuard guard(lock_);
+  return Ready() ? e_->getpos() : 0;
+}
+
+int32_t TPMD::GetLength() {
+  RWLock::ReadGuard guard(lock_);
+  return length_;
 }
 
 std::string TPMD::GetCredits() {
   RWLock::ReadGuard guard(lock_);
-  return "PMD for Windows\r\n";
+  std::string text = "PMD for Windows 「PMDWin」\r\n";
+  char line[96];
+  std::snprintf(line, sizeof line, "Ver%1.2f InterfaceVer%1.2f\r\n",
+                (Ready() ? e_->getversion() : 0) / 100.0,
+                (Ready() ? e_->getinterfaceversion() : 0) / 100.0);
+  text += line;
+  text += "PMDWin: Hibiki's own PMD-compatible driver library\r\n";
+  text += "FM sound generator: Hibiki's own YM2608 (OPNA) emulation\r\n";
+  text += "PMD: Professional Music Driver by M.Kajihara (KAJA)\r\n";
+  text += "PPZ8: PCM driver by UKKY; PPZ8, P86 and PPS playback are Hibiki's own\r\n";
+  text += rhythmLoaded_ ? "YM2608 RhythmSample loaded.\r\n" : "YM2608 RhythmSample not found.\r\n";
+  return text;
+}
+
+std::string TPMD::FileMemo(const std::string& path, int index) {
+  RWLock::ReadGuard guard(lock_);
+  if (!Ready() || !IsFile(path)) return {};
+  char buffer[kMemoBuffer] = {};
+  e_->fgetmemo3(buffer, path.c_str(), index);
+  return TextOf(buffer, kMemoBuffer - 1);
+}
+
+std::string TPMD::JoinedMemo(const std::string& path, bool comment) {
+  if (!IsFile(path)) return {};
+  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  std::string joined;
+  {
+    RWLock::ReadGuard guard(lock_);
+    if (!Ready()) return {};
+    for (int i = 1; i <= 3; ++i) {
+      char buffer[kMemoBuffer] = {};
+      const auto size = static_cast<int32_t>(bytes.size());
+      if (comment) {
+        e_->getmemo2(buffer, bytes.data(), size, i);
+      } else {
+        e_->getmemo3(buffer, bytes.data(), size, i);
+      }
+      if (i > 1) joined += "|";
+      joined += TextOf(buffer, kMemoBuffer - 1);
+    }
+  }
+  const std::string trimmed = Trimmed(joined);
+  if (trimmed.empty() || trimmed == "||") return "[" + FileNamePart(path) + "]";
+  return joined;
+}
+
+std::string TPMD::FileTitle(const std::string& path) { return JoinedMemo(path, false); }
+std::string TPMD::FileComment(const std::string& path) { return JoinedMemo(path, true); }
+std::string TPMD::DefinedPcmName(const std::string& path) { return FileMemo(path, 0); }
+std::string TPMD::DefinedPpsName(const std::string& path) { return FileMemo(path, -1); }
+std::string TPMD::DefinedPpzName(const std::string& path) { return FileMemo(path, -2); }
+
+bool TPMD::ReadTitle(const std::string& path, std::string* title, std::string* comment) {
+  {
+    RWLock::ReadGuard guard(lock_);
+    if (!Ready()) return false;
+  }
+  if (title != nullptr) *title = FileTitle(path);
+  if (comment != nullptr) *comment = FileComment(path);
+  return true;
 }
 
 TChannelName TPMD::ChannelName(int track) {
@@ -35,16 +636,20 @@ TChannelName TPMD::ChannelName(int track) {
   return {"nil", track + 1};
 }
 
-void TPMD::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* /*adapter*/,
+void TPMD::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter,
                   const TgFileInfo* info) {
+  const auto* pmd = dynamic_cast<const TPMD*>(adapter);
   r.Line();
   r.Line("DriverMode:PMD [PMDWin.DLL]");
   r.Line();
   ReportFileLines(r, info != nullptr ? info->RealPath() : std::string());
   r.Line();
-  for (const char* slot : {"PCM,PPC", "PPS", "PPZ"}) r.Line(std::string(slot) + "_Filename=no use.");
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string name = pmd != nullptr ? pmd->sampleNames_[i] : std::string();
+    r.Line(std::string(kSampleLabels[i]) + "_Filename=" + (name.empty() ? "no use." : name));
+  }
   r.Line();
-  for (int i = 0; i < 6; ++i) r.Line();
+  for (size_t i = 0; i < 6; ++i) r.Line(pmd != nullptr ? pmd->memo_[i] : std::string());
 }
 
 }  // namespace hibiki
