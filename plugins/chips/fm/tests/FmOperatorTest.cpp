@@ -81,5 +81,16 @@ TEST(FmOperatorTest, OutputIsAnOddSineScaledByAttenuation) {
   EXPECT_EQ(OperatorOutput(t, 255, kMaxAttenuation), 0);
 }
 
+TEST(FmOperatorTest, RenderLoopOutputMatchesTheOperatorAtEveryPhaseAndAttenuation) {
+  const Tables& t = GetTables();
+  for (uint32_t index = 0; index < 1024; ++index)
+    for (int32_t attenuation = 0; attenuation <= kMaxAttenuation; ++attenuation)
+      ASSERT_EQ(OperatorFast(t, index << 22, 0, LogAttenuation(attenuation)), OperatorOutput(t, index, attenuation))
+          << "index " << index << " attenuation " << attenuation;
+  // Phase modulation wraps around the wave as OperatorAt does.
+  for (int32_t mod : {-4096, -513, -1, 1, 700, 5000})
+    EXPECT_EQ(OperatorFast(t, 300u << 22, mod, LogAttenuation(40)), OperatorAt(t, 300u << 22, mod, 40)) << mod;
+}
+
 }  // namespace
 }  // namespace hibiki::chips::fm

@@ -168,6 +168,15 @@ inline int32_t OperatorOutput(const Tables& t, uint32_t index, int32_t attenuati
   return (magnitude ^ sign) - sign;
 }
 
+// Attenuation as the render loops keep it: capped where the operator is
+// silent anyway, times 4 (log units).
+inline int32_t LogAttenuation(int32_t attenuation) { return std::min(attenuation, kSilentAttenuation) << 2; }
+
+// OperatorAt for the render loops, from the folded tables: `logAttenuation` from LogAttenuation().
+inline int32_t OperatorFast(const Tables& t, uint32_t phase, int32_t mod, int32_t logAttenuation) {
+  return t.signedOutput[t.wave[((phase >> 22) + static_cast<uint32_t>(mod)) & 1023] + static_cast<uint32_t>(logAttenuation)];
+}
+
 // Output of an operator at `phase` with phase modulation `mod` (sine-index units).
 inline int32_t OperatorAt(const Tables& t, uint32_t phase, int32_t mod, int32_t attenuation) {
   return OperatorOutput(t, ((phase >> 22) + static_cast<uint32_t>(mod)) & 1023, attenuation);
