@@ -66,13 +66,19 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
   const int pms = ch.pms;
   int32_t lastPm = pms ? block.pm[0] + 1 : 0;  // LFO pitch value the increments follow
 
+  // Envelope clocks on which no operator can change are skipped.
+  fm::EnvelopeGate gate = fm::GateEnvelopes<false>(ch.op);
+
   for (size_t i = 0; i < block.frames; ++i) {
-    if (block.egClock[i]) {
-      ch.audible = fm::StepEnvelopes<false>(ch.op, block.egClock[i]);
+    if (const uint32_t clock = block.egClock[i]; clock && !(clock & gate.quietMask)) {
+      ch.audible = fm::StepEnvelopes<false>(ch.op, clock);
+      gate = fm::GateEnvelopes<false>(ch.op);
       b1 = base(o1);
       b2 = base(o2);
       b3 = base(o3);
       b4 = base(o4);
+    } else if (clock) {
+      ch.audible = gate.audible;
     }
     if (pms && block.pm[i] != lastPm) {
       lastPm = block.pm[i];

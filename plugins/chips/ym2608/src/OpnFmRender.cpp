@@ -62,13 +62,19 @@ void OpnFm::RenderChannel(int chIndex, const Block& block, int32_t* mix) {
   const int32_t k1 = o1.amMask, k2 = o2.amMask, k3 = o3.amMask, k4 = o4.amMask;
   const bool pm = ch.pms != 0;
 
+  // Envelope clocks on which no operator can change are skipped.
+  fm::EnvelopeGate gate = fm::GateEnvelopes(ch.op);
+
   for (size_t i = 0; i < block.frames; ++i) {
-    if (block.egClock[i]) {
-      ch.audible = fm::StepEnvelopes(ch.op, block.egClock[i]);
+    if (const uint32_t clock = block.egClock[i]; clock && !(clock & gate.quietMask)) {
+      ch.audible = fm::StepEnvelopes(ch.op, clock);
+      gate = fm::GateEnvelopes(ch.op);
       b1 = base(o1);
       b2 = base(o2);
       b3 = base(o3);
       b4 = base(o4);
+    } else if (clock) {
+      ch.audible = gate.audible;
     }
     if (pm) {
       const int32_t factor = pmRow[block.pmStep[i]];
