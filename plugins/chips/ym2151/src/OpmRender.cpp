@@ -151,7 +151,8 @@ void Ym2151::RenderBlock(Channel& ch, bool noiseSlot, const Block& block, int32_
         &Ym2151::RenderBlockWith<6, true, true>, &Ym2151::RenderBlockWith<7, true, true>}}};
   // AMS 0 or no operator with AM enabled: the LFO's amplitude changes nothing.
   const bool am = ch.ams && (ch.op[0].amMask | ch.op[1].amMask | ch.op[2].amMask | ch.op[3].amMask);
-  (this->*kRender[noiseSlot][am][ch.con & 7])(ch, block, mix);
+  const Render render = kRender[noiseSlot ? 1 : 0][am ? 1 : 0][ch.con & 7];
+  (this->*render)(ch, block, mix);
 }
 
 }  // namespace hibiki::chips

@@ -140,7 +140,8 @@ void OpnFm::Render(int32_t* mix, size_t frames) {
     if (ch.pitchDirty || (ch.pms == 0 && ch.pmFactor != 0)) UpdateIncrements(c, pmFactor);
     // AMS 0 or no operator with AM enabled: the LFO's amplitude changes nothing.
     const bool am = ch.ams && (ch.op[0].amMask | ch.op[1].amMask | ch.op[2].amMask | ch.op[3].amMask);
-    (this->*kRender[am][ch.algorithm & 7])(c, block, mix);
+    const RenderFn render = kRender[am ? 1 : 0][ch.algorithm & 7];
+    (this->*render)(c, block, mix);
   }
 }
 
