@@ -21,6 +21,19 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
   return !in.bad();
 }
 
+// std::clamp(std::lround(s), -32768, 32767) without the library call: the
+// truncation and the fraction it leaves are exact, halves round away from zero.
+inline int16_t RoundToSample(double s) {
+  s = std::clamp(s, -40000.0, 40000.0);
+  auto whole = static_cast<int32_t>(s);
+  const double fraction = s - whole;
+  if (fraction >= 0.5)
+    ++whole;
+  else if (fraction <= -0.5)
+    --whole;
+  return static_cast<int16_t>(std::clamp(whole, -32768, 32767));
+}
+
 chips::PcmFormat ToChip(SampleFormat f) {
   switch (f) {
     case SampleFormat::Pcm16: return chips::PcmFormat::Pcm16;
@@ -238,7 +251,7 @@ void MdxPlayer::Render(int16_t* out, size_t frames, double volume) {
       gain_ += (target - gain_) * 0.01;
       for (size_t c = 0; c < 2; ++c) {
         const double s = (fm_[2 * i + c] + mix_[2 * i + c] * pcmGain) * gain_;
-        out[2 * i + c] = static_cast<int16_t>(std::clamp(std::lround(s), -32768L, 32767L));
+        out[2 * i + c] = RoundToSample(s);
       }
     }
     out += n * 2;

@@ -21,6 +21,13 @@ Tables Build() {
   for (int log = 0; log < kSilentLog; ++log)  // from kSilentLog on the table stays 0
     t.magnitude[static_cast<size_t>(log)] =
         static_cast<uint16_t>(((t.exp[static_cast<size_t>((log & 255) ^ 255)] + 1024) << 2) >> (log >> 8));
+  for (int i = 0; i < 1024; ++i)
+    t.wave[static_cast<size_t>(i)] = static_cast<uint16_t>(t.halfWaveLog[static_cast<size_t>(i & 511)] + (i & 512 ? kSignedSpan : 0));
+  for (int log = 0; log < kSignedSpan; ++log) {
+    const auto m = static_cast<int16_t>(t.magnitude[static_cast<size_t>(log)]);
+    t.signedOutput[static_cast<size_t>(log)] = m;
+    t.signedOutput[static_cast<size_t>(kSignedSpan + log)] = static_cast<int16_t>(-m);
+  }
   return t;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "fm/OutputHash.h"
+
 namespace hibiki::chips::fm {
 namespace {
 
@@ -79,6 +81,60 @@ TEST(FmOperatorTest, OutputIsAnOddSineScaledByAttenuation) {
   // 128 units of attenuation (12 dB) halve the output twice.
   EXPECT_NEAR(OperatorOutput(t, 255, 128), peak / 4, 2);
   EXPECT_EQ(OperatorOutput(t, 255, kMaxAttenuation), 0);
+}
+
+// On every clock the gate calls quiet, stepping the envelopes changes no
+// operator and reports the gate's audibility; operators of every rate, with
+// and without SSG-type envelopes, keyed on and off at random.
+TEST(EnvelopeGateTest, QuietClocksChangeNothing) {
+  testing::ScriptRandom rng(5);
+  std::array<Operator, 4> ops{};
+  int quiet = 0, acting = 0;
+  for (uint32_t clock = 1; clock < 400000; ++clock) {
+    if (rng.Chance(1)) {
+      Operator& op = ops[rng.Below(4)];
+      op.ar = static_cast<uint8_t>(rng.Below(32));
+      op.dr = static_cast<uint8_t>(rng.Below(32));
+      op.sr = static_cast<uint8_t>(rng.Below(32));
+      op.rr = static_cast<uint8_t>(rng.Below(16));
+      op.ks = static_cast<uint8_t>(rng.Below(4));
+      op.ssgEg = static_cast<uint8_t>(rng.Chance(30) ? 8 | rng.Below(8) : 0);
+      SetSustainLevel(op, static_cast<uint8_t>(rng.Below(16)));
+      UpdateRates(op, static_cast<int>(rng.Below(32)));
+      if (rng.Chance(60))
+        KeyOn(op);
+      else
+        KeyOff(op);
+    }
+    const EnvelopeGate gate = GateEnvelopes(ops);
+    if (!(clock & gate.quietMask)) {
+      ++acting;
+      StepEnvelopes(ops, clock);
+      continue;
+    }
+    ++quiet;
+    const std::array<Operator, 4> before = ops;
+    ASSERT_EQ(StepEnvelopes(ops, clock), gate.audible) << clock;
+    for (size_t k = 0; k < ops.size(); ++k) {
+      ASSERT_EQ(ops[k].level, before[k].level) << clock;
+      ASSERT_EQ(ops[k].eg, before[k].eg) << clock;
+      ASSERT_EQ(ops[k].ssgToggled, before[k].ssgToggled) << clock;
+      ASSERT_EQ(ops[k].ssgHeld, before[k].ssgHeld) << clock;
+    }
+  }
+  EXPECT_GT(quiet, 1000);
+  EXPECT_GT(acting, 1000);
+}
+
+TEST(FmOperatorTest, RenderLoopOutputMatchesTheOperatorAtEveryPhaseAndAttenuation) {
+  const Tables& t = GetTables();
+  for (uint32_t index = 0; index < 1024; ++index)
+    for (int32_t attenuation = 0; attenuation <= kMaxAttenuation; ++attenuation)
+      ASSERT_EQ(OperatorFast(t, index << 22, 0, LogAttenuation(attenuation)), OperatorOutput(t, index, attenuation))
+          << "index " << index << " attenuation " << attenuation;
+  // Phase modulation wraps around the wave as OperatorAt does.
+  for (int32_t mod : {-4096, -513, -1, 1, 700, 5000})
+    EXPECT_EQ(OperatorFast(t, 300u << 22, mod, LogAttenuation(40)), OperatorAt(t, 300u << 22, mod, 40)) << mod;
 }
 
 }  // namespace

@@ -39,16 +39,44 @@ class SampleVoice {
   // Adds `frames` samples, each source value mapped by `map`, times the Q12 gains.
   template <class Map>
   void Mix(int32_t* stereo, size_t frames, pcm::Interpolation mode, int32_t gainLeft, int32_t gainRight, Map&& map) {
-    for (size_t i = 0; i < frames && playing_; ++i) {
-      const int32_t s = map(resampler_.Sample(mode));
-      stereo[2 * i] += (s * gainLeft) >> 12;
-      stereo[2 * i + 1] += (s * gainRight) >> 12;
-      resampler_.Advance([this] { return Pull(); });
-      if (ended_ > 1) Stop();  // both samples around the output time are past the end
-    }
+    if (!playing_) return;
+    if (mode == pcm::Interpolation::Nearest)
+      MixWith<pcm::Interpolation::Nearest>(stereo, frames, gainLeft, gainRight, map);
+    else
+      MixWith<pcm::Interpolation::Linear>(stereo, frames, gainLeft, gainRight, map);
   }
 
  private:
+  template <pcm::Interpolation Mode, class Map>
+  void MixWith(int32_t* stereo, size_t frames, int32_t gainLeft, int32_t gainRight, Map& map) {
+    // Pull() on locals: the mix stores could otherwise alias the members.
+    const int16_t* data = sample_->data.data();
+    const size_t size = sample_->data.size();
+    const int64_t loopStart = loopStart_, loopEnd = loopEnd_;
+    size_t next = next_;
+    int ended = ended_;
+    auto pull = [&]() -> int32_t {
+      if (loopEnd >= 0 && static_cast<int64_t>(next) >= loopEnd) next = static_cast<size_t>(loopStart);
+      if (next < size) {
+        ended = 0;
+        return data[next++];
+      }
+      ++ended;
+      return 0;
+    };
+    resampler_.Run<Mode>(
+        frames,
+        [&](size_t i, int32_t sample) {
+          const int32_t s = map(sample);
+          stereo[2 * i] += (s * gainLeft) >> 12;
+          stereo[2 * i + 1] += (s * gainRight) >> 12;
+        },
+        pull, [&] { return ended > 1; });  // both samples around the output time are past the end
+    next_ = next;
+    ended_ = ended;
+    if (ended > 1) Stop();
+  }
+
   int32_t Pull() {
     if (loopEnd_ >= 0 && static_cast<int64_t>(next_) >= loopEnd_) next_ = static_cast<size_t>(loopStart_);
     if (next_ < sample_->data.size()) {

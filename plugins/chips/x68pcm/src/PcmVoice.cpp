@@ -27,6 +27,30 @@ int32_t VolumeGain(int volume) {
   return gains[static_cast<size_t>(std::clamp(volume, 0, PcmVoice::kVolumeLevels - 1))];
 }
 
+// One MSM6258 decoding step: the signed predictor change and the next step index.
+struct AdpcmStep {
+  int16_t difference;
+  uint8_t nextIndex;
+};
+using AdpcmStepTable = std::array<std::array<AdpcmStep, 16>, 49>;
+
+// Msm6258::DecodeNibble's steps for every step index and nibble.
+const AdpcmStepTable& AdpcmSteps() {
+  static const AdpcmStepTable table = [] {
+    AdpcmStepTable t{};
+    for (int index = 0; index < 49; ++index)
+      for (int nibble = 0; nibble < 16; ++nibble) {
+        const auto magnitude = static_cast<size_t>(nibble & 7);
+        const int32_t difference = Msm6258::kDifference[static_cast<size_t>(index)][magnitude];
+        const int32_t next = std::clamp(index + Msm6258::kIndexAdjust[magnitude], 0, 48);
+        t[static_cast<size_t>(index)][static_cast<size_t>(nibble)] = {
+            static_cast<int16_t>(nibble & 8 ? -difference : difference), static_cast<uint8_t>(next)};
+      }
+    return t;
+  }();
+  return table;
+}
+
 // Samples are kept on a 16-bit scale; a full-scale sample at unity volume
 // mixes at a quarter of that, the level of one full-scale OPM operator.
 constexpr int kMixShift = 14;  // Q12 gain and the quarter level
@@ -91,15 +115,21 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
   size_t n = decoded_;
   switch (format_) {
     case PcmFormat::Adpcm: {
-      AdpcmState state{predictor_, stepIndex_};
+      // The decoder's steps folded into one table by step index and nibble;
+      // the step index stays within 0..48 from the start of a note on.
+      const auto& steps = AdpcmSteps();
+      int32_t predictor = predictor_;
+      uint32_t index = static_cast<uint32_t>(stepIndex_);
       for (size_t i = 0; i < count; ++i, ++n) {
         const uint8_t byte = d[n >> 1];
+        const AdpcmStep step = steps[index][(n & 1) ? byte >> 4 : byte & 15];
+        predictor = std::clamp(predictor + step.difference, Msm6258::kMinSample, Msm6258::kMaxSample);
+        index = step.nextIndex;
         // The chip's DAC takes the top 10 of the predictor's 12 bits.
-        const int32_t sample = Msm6258::DecodeNibble(state, static_cast<uint8_t>((n & 1) ? byte >> 4 : byte & 15));
-        out[i] = (sample >> 2) * 64;
+        out[i] = (predictor >> 2) * 64;
       }
-      predictor_ = state.predictor;
-      stepIndex_ = state.stepIndex;
+      predictor_ = predictor;
+      stepIndex_ = static_cast<int32_t>(index);
       break;
     }
     case PcmFormat::Pcm16:

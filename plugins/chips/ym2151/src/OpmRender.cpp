@@ -15,8 +15,8 @@ constexpr int kM1 = 0, kM2 = 1, kC1 = 2, kC2 = 3;  // register-order slots
 constexpr int32_t kPmsScale[8] = {0, 32, 64, 128, 320, 640, 2560, 4480};
 
 // The noise slot: a full-scale square following the noise bit.
-inline int32_t NoiseOutput(const fm::Tables& t, bool positive, int32_t attenuation) {
-  const int32_t magnitude = t.magnitude[static_cast<size_t>(attenuation << 2)];
+inline int32_t NoiseOutput(const fm::Tables& t, bool positive, int32_t logAttenuation) {
+  const int32_t magnitude = t.magnitude[static_cast<size_t>(logAttenuation)];
   return positive ? magnitude : -magnitude;
 }
 
@@ -37,7 +37,7 @@ void Ym2151::UpdateIncrements(Channel& ch, int32_t pitchOffset) {
   ch.pitchDirty = false;
 }
 
-template <int Con, bool Noise>
+template <int Con, bool Noise, bool Am>
 void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
   const fm::Tables& t = *tables_;
   Operator& o1 = ch.op[kM1];
@@ -46,27 +46,39 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
   Operator& o4 = ch.op[kC2];
   const int32_t leftMask = ch.left ? -1 : 0, rightMask = ch.right ? -1 : 0;
   const int amShift = ch.ams ? ch.ams - 1 : 0;
-  const int32_t amOn = ch.ams ? -1 : 0;
+  // Feedback: (fb0 + fb1) >> (10 - FB), nothing when FB is 0.
+  const int fbShift = 10 - ch.fb;
+  const int32_t fbMask = ch.fb ? -1 : 0;
   int32_t fb0 = ch.feedback[0], fb1 = ch.feedback[1];
   uint32_t p1 = o1.phase, p2 = o2.phase, p3 = o3.phase, p4 = o4.phase;
 
   // Keep what changes only at envelope clocks and pitch updates in locals: the
   // mix buffer is int32_t too, so every store would otherwise force reloads.
   uint32_t i1 = o1.increment, i2 = o2.increment, i3 = o3.increment, i4 = o4.increment;
-  // Envelope plus TL, capped where the operator is silent anyway.
-  auto base = [](const Operator& op) { return std::min(kMaxLevel, op.level + op.tlAttenuation); };
+  // Envelope plus TL, capped where the operator is silent anyway; without
+  // amplitude modulation kept as log attenuations ready for the output tables.
+  auto base = [](const Operator& op) {
+    const int32_t level = std::min(fm::kSilentAttenuation, op.level + op.tlAttenuation);
+    return Am ? level : level << 2;
+  };
   int32_t b1 = base(o1), b2 = base(o2), b3 = base(o3), b4 = base(o4);
-  const int32_t k1 = o1.amMask & amOn, k2 = o2.amMask & amOn, k3 = o3.amMask & amOn, k4 = o4.amMask & amOn;
+  const int32_t k1 = o1.amMask, k2 = o2.amMask, k3 = o3.amMask, k4 = o4.amMask;
   const int pms = ch.pms;
   int32_t lastPm = pms ? block.pm[0] + 1 : 0;  // LFO pitch value the increments follow
 
+  // Envelope clocks on which no operator can change are skipped.
+  fm::EnvelopeGate gate = fm::GateEnvelopes<false>(ch.op);
+
   for (size_t i = 0; i < block.frames; ++i) {
-    if (block.egClock[i]) {
-      ch.audible = fm::StepEnvelopes<false>(ch.op, block.egClock[i]);
+    if (const uint32_t clock = block.egClock[i]; clock && !(clock & gate.quietMask)) {
+      ch.audible = fm::StepEnvelopes<false>(ch.op, clock);
+      gate = fm::GateEnvelopes<false>(ch.op);
       b1 = base(o1);
       b2 = base(o2);
       b3 = base(o3);
       b4 = base(o4);
+    } else if (clock) {
+      ch.audible = gate.audible;
     }
     if (pms && block.pm[i] != lastPm) {
       lastPm = block.pm[i];
@@ -79,25 +91,28 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
         i4 = o4.increment;
       }
     }
-    const int32_t am = block.am[i] << amShift;
-    const int32_t a1 = b1 + (am & k1);
-    const int32_t a2 = b2 + (am & k2);
-    const int32_t a3 = b3 + (am & k3);
-    const int32_t a4 = b4 + (am & k4);
+    int32_t a1 = b1, a2 = b2, a3 = b3, a4 = b4;
+    if constexpr (Am) {
+      const int32_t am = block.am[i] << amShift;
+      a1 = fm::LogAttenuation(b1 + (am & k1));
+      a2 = fm::LogAttenuation(b2 + (am & k2));
+      a3 = fm::LogAttenuation(b3 + (am & k3));
+      a4 = fm::LogAttenuation(b4 + (am & k4));
+    }
     auto last = [&](int32_t mod) {
       if constexpr (Noise) {
         (void)mod;
         return NoiseOutput(t, block.noise[i], a4);
       } else {
-        return fm::OperatorAt(t, p4, mod, a4);
+        return fm::OperatorFast(t, p4, mod, a4);
       }
     };
-    const int32_t m1 = fm::OperatorAt(t, p1, fm::FeedbackModulation(fb0, fb1, ch.fb), a1);
+    const int32_t m1 = fm::OperatorFast(t, p1, ((fb0 + fb1) >> fbShift) & fbMask, a1);
     fb1 = fb0;
     fb0 = m1;
     const int32_t out = fm::Network<Con>(
-        m1, [&](int32_t mod) { return fm::OperatorAt(t, p3, mod, a3); },
-        [&](int32_t mod) { return fm::OperatorAt(t, p2, mod, a2); }, last);
+        m1, [&](int32_t mod) { return fm::OperatorFast(t, p3, mod, a3); },
+        [&](int32_t mod) { return fm::OperatorFast(t, p2, mod, a2); }, last);
     mix[2 * i] += out & leftMask;
     mix[2 * i + 1] += out & rightMask;
     p1 += i1;
@@ -116,15 +131,28 @@ void Ym2151::RenderBlockWith(Channel& ch, const Block& block, int32_t* mix) {
 void Ym2151::RenderBlock(Channel& ch, bool noiseSlot, const Block& block, int32_t* mix) {
   if (ch.pitchDirty || (ch.pms == 0 && ch.pitchOffset != 0)) UpdateIncrements(ch, ch.pms ? ch.pitchOffset : 0);
   using Render = void (Ym2151::*)(Channel&, const Block&, int32_t*);
-  static constexpr Render kTone[8] = {
-      &Ym2151::RenderBlockWith<0, false>, &Ym2151::RenderBlockWith<1, false>, &Ym2151::RenderBlockWith<2, false>,
-      &Ym2151::RenderBlockWith<3, false>, &Ym2151::RenderBlockWith<4, false>, &Ym2151::RenderBlockWith<5, false>,
-      &Ym2151::RenderBlockWith<6, false>, &Ym2151::RenderBlockWith<7, false>};
-  static constexpr Render kNoise[8] = {
-      &Ym2151::RenderBlockWith<0, true>, &Ym2151::RenderBlockWith<1, true>, &Ym2151::RenderBlockWith<2, true>,
-      &Ym2151::RenderBlockWith<3, true>, &Ym2151::RenderBlockWith<4, true>, &Ym2151::RenderBlockWith<5, true>,
-      &Ym2151::RenderBlockWith<6, true>, &Ym2151::RenderBlockWith<7, true>};
-  (this->*(noiseSlot ? kNoise : kTone)[ch.con & 7])(ch, block, mix);
+  // By noise slot, amplitude modulation and connection.
+  static constexpr Render kRender[2][2][8] = {
+      {{&Ym2151::RenderBlockWith<0, false, false>, &Ym2151::RenderBlockWith<1, false, false>,
+        &Ym2151::RenderBlockWith<2, false, false>, &Ym2151::RenderBlockWith<3, false, false>,
+        &Ym2151::RenderBlockWith<4, false, false>, &Ym2151::RenderBlockWith<5, false, false>,
+        &Ym2151::RenderBlockWith<6, false, false>, &Ym2151::RenderBlockWith<7, false, false>},
+       {&Ym2151::RenderBlockWith<0, false, true>, &Ym2151::RenderBlockWith<1, false, true>,
+        &Ym2151::RenderBlockWith<2, false, true>, &Ym2151::RenderBlockWith<3, false, true>,
+        &Ym2151::RenderBlockWith<4, false, true>, &Ym2151::RenderBlockWith<5, false, true>,
+        &Ym2151::RenderBlockWith<6, false, true>, &Ym2151::RenderBlockWith<7, false, true>}},
+      {{&Ym2151::RenderBlockWith<0, true, false>, &Ym2151::RenderBlockWith<1, true, false>,
+        &Ym2151::RenderBlockWith<2, true, false>, &Ym2151::RenderBlockWith<3, true, false>,
+        &Ym2151::RenderBlockWith<4, true, false>, &Ym2151::RenderBlockWith<5, true, false>,
+        &Ym2151::RenderBlockWith<6, true, false>, &Ym2151::RenderBlockWith<7, true, false>},
+       {&Ym2151::RenderBlockWith<0, true, true>, &Ym2151::RenderBlockWith<1, true, true>,
+        &Ym2151::RenderBlockWith<2, true, true>, &Ym2151::RenderBlockWith<3, true, true>,
+        &Ym2151::RenderBlockWith<4, true, true>, &Ym2151::RenderBlockWith<5, true, true>,
+        &Ym2151::RenderBlockWith<6, true, true>, &Ym2151::RenderBlockWith<7, true, true>}}};
+  // AMS 0 or no operator with AM enabled: the LFO's amplitude changes nothing.
+  const bool am = ch.ams && (ch.op[0].amMask | ch.op[1].amMask | ch.op[2].amMask | ch.op[3].amMask);
+  const Render render = kRender[noiseSlot ? 1 : 0][am ? 1 : 0][ch.con & 7];
+  (this->*render)(ch, block, mix);
 }
 
 }  // namespace hibiki::chips

@@ -59,7 +59,7 @@ class OpnFm {
   void UpdateIncrements(int chIndex, int32_t pmFactor);
   void UpdateRates(int chIndex);
   void PrepareBlock(Block& block);
-  template <int Algorithm>
+  template <int Algorithm, bool Am>
   void RenderChannel(int chIndex, const Block& block, int32_t* mix);
 
   const fm::Tables* tables_;

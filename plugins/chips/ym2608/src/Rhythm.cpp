@@ -66,21 +66,27 @@ void Rhythm::Render(int32_t* mix, size_t frames) {
     Drum& d = drums_[n];
     if (!d.playing) continue;
     const int32_t gl = gainLeft_[n], gr = gainRight_[n];
+    const int16_t* samples = d.sound.samples.data();
     const size_t total = d.sound.samples.size();
     // The sample ends once the resampler has moved past its last source sample.
-    for (size_t i = 0; i < frames; ++i) {
-      if (d.next > total + 1) {
-        d.playing = false;
-        break;
-      }
-      const int32_t s = d.resampler.Sample(pcm::Interpolation::Linear);
-      mix[2 * i] += (s * gl) >> 12;
-      mix[2 * i + 1] += (s * gr) >> 12;
-      d.resampler.Advance([&] {
-        const size_t at = d.next++;
-        return at < total ? static_cast<int32_t>(d.sound.samples[at]) : 0;
-      });
+    size_t next = d.next;
+    if (next > total + 1) {
+      d.playing = false;
+      continue;
     }
+    d.resampler.Run<pcm::Interpolation::Linear>(
+        frames,
+        [&](size_t i, int32_t s) {
+          mix[2 * i] += (s * gl) >> 12;
+          mix[2 * i + 1] += (s * gr) >> 12;
+        },
+        [&] {
+          const size_t at = next++;
+          return at < total ? static_cast<int32_t>(samples[at]) : 0;
+        },
+        [&] { return next > total + 1; });
+    d.next = next;
+    if (next > total + 1) d.playing = false;
   }
 }
 

@@ -159,6 +159,33 @@ inline bool StepEnvelopes(Operators& ops, uint32_t counter) {
   return audible;
 }
 
+// Which envelope clocks can change the operators of a channel, for render
+// loops that skip the rest. StepEnvelopes lets an operator step only when its
+// rate is at least 4 · (11 - trailing zeros of the clock), so an operator at
+// rate r acts on clocks with at least 11 - r/4 trailing zeros; a pending turn
+// (decay reaching the sustain level, an SSG-type envelope at the bottom) acts
+// on every clock, and a silent operator in release or sustain never does.
+struct EnvelopeGate {
+  uint32_t quietMask = 0;  // a clock with any of these bits set changes nothing
+  bool audible = false;    // what StepEnvelopes returns while nothing changes
+};
+
+template <bool WithSsgEg = true, class Operators>
+inline EnvelopeGate GateEnvelopes(const Operators& ops) {
+  int bits = 32;
+  bool audible = false;
+  for (const Operator& op : ops) {
+    if (op.level >= kMaxLevel && (op.eg == EgPhase::Release || op.eg == EgPhase::Sustain)) continue;
+    audible = true;
+    const bool turn = (op.eg == EgPhase::Decay && op.level >= op.sustainLevel) ||
+                      (WithSsgEg && SsgEgOn(op) && op.keyed && op.level >= kSsgEgLimit &&
+                       (op.eg == EgPhase::Decay || op.eg == EgPhase::Sustain));
+    const int own = turn ? 0 : std::max(0, 11 - op.rate[static_cast<int>(op.eg)] / 4);
+    bits = std::min(bits, own);
+  }
+  return {bits >= 32 ? ~0u : (1u << bits) - 1, audible};
+}
+
 // Operator output from a 10-bit phase index and an attenuation (0.09375 dB
 // units, 0..kMaxAttenuation): 14-bit signed.
 inline int32_t OperatorOutput(const Tables& t, uint32_t index, int32_t attenuation) {
@@ -166,6 +193,15 @@ inline int32_t OperatorOutput(const Tables& t, uint32_t index, int32_t attenuati
   const int32_t magnitude = t.magnitude[static_cast<size_t>(log)];
   const int32_t sign = -static_cast<int32_t>((index >> 9) & 1);
   return (magnitude ^ sign) - sign;
+}
+
+// Attenuation as the render loops keep it: capped where the operator is
+// silent anyway, times 4 (log units).
+inline int32_t LogAttenuation(int32_t attenuation) { return std::min(attenuation, kSilentAttenuation) << 2; }
+
+// OperatorAt for the render loops, from the folded tables: `logAttenuation` from LogAttenuation().
+inline int32_t OperatorFast(const Tables& t, uint32_t phase, int32_t mod, int32_t logAttenuation) {
+  return t.signedOutput[t.wave[((phase >> 22) + static_cast<uint32_t>(mod)) & 1023] + static_cast<uint32_t>(logAttenuation)];
 }
 
 // Output of an operator at `phase` with phase modulation `mod` (sine-index units).

@@ -20,6 +20,12 @@ constexpr int kSilentLog = 13 << 8;
 // attenuation that can then reach the exponent table (the log-sine peaks at 2137).
 constexpr int kMaxAttenuation = 1023 + 1020;
 constexpr int kMaxLog = 2137 + 4 * kMaxAttenuation;
+// From this attenuation on an operator is silent at any phase (its log
+// reaches kSilentLog): the render loops cap attenuations here, which keeps
+// the signed output table small.
+constexpr int kSilentAttenuation = kSilentLog / 4;
+// Entries per sign in the signed output table: every log-sine plus a capped attenuation.
+constexpr int kSignedSpan = 2137 + 4 * kSilentAttenuation + 1;
 
 struct Tables {
   std::array<uint16_t, 256> logSin{};  // -log2(sin) of the first quarter wave, 1/256 units
@@ -28,6 +34,11 @@ struct Tables {
   // 14-bit magnitude of every log attenuation the operators can produce.
   std::array<uint16_t, 512> halfWaveLog{};
   std::array<uint16_t, kMaxLog + 1> magnitude{};
+  // The same folded for the render loops: wave[index] is the half-wave log of
+  // a 10-bit phase index, plus kSignedSpan in the negative half; the output
+  // at attenuation a (0..kSilentAttenuation) is signedOutput[wave[index] + 4a].
+  std::array<uint16_t, 1024> wave{};
+  std::array<int16_t, 2 * kSignedSpan> signedOutput{};
 };
 
 const Tables& GetTables();

@@ -4,6 +4,7 @@
 // two samples around the output time and interpolates between them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace hibiki::chips::pcm {
@@ -36,6 +37,38 @@ class Resampler {
     if (mode == Interpolation::Nearest) return current_;
     const int64_t delta = static_cast<int64_t>(next_) - current_;
     return current_ + static_cast<int32_t>((delta * static_cast<int64_t>(fraction_ >> 16)) >> 16);
+  }
+
+  // Sample() and Advance() for up to `frames` output samples with the state
+  // kept in registers: `emit(i, sample)` takes output sample i, `pull()` as
+  // for Advance, and `stop()`, asked after each Advance, ends the run early.
+  // Returns the samples emitted.
+  template <Interpolation Mode, class Emit, class Pull, class Stop>
+  size_t Run(size_t frames, Emit&& emit, Pull&& pull, Stop&& stop) {
+    int32_t current = current_, next = next_;
+    uint32_t fraction = fraction_;
+    const uint64_t step = step_;
+    size_t i = 0;
+    while (i < frames) {
+      if constexpr (Mode == Interpolation::Nearest) {
+        emit(i, current);
+      } else {
+        const int64_t delta = static_cast<int64_t>(next) - current;
+        emit(i, current + static_cast<int32_t>((delta * static_cast<int64_t>(fraction >> 16)) >> 16));
+      }
+      ++i;
+      uint64_t position = static_cast<uint64_t>(fraction) + step;
+      fraction = static_cast<uint32_t>(position);
+      for (position >>= 32; position > 0; --position) {
+        current = next;
+        next = pull();
+      }
+      if (stop()) break;
+    }
+    current_ = current;
+    next_ = next;
+    fraction_ = fraction;
+    return i;
   }
 
   // Moves on by one output sample. `pull()` is called once for every source

@@ -72,7 +72,7 @@ class Ym2151 {
   void StepNoise();
   void PrepareBlock(Block& block);
   void RenderBlock(Channel& ch, bool noiseSlot, const Block& block, int32_t* mix);
-  template <int Con, bool Noise>
+  template <int Con, bool Noise, bool Am>
   void RenderBlockWith(Channel& ch, const Block& block, int32_t* mix);
 
   const fm::Tables* tables_;  // the chip's fixed tables, shared by every instance
