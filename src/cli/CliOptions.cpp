@@ -10,8 +10,8 @@ namespace hibiki::cli {
 
 void Error(const std::string& text) { std::fprintf(stderr, "hibiki-cli: %s\n", text.c_str()); }
 
-const std::vector<OptionSpec>& OptionTable() {
-  static const std::vector<OptionSpec> table = {
+const std::vector<CliOption>& OptionTable() {
+  static const std::vector<CliOption> table = {
       {"-o", OptionKind::Text},
       {"-d", OptionKind::Text},
       {"--rate", OptionKind::Int, 2400, TPCMOut::kMaxRate},
@@ -39,12 +39,12 @@ namespace {
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
-bool CheckInt(const OptionSpec& spec, const std::string& text) {
+bool CheckInt(const CliOption& option, const std::string& text) {
   int64_t v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || v < spec.lo || v > spec.hi) {
-    Error(std::string(spec.name) + " wants a whole number from " + std::to_string(spec.lo) +
-          " to " + std::to_string(spec.hi) + ", not \"" + text + "\"");
+  if (ec != std::errc() || end != text.data() + text.size() || v < option.lo || v > option.hi) {
+    Error(std::string(option.name) + " wants a whole number from " + std::to_string(option.lo) +
+          " to " + std::to_string(option.hi) + ", not \"" + text + "\"");
     return false;
   }
   return true;
@@ -61,13 +61,13 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::stri
       continue;
     }
     const auto& table = OptionTable();
-    const auto spec = std::find_if(table.begin(), table.end(),
-                                   [&](const OptionSpec& s) { return arg == s.name; });
-    if (spec == table.end() || std::find(allowed.begin(), allowed.end(), arg) == allowed.end()) {
+    const auto option = std::find_if(table.begin(), table.end(),
+                                   [&](const CliOption& s) { return arg == s.name; });
+    if (option == table.end() || std::find(allowed.begin(), allowed.end(), arg) == allowed.end()) {
       Error("unknown option " + arg);
       return false;
     }
-    if (spec->kind == OptionKind::Flag) {
+    if (option->kind == OptionKind::Flag) {
       parsed.options[arg] = "";
       continue;
     }
@@ -76,7 +76,7 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::stri
       return false;
     }
     const std::string& value = args[++i];
-    if (spec->kind == OptionKind::Int && !CheckInt(*spec, value)) return false;
+    if (option->kind == OptionKind::Int && !CheckInt(*option, value)) return false;
     parsed.options[arg] = value;
   }
   return true;

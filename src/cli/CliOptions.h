@@ -11,7 +11,7 @@ namespace hibiki::cli {
 
 enum class OptionKind { Flag, Int, Text };
 
-struct OptionSpec {
+struct CliOption {
   const char* name;
   OptionKind kind;
   int64_t lo = 0;
@@ -19,7 +19,7 @@ struct OptionSpec {
 };
 
 // Every option of every command.
-const std::vector<OptionSpec>& OptionTable();
+const std::vector<CliOption>& OptionTable();
 
 // The arguments of one command: options by name (flags map to "") and the
 // positional arguments in order.
