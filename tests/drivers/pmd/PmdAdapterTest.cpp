@@ -15,6 +15,7 @@
 #include "PmdSongBuilder.h"
 #include "drivers/DriverReport.h"
 #include "drivers/PlayStatus.h"
+#include "AdapterFixture.h"
 #include "drivers/gFileInfo.h"
 #include "drivers/pmd/PMD.h"
 #include "engine/driver/SndDrv.h"
@@ -29,15 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using pmd::testing::SongBuilder;
 
-class RecordingSink : public IVisualSink {
- public:
-  void Update(uint32_t, DriverMode, bool, bool, int, const int16_t*, size_t, size_t, size_t) override {}
-  void FeedSpectrum(const int16_t*, size_t, size_t, size_t) override {}
-  void KeyOn(int channel, int velocity) override { keyOns.push_back({channel, velocity}); }
-  void KeyOff(int channel) override { keyOffs.push_back(channel); }
-  std::vector<std::pair<int, int>> keyOns;
-  std::vector<int> keyOffs;
-};
+using testing::RecordingSink;
 
 std::vector<uint8_t> Song(bool loops, std::vector<std::string> strings = {}) {
   std::vector<uint8_t> a = {0xFC, 0xFF, 100, 0xFF, 0x01, 0xFD, 100};
@@ -46,43 +39,12 @@ std::vector<uint8_t> Song(bool loops, std::vector<std::string> strings = {}) {
   return SongBuilder().Part(0, a).Part(6, {0xFD, 12, 0x39, 96, 0x80}).Strings(std::move(strings)).Build();
 }
 
-class PmdAdapterTest : public ::testing::Test {
+class PmdAdapterTest : public testing::AdapterFixture<TPMD> {
  protected:
   void SetUp() override {
-    setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
-    ResetSettingsToDefaults();
-    host_.SetQuiet(true);
-    sdResetForTests();
-    sdSetUiHost(&host_);
-    sdSetFileInfo(&info_);
-    sdSetVisualSink(&sink_);
-    context_.SetUiHost(&host_);
-    context_.SetFileInfo(&info_);
-    context_.SetVisualSink(&sink_);
-    dir_ = fs::temp_directory_path() / ("hibiki-pmd-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    Wire("hibiki-pmd-");
     FMPMDINI.PCMYM2608Path = (dir_ / "no-rhythm").string();
     ASSERT_TRUE(pmd_.Open(TPMD::kNativeRate));
-  }
-  void TearDown() override {
-    pmd_.Close();
-    sdSetVisualSink(nullptr);
-    sdResetForTests();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-  bool Play(const std::string& path) {
-    PlayStatus().ResetForPlay();
-    info_.SetFile(path);
-    pmd_.ApplySettings();
-    return pmd_.LoadAndPlay();
   }
   double RenderRms(int frames, int volume = 1024) {
     std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
@@ -93,12 +55,7 @@ class PmdAdapterTest : public ::testing::Test {
     return std::sqrt(acc / double(out.size()));
   }
 
-  PlainUiHost host_;
-  TgFileInfo info_;
-  RecordingSink sink_;
-  TDriverContext context_{PlayStatus()};
-  TPMD pmd_{context_};
-  fs::path dir_;
+  TPMD& pmd_ = adapter_;
 };
 
 TEST_F(PmdAdapterTest, LoadCodesGiveTheirLinesAndDecideWhetherTheSongPlays) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drivers/spc/SPC.h"
+#include "AdapterFixture.h"
 #include "drivers/gFileInfo.h"
 #include "drivers/PlayStatus.h"
 #include "engine/driver/SndDrv.h"
@@ -29,16 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using spc::testing::SpcTestImage;
 
-class RecordingSink : public IVisualSink {
- public:
-  void Update(uint32_t, DriverMode, bool, bool, int, const int16_t*, size_t, size_t,
-              size_t) override {}
-  void FeedSpectrum(const int16_t*, size_t, size_t, size_t) override {}
-  void KeyOn(int channel, int velocity) override { keyOns.push_back({channel, velocity}); }
-  void KeyOff(int channel) override { keyOffs.push_back(channel); }
-  std::vector<std::pair<int, int>> keyOns;
-  std::vector<int> keyOffs;
-};
+using testing::RecordingSink;
 
 // A looping tone on voice 0, keyed on by the program.
 SpcTestImage ToneImage() {
@@ -63,43 +55,11 @@ void SetNumericTag(SpcTestImage& img, uint32_t seconds, uint32_t fadeMs) {
   for (int i = 0; i < 4; ++i) d[0xAC + static_cast<size_t>(i)] = (fadeMs >> (8 * i)) & 0xFF;
 }
 
-class SpcAdapterTest : public ::testing::Test {
+class SpcAdapterTest : public testing::AdapterFixture<TSPC> {
  protected:
   void SetUp() override {
-    setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
-    ResetSettingsToDefaults();
-    host_.SetQuiet(true);
-    sdResetForTests();
-    sdSetUiHost(&host_);
-    sdSetFileInfo(&info_);
-    sdSetVisualSink(&sink_);
-    context_.SetUiHost(&host_);
-    context_.SetFileInfo(&info_);
-    context_.SetVisualSink(&sink_);
-    dir_ = fs::temp_directory_path() /
-           ("hibiki-spc-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    Wire("hibiki-spc-");
     ASSERT_TRUE(spc_.Open(TSPC::kNativeRate));
-  }
-  void TearDown() override {
-    spc_.Close();
-    sdSetVisualSink(nullptr);
-    sdResetForTests();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const auto path = dir_ / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path.string();
-  }
-  bool Play(const std::string& path) {
-    PlayStatus().ResetForPlay();
-    info_.SetFile(path);
-    spc_.ApplySettings();
-    return spc_.LoadAndPlay();
   }
   std::vector<int16_t> Render(int frames) {
     std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
@@ -113,12 +73,7 @@ class SpcAdapterTest : public ::testing::Test {
     return std::sqrt(acc / double(s.size()));
   }
 
-  PlainUiHost host_;
-  TgFileInfo info_;
-  RecordingSink sink_;
-  TDriverContext context_{PlayStatus()};
-  TSPC spc_{context_};
-  fs::path dir_;
+  TSPC& spc_ = adapter_;
 };
 
 TEST_F(SpcAdapterTest, LengthsFromTagOrSettings) {
