@@ -10,6 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -25,16 +28,20 @@ JackServer::JackServer(unsigned rate, unsigned period) {
   const std::string r = std::to_string(rate);
   const std::string p = std::to_string(period);
   // Synchronous mode: a cycle waits for every client, so a loaded test machine
-  // stretches time instead of dropping audio.
-  std::vector<std::string> args = {"jackd", "--no-realtime", "--sync", "-t", "5000", "-n", name_,
-                                   "-d", "dummy", "-r", r, "-p", p, "-C", "0", "-P", "2"};
+  // stretches time instead of dropping audio. Few ports keep the server's shared
+  // memory small (about a third of the default), which matters where /dev/shm is.
+  std::vector<std::string> args = {"jackd", "--no-realtime", "--sync", "-t", "5000",
+                                   "--port-max", "32", "-n", name_, "-d", "dummy", "-r", r,
+                                   "-p", p, "-C", "0", "-P", "2"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  logPath_ = (std::filesystem::temp_directory_path() / (name_ + ".log")).string();
+  posix_spawn_file_actions_addopen(&actions, 1, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
   const int rc = posix_spawnp(&pid_, "jackd", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
@@ -59,7 +66,24 @@ JackServer::JackServer(unsigned rate, unsigned period) {
   }
 }
 
+bool JackServer::Alive() {
+  if (pid_ <= 0) return false;
+  int wstatus = 0;
+  if (waitpid(pid_, &wstatus, WNOHANG) != pid_) return true;
+  pid_ = -1;
+  return false;
+}
+
+std::string JackServer::Log() const {
+  std::ifstream in(logPath_);
+  std::ostringstream text;
+  text << "jackd said:\n" << in.rdbuf();
+  return text.str();
+}
+
 JackServer::~JackServer() {
+  std::error_code ec;
+  if (!logPath_.empty()) std::filesystem::remove(logPath_, ec);
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   int wstatus = 0;

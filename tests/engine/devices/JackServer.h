@@ -20,10 +20,15 @@ class JackServer {
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
   bool Running() const { return ready_; }
+  // Whether the server process is still there (it may die after starting).
+  bool Alive();
+  // What the server printed, for failure messages.
+  std::string Log() const;
   const std::string& Name() const { return name_; }
 
  private:
   std::string name_;
+  std::string logPath_;
   pid_t pid_ = -1;
   bool ready_ = false;
 };

@@ -32,13 +32,18 @@ void NoAlsaDevices() {
   setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
 }
 
+// For failure messages: whether the server is still there, and what it said.
+std::string ServerState(JackServer& server) {
+  return server.Alive() ? "the server is running" : "the server has gone; " + server.Log();
+}
+
 TEST(ProDevice, PlaysWithoutGapRepeatOrReordering) {
   NoAlsaDevices();
   JackServer server(48000, 1024);
-  ASSERT_TRUE(server.Running());
+  ASSERT_TRUE(server.Running()) << server.Log();
   TOutASIO asio;
   ASSERT_TRUE(asio.IsBridgeLoaded());
-  ASSERT_EQ(asio.DriverList().size(), 1u);
+  ASSERT_EQ(asio.DriverList().size(), 1u) << ServerState(server);
 
   CountingSignal signal;
   std::vector<int16_t> block(512000);
@@ -51,7 +56,7 @@ TEST(ProDevice, PlaysWithoutGapRepeatOrReordering) {
   constexpr size_t kCapacity = kTenSeconds + 72000;  // room for the start of the connection
   JackCapture capture(kCapacity);
   ASSERT_TRUE(capture.Ok());
-  ASSERT_EQ(asio.Start(200, 48000, 1000, 1, 0, 0), "");
+  ASSERT_EQ(asio.Start(200, 48000, 1000, 1, 0, 0), "") << ServerState(server);
   EXPECT_TRUE(asio.IsRunning());
   EXPECT_EQ(asio.BufferSampleType(), ASIOSTFloat32LSB);
   EXPECT_EQ(asio.BufferSize(), 960);  // 1000 rounded down to the granularity of 64
@@ -68,9 +73,9 @@ TEST(ProDevice, PlaysWithoutGapRepeatOrReordering) {
 TEST(ProDevice, DriverFactsAndStartErrors) {
   NoAlsaDevices();
   JackServer server(48000, 256);
-  ASSERT_TRUE(server.Running());
+  ASSERT_TRUE(server.Running()) << server.Log();
   TOutASIO asio;
-  ASSERT_EQ(asio.DriverList().size(), 1u);
+  ASSERT_EQ(asio.DriverList().size(), 1u) << ServerState(server);
 
   const std::string report = asio.DriverReport(0);
   EXPECT_NE(report.find("Name:system\r\n"), std::string::npos) << report;
@@ -128,7 +133,7 @@ namespace {
 TEST(AsioSetDlg, FillsFromTheDriverAndWarnsOnOk) {
   NoAlsaDevices();
   JackServer server(48000, 256);
-  ASSERT_TRUE(server.Running());
+  ASSERT_TRUE(server.Running()) << server.Log();
   TOutASIO asio;
   ResetSettingsToDefaults();
   TOutAsioINI settings = OutAsioINI;  // driver 0, channels 0 and 1, 1024 frames
