@@ -28,6 +28,14 @@ const std::string& Folder() {
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
   }();
+  static const bool cleanedAtExit = [] {
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(folder, ec);
+    });
+    return true;
+  }();
+  (void)cleanedAtExit;
   return folder;
 }
 
