@@ -124,6 +124,13 @@ void TImages::LoadProgramPictures(const std::string& archivePath) {
   cursor_ = std::move(cursor);
 }
 
+void TImages::SetFonts(TGreyPicture ank, TGreyPicture small) {
+  ForceSize(ank, -1, kAnkHeight);
+  ForceSize(small, -1, kSmallHeight);
+  ankFont_ = std::move(ank);
+  smallFont_ = std::move(small);
+}
+
 void TImages::ComposeSkin(const TCSkin& skin) {
   // Everything is made aside first, so a picture that fails leaves the set whole.
   TPicture titleLit = ComposeTitleBar(skin, *this);

@@ -44,6 +44,8 @@ class TImages {
   // The pictures of the program archive ("Hibiki.qda"): fonts, colour map and
   // cursor. Raises EQDAError naming the entry that is missing or damaged.
   void LoadProgramPictures(const std::string& archivePath);
+  // Takes the two bitmap fonts directly (glyph sheets as the archive holds them).
+  void SetFonts(TGreyPicture ank, TGreyPicture small);
   // Rebuilds every composed picture from the skin. Raises EQDAError naming the
   // picture that is missing or damaged; the pictures held before stay as they were.
   void ComposeSkin(const TCSkin& skin);
