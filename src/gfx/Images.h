@@ -24,6 +24,18 @@ inline constexpr std::string_view kTitleBarVersionText = "Ver 2.60-2017/05/19";
 
 enum class TBarKind { Seek, Volume, Tempo, Download };
 
+// The play time display's text "MM:SS:mmm" (minutes modulo 100); the separators
+// are ":" when the milliseconds are above 499, blanks before. Negative is 0.
+std::string FormatPlayTime(int64_t milliseconds);
+// A counter display's text: digits places with leading zeros; negative values
+// show 0, wider values keep their last digits.
+std::string FormatCounter(int64_t value, int digits);
+// Whether column i (0..63) of the tempo bar is lit for a tempo shift: the columns
+// from the centre (32) towards 32 + shift.
+constexpr bool TempoColumnLit(int i, int shift) {
+  return i < 32 ? i >= 32 + shift : i <= 32 + shift;
+}
+
 // A two-state bar: the unlit and the lit picture, of the same size.
 struct TBarPictures {
   TPicture Unlit, Lit;

@@ -56,10 +56,8 @@ void TImages::DrawVolumeBar(int level) {
 
 void TImages::DrawTempoBar(int shift) {
   const TRect r = layout::kTempoBar;
-  constexpr int kCentre = 32;
   DrawBar(screen_, background_, r.Left, r.Top, TBarKind::Tempo,
-          [shift](int i) { return i < kCentre ? i >= kCentre + shift : i <= kCentre + shift; }, 0,
-          r.Width());
+          [shift](int i) { return TempoColumnLit(i, shift); }, 0, r.Width());
   CopyToWindow(r);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "gfx/Images.h"
 #include "gfx/ScreenLayout.h"
@@ -173,14 +174,28 @@ void TImages::DrawDigits(int x, int y, std::string_view text, uint32_t colour) {
   CopyToWindow(ClipTo({x, y, cx, y + kDigitHeight}, screen_.Width(), screen_.Height()));
 }
 
-void TImages::ShowTime(int64_t milliseconds) {
+std::string FormatPlayTime(int64_t milliseconds) {
   if (milliseconds < 0) milliseconds = 0;
   const int ms = static_cast<int>(milliseconds % 1000);
   const char sep = ms > 499 ? ':' : ' ';
   char text[16];
   std::snprintf(text, sizeof text, "%02d%c%02d%c%03d", static_cast<int>(milliseconds / 60000 % 100),
                 sep, static_cast<int>(milliseconds / 1000 % 60), sep, ms);
-  const std::string now = text;
+  return text;
+}
+
+std::string FormatCounter(int64_t value, int digits) {
+  if (value < 0) value = 0;
+  digits = std::clamp(digits, 1, 18);
+  int64_t limit = 1;
+  for (int i = 0; i < digits; ++i) limit *= 10;
+  char text[24];
+  std::snprintf(text, sizeof text, "%0*lld", digits, static_cast<long long>(value % limit));
+  return text;
+}
+
+void TImages::ShowTime(int64_t milliseconds) {
+  const std::string now = FormatPlayTime(milliseconds);
   for (size_t i = 0; i < now.size(); ++i) {
     if (i < lastTime_.size() && lastTime_[i] == now[i]) continue;
     DrawDigits(layout::kTimeX + static_cast<int>(i) * kDigitWidth, layout::kTimeY,
@@ -190,14 +205,10 @@ void TImages::ShowTime(int64_t milliseconds) {
 }
 
 void TImages::DrawCounter(int x, int y, int digits, int64_t value, std::optional<int64_t>& last) {
-  if (value < 0) value = 0;
-  int64_t limit = 1;
-  for (int i = 0; i < digits; ++i) limit *= 10;
-  value %= limit;
-  if (last == value) return;
-  last = value;
-  char text[24];
-  std::snprintf(text, sizeof text, "%0*lld", digits, static_cast<long long>(value));
+  const std::string text = FormatCounter(value, digits);
+  const int64_t shown = std::stoll(text);
+  if (last == shown) return;
+  last = shown;
   DrawDigits(x, y, text, digitColour_);
 }
 
