@@ -19,7 +19,9 @@ std::shared_ptr<const TGridScrollPictures> LoadBarPictures(const TCSkin& skin) {
 TThumb ThumbGeometry(const TGridMetrics& m) {
   const int length = m.Height - 28;
   const int rows = m.RowCount - m.FixedRows;
-  if (m.Height == 0 || m.FixedRows >= m.RowCount || m.VisibleRows == 0 ||
+  // A list whose rows all fit has nothing to scroll: no thumb (the size rule
+  // below would make it longer than the track).
+  if (m.Height == 0 || m.FixedRows >= m.RowCount || m.VisibleRows == 0 || rows <= m.VisibleRows ||
       m.TopRow < m.FixedRows || m.TopRow >= m.RowCount || length < 16)
     return {};
   TThumb t;
@@ -165,6 +167,7 @@ void TGridScroll::MenuCommand(TScrollMenuItem item) {
 void TGridScroll::StartRepeat(Repeat what) {
   repeat_ = what;
   timer_ = host_.CreateTimer(kRepeatDelayMs, false, [this] { RepeatTick(); });
+  timer_->SetEnabled(true);
 }
 
 void TGridScroll::StopRepeat() {
