@@ -27,7 +27,7 @@ constexpr int kBarHeight = 16;
 TGreyPicture ArchiveGreyPicture(const std::string& archive, const std::string& name) {
   TGreyPicture picture;
   std::string reason;
-  if (!DecodeGreyPicture(LoadStreamFromQDA(archive, name), picture, reason))
+  if (!DecodeGreyPicture(LoadArchiveEntry(archive, name), picture, reason))
     ArchivePictureError(name, reason);
   return picture;
 }
@@ -35,7 +35,7 @@ TGreyPicture ArchiveGreyPicture(const std::string& archive, const std::string& n
 TPicture ArchivePicture(const std::string& archive, const std::string& name) {
   TPicture picture;
   std::string reason;
-  if (!DecodePicture(LoadStreamFromQDA(archive, name), picture, reason))
+  if (!DecodePicture(LoadArchiveEntry(archive, name), picture, reason))
     ArchivePictureError(name, reason);
   return picture;
 }
@@ -115,7 +115,7 @@ void TImages::LoadProgramPictures(const std::string& archivePath) {
   TGreyPicture ank = ArchiveGreyPicture(archivePath, "X68kAnkFont.bmp");
   TGreyPicture small = ArchiveGreyPicture(archivePath, "SmallFont.bmp");
   TPicture hsv = ArchivePicture(archivePath, "HSVMap.bmp");
-  std::vector<uint8_t> cursor = LoadStreamFromQDA(archivePath, "Hibiki.cur");
+  std::vector<uint8_t> cursor = LoadArchiveEntry(archivePath, "Hibiki.cur");
   ForceSize(ank, -1, kAnkHeight);
   ForceSize(small, -1, kSmallHeight);
   ankFont_ = std::move(ank);

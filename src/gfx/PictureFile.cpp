@@ -9,6 +9,8 @@
 #include <iterator>
 #include <memory>
 
+#include "util/QDArc.h"
+
 namespace hibiki {
 namespace {
 
@@ -88,6 +90,16 @@ bool DecodeGreyPicture(const std::vector<uint8_t>& bytes, TGreyPicture& picture,
 void ForceSize(TPicture& picture, int width, int height) { ForceSizeOf(picture, width, height, 3); }
 void ForceSize(TGreyPicture& picture, int width, int height) {
   ForceSizeOf(picture, width, height, 1);
+}
+
+std::vector<uint8_t> LoadArchiveEntry(const std::string& archivePath, const std::string& name) {
+  try {
+    return LoadStreamFromQDA(archivePath, name);
+  } catch (const EQDAError& e) {
+    const std::string message = e.what();
+    if (message.find(name) != std::string::npos) throw;
+    throw EQDAError(message + " ('" + name + "')");
+  }
 }
 
 bool WritePng(const std::string& path, const TPicture& picture) {

@@ -24,6 +24,10 @@ bool DecodeGreyPicture(const std::vector<uint8_t>& bytes, TGreyPicture& picture,
 void ForceSize(TPicture& picture, int width, int height);
 void ForceSize(TGreyPicture& picture, int width, int height);
 
+// The bytes of an archive entry; EQDAError, its message naming the entry, when the
+// archive or the entry is missing or damaged.
+std::vector<uint8_t> LoadArchiveEntry(const std::string& archivePath, const std::string& name);
+
 bool WritePng(const std::string& path, const TPicture& picture);
 bool ReadPng(const std::string& path, TPicture& picture);
 

@@ -206,7 +206,7 @@ std::string TCSkin::LoadPictureBytesOf(const std::string& name, std::vector<uint
     }
   }
   if (archiveFile_.empty()) PictureError(name, "no skin loaded");
-  bytes = LoadStreamFromQDA(archiveFile_, name);  // the archive's own error when missing
+  bytes = LoadArchiveEntry(archiveFile_, name);  // the archive's own error when missing
   return archiveFile_;
 }
 

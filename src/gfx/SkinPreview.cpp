@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "gfx/Drawing.h"
 #include "gfx/ScreenLayout.h"
+#include "util/QDArc.h"
 
 namespace hibiki {
 namespace {
@@ -129,6 +131,22 @@ TPicture RenderSkinPreview(const TCSkin& skin, TImages& images) {
   const TPicture panel = DrawFunctionPanel(images, skin);
   preview.CopyFrom(panel, panel.Bounds(), 0, layout::kScreenHeight);
   return preview;
+}
+
+bool ReadSkinPreview(const std::string& skinFile, TSkinPreviewInfo& info, std::string& pictureError) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(skinFile, ec)) return false;
+  TCSkin skin;
+  skin.LoadSkin(skinFile);
+  info.ID = skin.ID;
+  pictureError.clear();
+  try {
+    info.Preview = skin.LoadSkinPicture("Preview.bmp", kSkinPreviewPictureWidth, kSkinPreviewPictureHeight);
+  } catch (const EQDAError& e) {
+    pictureError = e.what();
+    info.Preview = TPicture(kSkinPreviewPictureWidth, kSkinPreviewPictureHeight);
+  }
+  return true;
 }
 
 TPicture ScaleDown(const TPicture& picture, int width, int height) {

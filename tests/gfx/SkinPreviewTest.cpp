@@ -57,5 +57,24 @@ TEST(SkinPreview, TestSkin) {
   ExpectGolden(Preview(dir / "Amber.ski"), "amber-skin");
 }
 
+TEST(SkinChooser, ReadsTextsAndPreviewPicture) {
+  TSkinPreviewInfo info;
+  std::string error;
+  ASSERT_TRUE(ReadSkinPreview(testing::DefaultSkinFile(), info, error));
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(info.ID.Format, "RuvuraVide");
+  EXPECT_EQ(info.ID.SkinName, "Hibiki");
+  EXPECT_EQ(info.Preview.Width(), 256);
+  EXPECT_EQ(info.Preview.Height(), 128);
+
+  testing::TempFolder dir;
+  testing::WriteText(dir / "Bare.ski", "[ID]\nSkinName=Bare\n");
+  ASSERT_TRUE(ReadSkinPreview(dir / "Bare.ski", info, error));
+  EXPECT_EQ(info.ID.SkinName, "Bare");
+  EXPECT_NE(error.find("Preview.bmp"), std::string::npos) << error;
+  EXPECT_EQ(info.Preview, TPicture(256, 128));
+  EXPECT_FALSE(ReadSkinPreview(dir / "none.ski", info, error));
+}
+
 }  // namespace
 }  // namespace hibiki

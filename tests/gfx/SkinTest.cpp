@@ -149,7 +149,12 @@ TEST_F(SkinPictures, MissingOrDamagedPicturesRaiseTheArchiveError) {
     }
   }
   std::filesystem::remove(dir / "Night.skq");
-  EXPECT_THROW(skin.LoadSkinPicture("BG.bmp", -1, -1), EQDAError);
+  try {
+    skin.LoadSkinPicture("BG.bmp", -1, -1);
+    ADD_FAILURE() << "no archive";
+  } catch (const EQDAError& e) {
+    EXPECT_NE(std::string(e.what()).find("BG.bmp"), std::string::npos) << e.what();
+  }
   TCSkin unloaded;
   EXPECT_THROW(unloaded.LoadSkinPicture("BG.bmp", -1, -1), EQDAError);
 }
