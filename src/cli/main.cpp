@@ -21,7 +21,9 @@ void Usage() {
                "         [--format wav|mp3]      render songs to WAV files\n"
                "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
                "         [--loops N]             play songs with a one-line status\n"
-               "  list FOLDER                    songs of a folder with their titles\n",
+               "  list FOLDER                    songs of a folder with their titles\n"
+               "  skin-preview [SKIN.ski] -o OUT.png\n"
+               "                                 the main window of a skin as a picture\n",
                hibiki::kProgramName, hibiki::ProgramVersion());
 }
 
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   if (command == "render") return RenderCommand(rest);
   if (command == "play") return PlayCommand(rest);
   if (command == "list") return ListCommand(rest);
+  if (command == "skin-preview") return SkinPreviewCommand(rest);
   if (command == "--help" || command == "-h" || command == "help") {
     Usage();
     return kExitOk;
