@@ -15,7 +15,9 @@ inline constexpr int kTrackPeakHold = 10;
 inline constexpr int kSonarTurn = 192;
 
 // The meter level of a key-on velocity 0..255.
-constexpr int32_t KeyOnLevel(int velocity) { return velocity >= 128 ? 31 : velocity / 4; }
+constexpr int32_t KeyOnLevel(int velocity) {
+  return velocity >= 128 ? 31 : velocity <= 0 ? 0 : velocity / 4;
+}
 
 // next := previous with its song fields; when idle the meters keep their peaks
 // but lose their values, notes and waveform are cleared and key codes zeroed.

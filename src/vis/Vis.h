@@ -15,6 +15,15 @@
 // the render thread writes only the slot being written, which Select never
 // chooses, and Select copies the chosen slot into the UI thread's own shown
 // snapshot. Lock order: output lock, then the visualiser's.
+//
+// Wiring in the program (UI thread, after sdCreateSndEff):
+//   TDriverLayerVisSource source;
+//   TVis vis(images, source, sdSndEff());
+//   vis.ApplySettings(VisSettingsFromRecords(), coloursFromSkin);
+//   vis.Init(VisINI.VisGlobal.AnalyzeFrame);
+//   sdSetVisualSink(&vis);          // before the first rendered block
+// and at shut-down sdSetVisualSink(nullptr) once the output has stopped, before
+// sdFreeSndEff: the spectrum engine must outlive every Update.
 
 #include <cstdint>
 #include <memory>

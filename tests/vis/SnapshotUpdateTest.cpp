@@ -7,7 +7,8 @@ namespace {
 
 TEST(SnapshotUpdate, KeyOnLevels) {
   const std::pair<int, int> cases[] = {{127, 31}, {128, 31}, {200, 31}, {255, 31},
-                                       {3, 0},    {4, 1},    {100, 25}, {0, 0}};
+                                       {3, 0},    {4, 1},    {100, 25}, {0, 0},
+                                       {-9, 0}};
   for (const auto& [velocity, level] : cases) EXPECT_EQ(KeyOnLevel(velocity), level) << velocity;
 }
 
