@@ -147,22 +147,30 @@ void Ym2608::Render(int16_t* stereo, size_t frames) {
     fm_->Render(fmMix, n);
     ssg_->Render(ssgOut, n);
     rhythm_->Render(pcmMix, n);
-    for (size_t i = 0; i < 2 * n; ++i) pcmMix[i] = (pcmMix[i] * rhythmGain_) >> 12;
     int32_t adpcmMix[2 * kBlockFrames];
     std::fill_n(adpcmMix, 2 * n, 0);
     Raise(adpcm_->Render(adpcmMix, n));
-    for (size_t i = 0; i < n; ++i) {
-      // A one-pole high-pass at about 2 Hz stands for the board's output coupling of the SSG.
-      const int32_t in = ssgOut[i];
-      ssgDcOut_ = in - ssgDcIn_ + static_cast<int32_t>((static_cast<int64_t>(ssgDcOut_) * 32758) >> 15);
-      ssgDcIn_ = in;
-      const int32_t ssg = (ssgDcOut_ * ssgGain_) >> 12;
-      for (size_t side = 0; side < 2; ++side) {
-        const size_t k = 2 * i + side;
-        const int32_t sum = ((fmMix[k] * fmGain_) >> 12) + ssg + pcmMix[k] + ((adpcmMix[k] * adpcmGain_) >> 12);
-        stereo[k] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+    // The part levels; at 0 dB (Q12 4096) a part goes in as it is.
+    auto mixParts = [&]<bool Unity>() {
+      auto level = [](int32_t v, int32_t gain) { return Unity ? v : (v * gain) >> 12; };
+      for (size_t i = 0; i < n; ++i) {
+        // A one-pole high-pass at about 2 Hz stands for the board's output coupling of the SSG.
+        const int32_t in = ssgOut[i];
+        ssgDcOut_ = in - ssgDcIn_ + static_cast<int32_t>((static_cast<int64_t>(ssgDcOut_) * 32758) >> 15);
+        ssgDcIn_ = in;
+        const int32_t ssg = level(ssgDcOut_, ssgGain_);
+        for (size_t side = 0; side < 2; ++side) {
+          const size_t k = 2 * i + side;
+          const int32_t sum =
+              level(fmMix[k], fmGain_) + ssg + level(pcmMix[k], rhythmGain_) + level(adpcmMix[k], adpcmGain_);
+          stereo[k] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+        }
       }
-    }
+    };
+    if (fmGain_ == 4096 && ssgGain_ == 4096 && rhythmGain_ == 4096 && adpcmGain_ == 4096)
+      mixParts.operator()<true>();
+    else
+      mixParts.operator()<false>();
     bool aOverflowed = false;
     Raise(timers_.Advance(static_cast<uint32_t>(n), &aOverflowed));
     if (aOverflowed && fm_->Csm()) {  // composite sine mode: channel 3 keyed on for one sample
