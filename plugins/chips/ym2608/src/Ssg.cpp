@@ -1,5 +1,6 @@
 #include "Ssg.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hibiki::chips::opna {
@@ -104,7 +105,62 @@ void Ssg::Render(int32_t* out, size_t frames) {
   }
   uint32_t noiseCounter = noiseCounter_, noiseLfsr = noiseLfsr_, envelopeCounter = envelopeCounter_;
   const uint32_t noisePeriod = noisePeriod_, envelopePeriod = envelopePeriod_;
-  for (size_t i = 0; i < frames; ++i) {
+  // Whether the noise and the envelope reach the output at all.
+  bool noiseHeard = false, envelopeHeard = false;
+  for (size_t ch = 0; ch < 3; ++ch) {
+    noiseHeard |= noiseOff[ch] == 0 && (followsEnvelope[ch] || amplitude[ch] != 0);
+    envelopeHeard |= followsEnvelope[ch];
+  }
+  // Samples (of kClocksPerSample clocks each) before a counter reaches its
+  // period; the sample that does is not part of a run. A period written
+  // shorter than the count so far is reached on the next sample.
+  auto untilEdge = [](uint32_t counter, uint32_t period) -> size_t {
+    if (counter >= period) return 0;
+    return (period - counter + kClocksPerSample - 1) / kClocksPerSample - 1;
+  };
+  auto stepNoise = [&] {
+    while (noiseCounter >= noisePeriod) {
+      noiseCounter -= noisePeriod;
+      const uint32_t bit = (noiseLfsr ^ (noiseLfsr >> 3)) & 1;  // 17-bit LFSR
+      noiseLfsr = (noiseLfsr >> 1) | (bit << 16);
+    }
+  };
+  auto stepEnvelope = [&] {
+    if (envelopeCounter < envelopePeriod) return;
+    do {
+      envelopeCounter -= envelopePeriod;
+      StepEnvelope();
+    } while (envelopeCounter >= envelopePeriod);
+    for (size_t ch = 0; ch < 3; ++ch)
+      if (followsEnvelope[ch]) amplitude[ch] = amplitude_[static_cast<size_t>(envelopeVolume_)];
+  };
+  auto sumNow = [&] {
+    const uint32_t noise = noiseLfsr & 1;
+    int32_t sum = 0;
+    for (size_t ch = 0; ch < 3; ++ch) {
+      const uint32_t on = (output[ch] | toneOff[ch]) & (noise | noiseOff[ch]);
+      sum += amplitude[ch] & -static_cast<int32_t>(on);
+    }
+    return sum;
+  };
+  size_t i = 0;
+  while (i < frames) {
+    // A run of samples in which no square wave, heard noise or heard envelope changes.
+    size_t run = frames - i;
+    for (size_t ch = 0; ch < 3; ++ch) run = std::min(run, untilEdge(counter[ch], halfPeriod[ch]));
+    if (noiseHeard) run = std::min(run, untilEdge(noiseCounter, noisePeriod));
+    if (envelopeHeard) run = std::min(run, untilEdge(envelopeCounter, envelopePeriod));
+    if (run > 0) {
+      std::fill_n(out + i, run, sumNow());
+      const auto clocks = static_cast<uint32_t>(run * kClocksPerSample);
+      for (size_t ch = 0; ch < 3; ++ch) counter[ch] += clocks;
+      noiseCounter += clocks;
+      stepNoise();
+      envelopeCounter += clocks;
+      stepEnvelope();
+      i += run;
+      continue;
+    }
     for (size_t ch = 0; ch < 3; ++ch) {
       counter[ch] += kClocksPerSample;
       while (counter[ch] >= halfPeriod[ch]) {
@@ -113,27 +169,10 @@ void Ssg::Render(int32_t* out, size_t frames) {
       }
     }
     noiseCounter += kClocksPerSample;
-    while (noiseCounter >= noisePeriod) {
-      noiseCounter -= noisePeriod;
-      const uint32_t bit = (noiseLfsr ^ (noiseLfsr >> 3)) & 1;  // 17-bit LFSR
-      noiseLfsr = (noiseLfsr >> 1) | (bit << 16);
-    }
+    stepNoise();
     envelopeCounter += kClocksPerSample;
-    if (envelopeCounter >= envelopePeriod) {
-      do {
-        envelopeCounter -= envelopePeriod;
-        StepEnvelope();
-      } while (envelopeCounter >= envelopePeriod);
-      for (size_t ch = 0; ch < 3; ++ch)
-        if (followsEnvelope[ch]) amplitude[ch] = amplitude_[static_cast<size_t>(envelopeVolume_)];
-    }
-    const uint32_t noise = noiseLfsr & 1;
-    int32_t sum = 0;
-    for (size_t ch = 0; ch < 3; ++ch) {
-      const uint32_t on = (output[ch] | toneOff[ch]) & (noise | noiseOff[ch]);
-      sum += amplitude[ch] & -static_cast<int32_t>(on);
-    }
-    out[i] = sum;
+    stepEnvelope();
+    out[i++] = sumNow();
   }
   for (size_t ch = 0; ch < 3; ++ch) {
     tone_[ch].counter = counter[ch];
