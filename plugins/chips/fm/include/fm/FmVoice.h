@@ -32,18 +32,20 @@ struct Voice {
   bool AnyAm() const { return (op[0].amMask | op[1].amMask | op[2].amMask | op[3].amMask) != 0; }
 };
 
+// Entries past `frames`, `clocks` and `lfoChanges` are never read, and are
+// left unset: a block is made for every 64 samples.
 struct Block {
   size_t frames = 0;
   // Envelope clocks: at sample clockAt[k] the envelope generator steps with count clockValue[k].
   size_t clocks = 0;
-  std::array<uint8_t, kBlockFrames> clockAt{};
-  std::array<uint32_t, kBlockFrames> clockValue{};
+  std::array<uint8_t, kBlockFrames> clockAt;
+  std::array<uint32_t, kBlockFrames> clockValue;
   // LFO: from sample lfoAt[k] on the amplitude value is am[k] and the pitch value pm[k] (chip units).
   size_t lfoChanges = 0;
-  std::array<uint8_t, kBlockFrames> lfoAt{};
-  std::array<int32_t, kBlockFrames> am{};
-  std::array<int32_t, kBlockFrames> pm{};
-  std::array<bool, kBlockFrames> noise{};  // the OPM's noise bit per sample
+  std::array<uint8_t, kBlockFrames> lfoAt;
+  std::array<int32_t, kBlockFrames> am;
+  std::array<int32_t, kBlockFrames> pm;
+  std::array<bool, kBlockFrames> noise;  // the OPM's noise bit per sample
 
   void Begin(size_t n) {
     frames = n;

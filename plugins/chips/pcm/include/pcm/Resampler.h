@@ -88,18 +88,33 @@ class Resampler {
       n = static_cast<size_t>(std::min<uint64_t>(n, (room - fraction - 1) / step));
     }
     const int16_t* at = source;
-    for (size_t i = 0; i < n; ++i) {
+    auto output = [&](size_t i) {
       if constexpr (Mode == Interpolation::Nearest) {
         emit(i, current);
       } else {
         const int64_t delta = static_cast<int64_t>(next) - current;
         emit(i, current + static_cast<int32_t>((delta * static_cast<int64_t>(fraction >> 16)) >> 16));
       }
-      const uint64_t position = static_cast<uint64_t>(fraction) + step;
-      fraction = static_cast<uint32_t>(position);
-      for (uint64_t k = position >> 32; k > 0; --k) {
-        current = next;
-        next = *at++;
+    };
+    if (step <= (uint64_t{1} << 32)) {  // at most one source sample per output sample
+      for (size_t i = 0; i < n; ++i) {
+        output(i);
+        const uint64_t position = static_cast<uint64_t>(fraction) + step;
+        fraction = static_cast<uint32_t>(position);
+        if (position >> 32) {
+          current = next;
+          next = *at++;
+        }
+      }
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        output(i);
+        const uint64_t position = static_cast<uint64_t>(fraction) + step;
+        fraction = static_cast<uint32_t>(position);
+        for (uint64_t k = position >> 32; k > 0; --k) {
+          current = next;
+          next = *at++;
+        }
       }
     }
     current_ = current;
