@@ -1148,6 +1148,17 @@ void Driver::Advance(bool sound, int64_t samples) {
   sound_ = wasSound;
 }
 
+void Driver::FadeChunk(int16_t* out, size_t chunk, int64_t songGain) {
+  for (size_t i = 0; i < chunk; ++i) {
+    const int64_t gain = fadeLevel_ * songGain >> 16;
+    for (int s = 0; s < 2; ++s) {
+      const int64_t v = (static_cast<int64_t>(out[i * 2 + s]) + mix_[i * 2 + s]) * gain >> 16;
+      out[i * 2 + s] = static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
+    }
+    if (fadeStep_ != 0) fadeLevel_ = std::max<int64_t>(0, fadeLevel_ - fadeStep_);
+  }
+}
+
 void Driver::Render(int16_t* stereo, size_t frames) {
   std::memset(stereo, 0, frames * 4);
   if (!Loaded()) return;
@@ -1164,15 +1175,11 @@ void Driver::Render(int16_t* stereo, size_t frames) {
     p86_->Mix(mix_.data(), chunk);
     pps_->Mix(mix_.data(), chunk);
     const int64_t songGain = songFade_ > 0 ? std::max(0, 255 - songFadeLevel_) * 257 : 65536;
-    for (size_t i = 0; i < chunk; ++i) {
-      int64_t gain = fadeLevel_ * songGain >> 16;
-      for (int s = 0; s < 2; ++s) {
-        const int64_t v = (static_cast<int64_t>(out[i * 2 + s]) + mix_[i * 2 + s]) * gain >> 16;
-        out[i * 2 + s] = static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
-      }
-      if (fadeStep_ != 0) {
-        fadeLevel_ = std::max<int64_t>(0, fadeLevel_ - fadeStep_);
-      }
+    if (fadeStep_ == 0 && (fadeLevel_ * songGain >> 16) == 65536) {  // no fade: the add-ons go in as they are
+      for (size_t i = 0; i < chunk * 2; ++i)
+        out[i] = static_cast<int16_t>(std::clamp<int32_t>(out[i] + mix_[i], -32768, 32767));
+    } else {
+      FadeChunk(out, chunk, songGain);
     }
     samplesPlayed_ += static_cast<int64_t>(chunk);
     done += chunk;

@@ -279,6 +279,16 @@ TEST(PmdDriver, RhythmPatternsKeyTheRhythmSounds) {
   EXPECT_EQ(hits[1] - hits[0], 24);
   EXPECT_FALSE(driver.Playing());
 
+  // With the user's rhythm sounds the drums are heard.
+  const std::filesystem::path sounds = std::filesystem::path(::testing::TempDir()) / "pmd_rhythm_sounds";
+  chips::pc98pcm::testing::WriteRhythmSounds(sounds);
+  Driver withSounds;
+  ASSERT_EQ(withSounds.LoadRhythmSounds(sounds.string()), 6);
+  ASSERT_TRUE(withSounds.Load(SongBuilder().Part(10, Concat({Head(), k})).RhythmPattern(r0).Build(), nullptr));
+  withSounds.Start();
+  EXPECT_GT(Play(withSounds, 0.1).Rms(), 100);
+  std::filesystem::remove_all(sounds);
+
   // With a PPS bank in use the bass drum (drum 0) also plays PPS sample 0.
   ASSERT_TRUE(driver.LoadPps(chips::pc98pcm::testing::Pps(2000), nullptr));
   driver.Start();
@@ -490,6 +500,46 @@ TEST(PmdDriver, RealSongsPlayWithSoundOnEveryPartTheyUse) {
     ++played;
   }
   EXPECT_GT(played, 0);
+}
+
+TEST(PmdDriver, RealSongsRhythmPartsSoundWithTheUsersDrums) {
+  // The test folder has no 2608_*.WAV files: a set of our own stands for them.
+  // The rhythm part is heard when the difference between playing it and
+  // masking it is; without the sounds it makes no difference at all.
+  const std::filesystem::path folder = std::filesystem::path(HIBIKI_TESTSONGS_DIR) / "pmd";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no PMD test songs";
+  const std::filesystem::path sounds = std::filesystem::path(::testing::TempDir()) / "pmd_real_rhythm_sounds";
+  chips::pc98pcm::testing::WriteRhythmSounds(sounds);
+  auto difference = [](const std::vector<uint8_t>& song, const std::string& rhythmFolder) {
+    std::vector<int16_t> played[2];
+    for (int masked = 0; masked < 2; ++masked) {
+      Driver driver;
+      if (!rhythmFolder.empty()) driver.LoadRhythmSounds(rhythmFolder);
+      EXPECT_TRUE(driver.Load(song, nullptr));
+      driver.SetMask(10, masked != 0);
+      driver.Start();
+      played[masked] = Play(driver, 8.0).pcm;  // R_00 starts its drums after 6 s
+    }
+    double sum = 0;
+    for (size_t i = 0; i < played[0].size(); ++i) {
+      const double d = static_cast<double>(played[0][i]) - played[1][i];
+      sum += d * d;
+    }
+    return std::sqrt(sum / static_cast<double>(played[0].size()));
+  };
+  int withRhythm = 0;
+  for (const char* name : {"R_00.M", "ST00.M", "ST00.M2"}) {
+    const std::filesystem::path path = folder / name;
+    if (!std::filesystem::exists(path)) continue;
+    SCOPED_TRACE(name);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> song((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_GT(difference(song, sounds.string()), 100.0);
+    EXPECT_EQ(difference(song, ""), 0.0);
+    ++withRhythm;
+  }
+  std::filesystem::remove_all(sounds);
+  if (withRhythm == 0) GTEST_SKIP() << "none of the songs with a rhythm part";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // resampler, loops where the sample says, and adds it to a stereo mix.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -53,6 +54,8 @@ class SampleVoice {
     const int16_t* data = sample_->data.data();
     const size_t size = sample_->data.size();
     const int64_t loopStart = loopStart_, loopEnd = loopEnd_;
+    // Up to here a pull is a plain read: no loop turn, no end.
+    const size_t plain = loopEnd >= 0 ? std::min(size, static_cast<size_t>(loopEnd)) : size;
     size_t next = next_;
     int ended = ended_;
     auto pull = [&]() -> int32_t {
@@ -64,14 +67,26 @@ class SampleVoice {
       ++ended;
       return 0;
     };
-    resampler_.Run<Mode>(
-        frames,
-        [&](size_t i, int32_t sample) {
-          const int32_t s = map(sample);
-          stereo[2 * i] += (s * gainLeft) >> 12;
-          stereo[2 * i + 1] += (s * gainRight) >> 12;
-        },
-        pull, [&] { return ended > 1; });  // both samples around the output time are past the end
+    size_t done = 0;
+    while (done < frames) {
+      int32_t* out = stereo + 2 * done;
+      auto emit = [&](size_t i, int32_t sample) {
+        const int32_t s = map(sample);
+        out[2 * i] += (s * gainLeft) >> 12;
+        out[2 * i + 1] += (s * gainRight) >> 12;
+      };
+      if (next < plain) {
+        size_t pulled = 0;
+        const size_t run = resampler_.RunOver<Mode>(data + next, plain - next, frames - done, emit, &pulled);
+        next += pulled;
+        if (pulled) ended = 0;
+        done += run;
+        if (run) continue;
+      }
+      // A loop turn or the end: one sample at a time.
+      done += resampler_.Run<Mode>(1, emit, pull, [&] { return ended > 1; });
+      if (ended > 1) break;  // both samples around the output time are past the end
+    }
     next_ = next;
     ended_ = ended;
     if (ended > 1) Stop();

@@ -1,9 +1,12 @@
-// Builds small sample-bank files for the tests.
+// Builds small sample-bank and rhythm-sound files for the tests.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,44 @@ inline std::vector<uint8_t> Ppc(uint16_t blocks, uint8_t byte = 0x71) {
   Poke16(f, 0x20, 0x26);
   Poke16(f, 0x22, 0x26u + blocks - 1);
   return f;
+}
+
+// A drum sound as the rhythm part loads it: a 16-bit mono WAV of a decaying
+// tone at `hz`, `samples` long at `rate`.
+inline std::vector<uint8_t> DrumWav(double hz, size_t samples = 8000, uint32_t rate = 44100) {
+  std::vector<uint8_t> f(44 + 2 * samples, 0);
+  std::memcpy(f.data(), "RIFF", 4);
+  Poke32(f, 4, static_cast<uint32_t>(f.size() - 8));
+  std::memcpy(f.data() + 8, "WAVEfmt ", 8);
+  Poke32(f, 16, 16);
+  Poke16(f, 20, 1);  // PCM
+  Poke16(f, 22, 1);  // mono
+  Poke32(f, 24, rate);
+  Poke32(f, 28, 2 * rate);
+  Poke16(f, 32, 2);
+  Poke16(f, 34, 16);
+  std::memcpy(f.data() + 36, "data", 4);
+  Poke32(f, 40, static_cast<uint32_t>(2 * samples));
+  for (size_t i = 0; i < samples; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double v = 20000.0 * std::exp(-t * 20.0) * std::sin(2.0 * 3.141592653589793 * hz * t);
+    Poke16(f, 44 + 2 * i, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
+  }
+  return f;
+}
+
+// Writes the six rhythm sounds (2608_BD.WAV ... 2608_RIM.WAV) into `folder`, each at its own pitch.
+inline void WriteRhythmSounds(const std::filesystem::path& folder) {
+  static constexpr const char* kNames[] = {"2608_BD.WAV", "2608_SD.WAV", "2608_TOP.WAV",
+                                           "2608_HH.WAV", "2608_TOM.WAV", "2608_RIM.WAV"};
+  std::filesystem::create_directories(folder);
+  double hz = 60;
+  for (const char* name : kNames) {
+    const std::vector<uint8_t> wav = DrumWav(hz);
+    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                         static_cast<std::streamsize>(wav.size()));
+    hz *= 2.1;
+  }
 }
 
 }  // namespace hibiki::chips::pc98pcm::testing

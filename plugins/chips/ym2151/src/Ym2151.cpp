@@ -47,11 +47,7 @@ void Ym2151::Reset() {
   noiseCounter_ = 0;
   noiseLfsr_ = 1;
   lfoLfsr_ = 1;
-  timerA_ = Timer{};
-  timerB_ = Timer{};
-  timerAValue_ = 0;
-  timerA_.period = 1024;
-  timerB_.period = 16 * 256;
+  timers_.Reset();
   csm_ = false;
   csmPulse_ = false;
   status_ = 0;
@@ -59,10 +55,7 @@ void Ym2151::Reset() {
 
 uint8_t Ym2151::ReadStatus() const { return status_; }
 
-uint32_t Ym2151::SamplesUntilOverflow(int timer) const {
-  const Timer& t = timer == 0 ? timerA_ : timerB_;
-  return t.running ? t.counter : 0;
-}
+uint32_t Ym2151::SamplesUntilOverflow(int timer) const { return timers_.SamplesUntilOverflow(timer); }
 
 void Ym2151::Write(uint8_t reg, uint8_t value) {
   if (reg >= 0x40) {
@@ -95,15 +88,13 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
       noiseFreq_ = value & 31;
       break;
     case 0x10:
-      timerAValue_ = static_cast<uint16_t>((timerAValue_ & 3) | (value << 2));
-      timerA_.period = 1024u - timerAValue_;
+      timers_.SetAHigh(value);
       break;
     case 0x11:
-      timerAValue_ = static_cast<uint16_t>((timerAValue_ & 0x3FC) | (value & 3));
-      timerA_.period = 1024u - timerAValue_;
+      timers_.SetALow(value);
       break;
     case 0x12:
-      timerB_.period = 16u * (256u - value);
+      timers_.SetB(value);
       break;
     case 0x14:
       WriteTimerControl(value);
@@ -134,7 +125,7 @@ void Ym2151::WriteChannel(int index, uint8_t reg, uint8_t value) {
       ch.right = (value & 0x80) != 0;
       ch.left = (value & 0x40) != 0;
       ch.fb = (value >> 3) & 7;
-      ch.con = value & 7;
+      ch.algorithm = value & 7;
       break;
     case 0x28:
       ch.kc = value & 0x7F;
@@ -193,16 +184,7 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
 
 void Ym2151::WriteTimerControl(uint8_t value) {
   csm_ = (value & 0x80) != 0;
-  if (value & 0x10) status_ &= static_cast<uint8_t>(~1u);
-  if (value & 0x20) status_ &= static_cast<uint8_t>(~2u);
-  timerA_.irq = (value & 0x04) != 0;
-  timerB_.irq = (value & 0x08) != 0;
-  const bool loadA = (value & 0x01) != 0;
-  const bool loadB = (value & 0x02) != 0;
-  if (loadA && !timerA_.running) timerA_.counter = timerA_.period;
-  if (loadB && !timerB_.running) timerB_.counter = timerB_.period;
-  timerA_.running = loadA;
-  timerB_.running = loadB;
+  status_ &= static_cast<uint8_t>(~timers_.WriteControl(value));
 }
 
 void Ym2151::StepLfo() {
@@ -244,23 +226,6 @@ void Ym2151::StepLfo() {
   lfoPm_ = (pm * pmd_) / 128;
 }
 
-void Ym2151::StepTimers() {
-  if (timerA_.running && --timerA_.counter == 0) {
-    timerA_.counter = timerA_.period;
-    if (timerA_.irq) status_ |= 1;
-    if (csm_) {  // composite sine mode: key every slot on for one sample
-      for (Channel& ch : channels_)
-        for (Operator& op : ch.op)
-          if (fm::KeyOn(op)) ch.audible = true;
-      csmPulse_ = true;
-    }
-  }
-  if (timerB_.running && --timerB_.counter == 0) {
-    timerB_.counter = timerB_.period;
-    if (timerB_.irq) status_ |= 2;
-  }
-}
-
 void Ym2151::StepNoise() {
   // The noise shifts at clock / (32 · (32 - NFRQ)): two noise clocks per sample.
   noiseCounter_ += 2;
@@ -272,15 +237,13 @@ void Ym2151::StepNoise() {
   }
 }
 
-void Ym2151::PrepareBlock(Block& block) {
+void Ym2151::PrepareBlock(fm::Block& block) {
   for (size_t i = 0; i < block.frames; ++i) {
     StepLfo();
-    block.am[i] = lfoAm_;
-    block.pm[i] = lfoPm_;
-    block.egClock[i] = 0;
+    block.SetLfo(i, lfoAm_, lfoPm_);
     if (++egDivider_ == 3) {
       egDivider_ = 0;
-      block.egClock[i] = ++egCounter_;
+      if (++egCounter_) block.AddClock(i, egCounter_);
     }
     block.noise[i] = (noiseLfsr_ & 1) != 0;
     if (noiseEnable_) StepNoise();
@@ -288,8 +251,8 @@ void Ym2151::PrepareBlock(Block& block) {
 }
 
 void Ym2151::Generate(int16_t* stereo, size_t frames) {
-  Block block;
-  int32_t mix[2 * kBlockFrames];
+  fm::Block block;
+  int32_t mix[2 * fm::kBlockFrames];
   while (frames > 0) {
     if (csmPulse_) {
       csmPulse_ = false;
@@ -297,11 +260,12 @@ void Ym2151::Generate(int16_t* stereo, size_t frames) {
         for (Operator& op : ch.op)
           if (!op.keyHeld) fm::KeyOff(op);
     }
-    block.frames = std::min(frames, kBlockFrames);
+    size_t n = std::min(frames, fm::kBlockFrames);
     // A CSM key-on at timer A overflow must end the block so that it applies from the next sample.
-    if (csm_ && timerA_.running) block.frames = std::min<size_t>(block.frames, timerA_.counter);
+    if (csm_ && timers_.SamplesUntilOverflow(0)) n = std::min<size_t>(n, timers_.SamplesUntilOverflow(0));
+    block.Begin(n);
     PrepareBlock(block);
-    std::fill_n(mix, 2 * block.frames, 0);
+    std::fill_n(mix, 2 * n, 0);
     for (int c = 0; c < kChannels; ++c) {
       Channel& ch = channels_[static_cast<size_t>(c)];
       if (!ch.audible) {  // every operator silent and staying so until the next key-on
@@ -310,13 +274,20 @@ void Ym2151::Generate(int16_t* stereo, size_t frames) {
       }
       RenderBlock(ch, c == 7 && noiseEnable_, block, mix);
     }
-    for (size_t i = 0; i < block.frames; ++i) {
-      StepTimers();
+    for (size_t i = 0; i < n; ++i) {
       stereo[2 * i] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i], -32768, 32767)));
       stereo[2 * i + 1] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i + 1], -32768, 32767)));
     }
-    stereo += 2 * block.frames;
-    frames -= block.frames;
+    bool aOverflowed = false;
+    status_ |= timers_.Advance(static_cast<uint32_t>(n), &aOverflowed);
+    if (aOverflowed && csm_) {  // composite sine mode: key every slot on for one sample
+      for (Channel& ch : channels_)
+        for (Operator& op : ch.op)
+          if (fm::KeyOn(op)) ch.audible = true;
+      csmPulse_ = true;
+    }
+    stereo += 2 * n;
+    frames -= n;
   }
 }
 

@@ -189,20 +189,21 @@ void OpnFm::WriteChannelRegister(int bank, uint8_t reg, uint8_t value) {
   }
 }
 
-void OpnFm::PrepareBlock(Block& block) {
+void OpnFm::PrepareBlock(fm::Block& block) {
   // The LFO moves one of its 128 steps every so many samples.
   static constexpr uint32_t kLfoDivider[8] = {109, 78, 72, 68, 63, 45, 9, 6};
+  auto lfoValues = [&](size_t at) { block.SetLfo(at, (lfoStep_ < 64 ? lfoStep_ : 127 - lfoStep_) * 2, lfoStep_); };
   for (size_t i = 0; i < block.frames; ++i) {
     if (lfoOn_ && ++lfoDivider_ >= kLfoDivider[lfoRate_]) {
       lfoDivider_ = 0;
       lfoStep_ = (lfoStep_ + 1) & 127;
+      lfoValues(i);
+    } else if (i == 0) {
+      lfoValues(0);
     }
-    block.pmStep[i] = lfoStep_;
-    block.am[i] = (lfoStep_ < 64 ? lfoStep_ : 127 - lfoStep_) * 2;
-    block.egClock[i] = 0;
     if (++egDivider_ == 3) {
       egDivider_ = 0;
-      block.egClock[i] = ++egCounter_;
+      if (++egCounter_) block.AddClock(i, egCounter_);
     }
   }
 }

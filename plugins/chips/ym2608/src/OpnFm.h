@@ -8,13 +8,14 @@
 #include <cstdint>
 
 #include "fm/FmOperator.h"
+#include "fm/FmVoice.h"
 
 namespace hibiki::chips::opna {
 
 class OpnFm {
  public:
   static constexpr int kChannels = 6;
-  static constexpr size_t kBlockFrames = 64;
+  static constexpr size_t kBlockFrames = fm::kBlockFrames;
 
   OpnFm();
   void Reset();
@@ -33,34 +34,24 @@ class OpnFm {
   void Render(int32_t* mix, size_t frames);
 
  private:
-  struct Channel {
-    std::array<fm::Operator, 4> op{};  // register order: S1, S3, S2, S4
+  struct Channel : fm::Voice<fm::Operator> {
+    Channel() { left = right = true; }
     uint16_t fnum = 0;
     uint8_t block = 0;
     // Channel 3 special mode: F-number and block of S1, S2, S3 (register order index 0, 2, 1).
     std::array<uint16_t, 4> slotFnum{};
     std::array<uint8_t, 4> slotBlock{};
-    int32_t feedback[2] = {0, 0};
-    uint8_t fb = 0, algorithm = 0, ams = 0, pms = 0;
-    bool left = true, right = true;
+    uint8_t ams = 0, pms = 0;
     bool pitchDirty = true;
-    bool audible = false;
     int32_t pmFactor = 0;  // LFO pitch factor (Q16, 0 = none) the increments were computed for
-  };
-
-  struct Block {
-    size_t frames = 0;
-    int32_t am[kBlockFrames];        // LFO amplitude value 0..126 before the AMS shift
-    uint8_t pmStep[kBlockFrames];    // LFO position 0..127 (for pitch modulation)
-    uint32_t egClock[kBlockFrames];  // envelope clock count, 0 when the envelope does not step
   };
 
   bool SpecialFrequencies(int ch) const { return ch == 2 && ch3Mode_ != 0; }
   void UpdateIncrements(int chIndex, int32_t pmFactor);
   void UpdateRates(int chIndex);
-  void PrepareBlock(Block& block);
+  void PrepareBlock(fm::Block& block);
   template <int Algorithm, bool Am>
-  void RenderChannel(int chIndex, const Block& block, int32_t* mix);
+  void RenderChannel(int chIndex, const fm::Block& block, int32_t* mix);
 
   const fm::Tables* tables_;
   std::array<Channel, kChannels> channels_{};

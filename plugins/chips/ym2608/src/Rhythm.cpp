@@ -74,17 +74,31 @@ void Rhythm::Render(int32_t* mix, size_t frames) {
       d.playing = false;
       continue;
     }
-    d.resampler.Run<pcm::Interpolation::Linear>(
-        frames,
-        [&](size_t i, int32_t s) {
-          mix[2 * i] += (s * gl) >> 12;
-          mix[2 * i + 1] += (s * gr) >> 12;
-        },
-        [&] {
-          const size_t at = next++;
-          return at < total ? static_cast<int32_t>(samples[at]) : 0;
-        },
-        [&] { return next > total + 1; });
+    size_t done = 0;
+    while (done < frames) {
+      int32_t* out = mix + 2 * done;
+      auto emit = [&](size_t i, int32_t s) {
+        out[2 * i] += (s * gl) >> 12;
+        out[2 * i + 1] += (s * gr) >> 12;
+      };
+      if (next < total) {  // plain reads of the sound
+        size_t pulled = 0;
+        const size_t run =
+            d.resampler.RunOver<pcm::Interpolation::Linear>(samples + next, total - next, frames - done, emit, &pulled);
+        next += pulled;
+        done += run;
+        if (run) continue;
+      }
+      // Its end: one sample at a time.
+      done += d.resampler.Run<pcm::Interpolation::Linear>(
+          1, emit,
+          [&] {
+            const size_t at = next++;
+            return at < total ? static_cast<int32_t>(samples[at]) : 0;
+          },
+          [&] { return next > total + 1; });
+      if (next > total + 1) break;
+    }
     d.next = next;
     if (next > total + 1) d.playing = false;
   }

@@ -1,5 +1,6 @@
 #include "Ssg.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace hibiki::chips::opna {
@@ -86,37 +87,100 @@ void Ssg::StepEnvelope() {
 }
 
 void Ssg::Render(int32_t* out, size_t frames) {
+  // What stays fixed through the call, in locals: the stores to `out` could otherwise alias the members.
   const uint8_t mixer = regs_[7];
-  for (size_t i = 0; i < frames; ++i) {
-    for (Tone& t : tone_) {
-      t.counter += kClocksPerSample;
-      while (t.counter >= t.halfPeriod) {
-        t.counter -= t.halfPeriod;
-        t.output ^= 1;
-      }
+  uint32_t toneOff[3], noiseOff[3], counter[3], halfPeriod[3], output[3];
+  bool followsEnvelope[3];
+  int32_t amplitude[3];
+  for (size_t ch = 0; ch < 3; ++ch) {
+    toneOff[ch] = (mixer >> ch) & 1;
+    noiseOff[ch] = (mixer >> (ch + 3)) & 1;
+    counter[ch] = tone_[ch].counter;
+    halfPeriod[ch] = tone_[ch].halfPeriod;
+    output[ch] = tone_[ch].output;
+    const uint8_t volume = regs_[8 + ch];
+    followsEnvelope[ch] = (volume & 0x10) != 0;
+    const int level = followsEnvelope[ch] ? envelopeVolume_ : ((volume & 15) ? 2 * (volume & 15) + 1 : 0);
+    amplitude[ch] = amplitude_[static_cast<size_t>(level)];
+  }
+  uint32_t noiseCounter = noiseCounter_, noiseLfsr = noiseLfsr_, envelopeCounter = envelopeCounter_;
+  const uint32_t noisePeriod = noisePeriod_, envelopePeriod = envelopePeriod_;
+  // Whether the noise and the envelope reach the output at all.
+  bool noiseHeard = false, envelopeHeard = false;
+  for (size_t ch = 0; ch < 3; ++ch) {
+    noiseHeard |= noiseOff[ch] == 0 && (followsEnvelope[ch] || amplitude[ch] != 0);
+    envelopeHeard |= followsEnvelope[ch];
+  }
+  // Samples (of kClocksPerSample clocks each) before a counter reaches its
+  // period; the sample that does is not part of a run. A period written
+  // shorter than the count so far is reached on the next sample.
+  auto untilEdge = [](uint32_t counter, uint32_t period) -> size_t {
+    if (counter >= period) return 0;
+    return (period - counter + kClocksPerSample - 1) / kClocksPerSample - 1;
+  };
+  auto stepNoise = [&] {
+    while (noiseCounter >= noisePeriod) {
+      noiseCounter -= noisePeriod;
+      const uint32_t bit = (noiseLfsr ^ (noiseLfsr >> 3)) & 1;  // 17-bit LFSR
+      noiseLfsr = (noiseLfsr >> 1) | (bit << 16);
     }
-    noiseCounter_ += kClocksPerSample;
-    while (noiseCounter_ >= noisePeriod_) {
-      noiseCounter_ -= noisePeriod_;
-      const uint32_t bit = (noiseLfsr_ ^ (noiseLfsr_ >> 3)) & 1;  // 17-bit LFSR
-      noiseLfsr_ = (noiseLfsr_ >> 1) | (bit << 16);
-    }
-    envelopeCounter_ += kClocksPerSample;
-    while (envelopeCounter_ >= envelopePeriod_) {
-      envelopeCounter_ -= envelopePeriod_;
+  };
+  auto stepEnvelope = [&] {
+    if (envelopeCounter < envelopePeriod) return;
+    do {
+      envelopeCounter -= envelopePeriod;
       StepEnvelope();
-    }
-    const uint32_t noise = noiseLfsr_ & 1;
+    } while (envelopeCounter >= envelopePeriod);
+    for (size_t ch = 0; ch < 3; ++ch)
+      if (followsEnvelope[ch]) amplitude[ch] = amplitude_[static_cast<size_t>(envelopeVolume_)];
+  };
+  auto sumNow = [&] {
+    const uint32_t noise = noiseLfsr & 1;
     int32_t sum = 0;
     for (size_t ch = 0; ch < 3; ++ch) {
-      const uint32_t toneOff = (mixer >> ch) & 1, noiseOff = (mixer >> (ch + 3)) & 1;
-      if (!((tone_[ch].output | toneOff) & (noise | noiseOff))) continue;
-      const uint8_t volume = regs_[8 + ch];
-      const int level = (volume & 0x10) ? envelopeVolume_ : ((volume & 15) ? 2 * (volume & 15) + 1 : 0);
-      sum += amplitude_[static_cast<size_t>(level)];
+      const uint32_t on = (output[ch] | toneOff[ch]) & (noise | noiseOff[ch]);
+      sum += amplitude[ch] & -static_cast<int32_t>(on);
     }
-    out[i] = sum;
+    return sum;
+  };
+  size_t i = 0;
+  while (i < frames) {
+    // A run of samples in which no square wave, heard noise or heard envelope changes.
+    size_t run = frames - i;
+    for (size_t ch = 0; ch < 3; ++ch) run = std::min(run, untilEdge(counter[ch], halfPeriod[ch]));
+    if (noiseHeard) run = std::min(run, untilEdge(noiseCounter, noisePeriod));
+    if (envelopeHeard) run = std::min(run, untilEdge(envelopeCounter, envelopePeriod));
+    if (run > 0) {
+      std::fill_n(out + i, run, sumNow());
+      const auto clocks = static_cast<uint32_t>(run * kClocksPerSample);
+      for (size_t ch = 0; ch < 3; ++ch) counter[ch] += clocks;
+      noiseCounter += clocks;
+      stepNoise();
+      envelopeCounter += clocks;
+      stepEnvelope();
+      i += run;
+      continue;
+    }
+    for (size_t ch = 0; ch < 3; ++ch) {
+      counter[ch] += kClocksPerSample;
+      while (counter[ch] >= halfPeriod[ch]) {
+        counter[ch] -= halfPeriod[ch];
+        output[ch] ^= 1;
+      }
+    }
+    noiseCounter += kClocksPerSample;
+    stepNoise();
+    envelopeCounter += kClocksPerSample;
+    stepEnvelope();
+    out[i++] = sumNow();
   }
+  for (size_t ch = 0; ch < 3; ++ch) {
+    tone_[ch].counter = counter[ch];
+    tone_[ch].output = output[ch];
+  }
+  noiseCounter_ = noiseCounter;
+  noiseLfsr_ = noiseLfsr;
+  envelopeCounter_ = envelopeCounter;
 }
 
 }  // namespace hibiki::chips::opna

@@ -46,11 +46,7 @@ void Ym2608::Reset() {
   ssg_->Reset();
   rhythm_->Reset();
   adpcm_->Reset();
-  timerA_ = Timer{};
-  timerB_ = Timer{};
-  timerAValue_ = 0;
-  timerA_.period = 1024;
-  timerB_.period = 16 * 256;
+  timers_.Reset();
   status_ = 0;
   flagMask_ = 0;
   csmPulse_ = false;
@@ -88,15 +84,13 @@ void Ym2608::Write(uint16_t address, uint8_t value) {
         fm_->WriteLfo(value);
         break;
       case 0x24:
-        timerAValue_ = static_cast<uint16_t>((timerAValue_ & 3) | (value << 2));
-        timerA_.period = 1024u - timerAValue_;
+        timers_.SetAHigh(value);
         break;
       case 0x25:
-        timerAValue_ = static_cast<uint16_t>((timerAValue_ & 0x3FC) | (value & 3));
-        timerA_.period = 1024u - timerAValue_;
+        timers_.SetALow(value);
         break;
       case 0x26:
-        timerB_.period = 16u * (256u - value);
+        timers_.SetB(value);
         break;
       case 0x27:
         WriteTimerControl(value);
@@ -130,38 +124,11 @@ uint8_t Ym2608::ReadExtendedStatus() const {
   return static_cast<uint8_t>(status_ | (adpcm_->Playing() ? kAdpcmBusy : 0));
 }
 
-uint32_t Ym2608::SamplesUntilOverflow(int timer) const {
-  const Timer& t = timer == 0 ? timerA_ : timerB_;
-  return t.running ? t.counter : 0;
-}
+uint32_t Ym2608::SamplesUntilOverflow(int timer) const { return timers_.SamplesUntilOverflow(timer); }
 
 void Ym2608::WriteTimerControl(uint8_t value) {
   fm_->SetChannel3Mode(static_cast<uint8_t>(value >> 6));
-  if (value & 0x10) status_ &= static_cast<uint8_t>(~kTimerA);
-  if (value & 0x20) status_ &= static_cast<uint8_t>(~kTimerB);
-  timerA_.flagEnabled = (value & 0x04) != 0;
-  timerB_.flagEnabled = (value & 0x08) != 0;
-  const bool loadA = (value & 0x01) != 0;
-  const bool loadB = (value & 0x02) != 0;
-  if (loadA && !timerA_.running) timerA_.counter = timerA_.period;
-  if (loadB && !timerB_.running) timerB_.counter = timerB_.period;
-  timerA_.running = loadA;
-  timerB_.running = loadB;
-}
-
-void Ym2608::StepTimers() {
-  if (timerA_.running && --timerA_.counter == 0) {
-    timerA_.counter = timerA_.period;
-    if (timerA_.flagEnabled) Raise(kTimerA);
-    if (fm_->Csm()) {  // composite sine mode: channel 3 keyed on for one sample
-      fm_->CsmKeyOn();
-      csmPulse_ = true;
-    }
-  }
-  if (timerB_.running && --timerB_.counter == 0) {
-    timerB_.counter = timerB_.period;
-    if (timerB_.flagEnabled) Raise(kTimerB);
-  }
+  status_ &= static_cast<uint8_t>(~timers_.WriteControl(value));
 }
 
 void Ym2608::Render(int16_t* stereo, size_t frames) {
@@ -174,28 +141,41 @@ void Ym2608::Render(int16_t* stereo, size_t frames) {
       fm_->CsmKeyOff();
     }
     size_t n = std::min(frames, kBlockFrames);
-    if (fm_->Csm() && timerA_.running) n = std::min<size_t>(n, timerA_.counter);
+    if (fm_->Csm() && timers_.SamplesUntilOverflow(0)) n = std::min<size_t>(n, timers_.SamplesUntilOverflow(0));
     std::fill_n(fmMix, 2 * n, 0);
     std::fill_n(pcmMix, 2 * n, 0);
     fm_->Render(fmMix, n);
     ssg_->Render(ssgOut, n);
     rhythm_->Render(pcmMix, n);
-    for (size_t i = 0; i < 2 * n; ++i) pcmMix[i] = (pcmMix[i] * rhythmGain_) >> 12;
     int32_t adpcmMix[2 * kBlockFrames];
     std::fill_n(adpcmMix, 2 * n, 0);
     Raise(adpcm_->Render(adpcmMix, n));
-    for (size_t i = 0; i < n; ++i) {
-      StepTimers();
-      // A one-pole high-pass at about 2 Hz stands for the board's output coupling of the SSG.
-      const int32_t in = ssgOut[i];
-      ssgDcOut_ = in - ssgDcIn_ + static_cast<int32_t>((static_cast<int64_t>(ssgDcOut_) * 32758) >> 15);
-      ssgDcIn_ = in;
-      const int32_t ssg = (ssgDcOut_ * ssgGain_) >> 12;
-      for (size_t side = 0; side < 2; ++side) {
-        const size_t k = 2 * i + side;
-        const int32_t sum = ((fmMix[k] * fmGain_) >> 12) + ssg + pcmMix[k] + ((adpcmMix[k] * adpcmGain_) >> 12);
-        stereo[k] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+    // The part levels; at 0 dB (Q12 4096) a part goes in as it is.
+    auto mixParts = [&]<bool Unity>() {
+      auto level = [](int32_t v, int32_t gain) { return Unity ? v : (v * gain) >> 12; };
+      for (size_t i = 0; i < n; ++i) {
+        // A one-pole high-pass at about 2 Hz stands for the board's output coupling of the SSG.
+        const int32_t in = ssgOut[i];
+        ssgDcOut_ = in - ssgDcIn_ + static_cast<int32_t>((static_cast<int64_t>(ssgDcOut_) * 32758) >> 15);
+        ssgDcIn_ = in;
+        const int32_t ssg = level(ssgDcOut_, ssgGain_);
+        for (size_t side = 0; side < 2; ++side) {
+          const size_t k = 2 * i + side;
+          const int32_t sum =
+              level(fmMix[k], fmGain_) + ssg + level(pcmMix[k], rhythmGain_) + level(adpcmMix[k], adpcmGain_);
+          stereo[k] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+        }
       }
+    };
+    if (fmGain_ == 4096 && ssgGain_ == 4096 && rhythmGain_ == 4096 && adpcmGain_ == 4096)
+      mixParts.operator()<true>();
+    else
+      mixParts.operator()<false>();
+    bool aOverflowed = false;
+    Raise(timers_.Advance(static_cast<uint32_t>(n), &aOverflowed));
+    if (aOverflowed && fm_->Csm()) {  // composite sine mode: channel 3 keyed on for one sample
+      fm_->CsmKeyOn();
+      csmPulse_ = true;
     }
     stereo += 2 * n;
     frames -= n;

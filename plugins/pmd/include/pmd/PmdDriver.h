@@ -115,6 +115,8 @@ class Driver {
  private:
   struct Part;
   void ResetParts();
+  // Adds the PCM add-ons (in mix_) to `out` through the fades.
+  void FadeChunk(int16_t* out, size_t chunk, int64_t songGain);
   void Tick();
   void StepPart(Part& p);
   void ReadCommands(Part& p);

@@ -4,6 +4,7 @@
 // two samples around the output time and interpolates between them.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -69,6 +70,58 @@ class Resampler {
     next_ = next;
     fraction_ = fraction;
     return i;
+  }
+
+  // Run() over a source held in memory, for the stretch where nothing but
+  // plain reads happens: the next samples to pull are `source[0..available)`.
+  // Emits output samples until `frames` or until the next one would pull past
+  // them; returns how many and adds the samples pulled to `*pulled`.
+  template <Interpolation Mode, class Emit>
+  size_t RunOver(const int16_t* source, size_t available, size_t frames, Emit&& emit, size_t* pulled) {
+    int32_t current = current_, next = next_;
+    uint32_t fraction = fraction_;
+    const uint64_t step = step_;
+    // After k outputs, (fraction + k · step) >> 32 samples have been pulled.
+    size_t n = frames;
+    if (step > 0) {
+      const uint64_t room = (static_cast<uint64_t>(std::min<size_t>(available, 0x7FFFFFFF)) + 1) << 32;
+      n = static_cast<size_t>(std::min<uint64_t>(n, (room - fraction - 1) / step));
+    }
+    const int16_t* at = source;
+    auto output = [&](size_t i) {
+      if constexpr (Mode == Interpolation::Nearest) {
+        emit(i, current);
+      } else {
+        const int64_t delta = static_cast<int64_t>(next) - current;
+        emit(i, current + static_cast<int32_t>((delta * static_cast<int64_t>(fraction >> 16)) >> 16));
+      }
+    };
+    if (step <= (uint64_t{1} << 32)) {  // at most one source sample per output sample
+      for (size_t i = 0; i < n; ++i) {
+        output(i);
+        const uint64_t position = static_cast<uint64_t>(fraction) + step;
+        fraction = static_cast<uint32_t>(position);
+        if (position >> 32) {
+          current = next;
+          next = *at++;
+        }
+      }
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        output(i);
+        const uint64_t position = static_cast<uint64_t>(fraction) + step;
+        fraction = static_cast<uint32_t>(position);
+        for (uint64_t k = position >> 32; k > 0; --k) {
+          current = next;
+          next = *at++;
+        }
+      }
+    }
+    current_ = current;
+    next_ = next;
+    fraction_ = fraction;
+    *pulled += static_cast<size_t>(at - source);
+    return n;
   }
 
   // Moves on by one output sample. `pull()` is called once for every source

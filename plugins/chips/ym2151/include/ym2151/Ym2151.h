@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "fm/FmOperator.h"
+#include "fm/FmTimers.h"
+#include "fm/FmVoice.h"
 
 namespace hibiki::chips {
 
@@ -34,21 +36,10 @@ class Ym2151 {
     uint8_t dt2 = 0;
   };
 
-  struct Channel {
-    std::array<Operator, kOperators> op{};  // register order: M1, M2, C1, C2
-    int32_t feedback[2] = {0, 0};           // last two M1 outputs
-    uint8_t kc = 0, kf = 0, fb = 0, con = 0, pms = 0, ams = 0;
-    bool left = false, right = false;
+  struct Channel : fm::Voice<Operator> {
+    uint8_t kc = 0, kf = 0, pms = 0, ams = 0;
     bool pitchDirty = true;
-    bool audible = false;  // some operator may sound; rechecked on every envelope clock
     int32_t pitchOffset = -1;  // LFO pitch offset the increments were computed for
-  };
-
-  struct Timer {
-    uint32_t period = 0;   // samples between overflows
-    uint32_t counter = 0;  // samples left until the next overflow
-    bool running = false;
-    bool irq = false;
   };
 
   void WriteChannel(int ch, uint8_t reg, uint8_t value);
@@ -57,23 +48,13 @@ class Ym2151 {
   // Samples are rendered in blocks; the global parts of each sample (LFO,
   // envelope clock, noise) are worked out first, then each channel runs
   // through the block on its own.
-  static constexpr size_t kBlockFrames = 64;
-  struct Block {
-    size_t frames = 0;
-    int32_t am[kBlockFrames];        // LFO amplitude modulation, before the AMS shift
-    int32_t pm[kBlockFrames];        // LFO pitch modulation, before the PMS scale
-    uint32_t egClock[kBlockFrames];  // envelope clock count, 0 when the envelope does not step
-    bool noise[kBlockFrames];        // noise bit
-  };
-
   void UpdateIncrements(Channel& ch, int32_t pitchOffset);
   void StepLfo();
-  void StepTimers();
   void StepNoise();
-  void PrepareBlock(Block& block);
-  void RenderBlock(Channel& ch, bool noiseSlot, const Block& block, int32_t* mix);
+  void PrepareBlock(fm::Block& block);
+  void RenderBlock(Channel& ch, bool noiseSlot, const fm::Block& block, int32_t* mix);
   template <int Con, bool Noise, bool Am>
-  void RenderBlockWith(Channel& ch, const Block& block, int32_t* mix);
+  void RenderBlockWith(Channel& ch, const fm::Block& block, int32_t* mix);
 
   const fm::Tables* tables_;  // the chip's fixed tables, shared by every instance
   uint32_t clock_;
@@ -101,8 +82,7 @@ class Ym2151 {
   uint32_t noiseLfsr_ = 1;
   uint32_t lfoLfsr_ = 1;
 
-  Timer timerA_, timerB_;
-  uint16_t timerAValue_ = 0;
+  fm::Timers timers_;
   bool csm_ = false;
   bool csmPulse_ = false;  // CSM keyed everything on during the previous sample
   uint8_t status_ = 0;

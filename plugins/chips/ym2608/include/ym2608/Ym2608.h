@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fm/FmTimers.h"
 #include "pcm/Resampler.h"
 
 namespace hibiki::chips {
@@ -89,15 +90,7 @@ class Ym2608 {
   void SetPartLevels(const PartLevels& levels);
 
  private:
-  struct Timer {
-    uint32_t period = 0;   // samples between overflows
-    uint32_t counter = 0;  // samples left until the next overflow
-    bool running = false;
-    bool flagEnabled = false;
-  };
-
   void WriteTimerControl(uint8_t value);
-  void StepTimers();
   void Raise(uint8_t flags);
 
   uint32_t clock_;
@@ -107,8 +100,7 @@ class Ym2608 {
   std::unique_ptr<opna::Rhythm> rhythm_;
   std::unique_ptr<opna::AdpcmB> adpcm_;
 
-  Timer timerA_, timerB_;
-  uint16_t timerAValue_ = 0;
+  fm::Timers timers_;
   uint8_t status_ = 0;
   uint8_t flagMask_ = 0;  // register 0x110: masked flags are never raised
   bool csmPulse_ = false;
