@@ -156,11 +156,13 @@ TEST(WaveColumns, ZeroAdjustStartsAtRisingCrossing) {
 
 TEST(WaveColumns, ExactlyOneSpanStartsAtItsFirstFrame) {
   std::vector<int16_t> block(2 * 1200, 0);
-  block[2 * 600] = 1024;
   TVisual v;
-  ComputeWaveColumns(v, block.data(), block.size(), 600, 574, true);
-  EXPECT_EQ(v.Wave[0], 2);
-  EXPECT_NE(v.Wave[286], 64);
+  for (size_t first : {size_t{600}, size_t{0}}) {
+    block[2 * first] = 1024;
+    ComputeWaveColumns(v, block.data(), block.size(), first, 574, true);
+    EXPECT_EQ(v.Wave[0], 2) << first;
+    EXPECT_NE(v.Wave[286], 64) << first;
+  }
 }
 
 }  // namespace

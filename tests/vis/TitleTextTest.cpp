@@ -1,5 +1,6 @@
 #include "gfx/TitleText.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -153,6 +154,14 @@ TEST_F(TitleTextFixture, MissingJapaneseFontGivesOneNotice) {
   title.DrawTitleText(picture, 0, 0, "G", 0, false, 0, 0xFFFFFF, "A", -1);
   EXPECT_FALSE(title.TakeNotice());
 }
+
+// fontconfig keeps its configuration until FcFini; the test program gives it
+// back so the leak checker sees only the program's own memory.
+class FontconfigTeardown : public ::testing::Environment {
+ public:
+  void TearDown() override { FcFini(); }
+};
+const auto* const kFontconfigTeardown = ::testing::AddGlobalTestEnvironment(new FontconfigTeardown);
 
 TEST(SystemFont, JapaneseGlyphsComeOutOfTheInstalledFont) {
   auto font = MatchSystemFont("ＭＳ 明朝");

@@ -134,7 +134,7 @@ void ComputeWaveColumns(TVisual& visual, const int16_t* block, size_t capacity,
   if (zeroAdjust && n >= kSpan) {
     // The search never starts before the sub-block: a sub-block of exactly 574
     // frames starts at its first frame.
-    const size_t last = std::max(e - kSpan - 1, s);
+    const size_t last = e > s + kSpan ? e - kSpan - 1 : s;
     c = last;
     for (size_t f = s + 1; f < last; ++f) {
       if (left(f) < 0 && left(f + 1) > 0) {
