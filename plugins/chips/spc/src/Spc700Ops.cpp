@@ -469,11 +469,14 @@ void Apu::RunToSampleEnd() {
   // An instruction belongs to this sample when it completes within it: its
   // memory writes land on its last cycles.
   while (!halted_) {
-    const uint8_t op = PeekOpcode();
-    if (cycles_ + kCycles[op] > sampleClock_) break;
+    // Code from 0x0100 up to the IPL ROM region is plain RAM, the usual case.
+    const bool plainRam = static_cast<uint16_t>(pc_ - 0x100) < 0xFFC0 - 0x100;
+    const uint8_t op = plainRam ? ram_[pc_] : PeekOpcode();
+    const int64_t end = cycles_ + kCycles[op];
+    if (end > sampleClock_) break;
     // MOV A|X|Y,dp may start a loop polling a timer.
     if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && SkipTimerWait(op)) continue;
-    if (static_cast<uint16_t>(pc_ - 0xF0) < 0x10) {
+    if (!plainRam && static_cast<uint16_t>(pc_ - 0xF0) < 0x10) {
       Dispatch(Fetch());  // code in the I/O page: the fetch is a register read
     } else {
       ++pc_;  // the opcode already peeked is what a fetch would read
