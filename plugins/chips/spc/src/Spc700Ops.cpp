@@ -1,6 +1,9 @@
 // SPC700 instruction set: Apu::Dispatch runs one fetched instruction;
-// Apu::Execute and Apu::RunToSampleEnd drive it.
+// Apu::Execute and the sample loop (Apu::Generate, Apu::RunToSampleEnd) drive
+// it.
 #include "spc/Apu.h"
+
+#include <algorithm>
 
 namespace hibiki::spc {
 
@@ -465,7 +468,7 @@ void Apu::BranchOnBit(int row) {
 
 void Apu::Execute() { Dispatch(Fetch()); }
 
-void Apu::RunToSampleEnd() {
+[[gnu::always_inline]] inline void Apu::RunToSampleEnd() {
   // An instruction belongs to this sample when it completes within it: its
   // memory writes land on its last cycles.
   while (!halted_) {
@@ -482,6 +485,19 @@ void Apu::RunToSampleEnd() {
       ++pc_;  // the opcode already peeked is what a fetch would read
       Dispatch(op);
     }
+  }
+}
+
+void Apu::Generate(int16_t* stereo, size_t frames) {
+  for (size_t i = 0; i < frames; ++i) {
+    sampleClock_ += kCyclesPerSample;
+    if (halted_) {
+      cycles_ = std::max(cycles_, sampleClock_);
+    } else {
+      RunToSampleEnd();
+      if (halted_) cycles_ = std::max(cycles_, sampleClock_);
+    }
+    dsp_.RunSample(stereo[2 * i], stereo[2 * i + 1]);
   }
 }
 
