@@ -76,6 +76,11 @@ void ApuSession::SetLength(uint32_t song, uint32_t fade) {
   lengthSet_ = song != 0 || fade != 0;
 }
 
+bool ApuSession::UnchangedSamples(uint32_t count) const {
+  const bool beforeFade = !lengthSet_ || uint64_t{area_.t64Count} + 2 * uint64_t{count} <= songLength_;
+  return beforeFade && ampFactor_ == kUnity && separation_ == 0x10000;
+}
+
 int32_t ApuSession::LengthGain() const {
   if (!lengthSet_) return kUnity;
   const uint32_t t = area_.t64Count;
@@ -136,6 +141,37 @@ uint8_t* ApuSession::Render(uint8_t* buffer, uint32_t frames) {
   for (; samplesToPrime_ > 0; --samplesToPrime_) {
     NextDspSample();
     area_.t64Count -= 2;
+  }
+  if (step == 0x10000 && phase_ == 0 && channels_ == 2 && frames >= 2 && UnchangedSamples(frames)) {
+    // The DSP's own rate at unity gain: the unit renders straight into the
+    // caller's buffer, which then holds exactly what the loop below would
+    // write.
+    out[0] = static_cast<int16_t>(prev_[0]);
+    out[1] = static_cast<int16_t>(prev_[1]);
+    out[2] = static_cast<int16_t>(cur_[0]);
+    out[3] = static_cast<int16_t>(cur_[1]);
+    int16_t* fresh = out + 4;
+    area_.apu.Generate(fresh, frames - 2);
+    int16_t next[4];
+    area_.apu.Generate(next, 2);
+    prev_[0] = next[0];
+    prev_[1] = next[1];
+    cur_[0] = next[2];
+    cur_[1] = next[3];
+    area_.t64Count += 2 * frames;
+    uint32_t peakL = area_.vmMaxL, peakR = area_.vmMaxR;
+    for (const int16_t* s = fresh; s < fresh + 2 * (frames - 2); s += 2) {
+      peakL = std::max<uint32_t>(peakL, static_cast<uint32_t>(std::abs(s[0])));
+      peakR = std::max<uint32_t>(peakR, static_cast<uint32_t>(std::abs(s[1])));
+    }
+    for (int i = 0; i < 4; i += 2) {
+      peakL = std::max<uint32_t>(peakL, static_cast<uint32_t>(std::abs(next[i])));
+      peakR = std::max<uint32_t>(peakR, static_cast<uint32_t>(std::abs(next[i + 1])));
+    }
+    area_.vmMaxL = peakL;
+    area_.vmMaxR = peakR;
+    out += 2 * frames;
+    frames = 0;
   }
   for (uint32_t i = 0; i < frames; ++i) {
     int16_t l, r;

@@ -79,6 +79,9 @@ class ApuSession {
   void ApplyMuteFlags();
   void UpdateVoiceRecords();
   int32_t LengthGain() const;  // 0..0x10000 at the current time
+  // Whether the next count DSP samples reach the output as the unit makes
+  // them (no fade, amplification or stereo change).
+  bool UnchangedSamples(uint32_t count) const;
 
   WorkArea area_;
   uint32_t channels_ = 2;

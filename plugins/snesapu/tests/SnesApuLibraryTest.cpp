@@ -173,3 +173,41 @@ TEST_F(SnesApuLibrary, OutputFramesSitOnTheDspSamplesWithoutLag) {
 }
 
 }  // namespace
+
+// At the DSP's own rate a long call renders straight into the caller's buffer;
+// it must give what one frame per call gives, through the start of the fade,
+// with the same time counter and peak meters.
+TEST_F(SnesApuLibrary, AtTheDspRateCallSizesDoNotChangeTheOutput) {
+  SpcTestImage img = ToneImage();
+  struct Rendered {
+    std::vector<int16_t> frames;
+    uint32_t counter, peakL, peakR;
+  };
+  auto render = [&](uint32_t perCall) {
+    reset(30);
+    setOpt(1, 2, 16, 32000, 3, 0);
+    load(img.data().data());
+    setLength(64000 / 10, 64000 / 10);  // 0.1 s, then a 0.1 s fade
+    uint32_t* peakL = nullptr;
+    uint32_t* peakR = nullptr;
+    getData(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &peakL, &peakR);
+    Rendered r;
+    for (uint32_t done = 0; done < 8000; done += perCall) {
+      const auto part = Render(perCall);
+      r.frames.insert(r.frames.end(), part.begin(), part.end());
+    }
+    r.counter = *counter;
+    r.peakL = *peakL;
+    r.peakR = *peakR;
+    return r;
+  };
+  const Rendered single = render(1);
+  EXPECT_GT(Rms(single.frames, 100, 3200), 1000.0);
+  for (const uint32_t perCall : {2u, 1000u, 4000u}) {
+    const Rendered r = render(perCall);
+    EXPECT_EQ(r.frames, single.frames) << perCall;
+    EXPECT_EQ(r.counter, single.counter) << perCall;
+    EXPECT_EQ(r.peakL, single.peakL) << perCall;
+    EXPECT_EQ(r.peakR, single.peakR) << perCall;
+  }
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Adapter of the SNESAPU library: SNES SPC dumps at 64000 Hz. A dump holds no
+// Adapter of the SNESAPU library: SNES SPC dumps at 32000 Hz. A dump holds no
 // loop information: each song gets a play length and a fade (from its ID666 tag
 // or the settings), the library fades by itself, and the loop count and the end
 // of the song follow from the elapsed time.
@@ -23,7 +23,11 @@ class TSPC final : public TDriverAdapter {
  public:
   static constexpr const char* kLibraryFileName = "SNESAPU.so";
   static constexpr uint32_t kRequiredVersion = 0x20000;
-  static constexpr int32_t kNativeRate = 64000;
+  // The S-DSP's own rate: the library hands over the chip's samples as they
+  // are, and the engine's one conversion to the output rate is a plain copy
+  // when the output runs at this rate. (Times given to the library stay in
+  // its units of 1/64000 s.)
+  static constexpr int32_t kNativeRate = 32000;
   static constexpr uint32_t kResetAmp = 30;
 
   explicit TSPC(IDriverContext& context) : TDriverAdapter(context) {}

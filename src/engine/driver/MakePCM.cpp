@@ -115,6 +115,12 @@ void TPCMGenerator::Convert(int32_t mode, int32_t nativeRate, int16_t* destinati
   const int16_t* w = window.data();
   // At equal rates every mode is the source itself.
   const int effective = nativeRate == outputRate && mode >= 0 && mode <= 2 ? 0 : mode;
+  if (effective == static_cast<int>(SrcMode::Nearest) && step == 1 && stepRemainder == 0) {
+    // One source frame per output frame: the frames are copied as they stand.
+    std::memcpy(destination, w + 2 * (index - windowStart), static_cast<size_t>(frameCount) * 4);
+    index += frameCount;
+    frameCount = 0;  // nothing left for the loops below
+  }
   switch (effective) {
     case static_cast<int>(SrcMode::Nearest):
       ConvertFrames<0>(w, windowStart, index, remainder, step, stepRemainder, outputRate,

@@ -17,6 +17,7 @@
 #include "AdapterFixture.h"
 #include "drivers/gFileInfo.h"
 #include "drivers/PlayStatus.h"
+#include "engine/driver/MakePCM.h"
 #include "engine/driver/SndDrv.h"
 #include "spc/SpcTestImage.h"
 #include "util/PlainUiHost.h"
@@ -61,6 +62,8 @@ class SpcAdapterTest : public testing::AdapterFixture<TSPC> {
     Wire("hibiki-spc-");
     ASSERT_TRUE(spc_.Open(TSPC::kNativeRate));
   }
+  // Frames of the given length at the adapter's rate.
+  static int Ms(int ms) { return TSPC::kNativeRate / 1000 * ms; }
   std::vector<int16_t> Render(int frames) {
     std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
     spc_.Render(out.data(), frames, 1024);
@@ -105,13 +108,13 @@ TEST_F(SpcAdapterTest, EndsAfterPlayLengthAndFade) {
   SpcTestImage img = ToneImage();
   SetNumericTag(img, 1, 500);
   ASSERT_TRUE(Play(Write("short.spc", img.data())));
-  EXPECT_GT(Rms(Render(32000)), 500);  // 0.5 s
+  EXPECT_GT(Rms(Render(Ms(500))), 500);
   EXPECT_EQ(PlayStatus().LoopCount, 0);
-  Render(38400);                       // 1.1 s: the play length has passed
+  Render(Ms(600));                     // 1.1 s: the play length has passed
   EXPECT_EQ(PlayStatus().LoopCount, 1);
   EXPECT_FALSE(PlayStatus().Stopped);
-  Render(25600);                       // 1.5 s: play length + fade
-  const auto tail = Render(6400);      // 1.6 s
+  Render(Ms(400));                     // 1.5 s: play length + fade
+  const auto tail = Render(Ms(100));   // 1.6 s
   EXPECT_EQ(Rms(tail), 0.0);
   EXPECT_TRUE(PlayStatus().Stopped);
 }
@@ -121,28 +124,28 @@ TEST_F(SpcAdapterTest, SeekMuteAndTempo) {
   ASSERT_TRUE(Play(Write("tone.spc", img.data())));
   spc_.Seek(2000);
   EXPECT_NEAR(spc_.GetPosition(), 2000, 1);
-  EXPECT_GT(Rms(Render(6400)), 500);
+  EXPECT_GT(Rms(Render(Ms(100))), 500);
 
   spc_.SetChannelMute(0, true);
-  const auto muted = Render(6400);
+  const auto muted = Render(Ms(100));
   EXPECT_EQ(Rms(std::vector<int16_t>(muted.begin() + 64, muted.end())), 0.0);
   spc_.SetChannelMute(0, false);
-  EXPECT_GT(Rms(Render(6400)), 500);
+  EXPECT_GT(Rms(Render(Ms(100))), 500);
 
   int32_t before = spc_.GetPosition();
   spc_.SetTempo(16);  // sample clock 128000: twice the speed
-  Render(6400);
+  Render(Ms(100));
   EXPECT_NEAR(spc_.GetPosition() - before, 200, 2);
   before = spc_.GetPosition();
   spc_.SetTempo(-16);  // 0 is raised to 1: time nearly stands still
-  Render(6400);
+  Render(Ms(100));
   EXPECT_LE(spc_.GetPosition() - before, 1);
 }
 
 TEST_F(SpcAdapterTest, TrackDisplayAndKeyOn) {
   SpcTestImage img = ToneImage();
   ASSERT_TRUE(Play(Write("tone.spc", img.data())));
-  Render(3200);
+  Render(Ms(50));
   TVisual visual;
   spc_.GetTrackInfo(visual);
   const std::string& line1 = visual.Channels[0].Line1;
@@ -164,6 +167,29 @@ TEST_F(SpcAdapterTest, TrackDisplayAndKeyOn) {
   spc_.GetSongInfo(song);
   EXPECT_EQ(song.PlayTime, 50u);
   EXPECT_EQ(song.Length, 95000u);
+}
+
+// At the chip's own rate the engine converts nothing: every conversion mode,
+// the smoothing spline included, hands over the library's frames unchanged.
+TEST_F(SpcAdapterTest, AtTheChipsRateEveryConversionModeGivesTheSameFrames) {
+  constexpr int32_t kChipRate = 32000;  // the S-DSP's sample rate
+  constexpr uint32_t kFrames = kChipRate / 10;
+  const std::string path = Write("tone.spc", ToneImage().data());
+  ASSERT_TRUE(sdLoadDriverFor(dmSPC));
+  std::vector<std::vector<int16_t>> renders;
+  for (const SrcMode mode : {SrcMode::Spline, SrcMode::Linear, SrcMode::Nearest}) {
+    MainINI.SystemConfig.UseSRCMode = static_cast<int32_t>(mode);
+    info_.SetFile(path);
+    sdSetDriverMode(info_.GetDriverMode());
+    ASSERT_TRUE(sdPlay());
+    std::vector<int16_t> out(size_t{kFrames} * 2);
+    sdMakePCM(out.data(), kFrames, kChipRate);
+    sdStop();
+    renders.push_back(std::move(out));
+  }
+  EXPECT_GT(Rms(renders[0]), 500);
+  EXPECT_EQ(renders[0], renders[1]);
+  EXPECT_EQ(renders[0], renders[2]);
 }
 
 TEST_F(SpcAdapterTest, InvalidFilesAndTitles) {

@@ -247,19 +247,6 @@ void Apu::WriteIo(int addr, uint8_t value) {
   }
 }
 
-void Apu::Generate(int16_t* stereo, size_t frames) {
-  for (size_t i = 0; i < frames; ++i) {
-    sampleClock_ += kCyclesPerSample;
-    if (halted_) {
-      cycles_ = std::max(cycles_, sampleClock_);
-    } else {
-      RunToSampleEnd();
-      if (halted_) cycles_ = std::max(cycles_, sampleClock_);
-    }
-    dsp_.RunSample(stereo[2 * i], stereo[2 * i + 1]);
-  }
-}
-
 void Apu::RunCpu(int64_t cycles) {
   const int64_t end = cycles_ + cycles;
   while (cycles_ < end && !halted_) Execute();

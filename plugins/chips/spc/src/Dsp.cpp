@@ -105,6 +105,7 @@ void Dsp::Reset() {
   regs_[kFlg] = 0xE0;
   regs_[kEndx] = 0xFF;
   voices_ = {};
+  silentVoices_ = 0xFF;
   counter_ = 0;
   noise_ = 0x4000;
   everyOtherSample_ = true;
@@ -326,6 +327,7 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
     if (in.kon & vbit) {
       v.konDelay = 5;
       v.phase = EnvPhase::Attack;
+      silentVoices_ = static_cast<uint8_t>(silentVoices_ & ~vbit);
     }
     return;
   }
@@ -340,6 +342,7 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
   if (in.kon & vbit) {
     v.konDelay = 5;
     v.phase = EnvPhase::Attack;
+    silentVoices_ = static_cast<uint8_t>(silentVoices_ & ~vbit);
   }
   AdvanceSample(v, vbit, vr[kSrcn], pitch, in);
 }
@@ -407,6 +410,8 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   }
   if (!v.konDelay) RunEnvelope(v, vi);
   AdvanceSample(v, vbit, vr[kSrcn], pitch, in);
+  const bool silent = v.env == 0 && v.konDelay == 0 && v.phase == EnvPhase::Release;
+  silentVoices_ = static_cast<uint8_t>((silentVoices_ & ~vbit) | (silent ? vbit : 0));
 }
 
 void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
@@ -490,8 +495,7 @@ void Dsp::RunSample(int16_t& left, int16_t& right) {
   for (int v = 0; v < kVoices; ++v) {
     // A released voice at level 0 outputs 0 and adds nothing to the mix; its
     // envelope stays at 0 whatever the keys do short of a key-on.
-    const Voice& voice = voices_[static_cast<size_t>(v)];
-    if (voice.env == 0 && voice.konDelay == 0 && voice.phase == EnvPhase::Release) {
+    if ((silentVoices_ >> v) & 1) {
       RunSilentVoice(v, in);
     } else {
       RunVoice(v, in, mix);

@@ -1,6 +1,9 @@
 // SPC700 instruction set: Apu::Dispatch runs one fetched instruction;
-// Apu::Execute and Apu::RunToSampleEnd drive it.
+// Apu::Execute and the sample loop (Apu::Generate, Apu::RunToSampleEnd) drive
+// it.
 #include "spc/Apu.h"
+
+#include <algorithm>
 
 namespace hibiki::spc {
 
@@ -465,20 +468,36 @@ void Apu::BranchOnBit(int row) {
 
 void Apu::Execute() { Dispatch(Fetch()); }
 
-void Apu::RunToSampleEnd() {
+[[gnu::always_inline]] inline void Apu::RunToSampleEnd() {
   // An instruction belongs to this sample when it completes within it: its
   // memory writes land on its last cycles.
   while (!halted_) {
-    const uint8_t op = PeekOpcode();
-    if (cycles_ + kCycles[op] > sampleClock_) break;
+    // Code from 0x0100 up to the IPL ROM region is plain RAM, the usual case.
+    const bool plainRam = static_cast<uint16_t>(pc_ - 0x100) < 0xFFC0 - 0x100;
+    const uint8_t op = plainRam ? ram_[pc_] : PeekOpcode();
+    const int64_t end = cycles_ + kCycles[op];
+    if (end > sampleClock_) break;
     // MOV A|X|Y,dp may start a loop polling a timer.
     if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && SkipTimerWait(op)) continue;
-    if (static_cast<uint16_t>(pc_ - 0xF0) < 0x10) {
+    if (!plainRam && static_cast<uint16_t>(pc_ - 0xF0) < 0x10) {
       Dispatch(Fetch());  // code in the I/O page: the fetch is a register read
     } else {
       ++pc_;  // the opcode already peeked is what a fetch would read
       Dispatch(op);
     }
+  }
+}
+
+void Apu::Generate(int16_t* stereo, size_t frames) {
+  for (size_t i = 0; i < frames; ++i) {
+    sampleClock_ += kCyclesPerSample;
+    if (halted_) {
+      cycles_ = std::max(cycles_, sampleClock_);
+    } else {
+      RunToSampleEnd();
+      if (halted_) cycles_ = std::max(cycles_, sampleClock_);
+    }
+    dsp_.RunSample(stereo[2 * i], stereo[2 * i + 1]);
   }
 }
 

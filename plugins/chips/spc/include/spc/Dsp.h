@@ -88,6 +88,9 @@ class Dsp {
   uint8_t* ram_;
   std::array<uint8_t, 128> regs_{};
   std::array<Voice, kVoices> voices_{};
+  // Bit v: voice v is released at level 0 and not being keyed on (it only runs
+  // its sample); kept up to date by the voice's own step.
+  uint8_t silentVoices_ = 0xFF;
   Interpolation interp_ = Interpolation::Gaussian;
   uint8_t muteMask_ = 0;
   bool echoEnabled_ = true;
