@@ -21,7 +21,8 @@ void Usage() {
                "         [--format wav|mp3]      render songs to WAV files\n"
                "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
                "         [--loops N]             play songs with a one-line status\n"
-               "  list FOLDER                    songs of a folder with their titles\n",
+               "  list FOLDER                    songs of a folder with their titles\n"
+               "  info, render and play take --mdx-driver kagura|mxdrvg: the MDX driver for that run\n",
                hibiki::kProgramName, hibiki::ProgramVersion());
 }
 
