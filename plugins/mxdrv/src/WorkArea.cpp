@@ -22,7 +22,9 @@ void Put(uint8_t* at, T value) {
 
 bool WorkArea::Allocate(size_t songBufferMax) {
   try {
-    arena_.assign(kSongArea + songBufferMax, 0);
+    // A little room after the song buffer: the bytes shown after a pointer to
+    // the song's last command stay inside the arena.
+    arena_.assign(kSongArea + songBufferMax + kTail, 0);
   } catch (const std::bad_alloc&) {
     arena_.clear();
     return false;

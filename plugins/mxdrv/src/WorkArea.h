@@ -19,13 +19,14 @@ class WorkArea {
   static constexpr size_t kKeyArea = kGlobalArea + 0x100;
   static constexpr size_t kPcm8Area = kKeyArea + 16;
   static constexpr size_t kSongArea = kPcm8Area + 16;
+  static constexpr size_t kTail = 16;
 
   // false when the song buffer cannot be had.
   bool Allocate(size_t songBufferMax);
   uint8_t* Base() { return arena_.data(); }
   // Area 0..5 as MXDRV_GetWork returns it; null for areas without a record.
   uint8_t* Area(int32_t number);
-  size_t SongBufferMax() const { return arena_.size() - kSongArea; }
+  size_t SongBufferMax() const { return arena_.size() - kSongArea - kTail; }
 
   // Copies a song buffer into the arena; bodyOffset is where the body starts in it.
   void StoreSong(const uint8_t* buffer, size_t size, size_t bodyOffset);

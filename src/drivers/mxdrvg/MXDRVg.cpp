@@ -10,6 +10,7 @@
 #include "drivers/gFileInfo.h"
 #include "drivers/mxdrvg/MdxBuffers.h"
 #include "util/FileUtil.h"
+#include "util/PcmVolume.h"
 #include "util/UiHost.h"
 #include "vis/Visual.h"
 #include "vis/VisualSink.h"
@@ -211,7 +212,7 @@ void TMXDRVg::LoadPdx(const std::string& mdxPath) {
   pdx_.loaded = true;
 }
 
-void TMXDRVg::Render(int16_t* buffer, int32_t frames, int32_t /*volume*/) {
+void TMXDRVg::Render(int16_t* buffer, int32_t frames, int32_t volume) {
   SetTempo(tempo_);
   RWLock::WriteGuard guard(lock_);
   if (!started_) {
@@ -219,6 +220,8 @@ void TMXDRVg::Render(int16_t* buffer, int32_t frames, int32_t /*volume*/) {
     return;
   }
   e_.GetPCM(buffer, frames);
+  // The library renders at full level; the total volume is applied here.
+  if (volume != kVolumeUnity) ScaleByVolume(buffer, static_cast<size_t>(frames) * 2, volume);
 }
 
 void TMXDRVg::Poll() {
