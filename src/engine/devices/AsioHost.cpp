@@ -1,167 +1,209 @@
 #include "engine/devices/AsioHost.h"
 
-#include <portaudio.h>
-
 #include <algorithm>
-#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace hibiki {
+namespace {
 
-std::vector<AsioDriverEntry> ListAsioDrivers() {
-  std::vector<AsioDriverEntry> list;
-  const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(paJACK);
-  if (api < 0) return list;
-  const PaHostApiInfo* hostInfo = Pa_GetHostApiInfo(api);
-  if (!hostInfo) return list;
-  for (int i = 0; i < hostInfo->deviceCount; ++i) {
-    const PaDeviceIndex dev = Pa_HostApiDeviceIndexToDeviceIndex(api, i);
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
-    if (!info || info->maxOutputChannels < 1) continue;
-    AsioDriverEntry e;
-    e.device = dev;
-    e.name = std::string(info->name).substr(0, 512);
-    e.library = std::string(hostInfo->name).substr(0, 512);
-    list.push_back(std::move(e));
+constexpr const char* kClientName = "Hibiki";
+constexpr const char* kLibraryName = "JACK";
+
+// A client for one look at the server, closed when it goes out of scope.
+struct ProbeClient {
+  jack_client_t* client = nullptr;
+  ProbeClient() {
+    jack_status_t status{};
+    client = jack_client_open("HibikiList", JackNoStartServer, &status);
   }
+  ~ProbeClient() {
+    if (client) jack_client_close(client);
+  }
+  ProbeClient(const ProbeClient&) = delete;
+  ProbeClient& operator=(const ProbeClient&) = delete;
+};
+
+// The physical playback ports grouped by client, in the server's order.
+std::vector<AsioDriverEntry> PlaybackDevices(jack_client_t* client) {
+  std::vector<AsioDriverEntry> list;
+  const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                      JackPortIsPhysical | JackPortIsInput);
+  if (!ports) return list;
+  for (const char** p = ports; *p; ++p) {
+    const std::string port = *p;
+    const std::string owner = port.substr(0, port.find(':'));
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const AsioDriverEntry& e) { return e.name == owner.substr(0, 512); });
+    if (it == list.end()) {
+      list.push_back({owner.substr(0, 512), kLibraryName, {}});
+      it = list.end() - 1;
+    }
+    it->ports.push_back(port);
+  }
+  jack_free(ports);
   return list;
 }
 
-int32_t AsioCodeForPaError(int paError) {
-  switch (paError) {
-    case paNoError: return kAseOK;
-    case paDeviceUnavailable:
-    case paInvalidDevice: return kAseNotPresent;
-    case paInvalidSampleRate: return kAseNoClock;
-    case paInsufficientMemory: return kAseNoMemory;
-    case paInvalidChannelCount:
-    case paBadIODeviceCombination:
-    case paInvalidFlag: return kAseInvalidParameter;
-    case paStreamIsNotStopped:
-    case paStreamIsStopped: return kAseInvalidMode;
-    default: return kAseHWMalfunction;
-  }
+}  // namespace
+
+std::vector<AsioDriverEntry> ListAsioDrivers() {
+  ProbeClient probe;
+  if (!probe.client) return {};
+  return PlaybackDevices(probe.client);
 }
 
-PaAsioDriver::~PaAsioDriver() { DisposeBuffers(); }
+JackAsioDriver::~JackAsioDriver() {
+  DisposeBuffers();
+  if (client_) jack_client_close(client_);
+}
 
-bool PaAsioDriver::Init(const AsioDriverEntry& entry) {
-  const PaDeviceInfo* info = Pa_GetDeviceInfo(entry.device);
-  if (!info || info->maxOutputChannels < 1) return false;
-  const PaHostApiInfo* host = Pa_GetHostApiInfo(info->hostApi);
-  if (!host || host->type != paJACK) return false;
-  device_ = entry.device;
-  outputs_ = info->maxOutputChannels;
-  name_ = info->name;
-  rate_ = info->defaultSampleRate;
+bool JackAsioDriver::Init(const AsioDriverEntry& entry, AsioServerEvents events) {
+  jack_status_t status{};
+  client_ = jack_client_open(kClientName, JackNoStartServer, &status);
+  if (!client_) return false;
+  for (const AsioDriverEntry& e : PlaybackDevices(client_))
+    if (e.name == entry.name) ports_ = e.ports;
+  if (ports_.empty()) return false;
+  name_ = entry.name;
+  rate_ = jack_get_sample_rate(client_);
+  period_ = jack_get_buffer_size(client_);
+  events_ = std::move(events);
+  jack_on_shutdown(client_, &Shutdown, this);
+  jack_set_sample_rate_callback(client_, &RateChanged, this);
+  jack_set_process_callback(client_, &Process, this);
   return true;
 }
 
-int32_t PaAsioDriver::Version() const { return static_cast<int32_t>(Pa_GetVersion()); }
+int32_t JackAsioDriver::Version() const {
+  int major = 0, minor = 0, micro = 0;
+  std::sscanf(jack_get_version_string(), "%d.%d.%d", &major, &minor, &micro);
+  return major * 10000 + minor * 100 + micro;
+}
 
-AsioChannelInfo PaAsioDriver::ChannelInfo(int32_t channel) const {
+AsioChannelInfo JackAsioDriver::ChannelInfo(int32_t channel) const {
   AsioChannelInfo c;
   c.channel = channel;
-  if (channel < 0 || channel >= outputs_) return c;
+  if (channel < 0 || channel >= OutputChannels()) return c;
   c.type = ASIOSTFloat32LSB;
   c.name = (name_ + " " + std::to_string(channel + 1)).substr(0, 32);
   return c;
 }
 
-bool PaAsioDriver::CanSampleRate(double rate) const {
-  if (device_ < 0) return false;
-  PaStreamParameters p{};
-  p.device = device_;
-  p.channelCount = std::min<int32_t>(outputs_, 2);
-  p.sampleFormat = paFloat32 | paNonInterleaved;
-  p.suggestedLatency = 0;
-  return Pa_IsFormatSupported(nullptr, &p, rate) == paFormatIsSupported;
+// The server runs at one rate, which a client cannot change.
+bool JackAsioDriver::CanSampleRate(double rate) const {
+  return client_ && !lost_ && rate == rate_.load();
 }
 
-int32_t PaAsioDriver::SetSampleRate(double rate) {
-  if (!CanSampleRate(rate)) return kAseNoClock;
-  rate_ = rate;
-  return kAseOK;
+int32_t JackAsioDriver::SetSampleRate(double rate) {
+  return CanSampleRate(rate) ? kAseOK : kAseNoClock;
 }
 
-AsioBufferSizes PaAsioDriver::BufferSizes() const {
-  // The server's own period is what the device reports as its low latency;
-  // PortAudio adapts any whole number of frames to it.
+AsioBufferSizes JackAsioDriver::BufferSizes() const {
+  // The server's period is the device's own size; any whole number of frames
+  // is played through the blocks below.
   AsioBufferSizes s;
-  const PaDeviceInfo* info = device_ >= 0 ? Pa_GetDeviceInfo(device_) : nullptr;
-  if (!info) return s;
-  const long period = std::lround(info->defaultLowOutputLatency * info->defaultSampleRate);
+  if (!client_) return s;
   s.min = 64;
   s.max = 8192;
-  s.preferred = static_cast<int32_t>(std::clamp<long>(period, s.min, s.max));
+  s.preferred = std::clamp<int32_t>(static_cast<int32_t>(period_), s.min, s.max);
   s.granularity = 64;
   return s;
 }
 
-void PaAsioDriver::Latencies(int32_t& output, int32_t& input) const {
-  output = input = 0;
-  const PaDeviceInfo* info = device_ >= 0 ? Pa_GetDeviceInfo(device_) : nullptr;
-  if (!info) return;
-  output = static_cast<int32_t>(std::lround(info->defaultLowOutputLatency * info->defaultSampleRate));
-  input = static_cast<int32_t>(std::lround(info->defaultLowInputLatency * info->defaultSampleRate));
+void JackAsioDriver::Latencies(int32_t& output, int32_t& input) const {
+  output = input = client_ ? static_cast<int32_t>(period_) : 0;
 }
 
-int32_t PaAsioDriver::CreateBuffers(int32_t left, int32_t right, int32_t size,
-                                    AsioBufferSwitch onSwitch) {
+int32_t JackAsioDriver::CreateBuffers(int32_t left, int32_t right, int32_t size,
+                                      AsioBufferSwitch onSwitch) {
   DisposeBuffers();
-  if (device_ < 0 || left < 0 || right < 0 || left >= outputs_ || right >= outputs_ || size < 1)
+  if (!client_ || lost_) return kAseNotPresent;
+  if (left < 0 || right < 0 || left >= OutputChannels() || right >= OutputChannels() || size < 1)
     return kAseInvalidParameter;
+  out_[0] = jack_port_register(client_, "out_left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  out_[1] = jack_port_register(client_, "out_right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  if (!out_[0] || !out_[1]) {
+    DisposeBuffers();
+    return kAseNoMemory;
+  }
   left_ = left;
   right_ = right;
-  streamChannels_ = std::max(left, right) + 1;
+  size_ = size;
+  for (auto& b : block_) b.assign(static_cast<size_t>(size), 0.0f);
+  blockUsed_ = size;  // the first period asks for a block
   onSwitch_ = std::move(onSwitch);
-  const PaDeviceInfo* info = Pa_GetDeviceInfo(device_);
-  PaStreamParameters p{};
-  p.device = device_;
-  p.channelCount = streamChannels_;
-  p.sampleFormat = paFloat32 | paNonInterleaved;
-  p.suggestedLatency = info ? info->defaultLowOutputLatency : 0;
-  PaStream* s = nullptr;
-  const PaError err = Pa_OpenStream(&s, nullptr, &p, rate_, static_cast<unsigned long>(size),
-                                    paClipOff | paDitherOff,
-                                    reinterpret_cast<PaStreamCallback*>(&Callback), this);
-  if (err != paNoError) return AsioCodeForPaError(err);
-  stream_ = s;
   return kAseOK;
 }
 
-int PaAsioDriver::Callback(const void*, void* output, unsigned long frames, const void*,
-                           unsigned long, void* self) {
-  auto* me = static_cast<PaAsioDriver*>(self);
-  auto** channels = static_cast<float**>(output);
-  for (int32_t c = 0; c < me->streamChannels_; ++c)
-    if (c != me->left_ && c != me->right_) std::memset(channels[c], 0, frames * sizeof(float));
-  if (me->onSwitch_)
-    me->onSwitch_(ASIOSTFloat32LSB, static_cast<long>(frames), channels[me->left_],
-                  channels[me->right_]);
-  return paContinue;
+void JackAsioDriver::DisposeBuffers() {
+  Stop();
+  for (jack_port_t*& port : out_) {
+    if (port && client_ && !lost_) jack_port_unregister(client_, port);
+    port = nullptr;
+  }
+  onSwitch_ = nullptr;
 }
 
-void PaAsioDriver::DisposeBuffers() {
-  if (!stream_) return;
-  Pa_AbortStream(static_cast<PaStream*>(stream_));
-  Pa_CloseStream(static_cast<PaStream*>(stream_));
-  stream_ = nullptr;
+int32_t JackAsioDriver::Start() {
+  if (!out_[0] || lost_) return kAseInvalidMode;
+  if (active_) return kAseOK;
+  if (jack_activate(client_) != 0) return kAseHWMalfunction;
+  active_ = true;
+  // Connecting is a courtesy: a device that refuses still plays to whoever
+  // connects to our ports.
+  jack_connect(client_, jack_port_name(out_[0]), ports_[static_cast<size_t>(left_)].c_str());
+  jack_connect(client_, jack_port_name(out_[1]), ports_[static_cast<size_t>(right_)].c_str());
+  return kAseOK;
 }
 
-int32_t PaAsioDriver::Start() {
-  if (!stream_) return kAseInvalidMode;
-  return AsioCodeForPaError(Pa_StartStream(static_cast<PaStream*>(stream_)));
+int32_t JackAsioDriver::Stop() {
+  if (!active_) return kAseOK;
+  active_ = false;
+  // Deactivating waits for the process thread; a lost server has none.
+  if (!lost_ && jack_deactivate(client_) != 0) return kAseHWMalfunction;
+  return kAseOK;
 }
 
-int32_t PaAsioDriver::Stop() {
-  if (!stream_) return kAseOK;
-  if (Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 1) return kAseOK;
-  return AsioCodeForPaError(Pa_AbortStream(static_cast<PaStream*>(stream_)));
+int JackAsioDriver::Process(jack_nframes_t frames, void* self) {
+  auto* me = static_cast<JackAsioDriver*>(self);
+  if (!me->out_[0] || !me->out_[1]) return 0;
+  auto* out0 = static_cast<float*>(jack_port_get_buffer(me->out_[0], frames));
+  auto* out1 = static_cast<float*>(jack_port_get_buffer(me->out_[1], frames));
+  jack_nframes_t done = 0;
+  while (done < frames) {
+    if (me->blockUsed_ >= me->size_) {
+      if (me->onSwitch_) {
+        me->onSwitch_(ASIOSTFloat32LSB, me->size_, me->block_[0].data(), me->block_[1].data());
+      } else {
+        for (auto& b : me->block_) std::fill(b.begin(), b.end(), 0.0f);
+      }
+      me->blockUsed_ = 0;
+    }
+    const auto n = std::min<jack_nframes_t>(frames - done,
+                                            static_cast<jack_nframes_t>(me->size_ - me->blockUsed_));
+    std::memcpy(out0 + done, me->block_[0].data() + me->blockUsed_, n * sizeof(float));
+    std::memcpy(out1 + done, me->block_[1].data() + me->blockUsed_, n * sizeof(float));
+    me->blockUsed_ += static_cast<int32_t>(n);
+    done += n;
+  }
+  return 0;
 }
 
-bool PaAsioDriver::Running() const {
-  return stream_ && Pa_IsStreamActive(static_cast<PaStream*>(stream_)) == 1;
+void JackAsioDriver::Shutdown(void* self) {
+  auto* me = static_cast<JackAsioDriver*>(self);
+  me->lost_ = true;
+  if (me->events_.lost) me->events_.lost();
+}
+
+int JackAsioDriver::RateChanged(jack_nframes_t rate, void* self) {
+  auto* me = static_cast<JackAsioDriver*>(self);
+  // The server also reports its rate when the callback is set.
+  if (static_cast<double>(rate) != me->rate_.load()) {
+    me->rate_ = rate;
+    if (me->events_.rateChanged) me->events_.rateChanged(rate);
+  }
+  return 0;
 }
 
 }  // namespace hibiki

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/devices/PaHost.h"
 #include "util/SimpleDialog.h"
 #include "util/UiHost.h"
 
@@ -23,9 +22,8 @@ TOutASIO::~TOutASIO() {
 }
 
 void TOutASIO::RefreshDriverList() {
-  PaSession session;
-  bridgeLoaded_ = session.Ok();
-  drivers_ = bridgeLoaded_ ? ListAsioDrivers() : TAsioDriverList{};
+  bridgeLoaded_ = true;  // the JACK client library is part of the program
+  drivers_ = ListAsioDrivers();
 }
 
 bool TOutASIO::OpenDriver(int32_t index) {
@@ -33,16 +31,21 @@ bool TOutASIO::OpenDriver(int32_t index) {
     StopAsio();
   }
   RWLock::WriteGuard guard(lock_);
-  // A fresh PortAudio start-up sees the JACK servers running now.
-  auto session = std::make_unique<PaSession>();
-  bridgeLoaded_ = session->Ok();
-  drivers_ = bridgeLoaded_ ? ListAsioDrivers() : TAsioDriverList{};
+  drivers_ = ListAsioDrivers();  // the server running now
   channels_.clear();
   for (bool& a : accepted_) a = false;
   if (index < 0 || index >= static_cast<int32_t>(drivers_.size())) return false;
-  auto driver = std::make_unique<PaAsioDriver>();
-  if (!driver->Init(drivers_[static_cast<size_t>(index)])) return false;
-  session_ = std::move(session);
+  auto driver = std::make_unique<JackAsioDriver>();
+  // The server's news arrives on its threads; both are handed to the UI thread.
+  AsioServerEvents events;
+  events.lost = [this] { DriverMessage(kAsioResetRequest, 0); };
+  events.rateChanged = [this, alive = std::weak_ptr<bool>(alive_)](double rate) {
+    if (IUiHost* host = ShowMessageHandle())
+      host->RunOnUiThread([this, alive, rate] {
+        if (auto a = alive.lock(); a && *a) SampleRateChanged(rate);
+      });
+  };
+  if (!driver->Init(drivers_[static_cast<size_t>(index)], std::move(events))) return false;
   driver_ = std::move(driver);
   driverIndex_ = index;
   for (int32_t c = 0; c < driver_->OutputChannels(); ++c) channels_.push_back(driver_->ChannelInfo(c));
@@ -53,7 +56,6 @@ bool TOutASIO::OpenDriver(int32_t index) {
 void TOutASIO::CloseDriver() {
   RWLock::WriteGuard guard(lock_);
   driver_.reset();
-  session_.reset();
   driverIndex_ = -1;
 }
 
@@ -261,8 +263,14 @@ void TOutASIO::HandleUiMessage(int param) {
   const int32_t size = bufferSize_;
   StopAsio();
   const std::string error = Start(latency_, rate_, size, right, left, index);
-  if (!error.empty()) SimpleMessage(kMessageCaption, "ASIOError:" + error);
+  if (error.empty()) return;
+  SimpleMessage(kMessageCaption, "ASIOError:" + error);
+  // The device is gone for good (a server that went away, say): the output
+  // engine plays on without it.
+  if (lostHandler_) lostHandler_();
 }
+
+void TOutASIO::SetLostHandler(std::function<void()> handler) { lostHandler_ = std::move(handler); }
 
 void TOutASIO::SampleRateChanged(double rate) {
   SimpleMessage(kMessageCaption,

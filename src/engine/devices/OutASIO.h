@@ -1,9 +1,11 @@
 #pragma once
-// The professional low-latency output (device kind 3): JACK through PortAudio's
-// JACK host API, seen through the operations of an ASIO host. The driver list
-// is the list of JACK devices with output ports; JACK's ports carry 32-bit
-// float (Float32LSB). On every buffer of the server the output engine renders
-// one block, which is converted into the two channel buffers.
+// The professional low-latency output (device kind 3): a JACK client of its
+// own, seen through the operations of an ASIO host. The driver list is the list
+// of the server's playback devices; JACK's ports carry 32-bit float
+// (Float32LSB). On every buffer the output engine renders one block, which is
+// converted into the two channel buffers. A server that goes away is a reset
+// request: the driver is reopened on the UI thread, and when that fails the
+// lost handler tells the output engine to play on without the device.
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +18,6 @@
 #include "util/RWLock.h"
 
 namespace hibiki {
-
-class PaSession;
 
 // Called on the device's thread for every buffer: sample type, frame count and
 // the left and right channel buffers to fill.
@@ -75,6 +75,8 @@ class TOutASIO {
   long DriverMessage(int32_t selector, int32_t value);
   // The driver changed its sample rate.
   void SampleRateChanged(double rate);
+  // Called on the UI thread when a reset request could not reopen the driver.
+  void SetLostHandler(std::function<void()> handler);
 
   // State of the open driver.
   int32_t DriverIndex() const { return driverIndex_; }
@@ -96,14 +98,14 @@ class TOutASIO {
   bool bridgeLoaded_ = false;
   TAsioDriverList drivers_;
   int32_t driverIndex_ = -1;
-  std::unique_ptr<PaSession> session_;  // held while a driver is open
-  std::unique_ptr<PaAsioDriver> driver_;
+  std::unique_ptr<JackAsioDriver> driver_;
   std::vector<AsioChannelInfo> channels_;
   int32_t bufferType_ = -1;
   int32_t bufferSize_ = 0;
   int32_t left_ = 0;
   int32_t right_ = 1;
   TAsioBufferHandler handler_;
+  std::function<void()> lostHandler_;
   std::shared_ptr<bool> alive_;  // lets posted UI-thread work see that the object is gone
 };
 

@@ -141,6 +141,16 @@ bool TPCMOut::Start() {
     asio.SetBufferHandler([this](int32_t sampleType, int32_t frames, void* left, void* right) {
       OnAsioBuffer(sampleType, frames, left, right);
     });
+    // A device that cannot be reopened after a reset request: the driver layer
+    // falls back to the null device, later on the UI thread (this runs inside
+    // the device's own handling).
+    streamToken_ = std::make_shared<int>(0);
+    asio.SetLostHandler([token = std::weak_ptr<int>(streamToken_)] {
+      if (IUiHost* host = sdUiHost())
+        host->RunOnUiThread([token] {
+          if (!token.expired()) sdOutputDeviceLost();
+        });
+    });
     const std::string error =
         asio.Start(latency_, rate_, OutAsioINI.LatencyBuffer, OutAsioINI.RightCh,
                    OutAsioINI.LeftCh, OutAsioINI.DriverIndex);

@@ -82,17 +82,25 @@ std::string JackServer::Log() const {
 }
 
 JackServer::~JackServer() {
+  Stop(SIGTERM);
   std::error_code ec;
   if (!logPath_.empty()) std::filesystem::remove(logPath_, ec);
+}
+
+void JackServer::Stop(int signal) {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   int wstatus = 0;
   for (int i = 0; i < 100; ++i) {
-    if (waitpid(pid_, &wstatus, WNOHANG) == pid_) return;
+    if (waitpid(pid_, &wstatus, WNOHANG) == pid_) {
+      pid_ = -1;
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   kill(pid_, SIGKILL);
   waitpid(pid_, &wstatus, 0);
+  pid_ = -1;
 }
 
 JackCapture::JackCapture(size_t capacityFrames) : data_(2 * capacityFrames), capacity_(capacityFrames) {

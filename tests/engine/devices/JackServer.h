@@ -17,6 +17,9 @@ class JackServer {
   // Starts "jackd -d dummy" at rate with the given period; Running() tells success.
   JackServer(unsigned rate, unsigned period);
   ~JackServer();  // stops the server and waits for it
+  // Ends the server with the signal (SIGTERM: an orderly shut-down; SIGKILL: a
+  // crash) and waits for it.
+  void Stop(int signal);
   JackServer(const JackServer&) = delete;
   JackServer& operator=(const JackServer&) = delete;
   bool Running() const { return ready_; }

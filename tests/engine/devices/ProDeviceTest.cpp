@@ -2,7 +2,9 @@
 // test under a name of its own) recorded by a capture client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -10,8 +12,13 @@
 
 #include "AudioTestSupport.h"
 #include "JackServer.h"
+#include "SpineFixture.h"
 #include "engine/devices/OutASIO.h"
+#include "engine/driver/SndDrv.h"
+#include "engine/output/PCMOut.h"
 #include "ui/core/AsioSetDlgLogic.h"
+#include "util/PlainUiHost.h"
+#include "util/SimpleDialog.h"
 
 namespace hibiki {
 namespace {
@@ -112,6 +119,44 @@ TEST(ProDevice, DriverFactsAndStartErrors) {
   }
   EXPECT_EQ(asio.DriverReport(7), "ASIOドライバが開けませんでした。");
 }
+
+// A server that goes away while the device plays is a reset request: reopening
+// finds no server, which is said, and the lost handler lets the output engine
+// go on without the device. Closing after that must not wait for the server.
+class LostServer : public ::testing::TestWithParam<int> {};
+
+TEST_P(LostServer, ReopenFailsWithAMessageAndTheLostHandler) {
+  NoAlsaDevices();
+  PlainUiHost host;
+  host.SetQuiet(true);
+  SetShowMessageHandle(&host);
+  JackServer server(48000, 256);
+  ASSERT_TRUE(server.Running()) << server.Log();
+  int lost = 0;
+  {
+    TOutASIO asio;
+    std::atomic<int> buffers{0};
+    asio.SetBufferHandler([&](int32_t, int32_t, void*, void*) { ++buffers; });
+    asio.SetLostHandler([&] { ++lost; });
+    ASSERT_EQ(asio.Start(200, 48000, 1024, 1, 0, 0), "") << ServerState(server);
+    EXPECT_TRUE(host.RunUntil([&] { return buffers > 4; }, 5000));
+    server.Stop(GetParam());
+    EXPECT_TRUE(host.RunUntil([&] { return lost > 0; }, 10000));
+    EXPECT_EQ(lost, 1);
+    const auto messages = host.Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "ASIOError:ASIOドライバが開始できませんでした。"),
+              messages.end());
+    EXPECT_FALSE(asio.IsRunning());
+  }
+  SetShowMessageHandle(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShutDownOrCrash, LostServer, ::testing::Values(SIGTERM, SIGKILL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == SIGTERM ? std::string("ShutDown")
+                                                        : std::string("Crash");
+                         });
 
 TEST(ProDevice, WithoutAServerStartFails) {
   NoAlsaDevices();
@@ -219,3 +264,43 @@ TEST(AsioSetDlg, WithoutDriversTheChannelsAreMissing) {
 
 }  // namespace
 }  // namespace hibiki
+
+namespace hibiki::test {
+namespace {
+
+using audiotest::JackServer;
+
+// The output engine on the professional device when the server goes away in
+// the middle of a song: the song goes on to its end on the null device, every
+// frame rendered once.
+class EngineProDevice : public SpineFixture {};
+
+TEST_F(EngineProDevice, LostServerFallsBackToTheNullDevice) {
+  NoAlsaDevices();
+  JackServer server(48000, 256);
+  ASSERT_TRUE(server.Running()) << server.Log();
+  SetShowMessageHandle(host_.get());
+  MainINI.SystemConfig.UseDSound = kDevicePro;
+  MainINI.SystemConfig.DSoundRate = 48000;
+  constexpr int64_t kSongRate = 62500;
+  const int64_t frames = 3 * kSongRate;
+  ASSERT_TRUE(PlaySong(WriteSong("a.mdx", "testsong loop=0 end=" + std::to_string(frames) +
+                                              " fade=6250 signal=0 value=0 channels=1")));
+  ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDevicePro);
+  EXPECT_TRUE(host_->RunUntil([this] { return kagura_.Counters().framesRendered > kSongRate / 2; },
+                              5000));
+  server.Stop(SIGKILL);
+  EXPECT_TRUE(host_->RunUntil([] { return sdPCMOut().GetDeviceKind() == kDeviceNull; }, 10000));
+  const auto messages = host_->Messages();
+  EXPECT_NE(std::find(messages.begin(), messages.end(),
+                      "ASIOError:ASIOドライバが開始できませんでした。"),
+            messages.end());
+  EXPECT_TRUE(sdPCMOut().TimerEnabled());
+  EXPECT_TRUE(host_->RunUntil([this] { return window_.nextSongSignals > 0; }, 15000));
+  EXPECT_NEAR(static_cast<double>(kagura_.Counters().framesRendered), static_cast<double>(frames),
+              static_cast<double>(kSongRate / 10));
+  SetShowMessageHandle(nullptr);
+}
+
+}  // namespace
+}  // namespace hibiki::test
