@@ -6,6 +6,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   portaudio19-dev libasound2-dev alsa-utils jackd2 libjack-jackd2-dev
   zlib1g-dev libgme-dev sox
+  libstb-dev
+  libfftw3-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,5 +17,6 @@ int InfoCommand(const std::vector<std::string>& args);
 int RenderCommand(const std::vector<std::string>& args);
 int PlayCommand(const std::vector<std::string>& args);
 int ListCommand(const std::vector<std::string>& args);
+int SkinPreviewCommand(const std::vector<std::string>& args);
 
 }  // namespace hibiki::cli

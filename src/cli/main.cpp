@@ -22,6 +22,8 @@ void Usage() {
                "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
                "         [--loops N]             play songs with a one-line status\n"
                "  list FOLDER                    songs of a folder with their titles\n"
+               "  skin-preview [SKIN.ski] -o OUT.png\n"
+               "                                 the main window of a skin as a picture\n"
                "  info, render and play take --mdx-driver kagura|mxdrvg: the MDX driver for that run\n",
                hibiki::kProgramName, hibiki::ProgramVersion());
 }
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   if (command == "render") return RenderCommand(rest);
   if (command == "play") return PlayCommand(rest);
   if (command == "list") return ListCommand(rest);
+  if (command == "skin-preview") return SkinPreviewCommand(rest);
   if (command == "--help" || command == "-h" || command == "help") {
     Usage();
     return kExitOk;

@@ -68,6 +68,7 @@ class TGreyPicture {
   uint8_t* Row(int y) { return bytes_.data() + static_cast<size_t>(y) * width_; }
   const uint8_t* Row(int y) const { return bytes_.data() + static_cast<size_t>(y) * width_; }
   uint8_t At(int x, int y) const { return Row(y)[x]; }
+  TRect Bounds() const { return {0, 0, width_, height_}; }
   bool operator==(const TGreyPicture& o) const = default;
 
  private:

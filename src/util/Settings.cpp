@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "util/IniText.h"
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
 #include "util/Platform.h"
@@ -58,63 +59,12 @@ Places CurrentPlaces() {
   return p;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
   if (b == std::string::npos) return {};
   size_t e = s.find_last_not_of(" \t");
   return s.substr(b, e - b + 1);
 }
-
-// The file as read: section/key pairs, names compared without letter case, the first
-// occurrence of a key wins.
-class IniText {
- public:
-  void Parse(const std::string& text) {
-    std::string section;
-    size_t pos = 0;
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
-    while (pos < text.size()) {
-      size_t end = text.find('\n', pos);
-      if (end == std::string::npos) end = text.size();
-      std::string line = text.substr(pos, end - pos);
-      pos = end + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      std::string t = Trim(line);
-      if (t.empty()) continue;
-      if (t.front() == '[' && t.back() == ']') {
-        section = Lower(Trim(t.substr(1, t.size() - 2)));
-        continue;
-      }
-      size_t eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      std::string key = Lower(Trim(line.substr(0, eq)));
-      if (key.empty()) continue;
-      values_.emplace(section + '\n' + key, Trim(line.substr(eq + 1)));
-    }
-  }
-  const std::string* Find(const char* section, const std::string& key) const {
-    auto it = values_.find(Lower(section) + '\n' + Lower(key));
-    return it == values_.end() ? nullptr : &it->second;
-  }
-  std::string ReadString(const char* section, const std::string& key, const std::string& def) const {
-    const std::string* v = Find(section, key);
-    return v ? *v : def;
-  }
-  int32_t ReadInt(const char* section, const std::string& key, int32_t def) const {
-    const std::string* v = Find(section, key);
-    int32_t value = 0;
-    return v && ParseSettingsInt(*v, value) ? value : def;
-  }
-
- private:
-  std::unordered_map<std::string, std::string> values_;
-};
 
 bool FolderExists(const std::string& path) {
   std::error_code ec;
@@ -282,7 +232,7 @@ void VisitKeys(V& v, const Places& p) {
 }
 
 struct Reader {
-  const IniText& ini;
+  const TIniText& ini;
   void Int(const char* s, const std::string& key, int32_t& field, int32_t def) {
     field = ini.ReadInt(s, key, def);
   }
@@ -502,11 +452,11 @@ void SetMainWindowDefaults(int32_t left, int32_t top, int32_t width, int32_t hei
 std::string SettingsFilePath() { return DataFolder() + kSettingsFileName; }
 
 bool LoadSettings(const std::string& fileName) {
-  IniText ini;
+  TIniText ini;
   bool accepted = false;
   std::string text;
   if (FileExists(fileName) && ReadWholeFile(fileName, text)) {
-    IniText found;
+    TIniText found;
     found.Parse(text);
     const std::string id = found.ReadString("SystemConfig", "ID", "null");
     const std::string version = found.ReadString("SystemConfig", "Version", "null");

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx/PictureFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -390,6 +392,30 @@ TEST_F(CliTest, ListsTheTestSongsWithTheirTitlesTheSameWayTwice) {
   const RunResult second = Run("list '" + songs.string() + "'");
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(rows(second.output), rows(first.output));
+}
+
+// The installed command finds the default skin and the program archive beside it.
+TEST_F(CliTest, SkinPreviewDrawsAPictureOrSaysWhyNot) {
+  const std::string out = (dir_ / "preview.png").string();
+  const RunResult r = Run("skin-preview -o '" + out + "'", HIBIKI_INSTALLED_CLI);
+  ASSERT_EQ(r.status, 0) << r.output;
+  hibiki::TPicture picture;
+  ASSERT_TRUE(hibiki::ReadPng(out, picture));
+  EXPECT_EQ(picture.Width(), 640);
+  EXPECT_EQ(picture.Height(), 380);
+
+  fs::create_directories(dir_ / "skins");
+  std::ofstream(dir_ / "skins/Bare.ski") << "[Grid]\nBG=255\n";  // no pictures anywhere
+  const RunResult bare = Run("skin-preview '" + (dir_ / "skins/Bare.ski").string() + "' -o '" +
+                                 (dir_ / "bare.png").string() + "'",
+                             HIBIKI_INSTALLED_CLI);
+  EXPECT_EQ(bare.status, 1) << bare.output;
+  EXPECT_NE(bare.output.find("TitleBar_BG.bmp"), std::string::npos) << bare.output;
+  EXPECT_FALSE(fs::exists(dir_ / "bare.png"));
+
+  EXPECT_EQ(Run("skin-preview '" + (dir_ / "none.ski").string() + "' -o '" + out + "'",
+                HIBIKI_INSTALLED_CLI).status, 1);
+  EXPECT_EQ(Run("skin-preview", HIBIKI_INSTALLED_CLI).status, 2);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ void sdMakePCM(int16_t* destination, uint32_t frames, int32_t outputRate) {
   }
   TPCMGenerator& gen = state.generator;
   const int64_t n = gen.FramesNeeded(frames, nativeRate, outputRate);
-  if (n > 0) detail::RenderNative(mode, gen.AppendSpace(n), n, state.effectVolume);
+  if (n > 0) detail::RenderNative(mode, gen.AppendSpace(n), n, detail::GeneratorVolume());
   gen.Convert(state.engineSettings.srcMode, nativeRate, destination, frames);
 }
 

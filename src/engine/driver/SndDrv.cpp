@@ -18,7 +18,9 @@ namespace hibiki {
 namespace detail {
 
 SndDrvState::SndDrvState()
-    : engineSettings(EngineSettingsFromRecords()), pcmOut(std::make_unique<TPCMOut>()) {
+    : engineSettings(EngineSettingsFromRecords()),
+      sndEff(std::make_unique<TSndEff>()),
+      pcmOut(std::make_unique<TPCMOut>()) {
   // The file information reaches the layer above it only through these hooks.
   // Reading a title never shows a message: a driver that cannot be opened leaves
   // the title to the file-name fallback, and the play request says why.
@@ -170,7 +172,7 @@ void sdResetForTests() {
   s.status.ResetAll();
   s.tempo = 0;
   s.totalVolume = kTotalVolumeUnity;
-  s.effectVolume = kTotalVolumeUnity;
+  s.sndEff = std::make_unique<TSndEff>();
   s.displayDisabled = false;
   s.context.SetUiHost(nullptr);
   s.window = nullptr;
@@ -422,18 +424,43 @@ void sdSetTotalVolume(int32_t value) {
   OutputLockGuard lock;
   const int32_t volume = std::clamp(value, 0, kTotalVolumeMax);
   State().totalVolume = volume;
-  State().effectVolume = volume;
+  if (State().sndEff) State().sndEff->Volume = volume;
 }
 
 int32_t sdGetTotalVolume() { return State().totalVolume; }
 
-int32_t sdGetEffectVolume() { return State().effectVolume; }
+int32_t sdGetEffectVolume() { return detail::GeneratorVolume(); }
 
 void sdSetEffectVolume(int32_t value) {
   // Batch conversion allows up to twice the layer's range; beyond it the
   // product with a sample would no longer fit in 32 bits.
-  State().effectVolume = std::clamp(value, 0, 2 * kTotalVolumeMax);
+  if (State().sndEff) State().sndEff->Volume = std::clamp(value, 0, 2 * kTotalVolumeMax);
 }
+
+int32_t detail::GeneratorVolume() {
+  const auto& s = State();
+  return s.sndEff ? s.sndEff->Volume.load() : s.totalVolume.load();
+}
+
+// ---- Spectrum engine ----
+void sdCreateSndEff() {
+  auto& s = State();
+  if (s.sndEff) return;
+  auto created = std::make_unique<TSndEff>();
+  created->Volume = s.totalVolume.load();
+  OutputLockGuard lock;
+  s.sndEff = std::move(created);
+}
+
+void sdFreeSndEff() {
+  std::unique_ptr<TSndEff> freed;
+  {
+    OutputLockGuard lock;
+    freed = std::move(State().sndEff);
+  }
+}
+
+TSndEff* sdSndEff() { return State().sndEff.get(); }
 
 // ---- Output device ----
 namespace {

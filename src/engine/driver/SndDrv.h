@@ -24,6 +24,7 @@ class IVisualSink;
 class IDspHost;
 class TPCMOut;
 class TgFileInfo;
+class TSndEff;
 struct TVisual;
 
 inline constexpr int32_t kTempoMin = -128;
@@ -131,6 +132,16 @@ int32_t sdGetTotalVolume();
 // sdSetTotalVolume and directly by batch conversion (0..16384).
 int32_t sdGetEffectVolume();
 void sdSetEffectVolume(int32_t value);
+
+// ---- Spectrum engine ----
+// Start-up creates it (with the current total volume), shut-down frees it once the
+// output has stopped; the layer's program-start state already holds one. While
+// none exists the generator applies the total volume and spectrum analysis stops.
+void sdCreateSndEff();
+void sdFreeSndEff();
+// The spectrum engine, null between sdFreeSndEff and sdCreateSndEff. The
+// visualiser uses it on the render thread under the output lock.
+TSndEff* sdSndEff();
 
 // ---- Generation (the caller holds the output lock or holds the engine off) ----
 void sdMakePCM(int16_t* destination, uint32_t frames, int32_t outputRate);

@@ -14,6 +14,7 @@
 #include "drivers/PlayStatus.h"
 #include "engine/driver/MakePCM.h"
 #include "engine/driver/EngineSettings.h"
+#include "engine/spectrum/SndEff.h"
 
 namespace hibiki {
 
@@ -46,13 +47,14 @@ struct SndDrvState {
 
   std::atomic<int32_t> tempo{0};
   std::atomic<int32_t> totalVolume{1024};
-  std::atomic<int32_t> effectVolume{1024};  // the spectrum engine's Volume field
   std::atomic<bool> displayDisabled{false};
 
   std::atomic<IPlayerWindow*> window{nullptr};
   std::atomic<IDspHost*> dspHost{nullptr};
 
   TPCMGenerator generator;
+  // The spectrum engine; its Volume is the volume the generator applies.
+  std::unique_ptr<TSndEff> sndEff;
   std::unique_ptr<TPCMOut> pcmOut;
 };
 
@@ -67,6 +69,10 @@ inline TDriverAdapter* AdapterOf(DriverMode mode) {
 // Renders n frames at the native rate of mode into buffer, scaled by volume
 // (1024 = unity); zeros when the mode's adapter is not loaded.
 void RenderNative(DriverMode mode, int16_t* buffer, int64_t n, int32_t volume);
+
+// The volume the generator applies: the spectrum engine's, or the layer's total
+// volume while no spectrum engine exists.
+int32_t GeneratorVolume();
 
 }  // namespace detail
 }  // namespace hibiki

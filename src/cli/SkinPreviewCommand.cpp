@@ -1,0 +1,46 @@
+// hibiki-cli skin-preview [SKIN.ski] -o OUT.png: the main window of a skin as a
+// PNG picture, drawn without a window (the default skin when none is named).
+
+#include <filesystem>
+
+#include "CliOptions.h"
+#include "Commands.h"
+#include "gfx/Images.h"
+#include "gfx/PictureFile.h"
+#include "gfx/SkinPreview.h"
+#include "util/ProgramFolders.h"
+#include "util/QDArc.h"
+
+namespace hibiki::cli {
+
+int SkinPreviewCommand(const std::vector<std::string>& args) {
+  ParsedArgs parsed;
+  if (!ParseArgs(args, {"-o"}, parsed) || !parsed.Has("-o") || parsed.positional.size() > 1) {
+    Error("usage: hibiki-cli skin-preview [SKIN.ski] -o OUT.png");
+    return kExitUsage;
+  }
+  const std::string skinFile =
+      parsed.positional.empty() ? InstallFolder() + "Hibiki.ski" : parsed.positional[0];
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(skinFile, ec)) {
+    Error("no such skin file: " + skinFile);
+    return kExitSongFailed;
+  }
+  try {
+    TImages images;
+    images.LoadProgramPictures(InstallFolder() + "Hibiki.qda");
+    TCSkin skin;
+    skin.LoadSkin(skinFile);
+    const TPicture preview = RenderSkinPreview(skin, images);
+    if (!WritePng(parsed.Text("-o"), preview)) {
+      Error("cannot write " + parsed.Text("-o"));
+      return kExitSongFailed;
+    }
+  } catch (const EQDAError& e) {
+    Error(e.what());
+    return kExitSongFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace hibiki::cli
