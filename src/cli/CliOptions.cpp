@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/driver/MdxDriverChoice.h"
 #include "engine/output/PCMOut.h"
 
 namespace hibiki::cli {
@@ -24,8 +25,21 @@ const std::vector<CliOption>& OptionTable() {
       {"--format", OptionKind::Text},
       {"--device", OptionKind::Text},
       {"--seconds", OptionKind::Int, 1, 86400},
+      {"--mdx-driver", OptionKind::Text},
   };
   return table;
+}
+
+bool ApplyMdxDriverOption(const ParsedArgs& parsed) {
+  if (!parsed.Has("--mdx-driver")) return true;
+  const std::string& name = parsed.Text("--mdx-driver");
+  if (name != "kagura" && name != "mxdrvg") {
+    Error("unknown MDX driver \"" + name + "\" (kagura or mxdrvg)");
+    return false;
+  }
+  // For this run only: the command-line tool never writes the settings file.
+  sdChooseMdxDriver(name == "mxdrvg" ? TMdxDriverChoice::MXDRVg : TMdxDriverChoice::Kagura);
+  return true;
 }
 
 int64_t ParsedArgs::Int(const std::string& name) const {

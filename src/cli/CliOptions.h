@@ -38,6 +38,10 @@ struct ParsedArgs {
 bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& allowed,
                ParsedArgs& parsed);
 
+// Chooses the MDX driver named by --mdx-driver (kagura or mxdrvg) for this run;
+// false (with a message) for another name. Call once the settings are read.
+bool ApplyMdxDriverOption(const ParsedArgs& parsed);
+
 // Prints "hibiki-cli: " + text to standard error.
 void Error(const std::string& text);
 

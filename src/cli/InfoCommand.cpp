@@ -43,15 +43,18 @@ std::string TerminalLine(const std::string& line) {
 }  // namespace
 
 int InfoCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-    Error("usage: hibiki-cli info FILE");
+  ParsedArgs a;
+  if (!ParseArgs(args, {"--mdx-driver"}, a) || a.positional.size() != 1 || a.positional[0].empty()) {
+    Error("usage: hibiki-cli info FILE [--mdx-driver kagura|mxdrvg]");
     return kExitUsage;
   }
+  const std::string& file = a.positional[0];
   CliSession session;
+  if (!ApplyMdxDriverOption(a)) return kExitUsage;
   session.Window().modalDialogOpen = true;  // nothing is rendered
   MainINI.SystemConfig.UseDSound = kDeviceNull;
   std::string reason;
-  const bool ok = session.Control().PlayFile(args[0], reason);
+  const bool ok = session.Control().PlayFile(file, reason);
   const DriverMode mode = session.Control().FileInfo().GetDriverMode();
   std::printf("DriverMode: %d (%s)\n", mode, DriverModeName(mode));
   if (session.Control().FileInfo().Loaded()) std::printf("Title: %s\n", session.Control().TitleUtf8().c_str());

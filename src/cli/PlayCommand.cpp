@@ -24,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S] "
-    "[--loops N]";
+    "[--loops N] [--mdx-driver kagura|mxdrvg]";
 constexpr uint32_t kStatusIntervalMs = 250;
 
 void PrintStatus(bool final) {
@@ -62,7 +62,7 @@ bool PlayNextSong(CliSession& session, int64_t seconds, std::string& reason) {
 
 int PlayCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--device", "--rate", "--seconds", "--loops"}, a) ||
+  if (!ParseArgs(args, {"--device", "--rate", "--seconds", "--loops", "--mdx-driver"}, a) ||
       a.positional.size() != 1) {
     Error(kUsage);
     return kExitUsage;
@@ -88,6 +88,7 @@ int PlayCommand(const std::vector<std::string>& args) {
     return kExitSongFailed;
   }
   CliSession session;
+  if (!ApplyMdxDriverOption(a)) return kExitUsage;
   auto& sys = MainINI.SystemConfig;
   if (device) sys.UseDSound = *device;
   if (rate) sys.DSoundRate = *rate;

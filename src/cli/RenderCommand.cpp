@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: hibiki-cli render FILE... (-o OUT.wav | -d OUTDIR) [--rate HZ] [--loops N] "
     "[--no-fade] [--volume V] [--head-ms MS] [--tail-ms MS] [--max-seconds S] "
-    "[--format wav|mp3]";
+    "[--format wav|mp3] [--mdx-driver kagura|mxdrvg]";
 
 }  // namespace
 
@@ -24,7 +24,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
   if (!ParseArgs(args,
                  {"-o", "-d", "--rate", "--loops", "--no-fade", "--volume", "--head-ms",
-                  "--tail-ms", "--max-seconds", "--format"},
+                  "--tail-ms", "--max-seconds", "--format", "--mdx-driver"},
                  a)) {
     Error(kUsage);
     return kExitUsage;
@@ -62,6 +62,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   }
 
   CliSession session;
+  if (!ApplyMdxDriverOption(a)) return kExitUsage;
   MainINI.SystemConfig.UseDSound = kDeviceNull;  // rendering needs no audio device
   bool anySilent = false;
   for (const auto& file : files) {

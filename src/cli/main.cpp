@@ -23,7 +23,8 @@ void Usage() {
                "         [--loops N]             play songs with a one-line status\n"
                "  list FOLDER                    songs of a folder with their titles\n"
                "  skin-preview [SKIN.ski] -o OUT.png\n"
-               "                                 the main window of a skin as a picture\n",
+               "                                 the main window of a skin as a picture\n"
+               "  info, render and play take --mdx-driver kagura|mxdrvg: the MDX driver for that run\n",
                hibiki::kProgramName, hibiki::ProgramVersion());
 }
 

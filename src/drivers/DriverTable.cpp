@@ -90,7 +90,7 @@ std::vector<TDriverRow> BuiltInRows() {
     r.mode = dmMXDRVg;
     r.name = "MXDRVg";
     r.nativeRate = 62500;
-    r.libraryFiles = {TMXDRVg::kLibraryFileName};
+    r.libraryFiles = {TMXDRVg::kLibraryFileName, TMXDRVg::kSoundLibraryFileName};
     r.extensions = {".mdx"};
     r.chosen = [](const TSettingsView& s) { return s.MXDRVg.Enabled; };
     r.group = kMdxGroup;

@@ -223,6 +223,8 @@ TEST_F(CliTest, FailuresAndWrongUsage) {
       {"list", 2, "usage"},
       {"list '" + (dir_ / "no-such-folder").string() + "'", 1, "no such folder"},
       {"info", 2, "usage"},
+      {"info '" + song + "' --mdx-driver mxdrv", 2, "unknown MDX driver"},
+      {"render '" + song + "' -o '" + out + "' --mdx-driver", 2, "needs a value"},
   };
   for (const auto& c : cases) {
     const RunResult r = Run(c.args);
@@ -264,6 +266,17 @@ TEST_F(CliTest, TheInstalledCommandIgnoresAnOtherPluginFolder) {
   EXPECT_EQ(r.output.find("Kagura.dllが見つからないか初期化できませんでした。"), std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.dll]\n"), std::string::npos) << r.output;
+}
+
+// The MDX driver chosen for one run; the next run finds the setting as it was.
+TEST_F(CliTest, MdxDriverOptionChoosesTheDriverForThatRun) {
+  const std::string demo = std::string(HIBIKI_BIN_DIR) + "/Demo/01_morning.mdx";
+  const RunResult chosen = Run("info '" + demo + "' --mdx-driver mxdrvg", HIBIKI_INSTALLED_CLI);
+  EXPECT_EQ(chosen.status, 0) << chosen.output;
+  EXPECT_NE(chosen.output.find("DriverMode: 4 (MXDRVg)\n"), std::string::npos) << chosen.output;
+  EXPECT_NE(chosen.output.find("DriverMode:MXDRVg [mxdrv.dll]\n"), std::string::npos) << chosen.output;
+  const RunResult next = Run("info '" + demo + "'", HIBIKI_INSTALLED_CLI);
+  EXPECT_NE(next.output.find("DriverMode: 0 (Kagura)\n"), std::string::npos) << next.output;
 }
 
 TEST_F(CliTest, InfoNamesDriverTitleAndReport) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lzx/Lzx.h"
+
 namespace hibiki::mdx {
 namespace {
 
@@ -29,23 +31,22 @@ std::string ReadMdxTitle(std::span<const uint8_t> bytes) {
 
 bool MdxFile::Parse(std::vector<uint8_t> bytes, std::string* error) {
   *this = MdxFile{};
-  bytes_ = std::move(bytes);
   voiceIndex_.fill(-1);
-  const std::span<const uint8_t> b(bytes_);
-  auto lzxAt = [&](size_t start) {
-    return start + 8 <= b.size() && b[start + 4] == 'L' && b[start + 5] == 'Z' && b[start + 6] == 'X' &&
-           b[start + 7] == ' ';
-  };
-  if (lzxAt(0)) {
-    *error = "LZX-packed song (not supported)";
-    return false;
+  // A whole file packed with LZX is unpacked first.
+  if (lzx::IsLzx(bytes, 0)) {
+    std::vector<uint8_t> unpacked;
+    if (const auto r = lzx::Unpack(bytes, 0, kMaxUnpackedBytes, unpacked); r != lzx::LzxResult::Ok) {
+      *error = lzx::ResultText(r);
+      return false;
+    }
+    bytes = std::move(unpacked);
   }
+  const std::span<const uint8_t> b(bytes);
   const auto term = FindTerminator(b);
   if (!term) {
     *error = "not an MDX file (no title terminator)";
     return false;
   }
-  title_.assign(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(*term));
   size_t p = *term + 3;
   const size_t nameStart = p;
   while (p < b.size() && b[p] != 0) ++p;
@@ -53,13 +54,34 @@ bool MdxFile::Parse(std::vector<uint8_t> bytes, std::string* error) {
     *error = "not an MDX file (PDX name not terminated)";
     return false;
   }
+  title_.assign(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(*term));
   pdxName_.assign(b.begin() + static_cast<std::ptrdiff_t>(nameStart),
                   b.begin() + static_cast<std::ptrdiff_t>(p));
   const size_t base = p + 1;
-  if (lzxAt(base)) {
-    *error = "LZX-packed song (not supported)";
-    return false;
+  // A body packed with LZX replaces its packed form.
+  if (lzx::IsLzx(bytes, base)) {
+    std::vector<uint8_t> body;
+    if (const auto r = lzx::Unpack(bytes, base, kMaxUnpackedBytes, body); r != lzx::LzxResult::Ok) {
+      *error = lzx::ResultText(r);
+      return false;
+    }
+    bytes.resize(base);
+    bytes.insert(bytes.end(), body.begin(), body.end());
   }
+  bytes_ = std::move(bytes);
+  return ParseFrom(base, error);
+}
+
+bool MdxFile::ParseBody(std::vector<uint8_t> body, std::string* error) {
+  *this = MdxFile{};
+  voiceIndex_.fill(-1);
+  bytes_ = std::move(body);
+  return ParseFrom(0, error);
+}
+
+bool MdxFile::ParseFrom(size_t base, std::string* error) {
+  const std::span<const uint8_t> b(bytes_);
+  base_ = base;
   if (base + 4 > b.size()) {
     *error = "MDX file truncated (no track table)";
     return false;
@@ -87,6 +109,7 @@ bool MdxFile::Parse(std::vector<uint8_t> bytes, std::string* error) {
   }
 
   const size_t voices = base + Be16(b, base);
+  voiceTable_ = static_cast<uint32_t>(voices);
   if (voices >= b.size()) {
     warnings_.push_back("voice table starts past the end of the file");
   } else {
@@ -96,9 +119,11 @@ bool MdxFile::Parse(std::vector<uint8_t> bytes, std::string* error) {
       const auto n = rec.Number();
       if (voiceIndex_[n] >= 0) {
         voices_[static_cast<size_t>(voiceIndex_[n])] = rec;
+        voiceOffsets_[static_cast<size_t>(voiceIndex_[n])] = static_cast<uint32_t>(v);
       } else {
         voiceIndex_[n] = static_cast<int16_t>(voices_.size());
         voices_.push_back(rec);
+        voiceOffsets_.push_back(static_cast<uint32_t>(v));
       }
     }
   }
@@ -114,6 +139,13 @@ const Voice* MdxFile::FindVoice(int number) const {
   if (number < 0 || number > 255) return nullptr;
   const int i = voiceIndex_[static_cast<size_t>(number)];
   return i < 0 ? nullptr : &voices_[static_cast<size_t>(i)];
+}
+
+std::optional<uint32_t> MdxFile::VoiceOffset(int number) const {
+  if (number < 0 || number > 255) return std::nullopt;
+  const int i = voiceIndex_[static_cast<size_t>(number)];
+  if (i < 0) return std::nullopt;
+  return voiceOffsets_[static_cast<size_t>(i)];
 }
 
 }  // namespace hibiki::mdx

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "x68pcm/Pcm8.h"
-#include "ym2151/Ym2151.h"
 
 namespace hibiki::mdx {
 namespace {
@@ -34,41 +32,30 @@ inline int16_t RoundToSample(double s) {
   return static_cast<int16_t>(std::clamp(whole, -32768, 32767));
 }
 
-chips::PcmFormat ToChip(SampleFormat f) {
-  switch (f) {
-    case SampleFormat::Pcm16: return chips::PcmFormat::Pcm16;
-    case SampleFormat::Pcm8: return chips::PcmFormat::Pcm8;
-    default: return chips::PcmFormat::Adpcm;
-  }
-}
-
 }  // namespace
 
 // Routes the sequencer's writes to the chips; during a seek no sample starts.
 class MdxPlayer::Bus final : public ChipBus {
  public:
-  Bus(chips::Ym2151& opm, chips::Pcm8& pcm) : opm_(opm), pcm_(pcm) {}
-  void WriteOpm(uint8_t reg, uint8_t value) override { opm_.Write(reg, value); }
+  explicit Bus(SoundChips& chips) : chips_(chips) {}
+  void WriteOpm(uint8_t reg, uint8_t value) override { chips_.WriteOpm(reg, value); }
   void PcmPlay(int voice, const uint8_t* data, size_t bytes, SampleFormat fmt, int rate, int volume,
                int pan) override {
-    if (!seeking) pcm_.Play(voice, data, bytes, ToChip(fmt), rate, volume, pan);
+    if (!seeking) chips_.PcmPlay(voice, data, bytes, fmt, rate, volume, pan);
   }
-  void PcmStop(int voice) override { pcm_.Stop(voice); }
-  void PcmVolume(int voice, int volume) override { pcm_.SetVolume(voice, volume); }
-  void PcmPan(int voice, int pan) override { pcm_.SetPan(voice, pan); }
+  void PcmStop(int voice) override { chips_.PcmStop(voice); }
+  void PcmVolume(int voice, int volume) override { chips_.PcmVolume(voice, volume); }
+  void PcmPan(int voice, int pan) override { chips_.PcmPan(voice, pan); }
   bool seeking = false;
 
  private:
-  chips::Ym2151& opm_;
-  chips::Pcm8& pcm_;
+  SoundChips& chips_;
 };
 
-MdxPlayer::MdxPlayer()
-    : opm_(std::make_unique<chips::Ym2151>()),
-      pcm_(std::make_unique<chips::Pcm8>(kSampleRate)),
-      bus_(std::make_unique<Bus>(*opm_, *pcm_)),
-      mix_(kChunk * 2),
-      fm_(kChunk * 2) {}
+MdxPlayer::MdxPlayer() : MdxPlayer(MakeBuiltInChips()) {}
+
+MdxPlayer::MdxPlayer(std::unique_ptr<SoundChips> chips)
+    : chips_(std::move(chips)), bus_(std::make_unique<Bus>(*chips_)), mix_(kChunk * 2), fm_(kChunk * 2) {}
 
 MdxPlayer::~MdxPlayer() = default;
 
@@ -125,6 +112,20 @@ bool MdxPlayer::LoadMdx(std::vector<uint8_t> bytes) {
   return true;
 }
 
+bool MdxPlayer::LoadMdxBody(std::vector<uint8_t> body) {
+  Stop();
+  pdx_.Clear();
+  std::string error;
+  loaded_ = file_.ParseBody(std::move(body), &error);
+  if (!loaded_) {
+    AddMessage(error);
+    return false;
+  }
+  for (const auto& w : file_.Warnings()) AddMessage(w);
+  ComputeLength();
+  return true;
+}
+
 bool MdxPlayer::LoadPdx(std::vector<uint8_t> bytes) {
   Stop();
   if (!pdx_.Load(std::move(bytes))) {
@@ -143,9 +144,16 @@ void MdxPlayer::ComputeLength() {
   // A silent run of the song up to the end of its first pass.
   MdxSequencer dry;
   dry.Start(&file_, nullptr, nullptr);
-  while (!dry.Finished() && dry.LoopCount() < 1 && dry.Clock() < lengthScanTicks_) dry.Tick();
+  // The time up to the start of the last tick, in frames at the song's own tempo.
+  uint64_t frames = 0, lastTick = 0;
+  while (!dry.Finished() && dry.LoopCount() < 1 && dry.Clock() < lengthScanTicks_) {
+    dry.Tick();
+    frames += lastTick;
+    lastTick = TickSamples(dry.TimerB());
+  }
   // The clock counts ticks begun; the first one starts at time 0.
   lengthClocks_ = dry.Clock() > 0 ? dry.Clock() - 1 : 0;
+  lengthFrames_ = frames;
   songLoops_ = dry.Loops();
   for (auto& m : dry.TakeMessages()) AddMessage(m);
 }
@@ -153,13 +161,11 @@ void MdxPlayer::ComputeLength() {
 void MdxPlayer::Stop() {
   playing_ = false;
   ended_ = true;
-  opm_->Reset();
-  pcm_->Reset();
+  chips_->Reset();
 }
 
 void MdxPlayer::Reset() {
-  opm_->Reset();
-  pcm_->Reset();
+  chips_->Reset();
   framesPlayed_ = 0;
   fadeActive_ = false;
   fadeLevel_ = 0;
@@ -196,6 +202,22 @@ void MdxPlayer::Seek(uint64_t clock) {
   samplesToTick_ = 0;
 }
 
+void MdxPlayer::SeekFrames(uint64_t frames) {
+  if (!loaded_) return;
+  Reset();
+  bus_->seeking = true;
+  uint64_t reached = 0;
+  while (!seq_.Finished() && reached < frames) {
+    seq_.Tick();
+    reached += TickSamples(EffectiveTimerB());
+  }
+  bus_->seeking = false;
+  seq_.TakeFadeRequest();
+  CollectMessages();
+  framesPlayed_ = reached;
+  samplesToTick_ = 0;
+}
+
 void MdxPlayer::StartFadeout(int speed) {
   if (fadeActive_ || !playing_) return;
   fadeActive_ = true;
@@ -206,7 +228,7 @@ void MdxPlayer::StartFadeout(int speed) {
 void MdxPlayer::SetMute(int channel, bool muted) { seq_.SetMute(channel, muted); }
 void MdxPlayer::SetTempoOffset(int offset) { tempoOffset_ = std::clamp(offset, -128, 128); }
 void MdxPlayer::SetPcmVolume(int volume) { pcmVolume_ = std::clamp(volume, 0, 8192); }
-void MdxPlayer::SetPcmInterpolation(int mode) { pcm_->SetInterpolation(std::clamp(mode, 0, 2)); }
+void MdxPlayer::SetPcmInterpolation(int mode) { chips_->SetPcmInterpolation(std::clamp(mode, 0, 2)); }
 void MdxPlayer::SetPlus17(bool on) {
   plus17_ = on;
   seq_.SetPlus17(on);
@@ -241,9 +263,9 @@ void MdxPlayer::Render(int16_t* out, size_t frames, double volume) {
       samplesToTick_ = TickSamples(EffectiveTimerB());
     }
     const size_t n = std::min<size_t>({frames, kChunk, samplesToTick_});
-    opm_->Generate(fm_.data(), n);
+    chips_->GenerateFm(fm_.data(), n);
     std::fill(mix_.begin(), mix_.begin() + static_cast<std::ptrdiff_t>(n * 2), 0);
-    pcm_->Mix(mix_.data(), n);
+    chips_->MixPcm(mix_.data(), n);
     const double target =
         ended_ ? 0.0 : volume * std::pow(10.0, -0.75 * fadeLevel_ / 20.0);
     const double pcmGain = pcmVolume_ / 1024.0;

@@ -697,6 +697,10 @@ ChannelView MdxSequencer::View(int channel) const {
   v.detune = k.detune;
   v.gate = k.gate;
   v.keyOnDelay = k.keyOnDelay;
+  v.dataPos = k.pos;
+  v.portamento = static_cast<int32_t>(std::clamp<int64_t>(k.portaAcc, INT32_MIN, INT32_MAX));
+  if (k.pitchLfo.on)
+    v.pitchLfoValue = static_cast<int32_t>(std::clamp<int64_t>(k.pitchLfo.value, INT32_MIN, INT32_MAX));
   v.ended = k.present && !k.active;
   v.muted = k.muted;
   v.pitchLfo = k.pitchLfo.on;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lzx/Lzx.h"
+
 namespace hibiki::mdx {
 namespace {
 uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
@@ -17,6 +19,11 @@ void PdxBank::Clear() {
 
 bool PdxBank::Load(std::vector<uint8_t> bytes) {
   Clear();
+  if (lzx::IsLzx(bytes, 0)) {
+    std::vector<uint8_t> unpacked;
+    if (lzx::Unpack(bytes, 0, kMaxUnpackedBytes, unpacked) != lzx::LzxResult::Ok) return false;
+    bytes = std::move(unpacked);
+  }
   if (bytes.size() < 8) return false;
   bytes_ = std::move(bytes);
   // The table runs up to the lowest data offset; at least one bank of 96 entries

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "LzxPacker.h"
 #include "SongBuilder.h"
+#include "lzx/Lzx.h"
 #include "mdx/MdxFile.h"
 #include "mdx/PdxBank.h"
 
@@ -106,6 +110,57 @@ TEST(PdxBank, ExtendedBanksHoldMultiplesOf96) {
   EXPECT_EQ(pdx.EntryCount(), 192);
   EXPECT_EQ(pdx.BankCount(), 2);
   EXPECT_EQ(pdx.Sample(100).size(), 4u);
+}
+
+}  // namespace
+}  // namespace hibiki::mdx
+
+namespace hibiki::mdx {
+namespace {
+
+// Packed songs and banks read as their unpacked forms; a damaged packed body is
+// refused with the decoder's reason.
+TEST(MdxFileLzx, PackedBodiesAndBanksUnpack) {
+  SongLayout s;
+  s.title = "packed";
+  s.pdx = "kit";
+  s.data = {{0xFD, 1, 0xA0, 47, 0xF1, 0x00}};
+  s.voices = {test::SineVoice(1, 0x10)};
+  const auto plain = BuildMdx(s);
+  // Header up to and including the PDX name's zero, then the packed body.
+  size_t bodyAt = 0;
+  while (!(plain[bodyAt] == 0x1A && plain[bodyAt - 1] == 0x0A)) ++bodyAt;
+  while (plain[bodyAt] != 0) ++bodyAt;
+  ++bodyAt;
+  std::vector<uint8_t> packed(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(bodyAt));
+  const auto block =
+      lzx::testing::Pack(std::vector<uint8_t>(plain.begin() + static_cast<std::ptrdiff_t>(bodyAt), plain.end()));
+  packed.insert(packed.end(), block.begin(), block.end());
+
+  MdxFile a, b, c;
+  std::string error;
+  ASSERT_TRUE(a.Parse(plain, &error)) << error;
+  ASSERT_TRUE(b.Parse(packed, &error)) << error;
+  ASSERT_TRUE(c.Parse(lzx::testing::Pack(plain), &error)) << error;
+  for (const MdxFile* f : {&b, &c}) {
+    EXPECT_EQ(f->Title(), "packed");
+    EXPECT_EQ(f->PdxName(), "kit");
+    EXPECT_EQ(f->TrackStart(0), a.TrackStart(0));
+    ASSERT_NE(f->FindVoice(1), nullptr);
+    EXPECT_EQ(f->FindVoice(1)->Op(1, 0), 0x10);
+  }
+
+  auto damaged = packed;
+  damaged.resize(damaged.size() - 2);
+  EXPECT_FALSE(b.Parse(damaged, &error));
+  EXPECT_EQ(error, lzx::ResultText(lzx::LzxResult::PastInput));
+
+  const auto bank = test::BuildPdx(96, 64);
+  PdxBank plainBank, packedBank;
+  ASSERT_TRUE(plainBank.Load(bank));
+  ASSERT_TRUE(packedBank.Load(lzx::testing::Pack(bank)));
+  EXPECT_EQ(packedBank.UsedSamples(), plainBank.UsedSamples());
+  EXPECT_TRUE(std::ranges::equal(packedBank.Sample(5), plainBank.Sample(5)));
 }
 
 }  // namespace

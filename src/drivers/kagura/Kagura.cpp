@@ -141,44 +141,12 @@ bool TKagura::LoadAndPlay() {
 
 bool TKagura::FindPdxFile(const std::string& mdxPath) {
   pdx_ = TPdxState{};
-  std::string base = MdxPdxName(mdxPath);
-  const auto dot = base.find_last_of('.');
-  const auto slash = base.find_last_of("/\\");
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.erase(dot);
-  if (base.empty()) return false;
-  const std::string base8 = base.substr(0, 8);
-  const auto songSlash = mdxPath.find_last_of('/');
-  const std::string folder = songSlash == std::string::npos ? std::string() : mdxPath.substr(0, songSlash + 1);
-  const std::string pdxFolder = Context().Settings().Kagura.PDXFilePath;
-  std::vector<std::string> candidates;
-  const TgFileInfo* info = Context().FileInfo();
-  if (info != nullptr && info->IsOnline()) {
-    const auto& onlineFolder = FileInfoServices().OnlinePdxFolder;
-    const std::string online = onlineFolder ? onlineFolder() : std::string();
-    if (!online.empty()) {
-      candidates.push_back(online + base + ".pdx");
-      candidates.push_back(online + base8 + ".pdx");
-    }
-  }
-  candidates.push_back(folder + base + ".pdx");
-  if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base + ".pdx");
-  candidates.push_back(folder + base8 + ".pdx");
-  if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base8 + ".pdx");
-  for (const auto& wanted : candidates) {
-    const std::string candidate = FindFileIgnoringCase(wanted);
-    if (candidate.empty()) continue;
-    pdx_.fileName = candidate;
-    pdx_.fileSize = GetFileSize(candidate);
-    pdx_.loaded = LowByte(e_.PDXLoad(candidate.c_str()));
-    return pdx_.loaded;
-  }
-  const auto nameStart = base.find_last_of("/\\");
-  const std::string namePart = nameStart == std::string::npos ? base : base.substr(nameStart + 1);
-  if (namePart != "bos") {
-    // The bank name comes from the song's header: code-page-932 text.
-    if (IUiHost* host = Context().UiHost()) host->ShowInformation("NotFound " + Cp932ToUtf8(namePart) + ".pdx");
-  }
-  return false;
+  const std::string found = FindMdxPdxFile(Context(), mdxPath);
+  if (found.empty()) return false;
+  pdx_.fileName = found;
+  pdx_.fileSize = GetFileSize(found);
+  pdx_.loaded = LowByte(e_.PDXLoad(found.c_str()));
+  return pdx_.loaded;
 }
 
 void TKagura::Render(int16_t* buffer, int32_t frames, int32_t volume) {
@@ -300,7 +268,7 @@ std::string TKagura::GetCredits() {
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", (e_.GetVersion ? e_.GetVersion() : 0) / 100.0);
   text += std::string("Kagura.DLL MXDRV Emulator Ver") + number + "\r\n\r\n";
-  text += "LZX decoder: not included (LZX-packed songs are refused with a message)\r\n";
+  text += "LZX decoder: Hibiki's own, for LZX-packed songs and PDX banks\r\n";
   text += "PCM8 (Hiroshi Eto) and PCM8++ multi-channel ADPCM: Hibiki's own compatible mixer\r\n";
   return text;
 }

@@ -1,8 +1,13 @@
 #include "drivers/mdx/MdxCommon.h"
 
 #include <fstream>
+#include <vector>
 
+#include "drivers/DriverContext.h"
 #include "drivers/gFileInfo.h"
+#include "util/Cp932Text.h"
+#include "util/FileUtil.h"
+#include "util/UiHost.h"
 
 namespace hibiki {
 
@@ -42,6 +47,43 @@ std::string WithPdxExtension(const std::string& name) {
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
     return name.substr(0, dot) + ".pdx";
   return name + ".pdx";
+}
+
+std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath) {
+  std::string base = MdxPdxName(mdxPath);
+  const auto dot = base.find_last_of('.');
+  const auto slash = base.find_last_of("/\\");
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.erase(dot);
+  if (base.empty()) return {};
+  const std::string base8 = base.substr(0, 8);
+  const auto songSlash = mdxPath.find_last_of('/');
+  const std::string folder = songSlash == std::string::npos ? std::string() : mdxPath.substr(0, songSlash + 1);
+  const std::string pdxFolder = context.Settings().Kagura.PDXFilePath;
+  std::vector<std::string> candidates;
+  const TgFileInfo* info = context.FileInfo();
+  if (info != nullptr && info->IsOnline()) {
+    const auto& onlineFolder = FileInfoServices().OnlinePdxFolder;
+    const std::string online = onlineFolder ? onlineFolder() : std::string();
+    if (!online.empty()) {
+      candidates.push_back(online + base + ".pdx");
+      candidates.push_back(online + base8 + ".pdx");
+    }
+  }
+  candidates.push_back(folder + base + ".pdx");
+  if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base + ".pdx");
+  candidates.push_back(folder + base8 + ".pdx");
+  if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base8 + ".pdx");
+  for (const auto& wanted : candidates) {
+    std::string candidate = FindFileIgnoringCase(wanted);
+    if (!candidate.empty()) return candidate;
+  }
+  const auto nameStart = base.find_last_of("/\\");
+  const std::string namePart = nameStart == std::string::npos ? base : base.substr(nameStart + 1);
+  if (namePart != "bos") {
+    // The bank name comes from the song's header: code-page-932 text.
+    if (IUiHost* host = context.UiHost()) host->ShowInformation("NotFound " + Cp932ToUtf8(namePart) + ".pdx");
+  }
+  return {};
 }
 
 TChannelName MdxChannelName(int track) {

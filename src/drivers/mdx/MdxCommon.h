@@ -12,11 +12,19 @@
 namespace hibiki {
 
 class TgFileInfo;
+class IDriverContext;
 
 // The PDX bank name stored in an MDX header; "" when there is none.
 std::string MdxPdxName(const std::string& fileName);
 // The PDX name with its extension replaced by ".pdx".
 std::string WithPdxExtension(const std::string& name);
+
+// The PDX bank of an MDX song by the candidate rules of both MDX drivers: the
+// online catalog's PDX folder (songs of the catalog), the song's folder, the
+// PDXFilePath folder, each with the full base name before the one cut to 8
+// characters. "" when none exists; then "NotFound <name>.pdx" is shown unless
+// the bank is the default "bos".
+std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath);
 
 // OPM 1..8 for tracks 0..7, ADPCM 1..8 for tracks 8..15.
 TChannelName MdxChannelName(int track);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,7 +28,12 @@ class MdxFile {
   // Parses a whole file. On failure returns false with a short reason in *error.
   // Problems that still allow playback (tracks or voices out of range) are
   // collected in Warnings().
+  // A file (or its body) packed with LZX is unpacked first.
   bool Parse(std::vector<uint8_t> bytes, std::string* error);
+  // The song body alone (from the voice table offset on), without title and PDX name.
+  bool ParseBody(std::vector<uint8_t> body, std::string* error);
+  // Largest unpacked size of an LZX-packed file.
+  static constexpr size_t kMaxUnpackedBytes = 1u << 20;
 
   std::span<const uint8_t> Bytes() const { return bytes_; }
   // Title bytes (code page 932) before the CR LF 0x1A terminator.
@@ -39,11 +45,21 @@ class MdxFile {
   std::optional<uint32_t> TrackStart(int t) const;
   // Voice by number; the last record with that number wins.
   const Voice* FindVoice(int number) const;
+  // Offset in Bytes() of the voice record that FindVoice returns.
+  std::optional<uint32_t> VoiceOffset(int number) const;
+  // Offsets in Bytes() of the body and of the voice table.
+  size_t BodyOffset() const { return base_; }
+  uint32_t VoiceTableOffset() const { return voiceTable_; }
   const std::vector<std::string>& Warnings() const { return warnings_; }
   bool UsesPcm8() const { return trackCount_ == 16; }
 
  private:
+  bool ParseFrom(size_t base, std::string* error);
+
   std::vector<uint8_t> bytes_;
+  size_t base_ = 0;
+  uint32_t voiceTable_ = 0;
+  std::vector<uint32_t> voiceOffsets_;
   std::string title_;
   std::string pdxName_;
   int trackCount_ = 0;

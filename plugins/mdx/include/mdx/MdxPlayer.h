@@ -10,11 +10,7 @@
 #include "mdx/MdxFile.h"
 #include "mdx/MdxSequencer.h"
 #include "mdx/PdxBank.h"
-
-namespace hibiki::chips {
-class Ym2151;
-class Pcm8;
-}  // namespace hibiki::chips
+#include "mdx/SoundChips.h"
 
 namespace hibiki::mdx {
 
@@ -27,7 +23,9 @@ class MdxPlayer {
   static constexpr int kDefaultFadeSpeed = 15;
   static constexpr int kFadeSteps = 96;  // 72 dB, then silence
 
+  // Plays on the built-in chips, or on the chips given.
   MdxPlayer();
+  explicit MdxPlayer(std::unique_ptr<SoundChips> chips);
   ~MdxPlayer();
   MdxPlayer(const MdxPlayer&) = delete;
   MdxPlayer& operator=(const MdxPlayer&) = delete;
@@ -40,6 +38,8 @@ class MdxPlayer {
   // Loads a song; false with a message when the bytes are not a playable MDX.
   bool LoadMdx(std::vector<uint8_t> bytes);
   bool LoadMdxFile(const std::string& path);
+  // The song body alone (title and PDX name left out).
+  bool LoadMdxBody(std::vector<uint8_t> body);
   bool LoadPdx(std::vector<uint8_t> bytes);
   bool LoadPdxFile(const std::string& path);
   void UnloadPdx();
@@ -54,6 +54,8 @@ class MdxPlayer {
   void Render(int16_t* stereo, size_t frames, double volume = 1.0);
   // Runs the song without sound to the given clock (timer-B ticks) and plays on from there.
   void Seek(uint64_t clock);
+  // The same to a time in frames; the play time then counts from there.
+  void SeekFrames(uint64_t frames);
   void StartFadeout(int speed = kDefaultFadeSpeed);
 
   void SetMute(int channel, bool muted);
@@ -66,6 +68,9 @@ class MdxPlayer {
   int LoopCount() const { return seq_.LoopCount(); }
   uint64_t Clock() const { return seq_.Clock(); }
   uint64_t LengthClocks() const { return lengthClocks_; }
+  // The same length in frames at the song's own tempo.
+  uint64_t LengthFrames() const { return lengthFrames_; }
+  uint64_t FramesPlayed() const { return framesPlayed_; }
   bool SongLoops() const { return songLoops_; }
   double PlayTimeMs() const { return static_cast<double>(framesPlayed_) * 1000.0 / kSampleRate; }
   int TimerB() const { return seq_.TimerB(); }
@@ -87,14 +92,14 @@ class MdxPlayer {
   MdxFile file_;
   PdxBank pdx_;
   MdxSequencer seq_;
-  std::unique_ptr<chips::Ym2151> opm_;
-  std::unique_ptr<chips::Pcm8> pcm_;
+  std::unique_ptr<SoundChips> chips_;
   std::unique_ptr<Bus> bus_;
   bool loaded_ = false;
   bool playing_ = false;
   bool ended_ = true;
   bool songLoops_ = false;
   uint64_t lengthClocks_ = 0;
+  uint64_t lengthFrames_ = 0;
   uint64_t lengthScanTicks_ = kDefaultLengthScanTicks;
   uint64_t framesPlayed_ = 0;
   uint32_t samplesToTick_ = 0;

@@ -28,6 +28,9 @@ struct ChannelView {
   int detune = 0;
   int gate = 8;           // F8 byte
   int keyOnDelay = 0;
+  uint32_t dataPos = 0;   // offset of the next command in the song bytes
+  int32_t portamento = 0; // accumulated portamento, 1/64 semitone x 256
+  int32_t pitchLfoValue = 0;  // current pitch LFO offset, 1/64 semitone x 256
   bool ended = false;
   bool muted = false;
   bool pitchLfo = false;

@@ -1,6 +1,7 @@
 // A PDX sample bank: a table of (offset, length) pairs followed by MSM6258 ADPCM data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,9 +12,12 @@ namespace hibiki::mdx {
 class PdxBank {
  public:
   static constexpr int kEntriesPerBank = 96;
+  // Largest unpacked size of an LZX-packed bank.
+  static constexpr size_t kMaxUnpackedBytes = 16u << 20;
 
-  // Accepts any bytes; returns false (and stays empty) when not even one table
-  // entry fits. Entries that point past the end of the file are clipped or dropped.
+  // Accepts any bytes (an LZX-packed bank is unpacked first); returns false
+  // (and stays empty) when not even one table entry fits. Entries that point
+  // past the end of the file are clipped or dropped.
   bool Load(std::vector<uint8_t> bytes);
   void Clear();
   bool Empty() const { return entries_.empty(); }

@@ -1,0 +1,19 @@
+#include "engine/driver/MdxDriverChoice.h"
+
+#include "drivers/DriverMode.h"
+#include "engine/driver/SndDrv.h"
+#include "util/Settings.h"
+
+namespace hibiki {
+
+void sdChooseMdxDriver(TMdxDriverChoice choice) {
+  // Both MDX drivers share one slot: unloading one mode's group closes either.
+  sdUnloadDriver(dmKagura);
+  if (choice != TMdxDriverChoice::Keep) MXDRVgINI.Enabled = choice == TMdxDriverChoice::MXDRVg;
+}
+
+TMdxDriverChoice sdChosenMdxDriver() {
+  return MXDRVgINI.Enabled ? TMdxDriverChoice::MXDRVg : TMdxDriverChoice::Kagura;
+}
+
+}  // namespace hibiki
