@@ -69,9 +69,9 @@ TDropResult DroppedPaths(const std::vector<std::string>& paths) {
   if (paths.size() > 1) return {TDropAction::TooManyFiles, {}};
   std::string path = paths.front();
   if (path.empty() || path.size() > kDropMaxChars) return {};
-  if (StartsWith(path, "\\\\")) return {TDropAction::NetworkPath, {}};
   if (path.back() != kSeparator && !IsFile(path)) path += kSeparator;
   if (path.back() == kSeparator && !IsFolder(path)) return {};
+  if (StartsWith(path, "\\\\")) return {TDropAction::NetworkPath, {}};
   return {TDropAction::Open, path};
 }
 
