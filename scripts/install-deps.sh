@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   portaudio19-dev libasound2-dev alsa-utils jackd2 libjack-jackd2-dev
   zlib1g-dev libgme-dev sox
+  qt6-base-dev libgl-dev fonts-noto-cjk
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -34,7 +34,8 @@ TEST_F(StartupArgsTest, TheLastFileOrLinkWins) {
   EXPECT_EQ(ParamFilenameOf({"/x", P("a.mdx"), P("b.mdx")}), P("b.mdx"));
   EXPECT_EQ(ParamFilenameOf({P("a.mdx"), "/x", P("missing.mdx")}), P("a.mdx"));
   EXPECT_EQ(ParamFilenameOf({P("a.mdx"), "snlk:///x/y.mdx"}), "#:\\x\\y.mdx");
-  EXPECT_EQ(ParamFilenameOf({P("folder")}), "");
+  EXPECT_EQ(ParamFilenameOf({P("folder")}), P("folder") + "/");
+  EXPECT_EQ(ParamFilenameOf({"/no-such-option"}), "");
 }
 
 TEST_F(StartupArgsTest, ReceivedTexts) {

@@ -45,6 +45,11 @@ std::string ParamFilenameOf(const std::vector<std::string>& args) {
       continue;  // an option
     } else if (IsFile(arg)) {
       result = std::filesystem::absolute(arg).lexically_normal().string();
+    } else if (IsFolder(arg)) {
+      // A folder opens in the file list (the demo folder of the set-up script).
+      std::string folder = std::filesystem::absolute(arg).lexically_normal().string();
+      if (folder.empty() || folder.back() != kSeparator) folder += kSeparator;
+      result = folder;
     }
   }
   return result;

@@ -17,8 +17,9 @@ inline constexpr size_t kDropMaxChars = 1024;
 // "#:\" + the link's path ("/" becomes "\", a doubled "\" one, one leading "\"
 // dropped; at most 255 characters taken, no percent decoding).
 std::string OnlineLinkToVirtualPath(const std::string& link);
-// The file to open after start: the last argument naming an existing file or
-// being a link; arguments beginning with "/" that name no file are options.
+// The path to open after start: the last argument naming an existing file or
+// folder (a folder with a trailing separator) or being a link; arguments
+// beginning with "/" that name nothing are options.
 // args excludes the program name.
 std::string ParamFilenameOf(const std::vector<std::string>& args);
 
