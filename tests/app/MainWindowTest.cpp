@@ -85,6 +85,7 @@ class MainWindowTest : public ::testing::Test {
     fs::create_directories(home_ / "songs");
     for (const char* name : {"alpha.mdx", "bravo.mdx", "charlie.mdx"}) std::ofstream(home_ / "songs" / name) << "x";
     SetDataFolder(home_.string());
+    setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
     ResetSettingsToDefaults();
   }
   void TearDown() override {

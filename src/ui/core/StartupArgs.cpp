@@ -41,8 +41,6 @@ std::string ParamFilenameOf(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (StartsWith(arg, kOnlineLinkPrefix)) {
       result = OnlineLinkToVirtualPath(arg);
-    } else if (!arg.empty() && arg.front() == '/' && !IsFile(arg)) {
-      continue;  // an option
     } else if (IsFile(arg)) {
       result = std::filesystem::absolute(arg).lexically_normal().string();
     } else if (IsFolder(arg)) {
@@ -51,6 +49,7 @@ std::string ParamFilenameOf(const std::vector<std::string>& args) {
       if (folder.empty() || folder.back() != kSeparator) folder += kSeparator;
       result = folder;
     }
+    // Anything else (options beginning with "/" among them) is ignored.
   }
   return result;
 }
