@@ -14,15 +14,4 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/hibiki "$@"
 fi
 echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): playing the songs with hibiki-cli instead of opening the window."
-status=0
-for target in "$@"; do
-  if [ -d "$target" ]; then
-    for song in "$target"/*.mdx "$target"/*.m "$target"/*.m2 "$target"/*.mz "$target"/*.spc; do
-      [ -f "$song" ] || continue
-      build/bin/hibiki-cli play "$song" || status=$?
-    done
-  else
-    build/bin/hibiki-cli play "$target" || status=$?
-  fi
-done
-exit $status
+exec build/bin/hibiki-cli play "$@"

@@ -25,6 +25,7 @@
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
 #include "util/TermLog.h"
+#include "vis/Visual.h"
 
 namespace hibiki::app {
 namespace {
@@ -109,10 +110,12 @@ TScreenState TMain::ScreenState() const {
   for (int c = 0; c < 16; ++c) s.Mutes[static_cast<size_t>(c)] = sdGetMute(c);
   s.DriverMode = sdGetDriverMode();
   s.MxdrvName = MXDRVgINI.Enabled ? "MXDRVg" : "Kagura";
-  for (int t = 0; t < 8; ++t) s.ChannelNames[static_cast<size_t>(t)] = sdGetChannelName(t).family;
-  s.PlayMs = stopped ? 0 : sdGetPlayTime();
-  s.TotalMs = sdGetTotalTime();
-  s.LoopCount = PlayStatus().LoopCount;
+  if (s.DriverMode != dmUnknown)
+    for (int t = 0; t < 8; ++t) s.ChannelNames[static_cast<size_t>(t)] = sdGetChannelName(t).family;
+  TVisual song;
+  if (!stopped) sdGetSongInfo(song);
+  s.PlayMs = static_cast<int32_t>(song.PlayTime);
+  s.LoopCount = song.LoopCount;
   s.Rate = MainINI.SystemConfig.DSoundRate;
   s.SeekPixel = seekPixel_;
   s.SpeanaMode = VisINI.VisGlobal.SpeanaMode;
@@ -147,7 +150,11 @@ void TMain::RewriteTick() {
   lastRedrawMs_ = now;
   if (!isVisible() || drag_ == TDrag::Title || flags_->playStarting) return;
   const TMainLayout layout = MainLayoutFor(height());
-  seekPixel_ = SeekBarPixel(sdGetPlayTime(), sdGetTotalTime(), layout.SeekBar.Width() - 2, seekPixel_);
+  if (!sdIsStopped()) {
+    TVisual song;
+    sdGetSongInfo(song);
+    seekPixel_ = SeekBarPixel(song.Position, song.Length, layout.SeekBar.Width() - 2, seekPixel_);
+  }
   update();
 }
 
@@ -385,7 +392,9 @@ void TMain::mouseReleaseEvent(QMouseEvent* event) {
   }
   if (drag == TDrag::Tempo && event->button() == Qt::LeftButton) player_->SetTempo(0);
   if (drag == TDrag::Seek) {
-    const auto position = SeekPositionFromBar(p.x() - l.SeekBar.Left, l.SeekBar.Width(), sdGetTotalTime());
+    TVisual song;
+    sdGetSongInfo(song);
+    const auto position = SeekPositionFromBar(p.x() - l.SeekBar.Left, l.SeekBar.Width(), song.Length);
     if (position) {
       SetRedrawEnabled(false);
       player_->Seek(*position);

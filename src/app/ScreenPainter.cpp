@@ -93,14 +93,14 @@ void Panel(QPainter& p, const TMainLayout& l, const TScreenState& s) {
     Keyboard(p, 60, y + 6, 224);
   }
   // Volume and tempo.
-  Text(p, 299, 30, "Total Volume", kLabel);
-  Text(p, 299, 38, VolumeText(s.Volume), kText);
+  Text(p, 299, 28, "Total Volume", kLabel, 8);
+  Text(p, 299, 37, VolumeText(s.Volume), kText, 8);
   Frame(p, Q(l.VolumeBar), QColor(10, 12, 20));
   const int lit = VolumeLitColumns(s.Volume);
   for (int c = 0; c < 64; c += 2)
     p.fillRect(l.VolumeBar.Left + c, l.VolumeBar.Top + 3, 1, 10, c < lit ? kLit : kDim);
-  Text(p, 299, 64, "Trans TEMPO", kLabel);
-  Text(p, 299, 72, TempoText(s.Tempo), kText);
+  Text(p, 299, 62, "Trans TEMPO", kLabel, 8);
+  Text(p, 299, 71, TempoText(s.Tempo), kText, 8);
   Frame(p, Q(l.TempoBar), QColor(10, 12, 20));
   for (int c = 0; c < 64; c += 2)
     p.fillRect(l.TempoBar.Left + c, l.TempoBar.Top + 3, 1, 10,
@@ -109,7 +109,7 @@ void Panel(QPainter& p, const TMainLayout& l, const TScreenState& s) {
   Text(p, 371, 30, "X68Sound / WinFMP / PMDWin / SNESAPU", kDim);
   Text(p, 371, 46, "| Play Time", kLabel);
   Text(p, 371, 54, "| (MIN:SEC)", kLabel);
-  Text(p, 440, 43, Clock(s.PlayMs) + " / " + Clock(s.TotalMs), kText, 13);
+  Text(p, 450, 43, Clock(s.PlayMs), kText, 13);
   Text(p, 567, 46, "| LOOP", kLabel);
   Text(p, 567, 54, "| COUNT", kLabel);
   Text(p, 605, 43, std::to_string(s.LoopCount), kText, 13);

@@ -34,7 +34,7 @@ struct TScreenState {
   int DriverMode = -1;
   std::string MxdrvName = "Kagura";
   std::array<std::string, 8> ChannelNames;
-  int32_t PlayMs = 0, TotalMs = 0, LoopCount = 0;
+  int32_t PlayMs = 0, LoopCount = 0;
   int32_t Rate = 48000;
   int SeekPixel = 0;
   int SpeanaMode = 0;
