@@ -31,6 +31,8 @@ namespace hibiki::app {
 class TFileListView;
 class TFloatingFileWindow;
 class TSingleInstanceServer;
+class TSplashWindow;
+class TToolTipWindow;
 class TMainWindowFlags;
 struct TScreenState;
 
@@ -75,12 +77,14 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void TempoChanged() override;
   void MutesChanged() override;
   void SetRedrawEnabled(bool enabled) override;
+  void SongStartedMinimised(const std::string& path, const std::string& title) override;
 
   // IMainWindowCommands
   void ShowPopupMenu(int32_t command) override;
   void OpenKeySetup() override;
   void ShowAbout() override;
   void SelectSkin() override;
+  void ShowAsioSetup() override;
   void OpenHelp(const std::string& path) override;
   void CloseMainWindow() override;
   void ApplyCompactMode() override;
@@ -121,6 +125,7 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void CompactStripPress(QMouseEvent* event, const QPoint& p);
   void PanelPress(QMouseEvent* event, const QPoint& p);
   void OpenParam(const std::string& path);
+  void Splash(const std::string& line);
 
   TMainOptions options_;
   TQtUiHost host_;
@@ -128,6 +133,8 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   std::unique_ptr<TSingleInstanceServer> instance_;
   TFileListView* listView_ = nullptr;  // owned by the window holding it
   std::unique_ptr<TFloatingFileWindow> floating_;
+  std::unique_ptr<TSplashWindow> splash_;
+  std::unique_ptr<TToolTipWindow> toolTip_;
   std::unique_ptr<TCurrentFiles> files_;
   std::unique_ptr<TCatalog> catalog_;
   std::unique_ptr<TUnavailableOnlineFolders> online_;

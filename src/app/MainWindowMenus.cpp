@@ -6,9 +6,11 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "app/AsioSetupDialog.h"
 #include "app/KeySetupDialog.h"
 #include "app/MainWindow.h"
 #include "engine/driver/SndDrv.h"
+#include "engine/output/PCMOut.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/PlayModes.h"
 #include "util/Settings.h"
@@ -41,6 +43,7 @@ void TMain::ShowPopupMenu(int32_t command) {
     add(m, 720, MainINI.SystemConfig.UseDSound == 0, true);
     add(m, 724, MainINI.SystemConfig.UseDSound == 2, true);
     add(m, 726, MainINI.SystemConfig.UseDSound == 3, true);
+    add(m, 727);
     m.addSeparator();
     for (int i = 0; i < 3; ++i) add(m, 740 + i, MainINI.SystemConfig.UseSRCMode == i, true);
     m.addSeparator();
@@ -111,6 +114,8 @@ void TMain::ShowAbout() {
                            sdGetDriverInfoText();
   QMessageBox::about(this, QStringLiteral("Hibiki"), Q(text));
 }
+
+void TMain::ShowAsioSetup() { app::ShowAsioSetup(sdPCMOut().Asio(), this); }
 
 void TMain::SelectSkin() {
   const QString current = Q(MainINI.SystemConfig.SKIFilename);

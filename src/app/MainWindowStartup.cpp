@@ -12,6 +12,8 @@
 #include "app/MainWindow.h"
 #include "app/MainWindowFlags.h"
 #include "app/SingleInstance.h"
+#include "app/SplashWindow.h"
+#include "app/ToolTipWindow.h"
 #include "engine/driver/SndDrv.h"
 #include "files/Catalog.h"
 #include "files/CurrentFiles.h"
@@ -131,7 +133,13 @@ void TMain::Startup() {
 
   TermLog("Images", "Create");
   TermLog("SplashInit", MainINI.SystemConfig.SplashScreen ? "On" : "Off");
+  if (MainINI.SystemConfig.SplashScreen && !options_.Quiet) {
+    splash_ = std::make_unique<TSplashWindow>(MainINI.DefaultLocation.Left, MainINI.DefaultLocation.Top);
+    splash_->show();
+  }
+  TermLog("SplashTextOut", "");
   TermLog("Images", "Init");
+  Splash("LoadDefaultSkin.");
   TermLog("CSkin", "LoadSkin");
   TermLog("Images", "LoadSkin");
   TermLog("GridScroll", "LoadSkin");
@@ -160,9 +168,11 @@ void TMain::Startup() {
   TermLog("PeekLevel", "Create");
   TermLog("PeekLevel", "Init");
 
+  Splash("SoundDeviceInitialize.");
   TermLog("SoundDevice", "NullStart");
   sdSetUiHost(&host_);
   sdSetPlayerWindow(flags_.get());
+  Splash("SoundDeviceCreated.");
   TermLog("gFileInfo", "Create");
   player_->Control().Attach();
   player_->Control().SetOnSongEnded([this] {
@@ -183,11 +193,13 @@ void TMain::Startup() {
   TermLog("Network", "Startup:" + programFolder);
   TermLog("HTTPSocket", "Create");
   TermLog("HTTPSocket", "Startup");
+  Splash("ToolClassCreated.");
   TermLog("GetSystemMetrics", "");
   TermLog("SetLoadedFlag", "False");
   TermLog("SetWindowMaterial", "VolumeImage");
   TermLog("SetWindowMaterial", "TransTempoImg");
   TermLog("Any Font Colors", "");
+  Splash("WindowColorSetting.");
   TermLog("SpeanaModeRefresh", "");
   TermLog("SeekBarImg", "Init");
   TermLog("Vis", "ResetImages");
@@ -200,13 +212,16 @@ void TMain::Startup() {
   TermLog("MusicTitle", "SetString");
   TermLog("FileGrid", "SetColor");
   TermLog("GridScroll", "Create");
+  Splash("EtcProcInitialized.");
   TermLog("sdSetDriverMode", "DriverModeUnknown");
   sdSetDriverMode(dmUnknown);
   TermLog("ChangeDriverMode", "");
   TermLog("sdLoadDLL_MXDRV", "");
+  Splash("SoundDLLInitialized.");
   TermLog("sdCreateWADSPPlugin", MainINI.WinAMPDSPPlugin.Enabled ? "Enabled" : "Disabled");
   TermLog("PCMOut", "StartDSound");
   sdStartOutputEngine();
+  Splash("SoundDeviceInitialized.");
   TermLog("WindowsMessages", "D&D Start");
   setAcceptDrops(true);
   TermLog("WindowsMessages", "SetApplicationIvent");
@@ -239,6 +254,7 @@ void TMain::Startup() {
   PlayStateChanged();
   TermLog("Func", "AllRedraw");
   TermLog("SplashFree", "");
+  splash_.reset();
   bootShowing_ = true;
   setFocusPolicy(Qt::StrongFocus);
 }
@@ -287,6 +303,15 @@ void TMain::FirstShowing() {
     paramFilename_.clear();
   }
   TermLog("FirstShowing", "Done");
+}
+
+void TMain::Splash(const std::string& line) {
+  if (splash_) splash_->AddLine(line);
+}
+
+void TMain::SongStartedMinimised(const std::string& path, const std::string& title) {
+  if (!toolTip_) toolTip_ = std::make_unique<TToolTipWindow>();
+  toolTip_->ShowSong(path, title, MainINI.SystemConfig.ToolTipTransparentLevel);
 }
 
 void TMain::OpenParam(const std::string& path) { fileCtl_->OpenPath(path, true); }
