@@ -2,6 +2,7 @@
 // closing (the shut-down), each step written to the trace log.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QScreen>
@@ -67,6 +68,7 @@ void TMain::Startup() {
   host_.SetOwner(this);
   host_.SetInformationSink([this](const std::string& text) { ShowInformationText(text); });
   flags_ = std::make_unique<TMainWindowFlags>(*this);
+  flags_->windowVisible = false;  // until the window is shown
 
   TermLog("MMTimer", "PreciseTimer");
   TermLog("SimpleDialog", "SetShowMessageHandle");
@@ -279,7 +281,13 @@ void TMain::ReflectionMainSetting() {
 
 void TMain::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  flags_->windowVisible = true;
   if (bootShowing_) QTimer::singleShot(0, this, [this] { FirstShowing(); });
+}
+
+void TMain::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) flags_->windowVisible = false;
 }
 
 void TMain::FirstShowing() {

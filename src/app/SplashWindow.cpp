@@ -1,6 +1,5 @@
 #include "app/SplashWindow.h"
 
-#include <QCoreApplication>
 #include <QPainter>
 
 #include "app/ScreenPainter.h"
@@ -18,8 +17,7 @@ TSplashWindow::TSplashWindow(int left, int top)
 void TSplashWindow::AddLine(const std::string& line) {
   lines_.push_back(line);
   if (lines_.size() > 14) lines_.erase(lines_.begin() + 5);
-  update();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  if (isVisible()) repaint();
 }
 
 void TSplashWindow::paintEvent(QPaintEvent*) {
