@@ -25,14 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -77,7 +69,6 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
     home_ = fs::temp_directory_path() /
             ("hibiki-app-" + std::to_string(getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -223,3 +214,12 @@ TEST_F(MainWindowTest, ASecondProcessHandsItsFileToTheFirst) {
 
 }  // namespace
 }  // namespace hibiki::app
+
+// The application object lives for the whole run and goes before the program's
+// static objects do.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
