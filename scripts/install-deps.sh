@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libgme-dev sox
   libstb-dev
   libfftw3-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev
+  qt6-base-dev libgl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,7 +15,10 @@ TPlayControl::~TPlayControl() = default;
 
 void TPlayControl::Attach() {
   sdSetFileInfo(&fileInfo_);
-  window_.SetOnNextSong([this] { songEnded_ = true; });
+  window_.SetOnNextSong([this] {
+    songEnded_ = true;
+    if (onSongEnded_) onSongEnded_();
+  });
 }
 
 void TPlayControl::Detach() {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ class TPlayControl {
   // True once the renderer has signalled the end of the current song; cleared
   // by every play request.
   bool SongEnded() const { return songEnded_; }
+  // Called on the UI thread after the end-of-song signal (the window's next-song timer).
+  void SetOnSongEnded(std::function<void()> fn) { onSongEnded_ = std::move(fn); }
 
   TgFileInfo& FileInfo() { return fileInfo_; }
   const TgFileInfo& FileInfo() const { return fileInfo_; }
@@ -59,6 +62,7 @@ class TPlayControl {
   std::vector<std::string> playList_;
   int index_ = -1;
   std::atomic<bool> songEnded_{false};
+  std::function<void()> onSongEnded_;
 };
 
 }  // namespace hibiki

@@ -1,0 +1,68 @@
+#include "app/KeyCodes.h"
+
+#include <QKeyEvent>
+
+namespace hibiki::app {
+
+uint16_t WindowsKeyCode(const QKeyEvent& event) {
+  const int key = event.key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<uint16_t>('A' + key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+    if (event.modifiers() & Qt::KeypadModifier) return static_cast<uint16_t>(96 + key - Qt::Key_0);
+    return static_cast<uint16_t>('0' + key - Qt::Key_0);
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return static_cast<uint16_t>(112 + key - Qt::Key_F1);
+  switch (key) {
+    // Shifted digits of the US and Japanese layouts: the key under the finger.
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_QuoteDbl: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return event.modifiers() & Qt::ShiftModifier ? '6' : 222;
+    case Qt::Key_Ampersand: return event.modifiers() & Qt::ShiftModifier ? '7' : '6';
+    case Qt::Key_Apostrophe: return '7';
+    case Qt::Key_Asterisk: return event.modifiers() & Qt::KeypadModifier ? 106 : '8';
+    case Qt::Key_ParenLeft: return event.modifiers() & Qt::ShiftModifier ? '9' : '8';
+    case Qt::Key_ParenRight: return event.modifiers() & Qt::ShiftModifier ? '0' : '9';
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Clear: return 12;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Print: return 44;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Help: return 47;
+    case Qt::Key_Menu: return 93;
+    case Qt::Key_Plus: return 107;
+    case Qt::Key_Minus: return event.modifiers() & Qt::KeypadModifier ? 109 : 189;
+    case Qt::Key_Slash: return event.modifiers() & Qt::KeypadModifier ? 111 : 191;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash:
+    case Qt::Key_yen: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Underscore: return 226;
+    default: return 0;
+  }
+}
+
+}  // namespace hibiki::app

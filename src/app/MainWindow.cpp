@@ -1,0 +1,461 @@
+// The main window between start-up and shut-down: drawing, the redraw loop, the
+// mouse over its parts, keys, dropped files and the second instance's text.
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/FileListView.h"
+#include "app/FloatingFileWindow.h"
+#include "app/KeyCodes.h"
+#include "app/MainWindowFlags.h"
+#include "app/ScreenPainter.h"
+#include "engine/driver/SndDrv.h"
+#include "files/CurrentFiles.h"
+#include "files/MainFileCtl.h"
+#include "ui/core/KeyHandler.h"
+#include "ui/core/MainLayout.h"
+#include "ui/core/PlayModes.h"
+#include "ui/core/StartupArgs.h"
+#include "util/Cp932Text.h"
+#include "util/Settings.h"
+#include "util/TermLog.h"
+#include "vis/Visual.h"
+
+namespace hibiki::app {
+namespace {
+
+QRect Q(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+bool Inside(const TRect& r, const QPoint& p) {
+  return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
+}
+
+QImage ImageOf(TPicture& picture) {
+  return QImage(picture.Row(0), picture.Width(), picture.Height(), picture.Width() * 3,
+                QImage::Format_BGR888);
+}
+
+}  // namespace
+
+void TMainWindowFlags::RefreshPlayState() { main_.PlayStateChanged(); }
+
+void TMainWindowFlags::OutputSettingsChanged(int kind, int rate) {
+  TPlayerWindowFlags::OutputSettingsChanged(kind, rate);
+  main_.OutputChanged();
+}
+
+// ---- What the core reports ----
+
+void TMain::DriverModeChanged() { update(); }
+
+void TMain::TitleChanged(const std::string& title, int /*escapeMode*/) {
+  title_ = Cp932ToUtf8(StripEscapeSequences(title));
+  TermLog("MusicTitle", title_);
+  update();
+}
+
+void TMain::PlayStateChanged() {
+  if (!closing_) update();
+}
+void TMain::LoopMaxChanged() { update(); }
+void TMain::VolumeChanged() { update(); }
+void TMain::TempoChanged() { update(); }
+void TMain::MutesChanged() { update(); }
+void TMain::DisplayDisabledChanged() { update(); }
+void TMain::OutputChanged() { update(); }
+
+void TMain::SetRedrawEnabled(bool enabled) {
+  if (rewriteTimer_ == nullptr || closing_) return;
+  if (enabled) rewriteTimer_->start();
+  else rewriteTimer_->stop();
+}
+
+void TMain::ShowInformationText(const std::string& text) {
+  if (closing_) return;
+  message_ = text;
+  TermLog("Information", text);
+  informationTimer_->start();
+  update();
+}
+
+// ---- Drawing ----
+
+TScreenState TMain::ScreenState() const {
+  TScreenState s;
+  s.Height = height();
+  s.Active = active_;
+  s.Compact = MainINI.CompactWindow.Enabled;
+  s.Caption = kWindowCaption;
+  s.Title = title_;
+  const bool stopped = sdIsStopped();
+  const bool paused = sdIsPaused();
+  const int32_t mode = MainINI.SystemConfig.PlayMode;
+  const std::array<std::string, 11> captions = {
+      "HELP", stopped || !paused ? "PLAY" : "PAUSE", "STOP", "MODE " + PlayModeCaption(mode),
+      std::to_string(MainINI.SystemConfig.DSoundRate), "D_OFF", "3D", "WAVE", "SETUP", "MENU",
+      "Network"};
+  for (size_t i = 0; i < captions.size(); ++i) s.Buttons[i].Caption = captions[i];
+  s.Buttons[1].Lit = !stopped;
+  s.Buttons[2].Lit = stopped;
+  s.Buttons[5].Lit = sdGetDisplayDisabled();
+  s.Message = message_;
+  s.LoopText = LoopText(MainINI.SystemConfig.LoopMax);
+  s.Volume = sdGetTotalVolume();
+  s.Tempo = sdGetTempo();
+  for (int c = 0; c < 16; ++c) s.Mutes[static_cast<size_t>(c)] = sdGetMute(c);
+  s.DriverMode = sdGetDriverMode();
+  s.MxdrvName = MXDRVgINI.Enabled ? "MXDRVg" : "Kagura";
+  if (s.DriverMode != dmUnknown)
+    for (int t = 0; t < 8; ++t) s.ChannelNames[static_cast<size_t>(t)] = sdGetChannelName(t).family;
+  TVisual song;
+  if (!stopped) sdGetSongInfo(song);
+  s.PlayMs = static_cast<int32_t>(song.PlayTime);
+  s.LoopCount = song.LoopCount;
+  s.Rate = MainINI.SystemConfig.DSoundRate;
+  s.SeekPixel = seekPixel_;
+  s.SpeanaMode = VisINI.VisGlobal.SpeanaMode;
+  s.Playing = !stopped;
+  s.Paused = paused;
+  s.PressedCompactButton = pressedCompactButton_;
+  return s;
+}
+
+void TMain::Compose() {
+  if (screen_.Width() != width() || screen_.Height() != height()) screen_.SetSize(width(), height());
+  const TScreenState state = ScreenState();
+  PaintScreen(screen_, state);
+  if (state.Compact) {
+    strip_.SetSize(kMainWidth, kCompactStripHeight);
+    PaintCompactStrip(strip_, state);
+    screen_.CopyFrom(strip_, strip_.Bounds(), 0, MainLayoutFor(height()).CompactStrip.Top);
+  }
+}
+
+void TMain::paintEvent(QPaintEvent*) {
+  if (closing_ || width() <= 0 || height() <= 0) return;
+  Compose();
+  QPainter painter(this);
+  painter.drawImage(0, 0, ImageOf(screen_));
+}
+
+void TMain::RewriteTick() {
+  if (closing_) return;
+  const uint64_t now = host_.NowMs();
+  if (now - lastRedrawMs_ < 16) return;
+  lastRedrawMs_ = now;
+  if (!isVisible() || drag_ == TDrag::Title || flags_->playStarting) return;
+  const TMainLayout layout = MainLayoutFor(height());
+  if (!sdIsStopped()) {
+    TVisual song;
+    sdGetSongInfo(song);
+    seekPixel_ = SeekBarPixel(song.Position, song.Length, layout.SeekBar.Width() - 2, seekPixel_);
+  }
+  update();
+}
+
+// ---- Layout ----
+
+void TMain::PlaceFileList() {
+  if (listView_ == nullptr || listView_->parentWidget() != this) return;
+  const TMainLayout l = MainLayoutFor(height());
+  listView_->setGeometry(l.FileList.Left, l.FileList.Top, l.FileListScroll.Right - l.FileList.Left,
+                         l.FileList.Height());
+  listView_->setVisible(!MainINI.CompactWindow.Enabled);
+}
+
+void TMain::resizeEvent(QResizeEvent*) {
+  PlaceFileList();
+  if (!MainINI.CompactWindow.Enabled && !bootShowing_) {
+    MainINI.DefaultLocation.Width = width();
+    MainINI.DefaultLocation.Height = height();
+  }
+}
+
+void TMain::SetCompactWindow() {
+  const TMainLayout l = MainLayoutFor(height());
+  if (MainINI.CompactWindow.Enabled) {
+    setMinimumHeight(0);
+    resize(kMainWidth, l.TitleBar.Bottom + 1 + kCompactStripHeight);
+    if (!floating_) {
+      floating_ = std::make_unique<TFloatingFileWindow>(this);
+      floating_->mainRect = [this] { return frameGeometry(); };
+      floating_->onGeometry = [](const QRect& r) {
+        MainINI.CompactWindow.FlortPosLeft = r.left();
+        MainINI.CompactWindow.FlortPosTop = r.top();
+        MainINI.CompactWindow.FlortPosWidth = r.width();
+        MainINI.CompactWindow.FlortPosHeight = r.height();
+      };
+      floating_->onKey = [this](QKeyEvent* event, bool down) { KeyEvent(event, down); };
+    }
+    const auto& c = MainINI.CompactWindow;
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const TRect fitted = FitToScreen({c.FlortPosLeft, c.FlortPosTop, c.FlortPosLeft + std::max(c.FlortPosWidth, 160),
+                                      c.FlortPosTop + std::max(c.FlortPosHeight, 80)},
+                                     screen.width(), screen.height());
+    floating_->setGeometry(Q(fitted));
+    floating_->TakeList(listView_);
+    floating_->setVisible(c.FlortEnabled);
+  } else {
+    resize(kMainWidth, std::max(MainINI.DefaultLocation.Height, kMinFullHeight));
+    setMinimumHeight(kMinFullHeight);
+    if (listView_->parentWidget() != this) {
+      listView_->setParent(this);
+      listView_->show();
+    }
+    if (floating_) floating_->hide();
+    PlaceFileList();
+    raise();
+    activateWindow();
+  }
+  update();
+}
+
+void TMain::ApplyCompactMode() { SetCompactWindow(); }
+
+void TMain::ApplyMainSettings() { ReflectionMainSetting(); }
+
+// ---- Keys ----
+
+void TMain::HandleKey(uint16_t key, bool shift, bool ctrl, bool alt) {
+  if (keys_->KeyDown(key, shift, ctrl, alt) == TKeyResult::Close) close();
+}
+
+void TMain::HandleKeyUp(uint16_t key) { keys_->KeyUp(key); }
+
+void TMain::KeyEvent(QKeyEvent* event, bool down) {
+  if (closing_) return;
+  const uint16_t key = WindowsKeyCode(*event);
+  const Qt::KeyboardModifiers m = event->modifiers();
+  if (down) HandleKey(key, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
+  else if (!event->isAutoRepeat()) HandleKeyUp(key);
+  event->accept();
+}
+
+void TMain::keyPressEvent(QKeyEvent* event) { KeyEvent(event, true); }
+void TMain::keyReleaseEvent(QKeyEvent* event) { KeyEvent(event, false); }
+
+// ---- Mouse ----
+
+void TMain::mousePressEvent(QMouseEvent* event) {
+  if (closing_) return;
+  const QPoint p = event->position().toPoint();
+  const TMainLayout l = MainLayoutFor(height());
+  const bool right = event->button() == Qt::RightButton;
+  if (Inside(l.TitleBar, p) || p.y() < l.TitleBar.Top) {
+    switch (TitleBarPress(p.x(), width(), right)) {
+      case TTitleAction::Menu: commands_->Execute(212); return;
+      case TTitleAction::StartDrag:
+        drag_ = TDrag::Title;
+        titleMoved_ = false;
+        dragGlobal_ = event->globalPosition().toPoint();
+        dragRect_ = geometry();
+        return;
+      default: return;
+    }
+  }
+  if (MainINI.CompactWindow.Enabled) {
+    if (Inside(l.CompactStrip, p)) CompactStripPress(event, p - QPoint(0, l.CompactStrip.Top));
+    return;
+  }
+  if (Inside(l.FunctionBar, p)) {
+    FunctionBarPress(event, p - QPoint(l.FunctionBar.Left, l.FunctionBar.Top));
+    return;
+  }
+  PanelPress(event, p);
+}
+
+void TMain::FunctionBarPress(QMouseEvent* event, const QPoint& p) {
+  const TFuncHitResult hit = FunctionBarHit(p.x(), p.y(), kFuncBarHeight);
+  switch (hit.Kind) {
+    case TFuncHit::Button:
+      commands_->Execute(FunctionButtons()[static_cast<size_t>(hit.Button)].Command);
+      break;
+    case TFuncHit::Loop:
+      if (commands_->Accepting()) player_->ChangeLoopMax(event->button() == Qt::RightButton ? +1 : -1);
+      break;
+    case TFuncHit::Grip:
+    case TFuncHit::BottomEdge:
+      drag_ = TDrag::Resize;
+      dragGlobal_ = event->globalPosition().toPoint();
+      dragRect_ = geometry();
+      break;
+    default: break;
+  }
+}
+
+void TMain::CompactStripPress(QMouseEvent* event, const QPoint& p) {
+  const int button = CompactButtonAt(p.x(), p.y());
+  const bool right = event->button() == Qt::RightButton;
+  if (button < 0) {
+    commands_->Execute(right ? 212 : 202);
+  } else if (right) {
+    commands_->Execute(209);
+  } else {
+    pressedCompactButton_ = button;
+    update();
+  }
+}
+
+void TMain::PanelPress(QMouseEvent* event, const QPoint& p) {
+  const TMainLayout l = MainLayoutFor(height());
+  const bool left = event->button() == Qt::LeftButton;
+  const bool right = event->button() == Qt::RightButton;
+  if (!commands_->Accepting()) return;
+  if (Inside(l.VolumeBar, p)) {
+    if (left) {
+      drag_ = TDrag::Volume;
+      player_->SetVolumeAndSetting(VolumeFromBar(p.x() - l.VolumeBar.Left));
+    } else if (right) {
+      player_->SetVolumeAndSetting(kTotalVolumeUnity);
+    }
+  } else if (Inside(l.TempoBar, p)) {
+    drag_ = TDrag::Tempo;
+    dragButton_ = event->button();
+    player_->SetTempo(TempoFromBar(p.x() - l.TempoBar.Left));
+  } else if (Inside(l.SeekBar, p)) {
+    drag_ = TDrag::Seek;
+  } else if (Inside(l.TitleStrip, p)) {
+    commands_->Execute(202);
+  } else if (Inside(l.MuteDisplay, p)) {
+    const int channel = MuteChannelAt(p.x() - l.MuteDisplay.Left);
+    if (channel < 0) return;
+    if (left) player_->ToggleMute(channel);
+    else if (right) commands_->Execute(500);
+    else if (event->button() == Qt::MiddleButton) player_->SoloChannel(channel);
+  } else if (const int label = SpectrumLabelAt(l, p.x(), p.y()); label >= 0 && left) {
+    if (label == 4) {
+      commands_->Execute(208);
+    } else {
+      VisINI.VisGlobal.SpeanaMode = label;
+      update();
+    }
+  }
+}
+
+void TMain::mouseMoveEvent(QMouseEvent* event) {
+  if (closing_) return;
+  const QPoint p = event->position().toPoint();
+  const TMainLayout l = MainLayoutFor(height());
+  const QPoint d = event->globalPosition().toPoint() - dragGlobal_;
+  switch (drag_) {
+    case TDrag::Title: {
+      titleMoved_ = titleMoved_ || d.manhattanLength() > 0;
+      move(dragRect_.topLeft() + d);
+      if (floating_ && floating_->isVisible() && floating_->Docked()) {
+        floating_->move(frameGeometry().left(), frameGeometry().bottom() + 1);
+        if (floating_->onGeometry) floating_->onGeometry(floating_->geometry());
+      }
+      break;
+    }
+    case TDrag::Resize:
+      resize(width(), std::max(dragRect_.height() + d.y(), kMinFullHeight));
+      break;
+    case TDrag::Volume:
+      player_->SetVolumeAndSetting(VolumeFromBar(p.x() - l.VolumeBar.Left));
+      break;
+    case TDrag::Tempo:
+      player_->SetTempo(TempoFromBar(p.x() - l.TempoBar.Left));
+      break;
+    default:
+      if (pressedCompactButton_ >= 0) {
+        const int over = CompactButtonAt(p.x(), p.y() - l.CompactStrip.Top);
+        if (over != pressedCompactButton_) update();
+      }
+      break;
+  }
+}
+
+void TMain::mouseReleaseEvent(QMouseEvent* event) {
+  if (closing_) return;
+  const QPoint p = event->position().toPoint();
+  const TMainLayout l = MainLayoutFor(height());
+  const TDrag drag = drag_;
+  drag_ = TDrag::None;
+  if (drag == TDrag::Title && !titleMoved_) {
+    switch (TitleBarRelease(p.x(), width())) {
+      case TTitleAction::ToggleCompact: commands_->Execute(203); return;
+      case TTitleAction::Close: close(); return;
+      default: break;
+    }
+  }
+  if (drag == TDrag::None && Inside(l.TitleBar, p)) {
+    switch (TitleBarRelease(p.x(), width())) {
+      case TTitleAction::ToggleCompact: commands_->Execute(203); return;
+      case TTitleAction::Close: close(); return;
+      default: break;
+    }
+  }
+  if (drag == TDrag::Tempo && event->button() == Qt::LeftButton) player_->SetTempo(0);
+  if (drag == TDrag::Seek) {
+    TVisual song;
+    sdGetSongInfo(song);
+    const auto position = SeekPositionFromBar(p.x() - l.SeekBar.Left, l.SeekBar.Width(), song.Length);
+    if (position) {
+      SetRedrawEnabled(false);
+      player_->Seek(*position);
+      SetRedrawEnabled(true);
+    }
+  }
+  if (pressedCompactButton_ >= 0) {
+    const int button = pressedCompactButton_;
+    pressedCompactButton_ = -1;
+    update();
+    if (event->button() == Qt::LeftButton &&
+        CompactButtonAt(p.x(), p.y() - l.CompactStrip.Top) == button)
+      commands_->Execute(kCompactCommands[static_cast<size_t>(button)]);
+  }
+}
+
+void TMain::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (Inside(MainLayoutFor(height()).TitleBar, p) && TitleBarDoubleClickToggles(p.x(), width()))
+    commands_->Execute(203);
+}
+
+void TMain::wheelEvent(QWheelEvent* event) {
+  if (closing_ || !commands_->Accepting()) return;
+  files_->ScrollPage(event->angleDelta().y() > 0 ? -1 : 1, 0);
+}
+
+// ---- Dropped files and the second instance ----
+
+void TMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TMain::dropEvent(QDropEvent* event) {
+  if (closing_ || flags_->PlayStarting() || flags_->ModalDialogOpen()) return;
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+  const TDropResult drop = DroppedPaths(paths);
+  switch (drop.Action) {
+    case TDropAction::TooManyFiles: host_.ShowMessage(kDropTooManyText, kProgramCaption); break;
+    case TDropAction::NetworkPath: host_.ShowMessage(kDropNetworkText, kProgramCaption); break;
+    case TDropAction::Open: fileCtl_->OpenPath(drop.Path, true); break;
+    default: break;
+  }
+  event->acceptProposedAction();
+}
+
+void TMain::ReceiveHandOver(const std::string& text) {
+  if (closing_ || flags_->PlayStarting() || flags_->ModalDialogOpen()) return;
+  const auto path = ReceivedHandOverPath(text);
+  TermLog("CopyData", path ? *path : std::string("(ignored)"));
+  if (path) fileCtl_->OpenPath(*path, true);
+}
+
+void TMain::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && !closing_) {
+    active_ = isActiveWindow();
+    update();
+  }
+}
+
+}  // namespace hibiki::app

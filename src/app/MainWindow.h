@@ -1,0 +1,174 @@
+#pragma once
+// The main window TMain: its creation is the program's start-up and its closing
+// the shut-down, both in a fixed order written to the trace log. Between them it
+// forwards keys, mouse work, dropped files, the second instance's text and its
+// timers to the core, and draws what the core reports.
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/QtUiHost.h"
+#include "engine/output/PlayerWindow.h"
+#include "gfx/Picture.h"
+#include "ui/core/CommandTable.h"
+#include "ui/core/MainCommands.h"
+#include "ui/core/MainPlayer.h"
+
+class QTimer;
+
+namespace hibiki {
+class TCatalog;
+class TCurrentFiles;
+class TMainFileCtl;
+class TKeyHandler;
+class TUnavailableOnlineFolders;
+}  // namespace hibiki
+
+namespace hibiki::app {
+
+class TFileListView;
+class TFloatingFileWindow;
+class TSingleInstanceServer;
+class TSplashWindow;
+class TToolTipWindow;
+class TMainWindowFlags;
+struct TScreenState;
+
+inline constexpr const char* kApplicationTitle = "Hibiki 2.60-2017/05/19";
+inline constexpr const char* kWindowCaption = "Hibiki 2.xx";
+inline constexpr const char* kClosingTitle = "RAVAdozo";
+inline constexpr int kDefaultHeight = 451;
+
+struct TMainOptions {
+  std::vector<std::string> Args;  // without the program name
+  bool Quiet = false;             // message boxes only to the trace log
+};
+
+class TMain final : public QWidget, public IPlayDisplay, public IMainWindowCommands {
+  Q_OBJECT
+ public:
+  explicit TMain(TMainOptions options);
+  ~TMain() override;
+
+  // Start-up ended by terminating (another instance runs, or no sound device).
+  bool Terminated() const { return terminated_; }
+  bool Closing() const { return closing_; }
+
+  TMainPlayer& Player() { return *player_; }
+  TMainCommands& Commands() { return *commands_; }
+  TKeyDef& KeyTable() { return *keyDef_; }
+  TCurrentFiles& Files() { return *files_; }
+  TMainFileCtl& FileList() { return *fileCtl_; }
+  TPlayerWindowFlags& Flags();
+  // Opens what a second instance sent (its rules apply).
+  void ReceiveHandOver(const std::string& text);
+  // Handles a key as the window does (Windows key code).
+  void HandleKey(uint16_t key, bool shift, bool ctrl, bool alt);
+  void HandleKeyUp(uint16_t key);
+
+  // IPlayDisplay
+  void DriverModeChanged() override;
+  void TitleChanged(const std::string& title, int escapeMode) override;
+  void PlayStateChanged() override;
+  void LoopMaxChanged() override;
+  void VolumeChanged() override;
+  void TempoChanged() override;
+  void MutesChanged() override;
+  void SetRedrawEnabled(bool enabled) override;
+  void SongStartedMinimised(const std::string& path, const std::string& title) override;
+
+  // IMainWindowCommands
+  void ShowPopupMenu(int32_t command) override;
+  void OpenKeySetup() override;
+  void ShowAbout() override;
+  void SelectSkin() override;
+  void ShowAsioSetup() override;
+  void OpenHelp(const std::string& path) override;
+  void CloseMainWindow() override;
+  void ApplyCompactMode() override;
+  void ApplyMainSettings() override;
+  void DisplayDisabledChanged() override;
+  void OutputChanged() override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void showEvent(QShowEvent*) override;
+  void hideEvent(QHideEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void keyReleaseEvent(QKeyEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
+  void dragEnterEvent(QDragEnterEvent*) override;
+  void dropEvent(QDropEvent*) override;
+  void changeEvent(QEvent*) override;
+
+ private:
+  void Startup();
+  void FirstShowing();
+  void Shutdown();
+  void ReflectionINILocate();
+  void ReflectionMainSetting();
+  void ShowInformationText(const std::string& text);
+  void RewriteTick();
+  void Compose();
+  TScreenState ScreenState() const;
+  void PlaceFileList();
+  void SetCompactWindow();
+  void KeyEvent(QKeyEvent* event, bool down);
+  void FunctionBarPress(QMouseEvent* event, const QPoint& p);
+  void CompactStripPress(QMouseEvent* event, const QPoint& p);
+  void PanelPress(QMouseEvent* event, const QPoint& p);
+  void OpenParam(const std::string& path);
+  void Splash(const std::string& line);
+
+  TMainOptions options_;
+  TQtUiHost host_;
+  std::unique_ptr<TMainWindowFlags> flags_;
+  std::unique_ptr<TSingleInstanceServer> instance_;
+  TFileListView* listView_ = nullptr;  // owned by the window holding it
+  std::unique_ptr<TFloatingFileWindow> floating_;
+  std::unique_ptr<TSplashWindow> splash_;
+  std::unique_ptr<TToolTipWindow> toolTip_;
+  std::unique_ptr<TCurrentFiles> files_;
+  std::unique_ptr<TCatalog> catalog_;
+  std::unique_ptr<TUnavailableOnlineFolders> online_;
+  std::unique_ptr<TMainPlayer> player_;
+  std::unique_ptr<TMainFileCtl> fileCtl_;
+  std::unique_ptr<TKeyDef> keyDef_;
+  std::unique_ptr<TMainCommands> commands_;
+  std::unique_ptr<TKeyHandler> keys_;
+  QTimer* rewriteTimer_ = nullptr;
+  QTimer* informationTimer_ = nullptr;
+  QTimer* nextTimer_ = nullptr;
+  QTimer* fileGridTimer_ = nullptr;
+  QTimer* dragTimer_ = nullptr;
+
+  TPicture screen_;
+  TPicture strip_;
+  std::string paramFilename_;
+  std::string title_;
+  std::string message_;
+  uint64_t lastRedrawMs_ = 0;
+  int seekPixel_ = 0;
+  int pressedCompactButton_ = -1;
+  bool terminated_ = false;
+  bool closing_ = false;
+  bool bootShowing_ = false;
+  bool active_ = true;
+  bool shutDown_ = false;
+  // Mouse work in progress.
+  enum class TDrag { None, Title, Resize, Volume, Tempo, Seek } drag_ = TDrag::None;
+  Qt::MouseButton dragButton_ = Qt::NoButton;
+  QPoint dragGlobal_;
+  QRect dragRect_;
+  bool titleMoved_ = false;
+};
+
+}  // namespace hibiki::app

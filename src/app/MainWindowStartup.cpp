@@ -1,0 +1,388 @@
+// The main window's creation (the program's start-up), its first showing and its
+// closing (the shut-down), each step written to the trace log.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHideEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QTimer>
+
+#include "app/FileListView.h"
+#include "app/FloatingFileWindow.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowFlags.h"
+#include "app/SingleInstance.h"
+#include "app/SplashWindow.h"
+#include "app/ToolTipWindow.h"
+#include "engine/driver/SndDrv.h"
+#include "files/Catalog.h"
+#include "files/CurrentFiles.h"
+#include "files/MainFileCtl.h"
+#include "ui/core/KeyHandler.h"
+#include "ui/core/MainLayout.h"
+#include "ui/core/PlayModes.h"
+#include "ui/core/StartupArgs.h"
+#include "util/Platform.h"
+#include "util/ProgramFolders.h"
+#include "util/Settings.h"
+#include "util/SimpleDialog.h"
+#include "util/TermLog.h"
+
+namespace hibiki::app {
+namespace {
+
+QRect Q(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+
+QSize ScreenSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->geometry().size() : QSize(1920, 1080);
+}
+
+QTimer* MakeTimer(QObject* parent, int ms, bool oneShot) {
+  auto* timer = new QTimer(parent);
+  timer->setTimerType(Qt::PreciseTimer);
+  timer->setInterval(ms);
+  timer->setSingleShot(oneShot);
+  return timer;
+}
+
+}  // namespace
+
+TMain::TMain(TMainOptions options) : QWidget(nullptr, Qt::FramelessWindowHint), options_(std::move(options)) {
+  Startup();
+}
+
+TMain::~TMain() {
+  if (!terminated_) Shutdown();
+  SetShowMessageHandle(nullptr);
+}
+
+TPlayerWindowFlags& TMain::Flags() { return *flags_; }
+
+void TMain::Startup() {
+  const std::string programFolder = InstallFolder();
+  const std::string dataFolder = DataFolder();
+  TermLogStart(dataFolder + kTermLogFileName);
+  host_.SetQuiet(options_.Quiet);
+  host_.SetOwner(this);
+  host_.SetInformationSink([this](const std::string& text) { ShowInformationText(text); });
+  flags_ = std::make_unique<TMainWindowFlags>(*this);
+  flags_->windowVisible = false;  // until the window is shown
+
+  TermLog("MMTimer", "PreciseTimer");
+  TermLog("SimpleDialog", "SetShowMessageHandle");
+  SetShowMessageHandle(&host_);
+  TermLog("GetDesktopPath", programFolder);
+  TermLog("CheckNetworkBoot", programFolder);
+  if (programFolder.rfind("\\\\", 0) == 0) {
+    host_.ShowMessage("ネットワーク経由での起動はサポートされていません。\nネットワークドライブを割り当て場合は使用可能です。",
+                      kProgramCaption);
+    terminated_ = true;
+    return;
+  }
+  TermLog("GetDefaultPosition", "");
+  const QSize screen = ScreenSize();
+  move(screen.width(), screen.height());
+  TermLog("SetApplicationTitle", kApplicationTitle);
+  QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  setWindowTitle(QString::fromUtf8(kWindowCaption));
+
+  TermLog("ProcessParametors", "Start");
+  for (const std::string& arg : options_.Args) TermLog("ProcessParametors", arg);
+  paramFilename_ = ParamFilenameOf(options_.Args);
+
+  TermLog("CheckAlreadyExecute", kWindowCaption);
+  const QString instanceName = SingleInstanceName(dataFolder);
+  if (HandOverToRunningInstance(instanceName, paramFilename_.empty() ? std::string() : HandOverText(paramFilename_))) {
+    TermLog("Application", "Terminate");
+    terminated_ = true;
+    return;
+  }
+  instance_ = std::make_unique<TSingleInstanceServer>(
+      instanceName, [this](const std::string& text) { ReceiveHandOver(text); });
+
+  TermLog("CurrentFiles", "Create");
+  listView_ = new TFileListView(this);
+  files_ = std::make_unique<TCurrentFiles>(*listView_);
+  TermLog("CurrentFiles", "MemInit");
+
+  const TRect centred = CentredRect(kMainWidth, kDefaultHeight, screen.width(), screen.height());
+  TermLog("SetDefaultPosition", kWindowCaption);
+  SetMainWindowDefaults(centred.Left, centred.Top, kMainWidth, kDefaultHeight);
+  resize(kMainWidth, kDefaultHeight);
+
+  TermLog("HibikiINIFileload", SettingsFilePath());
+  LoadSettings(SettingsFilePath());
+  TermLog("ReflectionINILocate", "");
+  ReflectionINILocate();
+  TermLog("ReflectionMainSetting", "");
+  ReflectionMainSetting();
+
+  TermLog("MainFileCtl", "Create");
+  catalog_ = std::make_unique<TCatalog>(host_);
+  online_ = std::make_unique<TUnavailableOnlineFolders>(host_);
+  player_ = std::make_unique<TMainPlayer>(host_, *flags_, *this);
+  fileCtl_ = std::make_unique<TMainFileCtl>(
+      TFileListParts{host_, *files_, *catalog_, *player_, *online_, nullptr, flags_.get(), {}});
+  player_->SetFileList(fileCtl_.get(), files_.get());
+  player_->SetMinimised([this] { return isMinimized(); });
+  listView_->SetFiles(files_.get(), [this] { return fileCtl_->CurrentPath(); });
+  TermLog("MainFileCtl", "Init");
+  fileCtl_->ImportDrivePaths();
+  TermLog("Compact", "Create");
+  TermLog("Compact", "Init");
+
+  TermLog("Images", "Create");
+  TermLog("SplashInit", MainINI.SystemConfig.SplashScreen ? "On" : "Off");
+  if (MainINI.SystemConfig.SplashScreen && !options_.Quiet) {
+    splash_ = std::make_unique<TSplashWindow>(MainINI.DefaultLocation.Left, MainINI.DefaultLocation.Top);
+    splash_->show();
+  }
+  TermLog("SplashTextOut", "");
+  TermLog("Images", "Init");
+  Splash("LoadDefaultSkin.");
+  TermLog("CSkin", "LoadSkin");
+  TermLog("Images", "LoadSkin");
+  TermLog("GridScroll", "LoadSkin");
+  TermLog("Func", "Create");
+  TermLog("FuncImg", "SetMaterial");
+  TermLog("Func", "Regist");
+  TermLog("RefreshScreenComponents", "");
+  TermLog("PopupMenus", "Create");
+  TermLog("KeyDef", "Create");
+  keyDef_ = std::make_unique<TKeyDef>(dataFolder + TKeyDef::kFileName);
+  keyDef_->Load();
+  commands_ = std::make_unique<TMainCommands>(host_, *flags_, *player_, *fileCtl_, *files_, *this);
+  commands_->SetHelpFolder(programFolder);
+  keys_ = std::make_unique<TKeyHandler>(*keyDef_, *commands_, *files_, *player_);
+  listView_->accepting = [this] { return commands_->Accepting(); };
+  listView_->onDoubleClick = [this] { commands_->Execute(400); };
+  listView_->onRightClick = [this] { commands_->Execute(206); };
+  listView_->onWheel = [this](int direction, Qt::KeyboardModifiers) {
+    if (commands_->Accepting()) files_->ScrollPage(direction, 0);
+  };
+  TermLog("SetNowParams", "");
+  TermLog("SetMouseCursor", "");
+  TermLog("SetWindowOr", "");
+  flags_->modalDialogOpen = false;
+  flags_->playStarting = false;
+  TermLog("PeekLevel", "Create");
+  TermLog("PeekLevel", "Init");
+
+  Splash("SoundDeviceInitialize.");
+  TermLog("SoundDevice", "NullStart");
+  sdSetUiHost(&host_);
+  sdSetPlayerWindow(flags_.get());
+  Splash("SoundDeviceCreated.");
+  TermLog("gFileInfo", "Create");
+  player_->Control().Attach();
+  player_->Control().SetOnSongEnded([this] {
+    if (nextTimer_ != nullptr) nextTimer_->start();
+  });
+  TermLog("gFileInfo", "Init");
+  TermLog("sdSndEff", "Create");
+  TermLog("sdSetTotalVolume", std::to_string(MainINI.SystemConfig.TotalVolume));
+  sdSetTotalVolume(MainINI.SystemConfig.TotalVolume);
+  TermLog("Vis", "Create");
+  TermLog("Vis", "Init");
+  TermLog("Catalog", "Create");
+  TermLog("Catalog", "Init");
+  catalog_->Init(MainINI.SystemConfig.CatalogFilePath);
+  TermLog("Catalog", "LoadIndex");
+  catalog_->LoadIndex();
+  TermLog("Network", "Create");
+  TermLog("Network", "Startup:" + programFolder);
+  TermLog("HTTPSocket", "Create");
+  TermLog("HTTPSocket", "Startup");
+  Splash("ToolClassCreated.");
+  TermLog("GetSystemMetrics", "");
+  TermLog("SetLoadedFlag", "False");
+  TermLog("SetWindowMaterial", "VolumeImage");
+  TermLog("SetWindowMaterial", "TransTempoImg");
+  TermLog("Any Font Colors", "");
+  Splash("WindowColorSetting.");
+  TermLog("SpeanaModeRefresh", "");
+  TermLog("SeekBarImg", "Init");
+  TermLog("Vis", "ResetImages");
+  TermLog("ChangeLoopMax", "0");
+  player_->ChangeLoopMax(0);
+  TermLog("Screen Init", "");
+  TermLog("MusicTitle", "Init");
+  TermLog("MusicTitle", "SetString");
+  title_ = "Hibiki Ver2.60-2017/05/19 use X68Sound.DLL WinFMP/PMDWin.DLL";
+  TermLog("MusicTitle", "SetString");
+  TermLog("FileGrid", "SetColor");
+  TermLog("GridScroll", "Create");
+  Splash("EtcProcInitialized.");
+  TermLog("sdSetDriverMode", "DriverModeUnknown");
+  sdSetDriverMode(dmUnknown);
+  TermLog("ChangeDriverMode", "");
+  TermLog("sdLoadDLL_MXDRV", "");
+  Splash("SoundDLLInitialized.");
+  TermLog("sdCreateWADSPPlugin", MainINI.WinAMPDSPPlugin.Enabled ? "Enabled" : "Disabled");
+  TermLog("PCMOut", "StartDSound");
+  sdStartOutputEngine();
+  Splash("SoundDeviceInitialized.");
+  TermLog("WindowsMessages", "D&D Start");
+  setAcceptDrops(true);
+  TermLog("WindowsMessages", "SetApplicationIvent");
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (closing_) return;
+    active_ = state == Qt::ApplicationActive;
+    flags_->applicationActive = active_;
+    update();
+  });
+
+  // The five timers.
+  rewriteTimer_ = MakeTimer(this, 8, false);
+  connect(rewriteTimer_, &QTimer::timeout, this, [this] { RewriteTick(); });
+  informationTimer_ = MakeTimer(this, 3000, true);
+  connect(informationTimer_, &QTimer::timeout, this, [this] {
+    if (closing_) return;
+    message_.clear();
+    update();
+  });
+  nextTimer_ = MakeTimer(this, 1, true);
+  connect(nextTimer_, &QTimer::timeout, this, [this] {
+    if (!closing_) player_->SongEnded();
+  });
+  fileGridTimer_ = MakeTimer(this, 50, false);  // the title reader runs its own through the host
+  dragTimer_ = MakeTimer(this, 100, true);
+
+  TermLog("PCMOutMenuCallback", "");
+  OutputChanged();
+  TermLog("PlayButtonsCallback", "");
+  PlayStateChanged();
+  TermLog("Func", "AllRedraw");
+  TermLog("SplashFree", "");
+  splash_.reset();
+  bootShowing_ = true;
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TMain::ReflectionINILocate() {
+  const auto& l = MainINI.DefaultLocation;
+  const bool compact = MainINI.CompactWindow.Enabled;
+  const int height = compact ? MainLayoutFor(l.Height).TitleBar.Bottom + kCompactStripHeight : l.Height;
+  const QSize screen = ScreenSize();
+  const TRect fitted = FitToScreen({l.Left, l.Top, l.Left + kMainWidth, l.Top + height},
+                                   screen.width(), screen.height());
+  setGeometry(Q(fitted));
+}
+
+void TMain::ReflectionMainSetting() {
+  SetProcessPriority(MainINI.SystemConfig.MainPriorityLevel);
+  QFont font(QString::fromStdString(ListFontINI.Name));
+  if (ListFontINI.Size > 0) font.setPointSize(ListFontINI.Size);
+  listView_->SetRowHeight(QFontMetrics(font).height() + 2);
+  PlaceFileList();
+}
+
+void TMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  flags_->windowVisible = true;
+  if (bootShowing_) QTimer::singleShot(0, this, [this] { FirstShowing(); });
+}
+
+void TMain::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) flags_->windowVisible = false;
+}
+
+void TMain::FirstShowing() {
+  if (!bootShowing_ || closing_) return;
+  TermLog("SetCompactWindow", MainINI.CompactWindow.Enabled ? "On" : "Off");
+  SetCompactWindow();
+  TermLog("Application", "ProcessMessages");
+  QCoreApplication::processEvents();
+  TermLog("BootShowing:=False;", "");
+  bootShowing_ = false;
+  TermLog("ApplicationActive", "");
+  active_ = true;
+  TermLog("SetForegroundWindow", "SetActiveWindow");
+  raise();
+  activateWindow();
+  TermLog("MainFileCtl", "FileGridRefresh");
+  fileCtl_->RefreshList();
+  TermLog("Process", "ParamFilename");
+  if (!paramFilename_.empty()) {
+    OpenParam(paramFilename_);
+    paramFilename_.clear();
+  }
+  TermLog("FirstShowing", "Done");
+}
+
+void TMain::Splash(const std::string& line) {
+  if (splash_) splash_->AddLine(line);
+}
+
+void TMain::SongStartedMinimised(const std::string& path, const std::string& title) {
+  if (!toolTip_) toolTip_ = std::make_unique<TToolTipWindow>();
+  toolTip_->ShowSong(path, title, MainINI.SystemConfig.ToolTipTransparentLevel);
+}
+
+void TMain::OpenParam(const std::string& path) { fileCtl_->OpenPath(path, true); }
+
+void TMain::closeEvent(QCloseEvent* event) {
+  Shutdown();
+  event->accept();
+}
+
+void TMain::Shutdown() {
+  if (shutDown_ || terminated_) return;
+  shutDown_ = true;
+  TermLog("StartCloseProcess", "");
+  TermLog("WADSPPlugin", "Free");
+  TermLog("ApplicationMinimized", "");
+  TermLog("OnIdleEvent", "SetNil");
+  TermLog("DragAcceptFiles", "False");
+  setAcceptDrops(false);
+  TermLog("Main", "SetWindowStyle");
+  closing_ = true;
+  commands_->SetClosing(true);
+  player_->SetClosing(true);
+  QApplication::setApplicationName(QString::fromUtf8(kClosingTitle));
+  setWindowTitle(QString::fromUtf8(kClosingTitle));
+  if (floating_) floating_->hide();
+  TermLog("GridScroll", "Free");
+  TermLog("KeyDef", "Free");
+  if (!keyDef_->Save()) TermLog("KeyDef", "SaveFailed");
+  TermLog("PopupMenus", "Free");
+  TermLog("SndDrv", "StopDriver");
+  sdStop();
+  TermLog("PCMOut", "StopDriver");
+  sdShutdown();
+  if (floating_) {
+    TermLog("FlortFile", "Close");
+    floating_->close();
+    TermLog("FlortFile", "Free");
+  }
+  TermLog("Timers", "Disabled");
+  for (QTimer* timer : {informationTimer_, fileGridTimer_, rewriteTimer_, nextTimer_, dragTimer_}) timer->stop();
+  TermLog("Main", "SavePosition");
+  MainINI.DefaultLocation.Left = x();
+  MainINI.DefaultLocation.Top = y();
+  if (!MainINI.CompactWindow.Enabled) {
+    MainINI.DefaultLocation.Width = width();
+    MainINI.DefaultLocation.Height = height();
+  }
+  fileCtl_->ExportDrivePaths();
+  TermLog("Main", "SaveINIFile");
+  if (!SaveSettings(SettingsFilePath())) TermLog("Main", "SaveINIFileFailed");
+  TermLog("MainFileCtl", "FreeMemory");
+  player_->Control().Detach();
+  sdSetPlayerWindow(nullptr);
+  sdSetUiHost(nullptr);
+  TermLog("Catalog", "Free");
+  TermLog("PCMOut", "FreeMemory");
+  TermLog("Func", "FreeMemory");
+  TermLog("Images", "FreeMemory");
+  TermLog("TimeEndPeriod", "");
+  TermLog("CurrentFiles", "MemFree");
+  instance_.reset();
+  TermLog("CanClose", "True");
+  TermLogEnd();
+}
+
+}  // namespace hibiki::app

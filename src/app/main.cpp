@@ -1,0 +1,21 @@
+// The window program: reads --home, creates the main window (whose creation is
+// the start-up) and runs the event loop.
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "util/ProgramFolders.h"
+
+int main(int argc, char* argv[]) {
+  std::vector<std::string> args(argv, argv + argc);
+  if (!hibiki::ApplyHomeOption(args)) return 2;
+  QApplication app(argc, argv);
+  hibiki::app::TMainOptions options;
+  options.Args.assign(args.begin() + 1, args.end());
+  hibiki::app::TMain main(options);
+  if (main.Terminated()) return 0;
+  main.show();
+  return QApplication::exec();
+}

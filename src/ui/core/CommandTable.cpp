@@ -1,0 +1,334 @@
+#include "ui/core/CommandTable.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+
+namespace hibiki {
+namespace {
+
+struct TCommandRow {
+  int32_t number;
+  const char* identifier;
+  const char* description;
+  uint16_t key;
+  bool shift, ctrl, alt;
+};
+
+constexpr uint16_t K(char c) { return static_cast<uint16_t>(c); }
+constexpr bool S = true, C = true, N = false;
+
+// Every command with a definition, in ascending number. 721 and 725 are defined
+// but not registered.
+constexpr TCommandRow kCommands[] = {
+    {100, "sdFadeout", "フェードアウト", K('N'), S, N, N},
+    {101, "sdFadeoutStop", "フェードアウト後ストップ", K('V'), S, N, N},
+    {102, "sdPlay", "プレイ", 0, N, N, N},
+    {103, "sdStop", "ストップ", K('S'), S, N, N},
+    {104, "sdPause", "ポーズ", K('P'), S, N, N},
+    {105, "sdSeekTop", "先頭に戻る", K('X'), S, N, N},
+    {200, "KeyCustomize", "キーカスタマイズ", K('Q'), S, N, N},
+    {201, "DisableDisplay", "画面エフェクト停止", K('D'), S, N, N},
+    {202, "ShowTitle", "タイトル表示", K('T'), S, N, N},
+    {203, "ToggleCompactMode", "コンパクトモード切替", K('C'), S, N, N},
+    {205, "ShowHelp", "ヘルプを表示", K('H'), S, N, N},
+    {206, "ShowFileMenu", "ファイルメニューを開く", 0, N, N, N},
+    {208, "ShowVisualMenu", "ヴィジュアルメニューを開く", 0, N, N, N},
+    {209, "ShowPlayModeMenu", "プレイモードメニューを開く", 0, N, N, N},
+    {210, "OpenFileOutputWindow", "ファイル出力ウィンドウを開く", 0, N, N, N},
+    {211, "OpenCatalogCompressWindow", "カタログファイル最適化ウィンドウを開く", 0, N, N, N},
+    {212, "ShowMainMenu", "メインメニューを開く", 0, N, N, N},
+    {213, "ShowPCMOutMenu", "周波数設定／出力デバイスメニューを開く", 0, N, N, N},
+    {214, "ReloadSKI", "スキンファイル再読込", 0, N, N, N},
+    {215, "SelectSKI", "スキンファイル選択", 0, N, N, N},
+    {250, "VolumeUP", "ボリュームUP", vk::Up, S, N, N},
+    {251, "VolumeDown", "ボリュームDOWN", vk::Down, S, N, N},
+    {252, "TempoUP", "テンポUP", vk::Right, S, N, N},
+    {253, "TempoDown", "テンポDOWN", vk::Left, S, N, N},
+    {254, "LoopInc", "ループ回数増加", vk::Oem4, N, N, N},
+    {255, "LoopDec", "ループ回数減少", vk::Oem6, N, N, N},
+    {300, "PressF1", "F1キー(ヘルプを表示)", 112, N, N, N},
+    {301, "PressF2", "F2キー(ポーズ)", 113, N, N, N},
+    {302, "PressF3", "F3キー(ストップ)", 114, N, N, N},
+    {303, "PressF4", "F4キー(演奏モード変更)", 115, N, N, N},
+    {304, "PressF5", "F5キー(周波数変更)", 116, N, N, N},
+    {305, "PressF6", "F6キー(画面エフェクト停止)", 117, N, N, N},
+    {306, "PressF7", "F7キー(画面エフェクト変更)", 118, N, N, N},
+    {307, "PressF8", "F8キー(WAVE出力)", 119, N, N, N},
+    {308, "PressF9", "F9キー(セットアップ)", 120, N, N, N},
+    {309, "PressF10", "F10キー(総合メニュー)", 121, N, N, N},
+    {310, "PressF11", "F11キー(ネットワークメニュー)", 122, N, N, N},
+    {311, "PressF12", "F12キー(未定義)", 123, N, N, N},
+    {400, "Execute", "カーソル位置の項目を実行", vk::Return, N, N, N},
+    {401, "MoveDirUpper", "ディレクトリを一つ上がる", vk::Back, N, N, N},
+    {402, "MainClose", "終了", vk::Escape, N, N, N},
+    {403, "ToWave", "WAVE出力に送る", vk::Return, S, N, N},
+    {404, "ToWaveAndNext", "WAVE出力に送り次へ移動", vk::Space, S, N, N},
+    {405, "ToWaveAndAll", "カーソル以下全てをWAVE出力に送る", vk::Space, N, C, N},
+    {406, "NextPlayNext", "次の曲を再生", vk::Space, N, N, N},
+    {407, "NextPlayBack", "前の曲を再生", K('Z'), S, N, N},
+    {408, "NextPlayMode", "プレイモードに従って再生", K('B'), S, N, N},
+    {409, "FilePageUP", "ファイルリストを上ページ移動", vk::Prior, N, N, N},
+    {410, "FilePageDown", "ファイルリストを下ページ移動", vk::Next, N, N, N},
+    {411, "FilePageTop", "ファイルリストの一番最初に移動", vk::Home, N, N, N},
+    {412, "FilePageEnd", "ファイルリストの一番最後に移動", vk::End, N, N, N},
+    {413, "MoveDefaultPath", "標準パスに移動", vk::Oem5, N, N, N},
+    {414, "SetFileDialog", "ファイル名を指定して再生/移動", 0, N, N, N},
+    {415, "SetFileClipboard", "クリップボードから再生/移動", 0, N, N, N},
+    {500, "MuteShowMenu", "ミュートメニュー表示", 0, N, N, N},
+    {501, "MuteToggleAll", "全チャネルミュート反転", K('0'), N, N, N},
+    {502, "MuteSetAll", "全チャネルミュート有効", K('0'), S, N, N},
+    {503, "MuteResetAll", "全チャネルミュート無効", K('0'), N, C, N},
+    // 510..525 are made by MuteChannelCommand.
+    {600, "CopyPlayFilename", "クリップボードに再生中のファイル名をコピー", 0, N, N, N},
+    {601, "CopyPlayFilenameTitle", "クリップボードに再生中のファイル名＋タイトルをコピー", 0, N, N, N},
+    {602, "CopyPlayTitle", "クリップボードに再生中のタイトルをコピー", 0, N, N, N},
+    {603, "CopyPlayURL", "クリップボードに再生中のURLをコピー", 0, N, N, N},
+    {604, "CopyPlayURLTitle", "クリップボードに再生中のURL＋タイトルをコピー", 0, N, N, N},
+    {605, "CopyPlayHTMLURL", "クリップボードにHTML形式で再生中のURLをコピー", 0, N, N, N},
+    {606, "CopyPlayHTMLURLTitle", "クリップボードにHTML形式で再生中のURL＋タイトルをコピー", 0, N, N, N},
+    {607, "CopyPlayHTMLTitle", "クリップボードにHTML形式で再生中のタイトルをコピー", 0, N, N, N},
+    {610, "CopyCursorFilename", "クリップボードにカーソル位置のファイル名をコピー", 0, N, N, N},
+    {611, "CopyCursorFilenameTitle", "クリップボードにカーソル位置のファイル名＋タイトルをコピー", 0, N, N, N},
+    {612, "CopyCursorTitle", "クリップボードにカーソル位置のタイトルをコピー", 0, N, N, N},
+    {613, "CopyCursorURL", "クリップボードにカーソル位置のURLをコピー", 0, N, N, N},
+    {614, "CopyCursorURLTitle", "クリップボードにカーソル位置のURL＋タイトルをコピー", 0, N, N, N},
+    {615, "CopyCursorHTMLURL", "クリップボードにHTML形式でカーソル位置のURLをコピー", 0, N, N, N},
+    {616, "CopyCursorHTMLURLTitle", "クリップボードにHTML形式でカーソル位置のURL＋タイトルをコピー", 0, N, N, N},
+    {617, "CopyCursorHTMLTitle", "クリップボードにHTML形式でカーソル位置のタイトルをコピー", 0, N, N, N},
+    {700, "SoundRateDialog", "出力周波数を数値設定する。", 0, N, N, N},
+    {701, "SoundRate22050Hz", "出力周波数を22050Hzに設定する。", 0, N, N, N},
+    {702, "SoundRate44100Hz", "出力周波数を44100Hzに設定する。", 0, N, N, N},
+    {703, "SoundRate48000Hz", "出力周波数を48000Hzに設定する。", 0, N, N, N},
+    {704, "SoundRate96000Hz", "出力周波数を96000Hzに設定する。", 0, N, N, N},
+    {705, "SoundRate192000Hz", "出力周波数を192000Hzに設定する。", 0, N, N, N},
+    {707, "SoundWADP_Enabled", "Enhancerプラグインを有効にする。", 0, N, N, N},
+    {708, "SoundWADP_Disabled", "Enhancerプラグインを無効にする。", 0, N, N, N},
+    {709, "SoundWADP_RegInit", "Enhancerプラグインの設定を初期化する。", 0, N, N, N},
+    {710, "SoundMXDRV_SelectKirameki", "Kagura.dll 私作MXDRVドライバを使う。", 0, N, N, N},
+    {711, "SoundMXDRV_SelectTsubaki", "MXDRVg.dll Tsubaki様作MXDRVドライバを使う。", 0, N, N, N},
+    {712, "SoundMXDRV_Config", "MXDRV設定ウィンドウを開く", 0, N, N, N},
+    {720, "SoundOutNull", "出力デバイスを無出力に割り当てる。", 0, N, N, N},
+    {721, "SoundOutWaveOut", "出力デバイスをWaveOutに割り当てる。", 0, N, N, N},
+    {724, "SoundOutDS", "出力デバイスをDirect-Soundに割り当てる。", 0, N, N, N},
+    {725, "SoundOutASIO", "出力デバイスをASIOに割り当てる。", 0, N, N, N},
+    {726, "SoundOutASIO2", "出力デバイスをASIO2に割り当てる。", 0, N, N, N},
+    {727, "SoundOutASIO2Set", "出力デバイスASIO2を設定する。", 0, N, N, N},
+    {740, "SoundSRC_Nearest", "周波数変換アルゴリズムを最近傍補完にする。", 0, N, N, N},
+    {741, "SoundSRC_Liner", "周波数変換アルゴリズムを線形補完にする。", 0, N, N, N},
+    {742, "SoundSRC_Spline", "周波数変換アルゴリズムをスプライン補完にする。", 0, N, N, N},
+    {800, "SetupMain", "Setup->全般セットアップ", 0, N, N, N},
+    {803, "SetupDSPPlugin", "Setup->エンハンサープラグイン設定", 0, N, N, N},
+    {804, "SetupNetwork", "Setup->ネットワーク設定", 0, N, N, N},
+    {805, "SetupVisualEffect", "Setup->ヴィジュアルエフェクト設定", 0, N, N, N},
+    {806, "SetupCompactShowFile", "SetupCompact->ファイルリストを表示する", 0, N, N, N},
+    {807, "SetupCompactWithMain", "SetupCompact->メインウィンドウに近付くと吸着する", 0, N, N, N},
+    {1000, "SetVisMode_Keyboard", "ヴィジュアルモード->キーボード", 0, N, N, N},
+    {1001, "SetVisMode_Sonar", "ヴィジュアルモード->ソナー", 0, N, N, N},
+    {1100, "SetPlayMode_Single", "プレイモード->単曲リピート", 0, N, N, N},
+    {1101, "SetPlayMode_ALL", "プレイモード->全曲", 0, N, N, N},
+    {1102, "SetPlayMode_ALLRepeat", "プレイモード->全曲リピート", 0, N, N, N},
+    {1103, "SetPlayMode_Random", "プレイモード->ランダム", 0, N, N, N},
+    {1104, "SetPlayMode_None", "プレイモード->リピートしない", 0, N, N, N},
+    {1305, "Network_OpenDataFindWindow", "Network->データ検索ウィンドウを開く", 0, N, N, N},
+};
+
+constexpr int32_t kMuteFirst = 510;
+constexpr int32_t kMuteLast = 525;
+
+TDefineCommand Nil(int32_t number) { return {number, "nil", "未定義", 0, false, false, false}; }
+
+TDefineCommand MuteChannelCommand(int32_t number) {
+  const int channel = number - kMuteFirst + 1;  // 1..16
+  char id[32], text[64];
+  std::snprintf(id, sizeof id, "MuteCh%02d", channel);
+  std::snprintf(text, sizeof text, "Ch.%02d ミュート反転", channel);
+  const int digit = (channel - 1) % 8 + 1;
+  return {number, id, text, static_cast<uint16_t>('0' + digit), channel > 8, false, false};
+}
+
+std::vector<int32_t> BuildRegisteredNumbers() {
+  std::vector<int32_t> numbers = {0, 1050, 1051, 1052};
+  for (const TCommandRow& row : kCommands) {
+    if (row.number == 721 || row.number == 725) continue;
+    if (row.number == 600)
+      for (int32_t n = kMuteFirst; n <= kMuteLast; ++n) numbers.push_back(n);
+    numbers.push_back(row.number);
+  }
+  return numbers;
+}
+
+const std::array<const char*, 256>& KeyNames() {
+  static const std::array<const char*, 256> names = [] {
+    std::array<const char*, 256> n{};
+    n.fill("");
+    const std::pair<int, const char*> named[] = {
+        {3, "CANCEL"},     {8, "BACK"},        {9, "TAB"},         {12, "CLEAR"},
+        {13, "RETURN"},    {16, "SHIFT"},      {17, "CONTROL"},    {18, "MENU"},
+        {19, "PAUSE"},     {20, "CAPITAL"},    {27, "ESCAPE"},     {32, "SPACE"},
+        {33, "PRIOR"},     {34, "NEXT"},       {35, "END"},        {36, "HOME"},
+        {37, "LEFT"},      {38, "UP"},         {39, "RIGHT"},      {40, "DOWN"},
+        {41, "SELECT"},    {42, "PRINT"},      {43, "EXECUTE"},    {44, "SNAPSHOT"},
+        {45, "INSERT"},    {46, "DELETE"},     {47, "HELP"},       {91, "LWIN"},
+        {92, "RWIN"},      {93, "APPS"},       {106, "MULTIPLY"},  {107, "ADD"},
+        {108, "SEPARATOR"}, {109, "SUBTRACT"}, {110, "DECIMAL"},   {111, "DIVIDE"},
+        {144, "NUMLOCK"},  {145, "SCROLL"},    {219, "OEM_4-["},   {220, "OEM_5-\\"},
+        {221, "OEM_6-]"},  {222, "OEM_7-^"},   {223, "OEM_8-_"},   {224, "OEM_9"},
+        {225, "OEM_AX"},   {226, "OEM_102-_"}, {229, "PROCESSKEY"}, {246, "ATTN"},
+        {247, "CRSEL"},    {248, "EXSEL"},     {249, "EREOF"},     {250, "PLAY"},
+        {251, "ZOOM"},     {252, "NONAME"},    {253, "PA1"},       {254, "OEM_CLEAR"}};
+    for (const auto& [code, name] : named) n[static_cast<size_t>(code)] = name;
+    return n;
+  }();
+  return names;
+}
+
+}  // namespace
+
+TDefineCommand DefaultCommand(int32_t number) {
+  if (number >= kMuteFirst && number <= kMuteLast) return MuteChannelCommand(number);
+  for (const TCommandRow& row : kCommands)
+    if (row.number == number)
+      return {row.number, row.identifier, row.description, row.key, row.shift, row.ctrl, row.alt};
+  return Nil(number);
+}
+
+const std::vector<int32_t>& RegisteredCommandNumbers() {
+  static const std::vector<int32_t> numbers = BuildRegisteredNumbers();
+  return numbers;
+}
+
+std::string KeyName(uint16_t key) {
+  if (key == 0) return "NoAssign";
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+    return std::string("'") + static_cast<char>(key) + "'";
+  if (key >= 112 && key <= 135) return "F" + std::to_string(key - 111);
+  if (key >= 96 && key <= 105) return "NUMPAD" + std::to_string(key - 96);
+  if (key > 255) return {};
+  return KeyNames()[key];
+}
+
+std::string KeyText(const TDefineCommand& entry) {
+  std::string text;
+  if (entry.Shift) text += "Shift+";
+  if (entry.Ctrl) text += "Ctrl+";
+  if (entry.Alt) text += "Alt+";
+  return text + KeyName(entry.Key);
+}
+
+int32_t KeyValue(const TDefineCommand& entry) {
+  return entry.Key + (entry.Shift ? 65536 : 0) + (entry.Ctrl ? 131072 : 0) +
+         (entry.Alt ? 262144 : 0);
+}
+
+TKeyDef::TKeyDef() { RestoreDefaults(); }
+
+TKeyDef::TKeyDef(std::string keyFilePath) : path_(std::move(keyFilePath)) { RestoreDefaults(); }
+
+int32_t TKeyDef::FindBinding(uint16_t key, bool shift, bool ctrl, bool alt) const {
+  if (key == 0) return -1;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const TDefineCommand& e = entries_[i];
+    if (e.Key == key && e.Shift == shift && e.Ctrl == ctrl && e.Alt == alt)
+      return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t TKeyDef::NumberAt(int32_t index) const {
+  if (index < 0 || index >= Count()) return 0;
+  return entries_[static_cast<size_t>(index)].Number;
+}
+
+int32_t TKeyDef::IndexOf(int32_t number) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].Number == number) return static_cast<int32_t>(i);
+  return -1;
+}
+
+void TKeyDef::RestoreDefaults() {
+  entries_.clear();
+  for (int32_t number : RegisteredCommandNumbers()) entries_.push_back(DefaultCommand(number));
+}
+
+void TKeyDef::RestoreDefault(int32_t index) {
+  if (index < 0 || index >= Count()) return;
+  TDefineCommand& e = entries_[static_cast<size_t>(index)];
+  e = DefaultCommand(e.Number);
+}
+
+void TKeyDef::LoadText(const std::string& text) {
+  RestoreDefaults();
+  std::istringstream in(text);
+  std::string line;
+  bool inSection = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      inSection = line == std::string("[") + kSection + "]";
+      continue;
+    }
+    const size_t eq = line.find('=');
+    if (!inSection || eq == std::string::npos) continue;
+    const std::string name = line.substr(0, eq);
+    const std::string valueText = line.substr(eq + 1);
+    long long value = 0;
+    try {
+      size_t used = 0;
+      value = std::stoll(valueText, &used);
+      if (used != valueText.size()) continue;
+    } catch (...) {
+      continue;
+    }
+    // Only the key and the three modifier bits mean anything; other bits are dropped.
+    if (value <= 0 || value > 0x7FFFF || name == "nil") continue;
+    for (TDefineCommand& e : entries_) {
+      if (e.Identifier != name) continue;
+      e.Key = static_cast<uint16_t>(value % 65536);
+      e.Shift = (value >> 16) & 1;
+      e.Ctrl = (value >> 17) & 1;
+      e.Alt = (value >> 18) & 1;
+    }
+  }
+}
+
+bool TKeyDef::Load() {
+  RestoreDefaults();
+  if (path_.empty()) return false;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return false;
+  LoadText(text.str());
+  return true;
+}
+
+std::string TKeyDef::SaveText() const {
+  std::string text = std::string("[") + kSection + "]\r\n";
+  for (const TDefineCommand& e : entries_)
+    text += e.Identifier + "=" + std::to_string(e.Identifier == "nil" ? 0 : KeyValue(e)) + "\r\n";
+  return text;
+}
+
+bool TKeyDef::Save() const {
+  if (path_.empty()) return false;
+  const std::string temporary = path_ + ".new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << SaveText();
+    out.flush();
+    if (!out) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path_, ec);
+  if (ec) std::filesystem::remove(temporary, ec);
+  return !ec;
+}
+
+}  // namespace hibiki

@@ -1,0 +1,60 @@
+#include "ui/core/KeyHandler.h"
+
+#include "files/CurrentFiles.h"
+#include "ui/core/CommandTable.h"
+#include "ui/core/MainCommands.h"
+#include "ui/core/MainPlayer.h"
+
+namespace hibiki {
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsLetterOrDigit(uint16_t key) {
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+}
+
+}  // namespace
+
+int32_t FindFirstLetter(const std::vector<TFilesItem>& rows, int32_t cursor, char letter) {
+  const auto count = static_cast<int32_t>(rows.size());
+  if (count == 0) return -1;
+  const char wanted = Lower(letter);
+  auto matches = [&](int32_t i) {
+    const TFilesItem& row = rows[static_cast<size_t>(i)];
+    return row.Kind == fkFile && !row.Name.empty() && Lower(row.Name[0]) == wanted;
+  };
+  if (cursor < 0 || cursor >= count) cursor = count - 1;
+  const int32_t start = cursor + 1 >= count ? 0 : cursor + 1;
+  for (int32_t i = start; i < count; ++i)
+    if (matches(i)) return i;
+  for (int32_t i = 0; i <= start && i < count; ++i)
+    if (matches(i)) return i;
+  return -1;
+}
+
+TKeyHandler::TKeyHandler(const TKeyDef& table, TMainCommands& commands, TCurrentFiles& files,
+                         TMainPlayer& player)
+    : table_(table), commands_(commands), files_(files), player_(player) {}
+
+TKeyResult TKeyHandler::KeyDown(uint16_t key, bool shift, bool ctrl, bool alt) {
+  if (commands_.Closing()) return TKeyResult::Ignored;
+  if (key == vk::F4 && alt && !shift && !ctrl) return TKeyResult::Close;
+  const int32_t index = table_.FindBinding(key, shift, ctrl, alt);
+  if (index >= 0) {
+    commands_.ExecuteEntry(table_, index);
+    return TKeyResult::Command;
+  }
+  if (!IsLetterOrDigit(key) || !commands_.Accepting()) return TKeyResult::Ignored;
+  const int32_t row = FindFirstLetter(files_.Rows(), files_.CursorRow(), static_cast<char>(key));
+  if (row >= 0) files_.SelectRow(row);
+  return TKeyResult::Search;
+}
+
+bool TKeyHandler::KeyUp(uint16_t key) {
+  if (commands_.Closing() || (key != vk::Left && key != vk::Right)) return false;
+  player_.SetTempo(0);
+  return true;
+}
+
+}  // namespace hibiki

@@ -1,0 +1,41 @@
+#pragma once
+// The main window's key handling: Alt+F4, the key bindings, the first-letter
+// search of the file list, and the release of LEFT or RIGHT (tempo back to 0).
+
+#include <cstdint>
+#include <vector>
+
+#include "files/FilesItem.h"
+
+namespace hibiki {
+
+class TCurrentFiles;
+class TKeyDef;
+class TMainCommands;
+class TMainPlayer;
+
+enum class TKeyResult { Ignored, Close, Command, Search };
+
+// The first file row after cursor whose name begins with letter (A..Z compared
+// in lower case), wrapping round to the cursor row itself; -1 when none.
+int32_t FindFirstLetter(const std::vector<TFilesItem>& rows, int32_t cursor, char letter);
+
+class TKeyHandler {
+ public:
+  TKeyHandler(const TKeyDef& table, TMainCommands& commands, TCurrentFiles& files,
+              TMainPlayer& player);
+
+  // A key pressed (Windows key code and modifier state). Close means the caller
+  // closes the main window; anything but Ignored swallows the key.
+  TKeyResult KeyDown(uint16_t key, bool shift, bool ctrl, bool alt);
+  // A key released; true when it was swallowed.
+  bool KeyUp(uint16_t key);
+
+ private:
+  const TKeyDef& table_;
+  TMainCommands& commands_;
+  TCurrentFiles& files_;
+  TMainPlayer& player_;
+};
+
+}  // namespace hibiki

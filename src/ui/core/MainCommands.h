@@ -1,0 +1,115 @@
+#pragma once
+// The dispatcher of the numbered commands: one Execute for keys, the function
+// bar, the title bar, the panels and the popup menus, with its guards (closing,
+// a play request or a modal dialog in progress, the window hidden). What only a
+// window can do (menus, dialogs, side windows, redrawing) goes to
+// IMainWindowCommands; everything else is done here.
+
+#include <cstdint>
+#include <string>
+
+namespace hibiki {
+
+class IUiHost;
+class TCurrentFiles;
+class TKeyDef;
+class TMainFileCtl;
+class TMainPlayer;
+class TPlayerWindowFlags;
+
+class IMainWindowCommands {
+ public:
+  virtual ~IMainWindowCommands() = default;
+  // Popup menus 206, 208, 209, 212, 213, 500 and the network menu 804.
+  virtual void ShowPopupMenu(int32_t /*command*/) {}
+  virtual void OpenKeySetup() {}
+  // Modal windows (the dispatcher holds ModalDialogOpen around each).
+  virtual void ShowAbout() {}
+  virtual void ShowCatalogCompress() {}
+  virtual void SelectSkin() {}
+  virtual void ShowMXDRVConfig() {}
+  virtual void ShowAsioSetup() {}
+  virtual void ShowSetup() {}
+  virtual void ShowVisualSetup() {}
+  // Side windows.
+  virtual void OpenConverterWindow() {}
+  virtual void OpenSearchWindow() {}
+  virtual void HideSearchWindow() {}
+  virtual bool ConverterWindowOpen() const { return false; }
+  // Help file (UTF-8 path).
+  virtual void OpenHelp(const std::string& /*path*/) {}
+  virtual void ReloadSkin() {}
+  virtual void CloseMainWindow() {}
+  // The compact settings changed: apply compact or full mode.
+  virtual void ApplyCompactMode() {}
+  // Main settings changed by the setup dialog (priority, list font, layout).
+  virtual void ApplyMainSettings() {}
+  // Redraws after a command.
+  virtual void DisplayDisabledChanged() {}
+  virtual void ResetVisual() {}
+  virtual void OutputChanged() {}
+  // The DSP plug-in setting changed: load or unload it (reload when already loaded).
+  virtual void DspPluginChanged() {}
+  virtual bool DspPluginLoaded() const { return false; }
+  virtual void ConfigureDspPlugin() {}
+};
+
+class TMainCommands {
+ public:
+  static constexpr const char* kHelpFileName = "Hibiki.html";
+  static constexpr const char* kHelpMissingText = "Hibiki.html が見つかりませんでした。";
+  static constexpr const char* kRateCaption = "周波数変更ダイアログ";
+  static constexpr const char* kRatePrompt = "変更する周波数を入力して下さい。";
+  static constexpr const char* kRateTooLowText =
+      "入力された周波数が異常です。2400Hz以上で指定して下さい。";
+  static constexpr const char* kRateAbove96kText =
+      "96kHzを超える再生はASIOドライバを使う以外に方法は無いような気がします…";
+  static constexpr const char* kPathMissingSuffix = " が存在しません。";
+  static constexpr const char* kDspNotEnabledText =
+      "WinAMP/DSPプラグインをロードするように設定されていません。\n"
+      "Setupウィンドウから起動時に読み込むように設定してください。";
+  static constexpr const char* kDspNotInstalledText =
+      "WinAMP/DSPプラグインがインストールされていません。";
+
+  TMainCommands(IUiHost& host, TPlayerWindowFlags& window, TMainPlayer& player,
+                TMainFileCtl& list, TCurrentFiles& files, IMainWindowCommands& ui);
+
+  // Whether the program is closing (the application title is "RAVAdozo").
+  void SetClosing(bool closing) { closing_ = closing; }
+  bool Closing() const { return closing_; }
+  // Help file folder (the install folder).
+  void SetHelpFolder(std::string folder) { helpFolder_ = std::move(folder); }
+
+  // Whether commands run now.
+  bool Accepting() const;
+  // Runs one command; false when a guard held it off or the number is not a command.
+  bool Execute(int32_t number);
+  // Execute of an entry's number; an index outside the table does nothing.
+  bool ExecuteEntry(const TKeyDef& table, int32_t index);
+
+  // The MXDRV choice: mode -1, both MXDRV adapters released, the MXDRVg setting.
+  static void ChooseMxdrvDriver(bool useMxdrvg);
+
+ private:
+  template <typename F>
+  void Modal(F&& body);
+  void ExecuteCursorRow();
+  void SendToConverter(bool all, bool next);
+  void MoveDefaultPath();
+  void SetRate(int32_t rate);
+  void RateDialog();
+  void SetDevice(int32_t kind);
+  void ShowHelp();
+  void SetupDspPlugin();
+
+  IUiHost& host_;
+  TPlayerWindowFlags& window_;
+  TMainPlayer& player_;
+  TMainFileCtl& list_;
+  TCurrentFiles& files_;
+  IMainWindowCommands& ui_;
+  bool closing_ = false;
+  std::string helpFolder_;
+};
+
+}  // namespace hibiki

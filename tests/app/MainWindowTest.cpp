@@ -1,0 +1,225 @@
+// The main window on the offscreen platform, each test with a data folder of its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QProcess>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "app/MainWindow.h"
+#include "engine/driver/SndDrv.h"
+#include "files/CurrentFiles.h"
+#include "files/MainFileCtl.h"
+#include "util/ProgramFolders.h"
+#include "util/Settings.h"
+
+namespace hibiki::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The tags of the trace log, one per line, in order.
+std::vector<std::string> LogTags(const fs::path& log) {
+  std::vector<std::string> tags;
+  std::istringstream in(ReadFile(log));
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t open = line.find(":[");
+    const size_t close = line.find(']', open);
+    if (open != std::string::npos && close != std::string::npos)
+      tags.push_back(line.substr(open + 2, close - open - 2) + " " +
+                     (close + 2 <= line.size() ? line.substr(close + 2) : std::string()));
+  }
+  return tags;
+}
+
+// Index of the first tag line beginning with text at or after from; -1 when none.
+int Find(const std::vector<std::string>& tags, const std::string& text, int from = 0) {
+  for (int i = std::max(from, 0); i < static_cast<int>(tags.size()); ++i)
+    if (tags[static_cast<size_t>(i)].rfind(text, 0) == 0) return i;
+  return -1;
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("hibiki-app-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "songs");
+    for (const char* name : {"alpha.mdx", "bravo.mdx", "charlie.mdx"}) std::ofstream(home_ / "songs" / name) << "x";
+    SetDataFolder(home_.string());
+    setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
+    ResetSettingsToDefaults();
+  }
+  void TearDown() override {
+    main_.reset();
+    sdResetForTests();
+    fs::remove_all(home_);
+  }
+  void Start(std::vector<std::string> args = {}) {
+    main_ = std::make_unique<TMain>(TMainOptions{std::move(args), true});
+    ASSERT_FALSE(main_->Terminated());
+    main_->show();
+    ASSERT_TRUE(WaitFor([&] { return Find(LogTags(Log()), "FirstShowing") >= 0; }, 5000));
+  }
+  fs::path Log() const { return home_ / "terminal.log"; }
+
+  fs::path home_;
+  std::unique_ptr<TMain> main_;
+};
+
+TEST_F(MainWindowTest, StartUpRunsItsStepsInOrder) {
+  QElapsedTimer clock;
+  clock.start();
+  Start({"/x", (home_ / "songs").string()});
+  std::cout << "[ measured ] start-up to the first showing: " << clock.elapsed() << " ms\n";
+  const auto tags = LogTags(Log());
+  const char* order[] = {
+      "MMTimer", "SimpleDialog SetShowMessageHandle", "GetDesktopPath", "CheckNetworkBoot",
+      "GetDefaultPosition", "SetApplicationTitle Hibiki 2.60-2017/05/19", "ProcessParametors Start",
+      "ProcessParametors /x", "CheckAlreadyExecute Hibiki 2.xx", "CurrentFiles Create",
+      "CurrentFiles MemInit", "SetDefaultPosition", "HibikiINIFileload", "ReflectionINILocate",
+      "ReflectionMainSetting", "MainFileCtl Create", "MainFileCtl Init", "Compact Create",
+      "Images Create", "SplashInit", "Images Init", "CSkin LoadSkin", "Func Create",
+      "RefreshScreenComponents", "PopupMenus Create", "KeyDef Create", "SetNowParams",
+      "SetWindowOr", "SoundDevice NullStart", "gFileInfo Create", "sdSndEff Create",
+      "sdSetTotalVolume", "Vis Create", "Catalog Create", "Catalog LoadIndex", "Network Create",
+      "HTTPSocket Create", "GetSystemMetrics", "SetWindowMaterial VolumeImage",
+      "Any Font Colors", "SpeanaModeRefresh", "SeekBarImg Init", "ChangeLoopMax 0",
+      "MusicTitle Init", "FileGrid SetColor", "sdSetDriverMode DriverModeUnknown",
+      "sdLoadDLL_MXDRV", "sdCreateWADSPPlugin", "PCMOut StartDSound", "WindowsMessages D&D Start",
+      "PCMOutMenuCallback", "PlayButtonsCallback", "Func AllRedraw", "SplashFree",
+      "SetCompactWindow", "Application ProcessMessages", "BootShowing:=False;",
+      "ApplicationActive", "SetForegroundWindow", "MainFileCtl FileGridRefresh",
+      "Process ParamFilename"};
+  int at = -1;
+  for (const char* step : order) {
+    const int next = Find(tags, step, at + 1);
+    ASSERT_GT(next, at) << "missing or out of order: " << step;
+    at = next;
+  }
+  // The folder named on the command line is listed.
+  EXPECT_EQ(main_->FileList().CurrentPath(), (home_ / "songs").string() + "/");
+  EXPECT_GE(main_->Files().FindByName("bravo.mdx", false, false), 0);
+}
+
+TEST_F(MainWindowTest, ShutDownStopsTheSoundThenSavesSettingsAndKeys) {
+  Start();
+  auto& entry = main_->KeyTable().Entries()[static_cast<size_t>(main_->KeyTable().IndexOf(102))];
+  entry.Key = 'K';
+  entry.Ctrl = true;
+  MainINI.SystemConfig.LoopMax = 7;
+  MainINI.CompactWindow.Enabled = true;
+  MainINI.DefaultLocation.Width = 640;
+  MainINI.DefaultLocation.Height = 480;
+  main_->ApplyCompactMode();
+  main_->close();
+  EXPECT_TRUE(main_->Closing());
+  const auto tags = LogTags(Log());
+  const int stop = Find(tags, "SndDrv StopDriver");
+  const int keys = Find(tags, "KeyDef Free");
+  const int save = Find(tags, "Main SaveINIFile");
+  ASSERT_GE(stop, 0);
+  ASSERT_GE(keys, 0);
+  EXPECT_LT(keys, stop);
+  EXPECT_LT(stop, save);
+  EXPECT_GE(Find(tags, "CanClose True", save), 0);
+  EXPECT_NE(ReadFile(home_ / "Hibiki.key").find("sdPlay=131147\r\n"), std::string::npos);
+  ResetSettingsToDefaults();
+  ASSERT_TRUE(LoadSettings((home_ / "Hibiki.ini").string()));
+  EXPECT_EQ(MainINI.SystemConfig.LoopMax, 7);
+  // In compact mode the stored full size stays.
+  EXPECT_EQ(MainINI.DefaultLocation.Height, 480);
+  // Nothing is handled once closing.
+  EXPECT_FALSE(main_->Commands().Execute(501));
+}
+
+TEST_F(MainWindowTest, KeysReachTheCommands) {
+  Start({(home_ / "songs").string()});
+  QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+  QApplication::sendEvent(main_.get(), &one);
+  EXPECT_TRUE(sdGetMute(0));
+  QKeyEvent shiftOne(QEvent::KeyPress, Qt::Key_Exclam, Qt::ShiftModifier, "!");
+  QApplication::sendEvent(main_.get(), &shiftOne);
+  EXPECT_TRUE(sdGetMute(8));
+  main_->Files().SelectRow(0);
+  QKeyEvent c(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
+  QApplication::sendEvent(main_.get(), &c);
+  EXPECT_EQ(main_->Files().CursorRow(), main_->Files().FindByName("charlie.mdx", false, false));
+  // A modal dialog holds every command off.
+  main_->Flags().modalDialogOpen = true;
+  QApplication::sendEvent(main_.get(), &one);
+  EXPECT_TRUE(sdGetMute(0));
+  main_->Flags().modalDialogOpen = false;
+  QKeyEvent shiftLeft(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+  QApplication::sendEvent(main_.get(), &shiftLeft);
+  EXPECT_EQ(sdGetTempo(), -16);
+  QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(main_.get(), &leftUp);
+  EXPECT_EQ(sdGetTempo(), 0);
+}
+
+TEST_F(MainWindowTest, ASecondProcessHandsItsFileToTheFirst) {
+  const QString program = QStringLiteral(HIBIKI_BIN_DIR "/hibiki");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("HIBIKI_HOME", QString::fromStdString(home_.string()));
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(program, {});
+  ASSERT_TRUE(first.waitForStarted(5000));
+  ASSERT_TRUE(WaitFor([&] { return Find(LogTags(Log()), "FirstShowing") >= 0; }, 10000))
+      << ReadFile(Log());
+  const std::string song = (home_ / "songs" / "bravo.mdx").string();
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(program, {QString::fromStdString(song)});
+  ASSERT_TRUE(second.waitForFinished(10000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_TRUE(WaitFor([&] { return Find(LogTags(Log()), "CopyData " + song) >= 0; }, 5000))
+      << ReadFile(Log());
+  EXPECT_GE(Find(LogTags(Log()), "Application Terminate"), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.kill();
+  first.waitForFinished(5000);
+}
+
+}  // namespace
+}  // namespace hibiki::app
+
+// The application object lives for the whole run and goes before the program's
+// static objects do.
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

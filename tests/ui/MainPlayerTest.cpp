@@ -1,0 +1,244 @@
+// The main player, the dispatcher and the key handler over the stand-in driver
+// and a real folder listing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "SpineFixture.h"
+#include "engine/driver/SndDrv.h"
+#include "files/FileBrowser.h"
+#include "ui/core/CommandTable.h"
+#include "ui/core/KeyHandler.h"
+#include "ui/core/MainCommands.h"
+#include "ui/core/MainPlayer.h"
+#include "ui/core/PlayModes.h"
+#include "util/Settings.h"
+
+namespace hibiki::test {
+namespace {
+
+struct RecordingWindow final : IMainWindowCommands {
+  int closes = 0;
+  std::vector<int32_t> menus;
+  void CloseMainWindow() override { ++closes; }
+  void ShowPopupMenu(int32_t command) override { menus.push_back(command); }
+};
+
+class MainPlayerTest : public SpineFixture {
+ protected:
+  void SetUp() override {
+    SpineFixture::SetUp();
+    control_->Detach();
+    const std::string song = "testsong loop=0 end=2000 fade=100 signal=0 value=0 channels=1";
+    for (const char* name : {"a.mdx", "b.mdx", "c.mdx"}) WriteSong(name, song);
+    std::filesystem::create_directories(dir_ / "sub");
+    WriteSong("sub/z.mdx", song);
+    player_ = std::make_unique<TMainPlayer>(*host_, window_, display_);
+    browser_ = std::make_unique<TFileBrowser>(*host_, *player_, (dir_ / "catalog").string());
+    player_->SetFileList(&browser_->List(), &browser_->Files());
+    player_->Control().Attach();
+    player_->Control().SetOnSongEnded([this] { player_->SongEnded(); });
+    commands_ = std::make_unique<TMainCommands>(*host_, window_, *player_, browser_->List(),
+                                                browser_->Files(), ui_);
+    keys_ = std::make_unique<TKeyHandler>(table_, *commands_, browser_->Files(), *player_);
+    ASSERT_TRUE(browser_->ListFolder(dir_.string()));
+  }
+  void TearDown() override {
+    player_->Control().Detach();
+    keys_.reset();
+    commands_.reset();
+    browser_.reset();
+    player_.reset();
+    SpineFixture::TearDown();
+  }
+
+  int32_t Row(const std::string& name) { return browser_->Files().FindByName(name, false, false); }
+  void PlayRow(const std::string& name) {
+    browser_->Files().SelectRow(Row(name));
+    ASSERT_TRUE(commands_->Execute(400));
+    ASSERT_FALSE(sdIsStopped());
+  }
+  // Renders until the song has ended and the end-of-song chain has run.
+  void PlayToEnd() {
+    const int before = window_.nextSongSignals;
+    for (int i = 0; i < 50 && window_.nextSongSignals == before; ++i) {
+      RenderBlocks(1);
+      host_->ProcessPending();
+    }
+    ASSERT_GT(window_.nextSongSignals, before) << "the song never ended";
+  }
+  std::string PlayingName() {
+    const int32_t row = browser_->Files().PlayingRow();
+    return sdIsStopped() || row < 0 ? std::string() : browser_->Files().GetName(row);
+  }
+
+  IPlayDisplay display_;
+  RecordingWindow ui_;
+  TKeyDef table_;
+  std::unique_ptr<TMainPlayer> player_;
+  std::unique_ptr<TFileBrowser> browser_;
+  std::unique_ptr<TMainCommands> commands_;
+  std::unique_ptr<TKeyHandler> keys_;
+};
+
+TEST_F(MainPlayerTest, PlayModesAtTheEndOfASong) {
+  struct Case {
+    int32_t mode;
+    const char* first;
+    const char* next;  // "" : nothing plays
+  };
+  const Case cases[] = {{pmAll, "a.mdx", "b.mdx"},       {pmAll, "c.mdx", ""},
+                        {pmAllRepeat, "c.mdx", "a.mdx"}, {pmSingle, "b.mdx", "b.mdx"},
+                        {pmNone, "a.mdx", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(PlayModeCaption(c.mode)) + " from " + c.first);
+    player_->SetPlayMode(c.mode);
+    PlayRow(c.first);
+    PlayToEnd();
+    EXPECT_EQ(PlayingName(), c.next);
+  }
+}
+
+TEST_F(MainPlayerTest, NextAndPreviousDoNotWrap) {
+  PlayRow("c.mdx");
+  ASSERT_TRUE(commands_->Execute(406));  // NextPlayNext on the last row
+  EXPECT_TRUE(sdIsStopped());
+  PlayRow("a.mdx");
+  ASSERT_TRUE(commands_->Execute(406));
+  EXPECT_EQ(PlayingName(), "b.mdx");
+  ASSERT_TRUE(commands_->Execute(407));
+  EXPECT_EQ(PlayingName(), "a.mdx");
+  ASSERT_TRUE(commands_->Execute(407));  // the row before is the folder "sub" or ".."
+  EXPECT_TRUE(sdIsStopped());
+}
+
+TEST_F(MainPlayerTest, FadeThenStopEndsTheChainButAPlainFadeGoesOn) {
+  player_->SetPlayMode(pmAll);
+  PlayRow("a.mdx");
+  ASSERT_TRUE(commands_->Execute(101));
+  PlayToEnd();
+  EXPECT_TRUE(sdIsStopped());
+  EXPECT_FALSE(PlayStatus().StopAfterFade);
+  PlayRow("a.mdx");
+  ASSERT_TRUE(commands_->Execute(100));
+  PlayToEnd();
+  EXPECT_EQ(PlayingName(), "b.mdx");
+}
+
+TEST_F(MainPlayerTest, AfterBrowsingElsewhereTheEndPlaysNothing) {
+  player_->SetPlayMode(pmAll);
+  PlayRow("a.mdx");
+  browser_->List().EnterFolder("sub");
+  EXPECT_EQ(browser_->Files().PlayingRow(), -1);
+  PlayToEnd();
+  EXPECT_TRUE(sdIsStopped());
+}
+
+TEST_F(MainPlayerTest, PlayToggle) {
+  ASSERT_TRUE(commands_->Execute(102));  // stopped, no playing row: nothing
+  EXPECT_TRUE(sdIsStopped());
+  PlayRow("a.mdx");
+  ASSERT_TRUE(commands_->Execute(102));
+  EXPECT_TRUE(sdIsPaused());
+  ASSERT_TRUE(commands_->Execute(102));
+  EXPECT_FALSE(sdIsPaused());
+  commands_->Execute(103);
+  ASSERT_TRUE(commands_->Execute(102));  // stopped with a playing row: plays it again
+  EXPECT_EQ(PlayingName(), "a.mdx");
+}
+
+TEST_F(MainPlayerTest, UnsupportedFileShowsTheShortMessage) {
+  std::ofstream(dir_ / "notes.txt") << "x";
+  host_->ClearMessages();
+  player_->PlayFile((dir_ / "notes.txt").string());
+  EXPECT_TRUE(sdIsStopped());
+  ASSERT_FALSE(host_->Messages().empty());
+  EXPECT_NE(host_->Messages().back().find(TMainPlayer::kNoSupportText), std::string::npos);
+}
+
+TEST_F(MainPlayerTest, LoopMaxStaysWithinItsRange) {
+  MainINI.SystemConfig.LoopMax = 99;
+  commands_->Execute(254);
+  EXPECT_EQ(MainINI.SystemConfig.LoopMax, 99);
+  MainINI.SystemConfig.LoopMax = 1;
+  commands_->Execute(255);
+  EXPECT_EQ(MainINI.SystemConfig.LoopMax, 1);
+}
+
+TEST_F(MainPlayerTest, GuardsHoldCommandsOff) {
+  window_.playStarting = true;
+  EXPECT_FALSE(commands_->Execute(501));
+  window_.playStarting = false;
+  window_.modalDialogOpen = true;
+  EXPECT_FALSE(commands_->Execute(501));
+  EXPECT_EQ(keys_->KeyDown('1', false, false, false), TKeyResult::Command);
+  EXPECT_FALSE(sdGetMute(0));
+  window_.modalDialogOpen = false;
+  window_.windowVisible = false;
+  EXPECT_FALSE(commands_->Execute(501));
+  window_.windowVisible = true;
+  commands_->SetClosing(true);
+  EXPECT_FALSE(commands_->Execute(501));
+  commands_->SetClosing(false);
+  EXPECT_TRUE(commands_->Execute(501));
+  EXPECT_TRUE(sdGetMute(5));
+}
+
+TEST_F(MainPlayerTest, DefaultKeys) {
+  EXPECT_EQ(keys_->KeyDown('1', false, false, false), TKeyResult::Command);
+  EXPECT_TRUE(sdGetMute(0));
+  EXPECT_EQ(keys_->KeyDown('1', true, false, false), TKeyResult::Command);
+  EXPECT_TRUE(sdGetMute(8));
+  browser_->Files().SelectRow(0);
+  EXPECT_EQ(keys_->KeyDown('C', false, false, false), TKeyResult::Search);
+  EXPECT_EQ(browser_->Files().CursorRow(), Row("c.mdx"));
+  EXPECT_EQ(keys_->KeyDown(121, false, false, false), TKeyResult::Command);
+  EXPECT_EQ(ui_.menus, std::vector<int32_t>{212});
+  // Alt+F4 closes even when a command is bound to it.
+  table_.Entries()[static_cast<size_t>(table_.IndexOf(103))] = {103, "sdStop", "", vk::F4, false,
+                                                                false, true};
+  EXPECT_EQ(keys_->KeyDown(vk::F4, false, false, true), TKeyResult::Close);
+}
+
+TEST_F(MainPlayerTest, TempoKeysAndRelease) {
+  keys_->KeyDown(vk::Left, true, false, false);
+  EXPECT_EQ(sdGetTempo(), -16);
+  keys_->KeyDown(vk::Right, true, false, false);
+  EXPECT_EQ(sdGetTempo(), 16);
+  EXPECT_TRUE(keys_->KeyUp(vk::Left));
+  EXPECT_EQ(sdGetTempo(), 0);
+  EXPECT_FALSE(keys_->KeyUp(vk::Up));
+}
+
+TEST_F(MainPlayerTest, VolumeStepsLeaveTheSettingAndSoloMutesTheOthers) {
+  MainINI.SystemConfig.TotalVolume = 1024;
+  sdSetTotalVolume(1024);
+  commands_->Execute(250);
+  EXPECT_EQ(sdGetTotalVolume(), 1152);
+  EXPECT_EQ(MainINI.SystemConfig.TotalVolume, 1024);
+  player_->SetVolumeAndSetting(9000);
+  EXPECT_EQ(MainINI.SystemConfig.TotalVolume, 8192);
+  player_->SoloChannel(3);  // not muted: all heard, it alone muted
+  EXPECT_TRUE(sdGetMute(3));
+  EXPECT_FALSE(sdGetMute(4));
+  player_->SoloChannel(3);  // muted: all muted, it alone heard
+  EXPECT_FALSE(sdGetMute(3));
+  EXPECT_TRUE(sdGetMute(4));
+}
+
+TEST_F(MainPlayerTest, MxdrvChoiceReleasesTheLoadedDriver) {
+  PlayRow("a.mdx");
+  ASSERT_TRUE(sdIsDriverLoaded(dmKagura));
+  ASSERT_TRUE(commands_->Execute(711));
+  EXPECT_TRUE(sdIsStopped());
+  EXPECT_FALSE(sdIsDriverLoaded(dmKagura));
+  EXPECT_EQ(sdGetDriverMode(), dmUnknown);
+  EXPECT_TRUE(MXDRVgINI.Enabled);
+  ASSERT_TRUE(commands_->Execute(710));
+  EXPECT_FALSE(MXDRVgINI.Enabled);
+}
+
+}  // namespace
+}  // namespace hibiki::test

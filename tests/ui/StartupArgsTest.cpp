@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "ui/core/StartupArgs.h"
+
+namespace hibiki {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupArgsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir_ / "folder");
+    std::ofstream(dir_ / "a.mdx") << "a";
+    std::ofstream(dir_ / "b.mdx") << "b";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string P(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_ = fs::temp_directory_path() / ("hibiki-args-" + std::to_string(getpid()));
+};
+
+TEST_F(StartupArgsTest, LinksBecomeOnlinePaths) {
+  EXPECT_EQ(OnlineLinkToVirtualPath("snlk:///dir/sub/song.mdx"), "#:\\dir\\sub\\song.mdx");
+  EXPECT_EQ(OnlineLinkToVirtualPath("snlk:///dir//sub/song.mdx"), "#:\\dir\\sub\\song.mdx");
+  EXPECT_EQ(OnlineLinkToVirtualPath("snlk:////lead.mdx"), "#:\\lead.mdx");
+  EXPECT_EQ(OnlineLinkToVirtualPath("snlk:///a%20b"), "#:\\a%20b");
+}
+
+TEST_F(StartupArgsTest, TheLastFileOrLinkWins) {
+  EXPECT_EQ(ParamFilenameOf({"/x", P("a.mdx"), P("b.mdx")}), P("b.mdx"));
+  EXPECT_EQ(ParamFilenameOf({P("a.mdx"), "/x", P("missing.mdx")}), P("a.mdx"));
+  EXPECT_EQ(ParamFilenameOf({P("a.mdx"), "snlk:///x/y.mdx"}), "#:\\x\\y.mdx");
+  EXPECT_EQ(ParamFilenameOf({P("folder")}), P("folder") + "/");
+  EXPECT_EQ(ParamFilenameOf({"/no-such-option"}), "");
+}
+
+TEST_F(StartupArgsTest, ReceivedTexts) {
+  EXPECT_EQ(ReceivedHandOverPath(HandOverText(P("a.mdx"))), P("a.mdx"));
+  EXPECT_EQ(ReceivedHandOverPath(HandOverText(P("folder"))), P("folder") + "/");
+  EXPECT_EQ(ReceivedHandOverPath(HandOverText(P("folder") + "//")), P("folder") + "/");
+  EXPECT_EQ(ReceivedHandOverPath("\"#:\\x\\y.mdx\""), "#:\\x\\y.mdx");
+  EXPECT_FALSE(ReceivedHandOverPath(HandOverText(P("none.mdx"))).has_value());
+  EXPECT_FALSE(ReceivedHandOverPath(HandOverText("/" + std::string(300, 'x'))).has_value());
+  EXPECT_FALSE(ReceivedHandOverPath("\"").has_value());
+}
+
+TEST_F(StartupArgsTest, Drops) {
+  EXPECT_EQ(DroppedPaths({P("a.mdx"), P("b.mdx")}).Action, TDropAction::TooManyFiles);
+  const TDropResult folder = DroppedPaths({P("folder")});
+  EXPECT_EQ(folder.Action, TDropAction::Open);
+  EXPECT_EQ(folder.Path, P("folder") + "/");
+  EXPECT_EQ(DroppedPaths({P("a.mdx")}).Path, P("a.mdx"));
+  EXPECT_EQ(DroppedPaths({P("gone")}).Action, TDropAction::Ignore);
+  EXPECT_EQ(DroppedPaths({"\\\\server\\share\\"}).Action, TDropAction::Ignore);
+}
+
+}  // namespace
+}  // namespace hibiki
