@@ -99,6 +99,10 @@ class TImages {
   // 0..15 of at most 50 characters, the other pixels from the track area
   // background; only characters that differ from the line's last text are drawn.
   void DrawTrackText(int x, int y, int line, std::string_view text, uint32_t colour);
+  // The same onto a picture of the track area's size that the caller shows itself
+  // (the visualiser's own copy of the area): no copy to the window.
+  void DrawTrackText(TPicture& area, int x, int y, int line, std::string_view text,
+                     uint32_t colour);
   // Forgets the track lines' last texts (the next texts are drawn whole).
   void ResetTrackText();
   void SetFallbackText(TFallbackText fallback) { fallback_ = std::move(fallback); }
@@ -144,6 +148,10 @@ class TImages {
 
  private:
   void ForgetDisplays();
+  // Draws the changed characters of a track line onto target, whose (0, 0) lies
+  // at (offsetX, offsetY) of the track area; returns the changed rectangle.
+  TRect DrawTrackLine(TPicture& target, int offsetX, int offsetY, int x, int y, int line,
+                      std::string_view text, uint32_t colour);
   void DrawCounter(int x, int y, int digits, int64_t value, std::optional<int64_t>& last);
   uint8_t BarAlpha(TBarKind kind, bool lit) const;
 

@@ -125,24 +125,35 @@ void TImages::DrawSmallText(int x, int y, std::string_view text, uint32_t colour
 }
 
 void TImages::DrawTrackText(int x, int y, int line, std::string_view text, uint32_t colour) {
-  if (line < 0 || line >= kTrackLines) return;
+  const TRect area = layout::kTrackArea;
+  const TRect changed = DrawTrackLine(screen_, area.Left, area.Top, x, y, line, text, colour);
+  if (!changed.Empty()) CopyToWindow(ClipTo(changed, screen_.Width(), screen_.Height()));
+}
+
+void TImages::DrawTrackText(TPicture& area, int x, int y, int line, std::string_view text,
+                            uint32_t colour) {
+  DrawTrackLine(area, 0, 0, x, y, line, text, colour);
+}
+
+TRect TImages::DrawTrackLine(TPicture& target, int offsetX, int offsetY, int x, int y, int line,
+                             std::string_view text, uint32_t colour) {
+  TRect changed;
+  if (line < 0 || line >= kTrackLines) return changed;
   text = text.substr(0, kTrackLineChars);
   std::string& last = trackText_[static_cast<size_t>(line)];
-  const TRect area = layout::kTrackArea;
-  TRect changed;
   const size_t n = std::max(text.size(), last.size());
   for (size_t i = 0; i < n; ++i) {
     const char now = i < text.size() ? text[i] : ' ';
     const char before = i < last.size() ? last[i] : '\0';
     if (now == before) continue;
-    const int sx = area.Left + x + static_cast<int>(i) * kSmallWidth;
-    const int sy = area.Top + y;
-    DrawCell(screen_, sx, sy, static_cast<uint8_t>(now), colour, smallFont_, kSmallWidth,
-             kSmallHeight, kSmallFirst, trackArea_, area.Left, area.Top);
+    const int sx = offsetX + x + static_cast<int>(i) * kSmallWidth;
+    const int sy = offsetY + y;
+    DrawCell(target, sx, sy, static_cast<uint8_t>(now), colour, smallFont_, kSmallWidth,
+             kSmallHeight, kSmallFirst, trackArea_, offsetX, offsetY);
     changed = Union(changed, {sx, sy, sx + kSmallWidth, sy + kSmallHeight});
   }
   last.assign(text);
-  if (!changed.Empty()) CopyToWindow(ClipTo(changed, screen_.Width(), screen_.Height()));
+  return changed;
 }
 
 void TImages::ResetTrackText() {

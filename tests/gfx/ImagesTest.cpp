@@ -193,6 +193,23 @@ TEST_F(ComposedImages, TrackTextRedrawsOnlyChangedCharacters) {
               images.TrackAreaBackground().ColourAt(6 + x, 4));
 }
 
+// A caller keeping its own copy of the track area (the visualiser) gets the same
+// pixels as the screen would, and nothing goes to the window.
+TEST_F(ComposedImages, TrackTextOntoAnAreaPictureMatchesTheScreen) {
+  Compose();
+  const TRect area = layout::kTrackArea;
+  images.DrawTrackText(6, 9, 3, "Tr04 o4a", RGBColour(255, 200, 0));
+  images.ResetTrackText();
+  copied.clear();
+  TPicture own = images.TrackAreaBackground();
+  images.DrawTrackText(own, 6, 9, 3, "Tr04 o4a", RGBColour(255, 200, 0));
+  EXPECT_TRUE(copied.empty());
+  for (int y = 9; y < 9 + TImages::kSmallHeight; ++y)
+    for (int x = 6; x < 6 + 8 * TImages::kSmallWidth; ++x)
+      ASSERT_EQ(own.ColourAt(x, y), images.Screen().ColourAt(area.Left + x, area.Top + y))
+          << x << "," << y;
+}
+
 TEST_F(ComposedImages, AnkTextOnAPictureIsCutBeforeItsRightEdge) {
   Compose();
   TPicture p(40, 16);
