@@ -13,6 +13,7 @@
 #include "app/FileListView.h"
 #include "app/FloatingFileWindow.h"
 #include "app/KeyCodes.h"
+#include "app/MainDisplay.h"
 #include "app/MainWindowFlags.h"
 #include "app/ScreenPainter.h"
 #include "engine/driver/SndDrv.h"
@@ -133,6 +134,8 @@ void TMain::Compose() {
     strip_.SetSize(kMainWidth, kCompactStripHeight);
     PaintCompactStrip(strip_, state);
     screen_.CopyFrom(strip_, strip_.Bounds(), 0, MainLayoutFor(height()).CompactStrip.Top);
+  } else if (display_) {
+    display_->PaintOnto(screen_, state.Active);
   }
 }
 
@@ -149,6 +152,9 @@ void TMain::RewriteTick() {
   if (now - lastRedrawMs_ < 16) return;
   lastRedrawMs_ = now;
   if (!isVisible() || drag_ == TDrag::Title || flags_->playStarting) return;
+  if (display_)
+    display_->Tick(static_cast<uint32_t>(now),
+                   static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0)));
   const TMainLayout layout = MainLayoutFor(height());
   if (!sdIsStopped()) {
     TVisual song;

@@ -34,6 +34,7 @@ class TSingleInstanceServer;
 class TSplashWindow;
 class TToolTipWindow;
 class TMainWindowFlags;
+class TMainDisplay;
 struct TScreenState;
 
 inline constexpr const char* kApplicationTitle = "Hibiki 2.60-2017/05/19";
@@ -150,6 +151,7 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   QTimer* fileGridTimer_ = nullptr;
   QTimer* dragTimer_ = nullptr;
 
+  std::unique_ptr<TMainDisplay> display_;  // null until the skin is loaded
   TPicture screen_;
   TPicture strip_;
   std::string paramFilename_;

@@ -11,6 +11,7 @@
 #include "app/FileListView.h"
 #include "app/FloatingFileWindow.h"
 #include "app/MainWindow.h"
+#include "app/MainDisplay.h"
 #include "app/MainWindowFlags.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
@@ -144,6 +145,9 @@ void TMain::Startup() {
   Splash("LoadDefaultSkin.");
   TermLog("CSkin", "LoadSkin");
   TermLog("Images", "LoadSkin");
+  // Without the program's pictures the window draws its plain display.
+  display_ = std::make_unique<TMainDisplay>();
+  if (!display_->Load(InstallFolder()).empty()) display_.reset();
   TermLog("GridScroll", "LoadSkin");
   TermLog("Func", "Create");
   TermLog("FuncImg", "SetMaterial");
@@ -182,10 +186,12 @@ void TMain::Startup() {
   });
   TermLog("gFileInfo", "Init");
   TermLog("sdSndEff", "Create");
+  sdCreateSndEff();
   TermLog("sdSetTotalVolume", std::to_string(MainINI.SystemConfig.TotalVolume));
   sdSetTotalVolume(MainINI.SystemConfig.TotalVolume);
   TermLog("Vis", "Create");
   TermLog("Vis", "Init");
+  if (display_) display_->StartVisualiser();
   TermLog("Catalog", "Create");
   TermLog("Catalog", "Init");
   catalog_->Init(MainINI.SystemConfig.CatalogFilePath);
@@ -353,6 +359,9 @@ void TMain::Shutdown() {
   sdStop();
   TermLog("PCMOut", "StopDriver");
   sdShutdown();
+  // The spectrum engine outlives the last update of the visualiser.
+  if (display_) display_->StopVisualiser();
+  sdFreeSndEff();
   if (floating_) {
     TermLog("FlortFile", "Close");
     floating_->close();

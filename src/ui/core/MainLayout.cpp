@@ -106,11 +106,6 @@ int VolumeLitColumns(int32_t volume) { return std::clamp(volume / 32, 0, 64); }
 
 int32_t TempoFromBar(int x) { return std::clamp(x - 32, -128, 128); }
 
-bool TempoColumnLit(int column, int32_t shift) {
-  if (column < 32) return column >= 32 + shift;
-  return column <= 32 + shift;
-}
-
 std::string VolumeText(int32_t volume) {
   char text[32];
   std::snprintf(text, sizeof text, "%5d /%5d", volume, 1024);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "gfx/Images.h"
 #include "gfx/Picture.h"
 
 namespace hibiki {
@@ -72,7 +73,7 @@ int32_t VolumeFromBar(int x);
 int VolumeLitColumns(int32_t volume);
 // Tempo shift from a press or drag at x: x - 32 within -128..128.
 int32_t TempoFromBar(int x);
-bool TempoColumnLit(int column, int32_t shift);
+// Which tempo columns are lit: TempoColumnLit of the image set.
 // "%5d /%5d" and the tempo text " -"/"  "/" +" + "%3d /  %3d".
 std::string VolumeText(int32_t volume);
 std::string TempoText(int32_t shift);
