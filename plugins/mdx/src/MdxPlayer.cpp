@@ -99,24 +99,18 @@ bool MdxPlayer::LoadPdxFile(const std::string& path) {
 }
 
 bool MdxPlayer::LoadMdx(std::vector<uint8_t> bytes) {
-  Stop();
-  pdx_.Clear();
-  std::string error;
-  loaded_ = file_.Parse(std::move(bytes), &error);
-  if (!loaded_) {
-    AddMessage(error);
-    return false;
-  }
-  for (const auto& w : file_.Warnings()) AddMessage(w);
-  ComputeLength();
-  return true;
+  return LoadParsed([&](std::string* error) { return file_.Parse(std::move(bytes), error); });
 }
 
 bool MdxPlayer::LoadMdxBody(std::vector<uint8_t> body) {
+  return LoadParsed([&](std::string* error) { return file_.ParseBody(std::move(body), error); });
+}
+
+bool MdxPlayer::LoadParsed(const std::function<bool(std::string*)>& parse) {
   Stop();
   pdx_.Clear();
   std::string error;
-  loaded_ = file_.ParseBody(std::move(body), &error);
+  loaded_ = parse(&error);
   if (!loaded_) {
     AddMessage(error);
     return false;

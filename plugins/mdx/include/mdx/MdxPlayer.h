@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,8 @@ class MdxPlayer {
   class Bus;
   void AddMessage(const std::string& text);
   void CollectMessages();
+  // Stops, forgets the bank, parses the song and measures it.
+  bool LoadParsed(const std::function<bool(std::string*)>& parse);
   void ComputeLength();
   void StepFade(size_t frames);
 
