@@ -46,17 +46,6 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(b, e - b);
 }
 
-std::string CutCp932(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t n = IsSingleByteChar(text[i]) ? 1 : 2;
-    if (i + n > maxBytes) break;
-    i += n;
-  }
-  return text.substr(0, i);
-}
-
 size_t Cp932Width(const std::string& utf8) {
   size_t width = 0;
   ForEachChar(utf8, [&](size_t, size_t, size_t w) {

@@ -4,13 +4,12 @@
 #include <cstddef>
 #include <string>
 
+#include "util/Cp932Text.h"  // CutCp932
+
 namespace hibiki {
 
 // Removes control characters and blanks (bytes up to 0x20) at both ends.
 std::string TrimBlanks(const std::string& text);
-// The code-page-932 text cut to at most maxBytes without splitting a two-byte
-// character.
-std::string CutCp932(const std::string& text, size_t maxBytes);
 
 // Width of a UTF-8 text in code-page-932 bytes: one for ASCII and half-width
 // katakana, two for every other character (characters code page 932 lacks are

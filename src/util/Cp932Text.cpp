@@ -281,4 +281,15 @@ uint16_t Crc16(const std::string& text) {
   return static_cast<uint16_t>((crc >> 8) | (crc << 8));
 }
 
+std::string CutCp932(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t n = IsSingleByteChar(text[i]) ? 1 : 2;
+    if (i + n > maxBytes) break;
+    i += n;
+  }
+  return text.substr(0, i);
+}
+
 }  // namespace hibiki

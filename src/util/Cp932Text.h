@@ -20,6 +20,9 @@ constexpr bool IsSingleByteChar(uint8_t c) {
   return c == 0xEB || c == 0xEC || c == 0xEF || (c >= 0xF4 && c <= 0xF9) || c >= 0xFD;
 }
 inline bool IsSingleByteChar(char c) { return IsSingleByteChar(static_cast<uint8_t>(c)); }
+// The code-page-932 text cut to at most maxBytes without splitting a two-byte
+// character.
+std::string CutCp932(const std::string& text, size_t maxBytes);
 
 // X68000 two-byte codes (lead 0x80, 0xF0..0xF3) replaced by their Windows characters.
 std::string ConvertX68Chars(const std::string& text);

@@ -34,17 +34,6 @@ uint32_t LitColour(const TVisColours& colours, int track) {
   return track < 8 ? colours.Key1to8 : colours.Key9to16;
 }
 
-// The first characters of a CP932 text filling at most maxBytes bytes.
-std::string FirstCharacters(const std::string& text, size_t maxBytes) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t width = IsSingleByteChar(text[i]) ? 1 : 2;
-    if (i + width > maxBytes) break;
-    i += width;
-  }
-  return text.substr(0, std::min(i, text.size()));
-}
-
 }  // namespace
 
 void TKeyboardView::Reset(const TDrawContext& c) {
@@ -59,9 +48,9 @@ void TKeyboardView::Draw(const TDrawContext& c, const TVisual& shown) {
   for (int t = 0; t < 8; ++t) {
     const auto& channel = shown.Channels[static_cast<size_t>(t)];
     c.canvas.DrawTrackText(c.area, 72, kBandHeight * t, 2 * t,
-                           FirstCharacters(channel.Line1, kTextColumns), c.colours.InfoText);
+                           CutCp932(channel.Line1, kTextColumns), c.colours.InfoText);
     c.canvas.DrawTrackText(c.area, 72, kBandHeight * t + 8, 2 * t + 1,
-                           FirstCharacters(channel.Line2, kTextColumns), c.colours.InfoText);
+                           CutCp932(channel.Line2, kTextColumns), c.colours.InfoText);
   }
 
   const int tracks = c.settings.Draw9to16trk ? 16 : 8;
