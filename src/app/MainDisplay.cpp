@@ -57,10 +57,10 @@ void TMainDisplay::StopVisualiser() {
   vis_.reset();
 }
 
-void TMainDisplay::Tick(uint32_t nowMs, uint32_t latencyMs) {
-  if (!vis_) return;
-  vis_->Select(nowMs - latencyMs);
+bool TMainDisplay::Tick(uint32_t nowMs, uint32_t latencyMs) {
+  if (!vis_ || !vis_->Select(nowMs - latencyMs)) return false;
   vis_->Draw(false);
+  return true;
 }
 
 void TMainDisplay::PaintOnto(TPicture& window, bool active) const {

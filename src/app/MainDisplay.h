@@ -32,8 +32,9 @@ class TMainDisplay {
   // exists); stopped before the spectrum engine goes.
   void StartVisualiser();
   void StopVisualiser();
-  // Picks the snapshot heard now and draws it.
-  void Tick(uint32_t nowMs, uint32_t latencyMs);
+  // Picks the snapshot heard now and draws it; false when no new frame was due
+  // (nothing drawn).
+  bool Tick(uint32_t nowMs, uint32_t latencyMs);
 
   // Lays the title bar and the live areas over the window's picture.
   void PaintOnto(TPicture& window, bool active) const;

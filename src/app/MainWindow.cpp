@@ -152,9 +152,11 @@ void TMain::RewriteTick() {
   if (now - lastRedrawMs_ < 16) return;
   lastRedrawMs_ = now;
   if (!isVisible() || drag_ == TDrag::Title || flags_->playStarting) return;
-  if (display_)
-    display_->Tick(static_cast<uint32_t>(now),
-                   static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0)));
+  // With the visualiser, the window is redrawn only when a new frame is due.
+  if (display_ &&
+      !display_->Tick(static_cast<uint32_t>(now),
+                      static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0))))
+    return;
   const TMainLayout layout = MainLayoutFor(height());
   if (!sdIsStopped()) {
     TVisual song;
