@@ -174,5 +174,44 @@ TEST(SystemFont, JapaneseGlyphsComeOutOfTheInstalledFont) {
   EXPECT_GT(inked, 20);
 }
 
+// Real titles through the installed IPA Gothic face, compared with pictures
+// checked by eye: the escape colours of both consoles, kana and kanji at full
+// width, half-width text beside them. Another face or FreeType build draws other
+// pixels, so the check runs only where the face is the one the pictures show.
+TEST_F(TitleTextFixture, RealTitlesInTheIpaGothicFace) {
+  const auto ipaGothic = [](const std::string&) { return MatchSystemFont("IPAGothic"); };
+  {
+    const auto font = ipaGothic("");
+    std::error_code ec;
+    if (!font.Rasteriser ||
+        std::filesystem::canonical(font.File, ec).filename() != "ipag.ttf")
+      GTEST_SKIP() << "IPA Gothic is not installed";
+  }
+  struct Case {
+    const char* name;
+    int escapeMode;
+    std::string text;
+    uint64_t hash;
+  } cases[] = {
+      // X68000: a cyan title, then the console's default colour.
+      {"title_x68000_kanji", 1,
+       "\x1b[36m" "\x88\xAB\x96\x82\x8F\xE9\x83\x68\x83\x89\x83\x4C\x83\x85\x83\x89"
+       "\x1b[m" " (C)KONAMI",
+       0x3d4919c3c4e1c90dull},
+      // PC-98: reverse green, full-width brackets and katakana, then hiragana.
+      {"title_pc98_reverse", 2,
+       "\x1b[7;32m" "\x81\x69\x82\x62\x81\x6A\x83\x52\x83\x69\x83\x7E" "\x1b[0m"
+       " by " "\x82\xCB\x82\xCB\x82\xC1\x82\xC6",
+       0x327794fd6b38d4a1ull},
+  };
+  for (const auto& c : cases) {
+    TTitleText title(folder, ipaGothic);
+    TPicture picture(320, 18, 0x102030);
+    title.DrawTitleText(picture, 0, 0, "IPAGothic", c.escapeMode, false, 0x102030, 0xE0E0E0,
+                        c.text, -1);
+    EXPECT_TRUE(MatchesGolden(picture, c.hash, c.name));
+  }
+}
+
 }  // namespace
 }  // namespace hibiki::test
