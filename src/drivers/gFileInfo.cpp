@@ -100,7 +100,13 @@ void TgFileInfo::ReadTitles() {
       break;
     }
   }
-  if (body_.Title.empty()) body_.Title = "[" + ExtractVirtualFileName(body_.VirtualPath) + "]";
+  if (body_.Title.empty()) {
+    // Appended piece by piece: GCC 12 mistakes "[" + name + "]" for an
+    // overlapping copy in optimised builds.
+    body_.Title.assign(1, '[');
+    body_.Title += ExtractVirtualFileName(body_.VirtualPath);
+    body_.Title += ']';
+  }
 }
 
 void TgFileInfo::ReadTitlesCataloged() {
