@@ -86,6 +86,17 @@ Played Play(Driver& driver, double seconds) {
   return out;
 }
 
+// A driver whose register writes are recorded with their ticks.
+class PmdDriverWrites : public ::testing::Test {
+ protected:
+  PmdDriverWrites() {
+    rec.driver = &driver;
+    driver.SetWriteHook(&Recorder::Hook, &rec);
+  }
+  Driver driver;
+  Recorder rec;
+};
+
 TEST(PmdDriver, NotesSoundAtTheirPitchOnFmSsgAndAcrossOctaves) {
   struct Case {
     const char* name;
@@ -120,13 +131,9 @@ TEST(PmdDriver, NotesSoundAtTheirPitchOnFmSsgAndAcrossOctaves) {
   }
 }
 
-TEST(PmdDriver, NoteLengthsFollowTheTimerBTempo) {
+TEST_F(PmdDriverWrites, NoteLengthsFollowTheTimerBTempo) {
   // Raw Timer B 200: a tick is 16 x 56 samples. Notes of 24 and 12 ticks.
   const std::vector<uint8_t> data = {0xFC, 200, 0xFF, 0x01, 0x39, 24, 0x3B, 12, 0x40, 12, 0x80};
-  Driver driver;
-  Recorder rec;
-  rec.driver = &driver;
-  driver.SetWriteHook(&Recorder::Hook, &rec);
   ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
   driver.Start();
   Play(driver, 0.5);
@@ -140,14 +147,10 @@ TEST(PmdDriver, NoteLengthsFollowTheTimerBTempo) {
   EXPECT_FALSE(driver.Playing());  // 48 ticks of song, then every part is over
 }
 
-TEST(PmdDriver, GateTieAndRestShapeTheKeyOff) {
+TEST_F(PmdDriverWrites, GateTieAndRestShapeTheKeyOff) {
   // q2 cuts two ticks off each note; a tie holds the key across the next note.
   const std::vector<uint8_t> data = {0xFC, 200, 0xFF, 0x01, 0xFE, 2, 0x39, 10, 0x39, 10, 0xFB,
                                      0x3B, 10, 0x0F, 10, 0x39, 10, 0x80};
-  Driver driver;
-  Recorder rec;
-  rec.driver = &driver;
-  driver.SetWriteHook(&Recorder::Hook, &rec);
   ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
   driver.Start();
   Play(driver, 1.5);
@@ -168,13 +171,9 @@ TEST(PmdDriver, GateTieAndRestShapeTheKeyOff) {
   EXPECT_EQ(off[1] - on[1], 18);
 }
 
-TEST(PmdDriver, FractionGateCutsItsShareOfEachNote) {
+TEST_F(PmdDriverWrites, FractionGateCutsItsShareOfEachNote) {
   // Q7 is stored as 0x20: 32/256 of a 16-tick note (2 ticks) is cut.
   const std::vector<uint8_t> data = {0xFC, 200, 0xFF, 0x01, 0xC4, 0x20, 0x39, 16, 0x39, 16, 0x80};
-  Driver driver;
-  Recorder rec;
-  rec.driver = &driver;
-  driver.SetWriteHook(&Recorder::Hook, &rec);
   ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
   driver.Start();
   Play(driver, 0.6);
@@ -187,7 +186,7 @@ TEST(PmdDriver, FractionGateCutsItsShareOfEachNote) {
   EXPECT_NE(std::find(off.begin(), off.end(), on[0] + 14), off.end());
 }
 
-TEST(PmdDriver, RepeatsBreaksAndTheSongLoop) {
+TEST_F(PmdDriverWrites, RepeatsBreaksAndTheSongLoop) {
   // [ a : b ]3 then c, all looping from L: a b a b a c per pass.
   //  0 F6        1 F9 pp      4 39 06      6 F7 pp      9 3B 06     11 F8 03 00 pp    16 3C 06  18 80
   std::vector<uint8_t> data = {0xFC, 200, 0xFF, 0x01, 0xF6, 0xF9, 0, 0, 0x39, 6, 0xF7, 0, 0,
@@ -198,10 +197,6 @@ TEST(PmdDriver, RepeatsBreaksAndTheSongLoop) {
   data[6] = countAt & 0xFF, data[7] = countAt >> 8;
   data[11] = countAt & 0xFF, data[12] = countAt >> 8;
   data[18] = startParam & 0xFF, data[19] = startParam >> 8;
-  Driver driver;
-  Recorder rec;
-  rec.driver = &driver;
-  driver.SetWriteHook(&Recorder::Hook, &rec);
   ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
   int32_t length = 0, loop = 0;
   ASSERT_TRUE(driver.MeasureLength(&length, &loop));
@@ -223,15 +218,11 @@ TEST(PmdDriver, RepeatsBreaksAndTheSongLoop) {
   EXPECT_GE(driver.LoopCount(), 2);
 }
 
-TEST(PmdDriver, Fm3ExtendedPartsShareTheChannelBySlots) {
+TEST_F(PmdDriverWrites, Fm3ExtendedPartsShareTheChannelBySlots) {
   // Part C (at 0x1C) starts part X behind its own data; C keys slots 1-2 on
   // 0x39, X keys slots 3-4 on 0x40.
   const std::vector<uint8_t> c = {0xC6, 0x2A, 0x00, 0, 0, 0, 0, 0xCF, 0x30, 0xFF, 0x01, 0x39, 48, 0x80,
                                   0xCF, 0xC0, 0xFF, 0x01, 0x40, 48, 0x80};
-  Driver driver;
-  Recorder rec;
-  rec.driver = &driver;
-  driver.SetWriteHook(&Recorder::Hook, &rec);
   ASSERT_TRUE(driver.Load(SongBuilder().Part(2, c).Build(), nullptr));
   driver.Start();
   EXPECT_GT(Play(driver, 0.3).Rms(), 100);
@@ -257,14 +248,10 @@ TEST(PmdDriver, Fm3ExtendedPartsShareTheChannelBySlots) {
   EXPECT_EQ(last[0xA2], 0x6A);
 }
 
-TEST(PmdDriver, RhythmPatternsKeyTheRhythmSounds) {
+TEST_F(PmdDriverWrites, RhythmPatternsKeyTheRhythmSounds) {
   // K plays R0 twice; R0 = bass drum + closed hi-hat, rest.
   const std::vector<uint8_t> k = {0x00, 0x00, 0x80};
   const std::vector<uint8_t> r0 = {0x80, 0x81, 12, 0x0F, 12, 0xFF};
-  Driver driver;
-  Recorder rec;
-  rec.driver = &driver;
-  driver.SetWriteHook(&Recorder::Hook, &rec);
   ASSERT_TRUE(driver.Load(SongBuilder().Part(10, Concat({Head(), k})).RhythmPattern(r0).Build(), nullptr));
   driver.Start();
   Play(driver, 2.0);
@@ -298,13 +285,9 @@ TEST(PmdDriver, RhythmPatternsKeyTheRhythmSounds) {
   EXPECT_GT(Play(driver, 0.1).Rms(), 100);
 }
 
-TEST(PmdDriver, MaskedPartsKeyNothingAndOthersPlayOn) {
+TEST_F(PmdDriverWrites, MaskedPartsKeyNothingAndOthersPlayOn) {
   const std::vector<uint8_t> fm = Concat({Head(), {0xFF, 0x01, 0x39, 48, 0x80}});
   const std::vector<uint8_t> ssg = Concat({Head(), {0xFD, 15, 0x39, 48, 0x80}});
-  Driver driver;
-  Recorder rec;
-  rec.driver = &driver;
-  driver.SetWriteHook(&Recorder::Hook, &rec);
   ASSERT_TRUE(driver.Load(SongBuilder().Part(0, fm).Part(6, ssg).Build(), nullptr));
   driver.SetMask(0, true);
   driver.Start();
