@@ -33,6 +33,12 @@ function(hibiki_project_target tgt)
   target_compile_options(${tgt} PRIVATE -Wall -Wextra)
   if(HIBIKI_WERROR)
     target_compile_options(${tgt} PRIVATE -Werror)
+    # GCC 12's optimiser reports std::string concatenations as overlapping
+    # copies (-Wrestrict inside libstdc++); keep the warning, not the error.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${tgt} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
 endfunction()
 
