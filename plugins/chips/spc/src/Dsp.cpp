@@ -111,7 +111,8 @@ void Dsp::Reset() {
   everyOtherSample_ = true;
   newKon_ = kon_ = koff_ = 0;
   prevOutput_ = 0;
-  echoHist_ = {};
+  echoHistL_ = {};
+  echoHistR_ = {};
   echoHistPos_ = 0;
   echoOffset_ = 0;
   echoLength_ = 0;
@@ -415,51 +416,59 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
 }
 
 void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
-  const int addr = (regs_[kEsa] * 0x100 + echoOffset_) & 0xFFFF;
+  uint8_t* const ram = ram_;
+  const uint8_t* const regs = regs_.data();
+  const int addr = (regs[kEsa] * 0x100 + echoOffset_) & 0xFFFF;
+  // The four bytes of this echo frame; only a frame at the very top of RAM wraps.
+  const int addrR = (addr + 2) & 0xFFFF;
+  const int inL = static_cast<int16_t>(ram[addr] | ram[(addr + 1) & 0xFFFF] << 8) >> 1;
+  const int inR = static_cast<int16_t>(ram[addrR] | ram[(addrR + 1) & 0xFFFF] << 8) >> 1;
+
   // The history is kept twice over so that the eight taps read it in one run.
-  echoHistPos_ = (echoHistPos_ + 1) & 7;
-  std::array<int, 2>& newest = echoHist_[static_cast<size_t>(echoHistPos_)];
-  for (size_t ch = 0; ch < 2; ++ch) {
-    const int a = (addr + static_cast<int>(ch) * 2) & 0xFFFF;
-    newest[ch] = static_cast<int16_t>(ram_[a] | ram_[(a + 1) & 0xFFFF] << 8) >> 1;
-  }
-  echoHist_[static_cast<size_t>(echoHistPos_ + 8)] = newest;
-  const std::array<int, 2>* taps = &echoHist_[static_cast<size_t>(echoHistPos_ + 1)];  // oldest first
+  const int pos = (echoHistPos_ + 1) & 7;
+  echoHistPos_ = pos;
+  echoHistL_[static_cast<size_t>(pos)] = echoHistL_[static_cast<size_t>(pos + 8)] = inL;
+  echoHistR_[static_cast<size_t>(pos)] = echoHistR_[static_cast<size_t>(pos + 8)] = inR;
+  const int* tapL = &echoHistL_[static_cast<size_t>(pos + 1)];  // oldest first
+  const int* tapR = &echoHistR_[static_cast<size_t>(pos + 1)];
   int sumL = 0, sumR = 0;
-  for (size_t k = 0; k < 7; ++k) {
-    const int coef = static_cast<int8_t>(regs_[k * 16 + 0x0F]);
-    sumL += (taps[k][0] * coef) >> 6;
-    sumR += (taps[k][1] * coef) >> 6;
+  for (int k = 0; k < 7; ++k) {
+    const int coef = static_cast<int8_t>(regs[k * 16 + 0x0F]);
+    sumL += (tapL[k] * coef) >> 6;
+    sumR += (tapR[k] * coef) >> 6;
   }
-  const int lastCoef = static_cast<int8_t>(regs_[0x7F]);
-  sumL = static_cast<int16_t>(sumL) + ((taps[7][0] * lastCoef) >> 6);
-  sumR = static_cast<int16_t>(sumR) + ((taps[7][1] * lastCoef) >> 6);
-  const int out[2] = {Clamp16(sumL) & ~1, Clamp16(sumR) & ~1};
+  const int lastCoef = static_cast<int8_t>(regs[0x7F]);
+  sumL = static_cast<int16_t>(sumL) + ((tapL[7] * lastCoef) >> 6);
+  sumR = static_cast<int16_t>(sumR) + ((tapR[7] * lastCoef) >> 6);
+  const int outL = Clamp16(sumL) & ~1;
+  const int outR = Clamp16(sumR) & ~1;
 
-  const int mvolL = static_cast<int8_t>(regs_[kMvolL]), mvolR = static_cast<int8_t>(regs_[kMvolR]);
-  int mixedL = (mix.mainL * mvolL) >> 7;
-  int mixedR = (mix.mainR * mvolR) >> 7;
-  if (echoEnabled_) {
-    mixedL += (out[0] * static_cast<int8_t>(regs_[kEvolL])) >> 7;
-    mixedR += (out[1] * static_cast<int8_t>(regs_[kEvolR])) >> 7;
-  }
-  mixedL = Clamp16(mixedL);
-  mixedR = Clamp16(mixedR);
-  if (regs_[kFlg] & 0x40) mixedL = mixedR = 0;
-
-  if (!(regs_[kFlg] & 0x20)) {
-    const int efb = static_cast<int8_t>(regs_[kEfb]);
-    const int echoIn[2] = {mix.echoL, mix.echoR};
-    for (int ch = 0; ch < 2; ++ch) {
-      const int e = Clamp16(echoIn[ch] + ((out[ch] * efb) >> 7)) & ~1;
-      const int a = (addr + ch * 2) & 0xFFFF;
-      ram_[a] = static_cast<uint8_t>(e);
-      ram_[(a + 1) & 0xFFFF] = static_cast<uint8_t>(e >> 8);
+  const uint8_t flg = regs[kFlg];
+  int mixedL = 0, mixedR = 0;
+  if (!(flg & 0x40)) {
+    mixedL = (mix.mainL * static_cast<int8_t>(regs[kMvolL])) >> 7;
+    mixedR = (mix.mainR * static_cast<int8_t>(regs[kMvolR])) >> 7;
+    if (echoEnabled_) {
+      mixedL += (outL * static_cast<int8_t>(regs[kEvolL])) >> 7;
+      mixedR += (outR * static_cast<int8_t>(regs[kEvolR])) >> 7;
     }
+    mixedL = Clamp16(mixedL);
+    mixedR = Clamp16(mixedR);
   }
-  if (echoOffset_ == 0) echoLength_ = (regs_[kEdl] & 0x0F) * 0x800;
-  echoOffset_ += 4;
-  if (echoOffset_ >= echoLength_) echoOffset_ = 0;
+
+  if (!(flg & 0x20)) {
+    const int efb = static_cast<int8_t>(regs[kEfb]);
+    const int eL = Clamp16(mix.echoL + ((outL * efb) >> 7)) & ~1;
+    const int eR = Clamp16(mix.echoR + ((outR * efb) >> 7)) & ~1;
+    ram[addr] = static_cast<uint8_t>(eL);
+    ram[(addr + 1) & 0xFFFF] = static_cast<uint8_t>(eL >> 8);
+    ram[addrR] = static_cast<uint8_t>(eR);
+    ram[(addrR + 1) & 0xFFFF] = static_cast<uint8_t>(eR >> 8);
+  }
+  int offset = echoOffset_;
+  if (offset == 0) echoLength_ = (regs[kEdl] & 0x0F) * 0x800;
+  offset += 4;
+  echoOffset_ = offset >= echoLength_ ? 0 : offset;
 
   left = static_cast<int16_t>(reverseStereo_ ? mixedR : mixedL);
   right = static_cast<int16_t>(reverseStereo_ ? mixedL : mixedR);

@@ -105,7 +105,8 @@ class Dsp {
   uint8_t koff_ = 0;
   int prevOutput_ = 0;        // output of the previous voice, for pitch modulation
 
-  std::array<std::array<int, 2>, 16> echoHist_{};  // 8 entries, stored twice
+  std::array<int, 16> echoHistL_{};  // 8 entries per side, stored twice
+  std::array<int, 16> echoHistR_{};
   int echoHistPos_ = 0;
   int echoOffset_ = 0;
   int echoLength_ = 0;
