@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace hibiki::spc {
 namespace {
@@ -110,10 +111,11 @@ void Dsp::Reset() {
   noise_ = 0x4000;
   everyOtherSample_ = true;
   newKon_ = kon_ = koff_ = 0;
-  prevOutput_ = 0;
   echoHistL_ = {};
   echoHistR_ = {};
   echoHistPos_ = 0;
+  settled_ = 0;
+  registersWritten_ = true;
   echoOffset_ = 0;
   echoLength_ = 0;
 }
@@ -137,6 +139,7 @@ void Dsp::Load(const uint8_t* regs) {
 
 void Dsp::Write(uint8_t addr, uint8_t value) {
   addr &= 0x7F;
+  registersWritten_ = true;
   regs_[addr] = value;
   if (addr == kKon) {
     newKon_ = value;
@@ -313,30 +316,43 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
   v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
 }
 
+[[gnu::always_inline]] inline int Dsp::ModulatorOutput(int vi, const SampleInputs& in) const {
+  // The previous voice's output of this sample; a silent voice outputs 0.
+  const int prev = vi - 1;
+  return ((in.silent >> prev) & 1) ? 0 : voices_[static_cast<size_t>(prev)].output;
+}
+
+void Dsp::RunIdleVoices(uint8_t idle, const SampleInputs& in) {
+  // Their end flags are already set: running their samples could only set those
+  // flags again, so nothing observable is left to do until they are keyed on.
+  for (unsigned m = idle; m != 0; m &= m - 1) {
+    const int vi = std::countr_zero(m);
+    Voice& v = voices_[static_cast<size_t>(vi)];
+    v.output = 0;
+    v.step = 0;
+    regs_[static_cast<size_t>(vi * 16 + kEnvx)] = 0;
+    regs_[static_cast<size_t>(vi * 16 + kOutx)] = 0;
+  }
+  for (unsigned m = idle & in.kon; m != 0; m &= m - 1) {
+    const int vi = std::countr_zero(m);
+    Voice& v = voices_[static_cast<size_t>(vi)];
+    v.konDelay = 5;
+    v.phase = EnvPhase::Attack;
+    silentVoices_ = static_cast<uint8_t>(silentVoices_ & ~(1 << vi));
+  }
+}
+
 [[gnu::always_inline]] inline void Dsp::RunSilentVoice(int vi, const SampleInputs& in) {
+  // The sample runs on unheard: it still sets the end flag and feeds the
+  // decoder's history.
   Voice& v = voices_[static_cast<size_t>(vi)];
   uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   const int vbit = 1 << vi;
   v.output = 0;
   vr[kEnvx] = 0;
   vr[kOutx] = 0;
-  if (regs_[kEndx] & vbit) {
-    // Its end flag is already set: running its sample could only set that
-    // flag again, so nothing observable is left to do until it is keyed on.
-    v.step = 0;
-    prevOutput_ = 0;
-    if (in.kon & vbit) {
-      v.konDelay = 5;
-      v.phase = EnvPhase::Attack;
-      silentVoices_ = static_cast<uint8_t>(silentVoices_ & ~vbit);
-    }
-    return;
-  }
-  // The sample runs on unheard: it still sets the end flag and feeds the
-  // decoder's history.
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-  if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
-  prevOutput_ = 0;
+  if (in.pmon & vbit) pitch += ((ModulatorOutput(vi, in) >> 5) * pitch) >> 10;
   // Unheard, the block header matters only to the decoder.
   if (v.interpPos >= 0x4000) v.brrHeader = ram_[v.brrAddr];
   v.step = pitch;
@@ -354,7 +370,7 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   const int vbit = 1 << vi;
 
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-  if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
+  if (in.pmon & vbit) pitch += ((ModulatorOutput(vi, in) >> 5) * pitch) >> 10;
 
   if (v.konDelay) {
     if (v.konDelay == 5) {
@@ -383,7 +399,6 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
     output = ((output * v.env) >> 11) & ~1;
   }
   v.output = output;
-  prevOutput_ = output;
 
   vr[kEnvx] = static_cast<uint8_t>(v.env >> 4);
   vr[kOutx] = static_cast<uint8_t>(output >> 8);
@@ -499,17 +514,38 @@ void Dsp::RunSample(int16_t& left, int16_t& right) {
   in.softReset = (regs_[kFlg] & 0x80) != 0;
   in.dirBase = regs_[kDir] * 0x100;
 
+  // A released voice at level 0 outputs 0 and adds nothing to the mix; its
+  // envelope stays at 0 whatever the keys do short of a key-on. The voices
+  // heard run first, in order (the mix clamps as it goes); each voice touches
+  // only its own end flag, and pitch modulation reads the previous voice's
+  // output through the silent mask, so the silent ones may follow.
+  const uint8_t silent = silentVoices_;
+  in.silent = silent;
+  const auto idle = static_cast<uint8_t>(silent & regs_[kEndx]);
   Mix mix;
-  prevOutput_ = 0;
-  for (int v = 0; v < kVoices; ++v) {
-    // A released voice at level 0 outputs 0 and adds nothing to the mix; its
-    // envelope stays at 0 whatever the keys do short of a key-on.
-    if ((silentVoices_ >> v) & 1) {
-      RunSilentVoice(v, in);
+  for (unsigned m = static_cast<uint8_t>(~silent); m != 0; m &= m - 1)
+    RunVoice(std::countr_zero(m), in, mix);
+  const auto running = static_cast<uint8_t>(silent & ~idle);
+  // A silent voice whose sample runs on only steps its position until it
+  // reaches the next group, as long as nothing it reads has changed: no
+  // register written since the last sample (pitch, modulation, source, ENVX
+  // and OUTX, which it holds at 0), no key-on, no pitch modulation, and it
+  // took the whole silent step last time (so its output and step are current).
+  const bool written = registersWritten_;
+  registersWritten_ = false;
+  uint8_t settled = written ? 0 : static_cast<uint8_t>(settled_ & running & ~(in.kon | in.pmon));
+  for (unsigned m = running; m != 0; m &= m - 1) {
+    const int vi = std::countr_zero(m);
+    Voice& v = voices_[static_cast<size_t>(vi)];
+    if (((settled >> vi) & 1) && v.interpPos < 0x4000) {
+      v.interpPos = std::min(v.interpPos + v.step, 0x7FFF);
     } else {
-      RunVoice(v, in, mix);
+      RunSilentVoice(vi, in);
+      settled = static_cast<uint8_t>(settled | 1 << vi);
     }
   }
+  settled_ = settled;
+  if (idle) RunIdleVoices(idle, in);
   RunEcho(mix, left, right);
 }
 
