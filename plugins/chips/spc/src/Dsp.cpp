@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hibiki::spc {
 namespace {
 
@@ -97,6 +101,45 @@ inline int BrrFilter(int filter, int p1, int p2) {
   }
 }
 
+struct FirSums {
+  int left, right;
+};
+
+// The echo FIR over eight (left, right) taps, oldest first: the first seven
+// products (each shifted on its own) wrap to 16 bits before the last is added.
+inline FirSums FirFilter(const int16_t* taps, const int16_t* coefficients) {
+#if defined(__SSE2__)
+  // The products are at most 15 x 8 bits: their low and high halves widen to
+  // exact 32-bit products.
+  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps));
+  const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + 8));
+  const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients));
+  const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + 8));
+  const __m128i lo0 = _mm_mullo_epi16(t0, c0), hi0 = _mm_mulhi_epi16(t0, c0);
+  const __m128i lo1 = _mm_mullo_epi16(t1, c1), hi1 = _mm_mulhi_epi16(t1, c1);
+  const __m128i p01 = _mm_srai_epi32(_mm_unpacklo_epi16(lo0, hi0), 6);  // taps 0, 1
+  const __m128i p23 = _mm_srai_epi32(_mm_unpackhi_epi16(lo0, hi0), 6);  // taps 2, 3
+  const __m128i p45 = _mm_srai_epi32(_mm_unpacklo_epi16(lo1, hi1), 6);  // taps 4, 5
+  const __m128i p67 = _mm_srai_epi32(_mm_unpackhi_epi16(lo1, hi1), 6);  // taps 6, 7
+  // Taps 0..6: lanes 0, 1 of p67 hold tap 6.
+  __m128i sum = _mm_add_epi32(_mm_add_epi32(p01, p23), p45);
+  sum = _mm_add_epi32(sum, _mm_unpackhi_epi64(sum, sum));
+  sum = _mm_add_epi32(sum, p67);
+  const __m128i last = _mm_unpackhi_epi64(p67, p67);
+  return {static_cast<int16_t>(_mm_cvtsi128_si32(sum)) + _mm_cvtsi128_si32(last),
+          static_cast<int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 4))) +
+              _mm_cvtsi128_si32(_mm_srli_si128(last, 4))};
+#else
+  int sumL = 0, sumR = 0;
+  for (int k = 0; k < 7; ++k) {
+    sumL += (taps[2 * k] * coefficients[2 * k]) >> 6;
+    sumR += (taps[2 * k + 1] * coefficients[2 * k + 1]) >> 6;
+  }
+  return {static_cast<int16_t>(sumL) + ((taps[14] * coefficients[14]) >> 6),
+          static_cast<int16_t>(sumR) + ((taps[15] * coefficients[15]) >> 6)};
+#endif
+}
+
 }  // namespace
 
 Dsp::Dsp(uint8_t* ram64k) : ram_(ram64k) { Reset(); }
@@ -111,8 +154,8 @@ void Dsp::Reset() {
   noise_ = 0x4000;
   everyOtherSample_ = true;
   newKon_ = kon_ = koff_ = 0;
-  echoHistL_ = {};
-  echoHistR_ = {};
+  echoHist_ = {};
+  firCoefficients_ = {};
   echoHistPos_ = 0;
   settled_ = 0;
   registersWritten_ = true;
@@ -128,6 +171,7 @@ void Dsp::Load(const uint8_t* regs) {
   // with theirs.
   counter_ = 116;
   std::copy(regs, regs + 128, regs_.begin());
+  for (int k = 0; k < 8; ++k) SetFirCoefficient(k, regs_[static_cast<size_t>(k * 16 + 0x0F)]);
   // A dumped KON is still pending: it starts its voices on the first poll.
   newKon_ = regs_[kKon];
   koff_ = regs_[kKoff];
@@ -141,7 +185,9 @@ void Dsp::Write(uint8_t addr, uint8_t value) {
   addr &= 0x7F;
   registersWritten_ = true;
   regs_[addr] = value;
-  if (addr == kKon) {
+  if ((addr & 0x0F) == 0x0F) {
+    SetFirCoefficient(addr >> 4, value);
+  } else if (addr == kKon) {
     newKon_ = value;
   } else if (addr == kEndx) {
     regs_[kEndx] = 0;  // any write clears every end flag
@@ -439,22 +485,17 @@ void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
   const int inL = static_cast<int16_t>(ram[addr] | ram[(addr + 1) & 0xFFFF] << 8) >> 1;
   const int inR = static_cast<int16_t>(ram[addrR] | ram[(addrR + 1) & 0xFFFF] << 8) >> 1;
 
-  // The history is kept twice over so that the eight taps read it in one run.
+  // The history holds (left, right) pairs of 15-bit values, kept twice over so
+  // that the eight taps read it in one run, oldest first.
   const int pos = (echoHistPos_ + 1) & 7;
   echoHistPos_ = pos;
-  echoHistL_[static_cast<size_t>(pos)] = echoHistL_[static_cast<size_t>(pos + 8)] = inL;
-  echoHistR_[static_cast<size_t>(pos)] = echoHistR_[static_cast<size_t>(pos + 8)] = inR;
-  const int* tapL = &echoHistL_[static_cast<size_t>(pos + 1)];  // oldest first
-  const int* tapR = &echoHistR_[static_cast<size_t>(pos + 1)];
-  int sumL = 0, sumR = 0;
-  for (int k = 0; k < 7; ++k) {
-    const int coef = static_cast<int8_t>(regs[k * 16 + 0x0F]);
-    sumL += (tapL[k] * coef) >> 6;
-    sumR += (tapR[k] * coef) >> 6;
-  }
-  const int lastCoef = static_cast<int8_t>(regs[0x7F]);
-  sumL = static_cast<int16_t>(sumL) + ((tapL[7] * lastCoef) >> 6);
-  sumR = static_cast<int16_t>(sumR) + ((tapR[7] * lastCoef) >> 6);
+  echoHist_[static_cast<size_t>(2 * pos)] = echoHist_[static_cast<size_t>(2 * pos + 16)] =
+      static_cast<int16_t>(inL);
+  echoHist_[static_cast<size_t>(2 * pos + 1)] = echoHist_[static_cast<size_t>(2 * pos + 17)] =
+      static_cast<int16_t>(inR);
+  const FirSums sums = FirFilter(&echoHist_[static_cast<size_t>(2 * pos + 2)], firCoefficients_.data());
+  const int sumL = sums.left;
+  const int sumR = sums.right;
   const int outL = Clamp16(sumL) & ~1;
   const int outR = Clamp16(sumR) & ~1;
 

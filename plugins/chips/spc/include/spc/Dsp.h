@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace hibiki::spc {
@@ -89,6 +90,10 @@ class Dsp {
   // the position by pitch.
   void AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in);
   void RunEcho(const Mix& mix, int16_t& left, int16_t& right);
+  void SetFirCoefficient(int tap, uint8_t value) {
+    firCoefficients_[static_cast<size_t>(2 * tap)] = firCoefficients_[static_cast<size_t>(2 * tap + 1)] =
+        static_cast<int8_t>(value);
+  }
 
   uint8_t* ram_;
   std::array<uint8_t, 128> regs_{};
@@ -114,8 +119,8 @@ class Dsp {
   uint8_t kon_ = 0;
   uint8_t koff_ = 0;
 
-  std::array<int, 16> echoHistL_{};  // 8 entries per side, stored twice
-  std::array<int, 16> echoHistR_{};
+  std::array<int16_t, 32> echoHist_{};  // 8 (left, right) pairs, stored twice
+  std::array<int16_t, 16> firCoefficients_{};  // FIR tap k at 2k and 2k + 1, from C0..C7
   int echoHistPos_ = 0;
   int echoOffset_ = 0;
   int echoLength_ = 0;
