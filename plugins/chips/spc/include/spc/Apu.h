@@ -120,9 +120,12 @@ class Apu {
   uint8_t Alu(uint8_t a, uint8_t b);
   template <int kGroup, int kMode>
   void AluOp();
-  void TableCall(int row);       // TCALL n
-  void SetOrClearBit(int row);   // SET1 / CLR1 dp.bit
-  void BranchOnBit(int row);     // BBS / BBC dp.bit, rel
+  template <int kRow>
+  void TableCall();      // TCALL n
+  template <int kRow>
+  void SetOrClearBit();  // SET1 / CLR1 dp.bit
+  template <int kRow>
+  void BranchOnBit();    // BBS / BBC dp.bit, rel
 
   uint8_t Adc(uint8_t a, uint8_t b);
   uint8_t Sbc(uint8_t a, uint8_t b) { return Adc(a, static_cast<uint8_t>(~b)); }
@@ -134,6 +137,8 @@ class Apu {
 
   static const std::array<uint8_t, 64> kIplRom;
   static const std::array<uint8_t, 256> kCycles;
+  static constexpr uint8_t kCycleMask = 0x7F;
+  static constexpr uint8_t kSpecialOp = 0x80;
 
   std::array<uint8_t, 0x10000> ram_{};
   Dsp dsp_{ram_.data()};
