@@ -105,14 +105,17 @@ struct FirSums {
   int left, right;
 };
 
-// The echo FIR over eight (left, right) taps, oldest first: the first seven
-// products (each shifted on its own) wrap to 16 bits before the last is added.
-inline FirSums FirFilter(const int16_t* taps, const int16_t* coefficients) {
+// The echo FIR over eight (left, right) taps, oldest first: the seven older
+// pairs from history (14 values; the two after them are not read) and the
+// newest pair. The first seven products (each shifted on its own) wrap to 16
+// bits before the last is added.
+inline FirSums FirFilter(const int16_t* history, int newestL, int newestR, const int16_t* coefficients) {
 #if defined(__SSE2__)
   // The products are at most 15 x 8 bits: their low and high halves widen to
   // exact 32-bit products.
-  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps));
-  const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(taps + 8));
+  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(history));
+  __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(history + 8));
+  t1 = _mm_insert_epi16(_mm_insert_epi16(t1, newestL, 6), newestR, 7);
   const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients));
   const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + 8));
   const __m128i lo0 = _mm_mullo_epi16(t0, c0), hi0 = _mm_mulhi_epi16(t0, c0);
@@ -132,11 +135,11 @@ inline FirSums FirFilter(const int16_t* taps, const int16_t* coefficients) {
 #else
   int sumL = 0, sumR = 0;
   for (int k = 0; k < 7; ++k) {
-    sumL += (taps[2 * k] * coefficients[2 * k]) >> 6;
-    sumR += (taps[2 * k + 1] * coefficients[2 * k + 1]) >> 6;
+    sumL += (history[2 * k] * coefficients[2 * k]) >> 6;
+    sumR += (history[2 * k + 1] * coefficients[2 * k + 1]) >> 6;
   }
-  return {static_cast<int16_t>(sumL) + ((taps[14] * coefficients[14]) >> 6),
-          static_cast<int16_t>(sumR) + ((taps[15] * coefficients[15]) >> 6)};
+  return {static_cast<int16_t>(sumL) + ((newestL * coefficients[14]) >> 6),
+          static_cast<int16_t>(sumR) + ((newestR * coefficients[15]) >> 6)};
 #endif
 }
 
@@ -486,14 +489,17 @@ void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
   const int inR = static_cast<int16_t>(ram[addrR] | ram[(addrR + 1) & 0xFFFF] << 8) >> 1;
 
   // The history holds (left, right) pairs of 15-bit values, kept twice over so
-  // that the eight taps read it in one run, oldest first.
+  // that the eight taps read it in one run, oldest first; the newest pair is
+  // handed over apart from the stored history (reading back a pair just stored
+  // inside a wider load stalls the host CPU).
   const int pos = (echoHistPos_ + 1) & 7;
   echoHistPos_ = pos;
+  const FirSums sums = FirFilter(&echoHist_[static_cast<size_t>(2 * pos + 2)], inL, inR,
+                                 firCoefficients_.data());
   echoHist_[static_cast<size_t>(2 * pos)] = echoHist_[static_cast<size_t>(2 * pos + 16)] =
       static_cast<int16_t>(inL);
   echoHist_[static_cast<size_t>(2 * pos + 1)] = echoHist_[static_cast<size_t>(2 * pos + 17)] =
       static_cast<int16_t>(inR);
-  const FirSums sums = FirFilter(&echoHist_[static_cast<size_t>(2 * pos + 2)], firCoefficients_.data());
   const int sumL = sums.left;
   const int sumR = sums.right;
   const int outL = Clamp16(sumL) & ~1;
