@@ -256,17 +256,13 @@ void Apu::RunCpu(int64_t cycles) {
   sampleClock_ = cycles_;
 }
 
-[[gnu::noinline]] bool Apu::SkipTimerWait(uint8_t op) {
+[[gnu::noinline]] bool Apu::SkipTimerWait(uint8_t op, uint8_t dp) {
   // The loop "MOV A|X|Y,Tn ; BEQ back" reads a timer counter until it becomes
   // non-zero. Each pass takes 7 cycles and, while the counter reads 0, only
   // leaves the register at 0 with Z set: passes that surely read 0 are done at
   // once, exactly as the CPU would do them.
   constexpr int kPass = 7;
   constexpr int kReadCycles = 3;
-  // The loop's four bytes must be plain RAM (not I/O, not under the IPL ROM).
-  if (flagP_ || pc_ >= 0xFFB0 || static_cast<uint16_t>(pc_ - 0xED) < 0x13) return false;
-  const uint8_t dp = ram_[pc_ + 1];
-  if (dp < 0xFD || ram_[pc_ + 2] != 0xF0 || ram_[pc_ + 3] != 0xFC) return false;
   const int64_t passes = (sampleClock_ - cycles_) / kPass;
   if (passes < 2) return false;
   Timer& t = timers_[static_cast<size_t>(dp - 0xFD)];

@@ -508,7 +508,8 @@ void Apu::Execute() {
       }
       cycles_ = cycles;
       // MOV A|X|Y,dp may start a loop polling a timer.
-      if (SkipTimerWait(op)) {
+      uint8_t dp;
+      if (AtTimerPoll(dp) && SkipTimerWait(op, dp)) {
         cycles = cycles_;
         continue;
       }

@@ -65,7 +65,17 @@ class Apu {
   // Runs the instructions that complete within the current sample.
   void RunToSampleEnd();
   // Fast-forwards a loop polling a timer counter; false when not at one.
-  bool SkipTimerWait(uint8_t op);
+  // Whether the instruction at PC starts "MOV A|X|Y,Tn ; BEQ back", a loop
+  // polling timer counter Tn (dp 0xFD..0xFF), in four bytes of plain RAM (not
+  // I/O, not under the IPL ROM). Checked in line: most such loads are not one.
+  [[gnu::always_inline]] bool AtTimerPoll(uint8_t& dp) const {
+    if (flagP_ || pc_ >= 0xFFB0 || static_cast<uint16_t>(pc_ - 0xED) < 0x13) return false;
+    dp = ram_[pc_ + 1];
+    return dp >= 0xFD && ram_[pc_ + 2] == 0xF0 && ram_[pc_ + 3] == 0xFC;
+  }
+  // Fast-forwards such a loop (op is its load) by the passes that surely read
+  // 0; false when there are too few of them.
+  bool SkipTimerWait(uint8_t op, uint8_t dp);
   void CatchUpTimer(Timer& t);
   uint8_t ReadIo(int addr);
   void WriteIo(int addr, uint8_t value);
