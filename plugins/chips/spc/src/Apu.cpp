@@ -11,7 +11,9 @@ const std::array<uint8_t, 64> Apu::kIplRom = {
     0xF6, 0xDA, 0x00, 0xBA, 0xF4, 0xC4, 0xF4, 0xDD, 0x5D, 0xD0, 0xDB, 0x1F, 0x00, 0x00, 0xC0, 0xFF};
 
 // Base cycles per opcode (conditional branches add 2 when taken; SLEEP and
-// STOP halt and are counted as 2).
+// STOP halt and are counted as 2), in the low bits (kCycleMask). kSpecialOp
+// marks the opcodes the run loop looks at before running them: SLEEP, STOP
+// and MOV A|X|Y,dp (a possible timer poll).
 const std::array<uint8_t, 256> Apu::kCycles = {
 2, 8, 4, 5, 3, 4, 3, 6, 2, 6, 5, 4, 5, 4, 6, 8,
 2, 8, 4, 5, 4, 5, 5, 6, 5, 5, 6, 5, 2, 2, 4, 6,
@@ -27,8 +29,8 @@ const std::array<uint8_t, 256> Apu::kCycles = {
 2, 8, 4, 5, 4, 5, 5, 6, 5, 5, 5, 5, 2, 2, 3, 4,
 3, 8, 4, 5, 4, 5, 4, 7, 2, 5, 6, 4, 5, 2, 4, 9,
 2, 8, 4, 5, 5, 6, 6, 7, 4, 5, 5, 5, 2, 2, 6, 3,
-2, 8, 4, 5, 3, 4, 3, 6, 2, 4, 5, 3, 4, 3, 4, 2,
-2, 8, 4, 5, 4, 5, 5, 6, 3, 4, 5, 4, 2, 2, 4, 2,
+2, 8, 4, 5, 0x83, 4, 3, 6, 2, 4, 5, 0x83, 4, 3, 4, 0x82,
+2, 8, 4, 5, 4, 5, 5, 6, 0x83, 4, 5, 4, 2, 2, 4, 0x82,
 };
 
 Apu::Apu() { Reset(); }
@@ -254,17 +256,13 @@ void Apu::RunCpu(int64_t cycles) {
   sampleClock_ = cycles_;
 }
 
-[[gnu::noinline]] bool Apu::SkipTimerWait(uint8_t op) {
+[[gnu::noinline]] bool Apu::SkipTimerWait(uint8_t op, uint8_t dp) {
   // The loop "MOV A|X|Y,Tn ; BEQ back" reads a timer counter until it becomes
   // non-zero. Each pass takes 7 cycles and, while the counter reads 0, only
   // leaves the register at 0 with Z set: passes that surely read 0 are done at
   // once, exactly as the CPU would do them.
   constexpr int kPass = 7;
   constexpr int kReadCycles = 3;
-  // The loop's four bytes must be plain RAM (not I/O, not under the IPL ROM).
-  if (flagP_ || pc_ >= 0xFFB0 || static_cast<uint16_t>(pc_ - 0xED) < 0x13) return false;
-  const uint8_t dp = ram_[pc_ + 1];
-  if (dp < 0xFD || ram_[pc_ + 2] != 0xF0 || ram_[pc_ + 3] != 0xFC) return false;
   const int64_t passes = (sampleClock_ - cycles_) / kPass;
   if (passes < 2) return false;
   Timer& t = timers_[static_cast<size_t>(dp - 0xFD)];

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hibiki::spc {
 namespace {
@@ -96,6 +101,48 @@ inline int BrrFilter(int filter, int p1, int p2) {
   }
 }
 
+struct FirSums {
+  int left, right;
+};
+
+// The echo FIR over eight (left, right) taps, oldest first: the seven older
+// pairs from history (14 values; the two after them are not read) and the
+// newest pair. The first seven products (each shifted on its own) wrap to 16
+// bits before the last is added.
+inline FirSums FirFilter(const int16_t* history, int newestL, int newestR, const int16_t* coefficients) {
+#if defined(__SSE2__)
+  // The products are at most 15 x 8 bits: their low and high halves widen to
+  // exact 32-bit products.
+  const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(history));
+  __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(history + 8));
+  t1 = _mm_insert_epi16(_mm_insert_epi16(t1, newestL, 6), newestR, 7);
+  const __m128i c0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients));
+  const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coefficients + 8));
+  const __m128i lo0 = _mm_mullo_epi16(t0, c0), hi0 = _mm_mulhi_epi16(t0, c0);
+  const __m128i lo1 = _mm_mullo_epi16(t1, c1), hi1 = _mm_mulhi_epi16(t1, c1);
+  const __m128i p01 = _mm_srai_epi32(_mm_unpacklo_epi16(lo0, hi0), 6);  // taps 0, 1
+  const __m128i p23 = _mm_srai_epi32(_mm_unpackhi_epi16(lo0, hi0), 6);  // taps 2, 3
+  const __m128i p45 = _mm_srai_epi32(_mm_unpacklo_epi16(lo1, hi1), 6);  // taps 4, 5
+  const __m128i p67 = _mm_srai_epi32(_mm_unpackhi_epi16(lo1, hi1), 6);  // taps 6, 7
+  // Taps 0..6: lanes 0, 1 of p67 hold tap 6.
+  __m128i sum = _mm_add_epi32(_mm_add_epi32(p01, p23), p45);
+  sum = _mm_add_epi32(sum, _mm_unpackhi_epi64(sum, sum));
+  sum = _mm_add_epi32(sum, p67);
+  const __m128i last = _mm_unpackhi_epi64(p67, p67);
+  return {static_cast<int16_t>(_mm_cvtsi128_si32(sum)) + _mm_cvtsi128_si32(last),
+          static_cast<int16_t>(_mm_cvtsi128_si32(_mm_srli_si128(sum, 4))) +
+              _mm_cvtsi128_si32(_mm_srli_si128(last, 4))};
+#else
+  int sumL = 0, sumR = 0;
+  for (int k = 0; k < 7; ++k) {
+    sumL += (history[2 * k] * coefficients[2 * k]) >> 6;
+    sumR += (history[2 * k + 1] * coefficients[2 * k + 1]) >> 6;
+  }
+  return {static_cast<int16_t>(sumL) + ((newestL * coefficients[14]) >> 6),
+          static_cast<int16_t>(sumR) + ((newestR * coefficients[15]) >> 6)};
+#endif
+}
+
 }  // namespace
 
 Dsp::Dsp(uint8_t* ram64k) : ram_(ram64k) { Reset(); }
@@ -110,9 +157,11 @@ void Dsp::Reset() {
   noise_ = 0x4000;
   everyOtherSample_ = true;
   newKon_ = kon_ = koff_ = 0;
-  prevOutput_ = 0;
   echoHist_ = {};
+  firCoefficients_ = {};
   echoHistPos_ = 0;
+  settled_ = 0;
+  registersWritten_ = true;
   echoOffset_ = 0;
   echoLength_ = 0;
 }
@@ -125,6 +174,7 @@ void Dsp::Load(const uint8_t* regs) {
   // with theirs.
   counter_ = 116;
   std::copy(regs, regs + 128, regs_.begin());
+  for (int k = 0; k < 8; ++k) SetFirCoefficient(k, regs_[static_cast<size_t>(k * 16 + 0x0F)]);
   // A dumped KON is still pending: it starts its voices on the first poll.
   newKon_ = regs_[kKon];
   koff_ = regs_[kKoff];
@@ -136,8 +186,11 @@ void Dsp::Load(const uint8_t* regs) {
 
 void Dsp::Write(uint8_t addr, uint8_t value) {
   addr &= 0x7F;
+  registersWritten_ = true;
   regs_[addr] = value;
-  if (addr == kKon) {
+  if ((addr & 0x0F) == 0x0F) {
+    SetFirCoefficient(addr >> 4, value);
+  } else if (addr == kKon) {
     newKon_ = value;
   } else if (addr == kEndx) {
     regs_[kEndx] = 0;  // any write clears every end flag
@@ -312,30 +365,43 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
   v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
 }
 
+[[gnu::always_inline]] inline int Dsp::ModulatorOutput(int vi, const SampleInputs& in) const {
+  // The previous voice's output of this sample; a silent voice outputs 0.
+  const int prev = vi - 1;
+  return ((in.silent >> prev) & 1) ? 0 : voices_[static_cast<size_t>(prev)].output;
+}
+
+void Dsp::RunIdleVoices(uint8_t idle, const SampleInputs& in) {
+  // Their end flags are already set: running their samples could only set those
+  // flags again, so nothing observable is left to do until they are keyed on.
+  for (unsigned m = idle; m != 0; m &= m - 1) {
+    const int vi = std::countr_zero(m);
+    Voice& v = voices_[static_cast<size_t>(vi)];
+    v.output = 0;
+    v.step = 0;
+    regs_[static_cast<size_t>(vi * 16 + kEnvx)] = 0;
+    regs_[static_cast<size_t>(vi * 16 + kOutx)] = 0;
+  }
+  for (unsigned m = idle & in.kon; m != 0; m &= m - 1) {
+    const int vi = std::countr_zero(m);
+    Voice& v = voices_[static_cast<size_t>(vi)];
+    v.konDelay = 5;
+    v.phase = EnvPhase::Attack;
+    silentVoices_ = static_cast<uint8_t>(silentVoices_ & ~(1 << vi));
+  }
+}
+
 [[gnu::always_inline]] inline void Dsp::RunSilentVoice(int vi, const SampleInputs& in) {
+  // The sample runs on unheard: it still sets the end flag and feeds the
+  // decoder's history.
   Voice& v = voices_[static_cast<size_t>(vi)];
   uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   const int vbit = 1 << vi;
   v.output = 0;
   vr[kEnvx] = 0;
   vr[kOutx] = 0;
-  if (regs_[kEndx] & vbit) {
-    // Its end flag is already set: running its sample could only set that
-    // flag again, so nothing observable is left to do until it is keyed on.
-    v.step = 0;
-    prevOutput_ = 0;
-    if (in.kon & vbit) {
-      v.konDelay = 5;
-      v.phase = EnvPhase::Attack;
-      silentVoices_ = static_cast<uint8_t>(silentVoices_ & ~vbit);
-    }
-    return;
-  }
-  // The sample runs on unheard: it still sets the end flag and feeds the
-  // decoder's history.
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-  if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
-  prevOutput_ = 0;
+  if (in.pmon & vbit) pitch += ((ModulatorOutput(vi, in) >> 5) * pitch) >> 10;
   // Unheard, the block header matters only to the decoder.
   if (v.interpPos >= 0x4000) v.brrHeader = ram_[v.brrAddr];
   v.step = pitch;
@@ -353,7 +419,7 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   const int vbit = 1 << vi;
 
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
-  if (in.pmon & vbit) pitch += ((prevOutput_ >> 5) * pitch) >> 10;
+  if (in.pmon & vbit) pitch += ((ModulatorOutput(vi, in) >> 5) * pitch) >> 10;
 
   if (v.konDelay) {
     if (v.konDelay == 5) {
@@ -382,7 +448,6 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
     output = ((output * v.env) >> 11) & ~1;
   }
   v.output = output;
-  prevOutput_ = output;
 
   vr[kEnvx] = static_cast<uint8_t>(v.env >> 4);
   vr[kOutx] = static_cast<uint8_t>(output >> 8);
@@ -415,51 +480,57 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
 }
 
 void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
-  const int addr = (regs_[kEsa] * 0x100 + echoOffset_) & 0xFFFF;
-  // The history is kept twice over so that the eight taps read it in one run.
-  echoHistPos_ = (echoHistPos_ + 1) & 7;
-  std::array<int, 2>& newest = echoHist_[static_cast<size_t>(echoHistPos_)];
-  for (size_t ch = 0; ch < 2; ++ch) {
-    const int a = (addr + static_cast<int>(ch) * 2) & 0xFFFF;
-    newest[ch] = static_cast<int16_t>(ram_[a] | ram_[(a + 1) & 0xFFFF] << 8) >> 1;
-  }
-  echoHist_[static_cast<size_t>(echoHistPos_ + 8)] = newest;
-  const std::array<int, 2>* taps = &echoHist_[static_cast<size_t>(echoHistPos_ + 1)];  // oldest first
-  int sumL = 0, sumR = 0;
-  for (size_t k = 0; k < 7; ++k) {
-    const int coef = static_cast<int8_t>(regs_[k * 16 + 0x0F]);
-    sumL += (taps[k][0] * coef) >> 6;
-    sumR += (taps[k][1] * coef) >> 6;
-  }
-  const int lastCoef = static_cast<int8_t>(regs_[0x7F]);
-  sumL = static_cast<int16_t>(sumL) + ((taps[7][0] * lastCoef) >> 6);
-  sumR = static_cast<int16_t>(sumR) + ((taps[7][1] * lastCoef) >> 6);
-  const int out[2] = {Clamp16(sumL) & ~1, Clamp16(sumR) & ~1};
+  uint8_t* const ram = ram_;
+  const uint8_t* const regs = regs_.data();
+  const int addr = (regs[kEsa] * 0x100 + echoOffset_) & 0xFFFF;
+  // The four bytes of this echo frame; only a frame at the very top of RAM wraps.
+  const int addrR = (addr + 2) & 0xFFFF;
+  const int inL = static_cast<int16_t>(ram[addr] | ram[(addr + 1) & 0xFFFF] << 8) >> 1;
+  const int inR = static_cast<int16_t>(ram[addrR] | ram[(addrR + 1) & 0xFFFF] << 8) >> 1;
 
-  const int mvolL = static_cast<int8_t>(regs_[kMvolL]), mvolR = static_cast<int8_t>(regs_[kMvolR]);
-  int mixedL = (mix.mainL * mvolL) >> 7;
-  int mixedR = (mix.mainR * mvolR) >> 7;
-  if (echoEnabled_) {
-    mixedL += (out[0] * static_cast<int8_t>(regs_[kEvolL])) >> 7;
-    mixedR += (out[1] * static_cast<int8_t>(regs_[kEvolR])) >> 7;
-  }
-  mixedL = Clamp16(mixedL);
-  mixedR = Clamp16(mixedR);
-  if (regs_[kFlg] & 0x40) mixedL = mixedR = 0;
+  // The history holds (left, right) pairs of 15-bit values, kept twice over so
+  // that the eight taps read it in one run, oldest first; the newest pair is
+  // handed over apart from the stored history (reading back a pair just stored
+  // inside a wider load stalls the host CPU).
+  const int pos = (echoHistPos_ + 1) & 7;
+  echoHistPos_ = pos;
+  const FirSums sums = FirFilter(&echoHist_[static_cast<size_t>(2 * pos + 2)], inL, inR,
+                                 firCoefficients_.data());
+  echoHist_[static_cast<size_t>(2 * pos)] = echoHist_[static_cast<size_t>(2 * pos + 16)] =
+      static_cast<int16_t>(inL);
+  echoHist_[static_cast<size_t>(2 * pos + 1)] = echoHist_[static_cast<size_t>(2 * pos + 17)] =
+      static_cast<int16_t>(inR);
+  const int sumL = sums.left;
+  const int sumR = sums.right;
+  const int outL = Clamp16(sumL) & ~1;
+  const int outR = Clamp16(sumR) & ~1;
 
-  if (!(regs_[kFlg] & 0x20)) {
-    const int efb = static_cast<int8_t>(regs_[kEfb]);
-    const int echoIn[2] = {mix.echoL, mix.echoR};
-    for (int ch = 0; ch < 2; ++ch) {
-      const int e = Clamp16(echoIn[ch] + ((out[ch] * efb) >> 7)) & ~1;
-      const int a = (addr + ch * 2) & 0xFFFF;
-      ram_[a] = static_cast<uint8_t>(e);
-      ram_[(a + 1) & 0xFFFF] = static_cast<uint8_t>(e >> 8);
+  const uint8_t flg = regs[kFlg];
+  int mixedL = 0, mixedR = 0;
+  if (!(flg & 0x40)) {
+    mixedL = (mix.mainL * static_cast<int8_t>(regs[kMvolL])) >> 7;
+    mixedR = (mix.mainR * static_cast<int8_t>(regs[kMvolR])) >> 7;
+    if (echoEnabled_) {
+      mixedL += (outL * static_cast<int8_t>(regs[kEvolL])) >> 7;
+      mixedR += (outR * static_cast<int8_t>(regs[kEvolR])) >> 7;
     }
+    mixedL = Clamp16(mixedL);
+    mixedR = Clamp16(mixedR);
   }
-  if (echoOffset_ == 0) echoLength_ = (regs_[kEdl] & 0x0F) * 0x800;
-  echoOffset_ += 4;
-  if (echoOffset_ >= echoLength_) echoOffset_ = 0;
+
+  if (!(flg & 0x20)) {
+    const int efb = static_cast<int8_t>(regs[kEfb]);
+    const int eL = Clamp16(mix.echoL + ((outL * efb) >> 7)) & ~1;
+    const int eR = Clamp16(mix.echoR + ((outR * efb) >> 7)) & ~1;
+    ram[addr] = static_cast<uint8_t>(eL);
+    ram[(addr + 1) & 0xFFFF] = static_cast<uint8_t>(eL >> 8);
+    ram[addrR] = static_cast<uint8_t>(eR);
+    ram[(addrR + 1) & 0xFFFF] = static_cast<uint8_t>(eR >> 8);
+  }
+  int offset = echoOffset_;
+  if (offset == 0) echoLength_ = (regs[kEdl] & 0x0F) * 0x800;
+  offset += 4;
+  echoOffset_ = offset >= echoLength_ ? 0 : offset;
 
   left = static_cast<int16_t>(reverseStereo_ ? mixedR : mixedL);
   right = static_cast<int16_t>(reverseStereo_ ? mixedL : mixedR);
@@ -490,17 +561,38 @@ void Dsp::RunSample(int16_t& left, int16_t& right) {
   in.softReset = (regs_[kFlg] & 0x80) != 0;
   in.dirBase = regs_[kDir] * 0x100;
 
+  // A released voice at level 0 outputs 0 and adds nothing to the mix; its
+  // envelope stays at 0 whatever the keys do short of a key-on. The voices
+  // heard run first, in order (the mix clamps as it goes); each voice touches
+  // only its own end flag, and pitch modulation reads the previous voice's
+  // output through the silent mask, so the silent ones may follow.
+  const uint8_t silent = silentVoices_;
+  in.silent = silent;
+  const auto idle = static_cast<uint8_t>(silent & regs_[kEndx]);
   Mix mix;
-  prevOutput_ = 0;
-  for (int v = 0; v < kVoices; ++v) {
-    // A released voice at level 0 outputs 0 and adds nothing to the mix; its
-    // envelope stays at 0 whatever the keys do short of a key-on.
-    if ((silentVoices_ >> v) & 1) {
-      RunSilentVoice(v, in);
+  for (unsigned m = static_cast<uint8_t>(~silent); m != 0; m &= m - 1)
+    RunVoice(std::countr_zero(m), in, mix);
+  const auto running = static_cast<uint8_t>(silent & ~idle);
+  // A silent voice whose sample runs on only steps its position until it
+  // reaches the next group, as long as nothing it reads has changed: no
+  // register written since the last sample (pitch, modulation, source, ENVX
+  // and OUTX, which it holds at 0), no key-on, no pitch modulation, and it
+  // took the whole silent step last time (so its output and step are current).
+  const bool written = registersWritten_;
+  registersWritten_ = false;
+  uint8_t settled = written ? 0 : static_cast<uint8_t>(settled_ & running & ~(in.kon | in.pmon));
+  for (unsigned m = running; m != 0; m &= m - 1) {
+    const int vi = std::countr_zero(m);
+    Voice& v = voices_[static_cast<size_t>(vi)];
+    if (((settled >> vi) & 1) && v.interpPos < 0x4000) {
+      v.interpPos = std::min(v.interpPos + v.step, 0x7FFF);
     } else {
-      RunVoice(v, in, mix);
+      RunSilentVoice(vi, in);
+      settled = static_cast<uint8_t>(settled | 1 << vi);
     }
   }
+  settled_ = settled;
+  if (idle) RunIdleVoices(idle, in);
   RunEcho(mix, left, right);
 }
 

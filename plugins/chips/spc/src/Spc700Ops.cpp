@@ -80,33 +80,35 @@ inline void Apu::AluOp() {
   case (g) * 0x20 + 0x17: AluOp<g, 0x17>(); break; \
   case (g) * 0x20 + 0x18: AluOp<g, 0x18>(); break; \
   case (g) * 0x20 + 0x19: AluOp<g, 0x19>(); break;
-#define HIBIKI_BIT_ROW(r)                              \
-  case (r) * 0x10 + 0x01: TableCall(r); break;         \
-  case (r) * 0x10 + 0x02: SetOrClearBit(r); break;     \
-  case (r) * 0x10 + 0x03: BranchOnBit(r); break;
+#define HIBIKI_BIT_ROW(r)                                 \
+  case (r) * 0x10 + 0x01: TableCall<r>(); break;          \
+  case (r) * 0x10 + 0x02: SetOrClearBit<r>(); break;      \
+  case (r) * 0x10 + 0x03: BranchOnBit<r>(); break;
 
-void Apu::TableCall(int row) {
+template <int kRow>
+inline void Apu::TableCall() {
   Push(static_cast<uint8_t>(pc_ >> 8));
   Push(static_cast<uint8_t>(pc_));
-  const uint16_t vec = static_cast<uint16_t>(0xFFDE - 2 * row);
-  pc_ = static_cast<uint16_t>(Read(vec) | Read(static_cast<uint16_t>(vec + 1)) << 8);
+  constexpr uint16_t kVector = static_cast<uint16_t>(0xFFDE - 2 * kRow);
+  pc_ = static_cast<uint16_t>(Read(kVector) | Read(kVector + 1) << 8);
 }
 
-void Apu::SetOrClearBit(int row) {
+template <int kRow>
+inline void Apu::SetOrClearBit() {
   const uint16_t addr = Dp(Fetch());
-  const uint8_t mask = static_cast<uint8_t>(1 << (row >> 1));
+  constexpr auto kMask = static_cast<uint8_t>(1 << (kRow >> 1));
   const uint8_t v = Read(addr);
-  Write(addr, (row & 1) ? static_cast<uint8_t>(v & ~mask) : static_cast<uint8_t>(v | mask));
+  Write(addr, (kRow & 1) ? static_cast<uint8_t>(v & ~kMask) : static_cast<uint8_t>(v | kMask));
 }
 
-void Apu::BranchOnBit(int row) {
+template <int kRow>
+inline void Apu::BranchOnBit() {
   const uint8_t v = Read(Dp(Fetch()));
-  const bool set = (v >> (row >> 1)) & 1;
-  Branch((row & 1) ? !set : set);
+  const bool set = (v >> (kRow >> 1)) & 1;
+  Branch((kRow & 1) ? !set : set);
 }
 
 [[gnu::always_inline]] inline void Apu::Dispatch(uint8_t op) {
-  cycles_ += kCycles[op];
 
   auto memBit = [this](uint16_t& addr) -> int {
     const uint16_t w = Fetch16();
@@ -466,26 +468,58 @@ void Apu::BranchOnBit(int row) {
 #undef HIBIKI_ALU_ROW_PAIR
 #undef HIBIKI_BIT_ROW
 
-void Apu::Execute() { Dispatch(Fetch()); }
+void Apu::Execute() {
+  const uint8_t op = Fetch();
+  cycles_ += kCycles[op] & kCycleMask;
+  Dispatch(op);
+}
 
 [[gnu::always_inline]] inline void Apu::RunToSampleEnd() {
   // An instruction belongs to this sample when it completes within it: its
-  // memory writes land on its last cycles.
-  while (!halted_) {
+  // memory writes land on its last cycles. SLEEP, STOP and the loads that may
+  // start a timer poll are marked in the cycle table, so the common
+  // instruction costs one test for all of them.
+  const int64_t sampleEnd = sampleClock_;
+  int64_t cycles = cycles_;
+  for (;;) {
     // Code from 0x0100 up to the IPL ROM region is plain RAM, the usual case.
     const bool plainRam = static_cast<uint16_t>(pc_ - 0x100) < 0xFFC0 - 0x100;
     const uint8_t op = plainRam ? ram_[pc_] : PeekOpcode();
-    const int64_t end = cycles_ + kCycles[op];
-    if (end > sampleClock_) break;
-    // MOV A|X|Y,dp may start a loop polling a timer.
-    if ((op == 0xE4 || op == 0xF8 || op == 0xEB) && SkipTimerWait(op)) continue;
-    if (!plainRam && static_cast<uint16_t>(pc_ - 0xF0) < 0x10) {
-      Dispatch(Fetch());  // code in the I/O page: the fetch is a register read
-    } else {
-      ++pc_;  // the opcode already peeked is what a fetch would read
-      Dispatch(op);
+    const uint8_t info = kCycles[op];
+    const int64_t end = cycles + (info & kCycleMask);
+    if (end > sampleEnd) break;
+    if (!plainRam && static_cast<uint16_t>(pc_ - 0xF0) < 0x10) [[unlikely]] {
+      // Code in the I/O page: the fetch is a register read, and what it reads
+      // is the instruction run (no timer poll is taken for one here).
+      cycles_ = cycles;
+      const uint8_t fetched = Fetch();
+      cycles_ += kCycles[fetched] & kCycleMask;
+      Dispatch(fetched);
+      if (halted_) return;
+      cycles = cycles_;
+      continue;
     }
+    if (info & kSpecialOp) [[unlikely]] {
+      if (op == 0xEF || op == 0xFF) {  // SLEEP, STOP: the CPU stops here
+        cycles_ = end;
+        ++pc_;
+        Dispatch(op);
+        return;
+      }
+      cycles_ = cycles;
+      // MOV A|X|Y,dp may start a loop polling a timer.
+      uint8_t dp;
+      if (AtTimerPoll(dp) && SkipTimerWait(op, dp)) {
+        cycles = cycles_;
+        continue;
+      }
+    }
+    cycles_ = end;
+    ++pc_;  // the opcode already peeked is what a fetch would read
+    Dispatch(op);
+    cycles = cycles_;
   }
+  cycles_ = cycles;
 }
 
 void Apu::Generate(int16_t* stereo, size_t frames) {

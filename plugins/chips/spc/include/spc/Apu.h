@@ -65,7 +65,17 @@ class Apu {
   // Runs the instructions that complete within the current sample.
   void RunToSampleEnd();
   // Fast-forwards a loop polling a timer counter; false when not at one.
-  bool SkipTimerWait(uint8_t op);
+  // Whether the instruction at PC starts "MOV A|X|Y,Tn ; BEQ back", a loop
+  // polling timer counter Tn (dp 0xFD..0xFF), in four bytes of plain RAM (not
+  // I/O, not under the IPL ROM). Checked in line: most such loads are not one.
+  [[gnu::always_inline]] bool AtTimerPoll(uint8_t& dp) const {
+    if (flagP_ || pc_ >= 0xFFB0 || static_cast<uint16_t>(pc_ - 0xED) < 0x13) return false;
+    dp = ram_[pc_ + 1];
+    return dp >= 0xFD && ram_[pc_ + 2] == 0xF0 && ram_[pc_ + 3] == 0xFC;
+  }
+  // Fast-forwards such a loop (op is its load) by the passes that surely read
+  // 0; false when there are too few of them.
+  bool SkipTimerWait(uint8_t op, uint8_t dp);
   void CatchUpTimer(Timer& t);
   uint8_t ReadIo(int addr);
   void WriteIo(int addr, uint8_t value);
@@ -120,9 +130,12 @@ class Apu {
   uint8_t Alu(uint8_t a, uint8_t b);
   template <int kGroup, int kMode>
   void AluOp();
-  void TableCall(int row);       // TCALL n
-  void SetOrClearBit(int row);   // SET1 / CLR1 dp.bit
-  void BranchOnBit(int row);     // BBS / BBC dp.bit, rel
+  template <int kRow>
+  void TableCall();      // TCALL n
+  template <int kRow>
+  void SetOrClearBit();  // SET1 / CLR1 dp.bit
+  template <int kRow>
+  void BranchOnBit();    // BBS / BBC dp.bit, rel
 
   uint8_t Adc(uint8_t a, uint8_t b);
   uint8_t Sbc(uint8_t a, uint8_t b) { return Adc(a, static_cast<uint8_t>(~b)); }
@@ -134,6 +147,8 @@ class Apu {
 
   static const std::array<uint8_t, 64> kIplRom;
   static const std::array<uint8_t, 256> kCycles;
+  static constexpr uint8_t kCycleMask = 0x7F;
+  static constexpr uint8_t kSpecialOp = 0x80;
 
   std::array<uint8_t, 0x10000> ram_{};
   Dsp dsp_{ram_.data()};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace hibiki::spc {
@@ -69,6 +70,7 @@ class Dsp {
   struct SampleInputs {
     uint8_t pmon = 0, non = 0, eon = 0;
     uint8_t audible = 0xFF;  // voices mixed in (not muted by the player)
+    uint8_t silent = 0;      // voices silent at the start of the sample
     uint8_t kon = 0, koff = 0;  // non-zero only on the samples that poll them
     bool softReset = false;
     int dirBase = 0;
@@ -80,10 +82,18 @@ class Dsp {
   void RunVoice(int v_index, const SampleInputs& in, Mix& mix);
   // A released voice at level 0: only its sample runs on.
   void RunSilentVoice(int v_index, const SampleInputs& in);
+  // Silent voices whose end flag is set: only a key-on changes them.
+  void RunIdleVoices(uint8_t idle, const SampleInputs& in);
+  // The output of the voice before v_index (1..7) on this sample.
+  int ModulatorOutput(int v_index, const SampleInputs& in) const;
   // Decodes the next group when due, follows block ends and loops, and steps
   // the position by pitch.
   void AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in);
   void RunEcho(const Mix& mix, int16_t& left, int16_t& right);
+  void SetFirCoefficient(int tap, uint8_t value) {
+    firCoefficients_[static_cast<size_t>(2 * tap)] = firCoefficients_[static_cast<size_t>(2 * tap + 1)] =
+        static_cast<int8_t>(value);
+  }
 
   uint8_t* ram_;
   std::array<uint8_t, 128> regs_{};
@@ -91,6 +101,11 @@ class Dsp {
   // Bit v: voice v is released at level 0 and not being keyed on (it only runs
   // its sample); kept up to date by the voice's own step.
   uint8_t silentVoices_ = 0xFF;
+  // Bit v: voice v took the whole silent step on the last sample (its output,
+  // ENVX, OUTX are 0 and its step is its pitch). Registers change only through
+  // Write, which sets registersWritten_.
+  uint8_t settled_ = 0;
+  bool registersWritten_ = true;
   Interpolation interp_ = Interpolation::Gaussian;
   uint8_t muteMask_ = 0;
   bool echoEnabled_ = true;
@@ -103,9 +118,9 @@ class Dsp {
   uint8_t newKon_ = 0;
   uint8_t kon_ = 0;
   uint8_t koff_ = 0;
-  int prevOutput_ = 0;        // output of the previous voice, for pitch modulation
 
-  std::array<std::array<int, 2>, 16> echoHist_{};  // 8 entries, stored twice
+  std::array<int16_t, 32> echoHist_{};  // 8 (left, right) pairs, stored twice
+  std::array<int16_t, 16> firCoefficients_{};  // FIR tap k at 2k and 2k + 1, from C0..C7
   int echoHistPos_ = 0;
   int echoOffset_ = 0;
   int echoLength_ = 0;
