@@ -186,6 +186,22 @@ TEST_F(MainPlayerTest, GuardsHoldCommandsOff) {
   EXPECT_TRUE(sdGetMute(5));
 }
 
+TEST_F(MainPlayerTest, AsioSetupCommandStopsAndOpensTheWindowAsAModalDialog) {
+  player_->PlayFile((dir_ / "a.mdx").string());
+  ASSERT_TRUE(sdIsPlaying());
+  bool modal = false;
+  bool stopped = false;
+  host_->SetAsioSetupHandler([&] {
+    modal = window_.ModalDialogOpen();
+    stopped = sdIsStopped();
+  });
+  commands_->Execute(727);
+  EXPECT_EQ(host_->AsioSetupShown(), 1);
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(window_.ModalDialogOpen());
+}
+
 TEST_F(MainPlayerTest, DefaultKeys) {
   EXPECT_EQ(keys_->KeyDown('1', false, false, false), TKeyResult::Command);
   EXPECT_TRUE(sdGetMute(0));
