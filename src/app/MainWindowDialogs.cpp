@@ -10,7 +10,7 @@
 #include "app/SetupDialog.h"
 #include "app/SkinFileDialog.h"
 #include "app/VisSetupDialog.h"
-#include "engine/driver/SndDrv.h"
+#include "engine/output/OutputLockGuard.h"
 #include "files/Catalog.h"
 #include "files/MainFileCtl.h"
 #include "gfx/Skin.h"
@@ -47,9 +47,14 @@ void TMain::ReloadSkin() {
     host_.ShowMessage(error, "Hibiki.exe");
     return;
   }
-  if (display_) display_->StopVisualiser();
-  display_ = std::move(fresh);
-  display_->StartVisualiser();
+  {
+    // The renderer hands snapshots to the visualiser under the output lock, so
+    // the old one goes while no block is being rendered.
+    OutputLockGuard lock;
+    if (display_) display_->StopVisualiser();
+    display_ = std::move(fresh);
+    display_->StartVisualiser();
+  }
   update();
 }
 
@@ -61,7 +66,9 @@ void TMain::ShowCatalogCompress() {
 void TMain::ShowVisualSetup() {
   TVisSetupDialog dialog(host_, SettingsFilePath(), this);
   if (dialog.exec() != QDialog::Accepted || !display_) return;
-  // The visualiser starts again with the new frame rate and drawing settings.
+  // The visualiser starts again with the new frame rate and drawing settings
+  // (between two rendered blocks, see ReloadSkin).
+  OutputLockGuard lock;
   display_->StopVisualiser();
   display_->StartVisualiser();
 }
