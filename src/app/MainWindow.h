@@ -15,7 +15,9 @@
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
 #include "ui/core/MainPlayer.h"
+#include "ui/core/PopupMenus.h"
 
+class QMenu;
 class QTimer;
 
 namespace hibiki {
@@ -84,8 +86,11 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void ShowPopupMenu(int32_t command) override;
   void OpenKeySetup() override;
   void ShowAbout() override;
+  void ShowCatalogCompress() override;
+  void ShowVisualSetup() override;
+  void ShowSetup() override;
   void SelectSkin() override;
-  void ShowAsioSetup() override;
+  void ReloadSkin() override;
   void OpenHelp(const std::string& path) override;
   void CloseMainWindow() override;
   void ApplyCompactMode() override;
@@ -128,6 +133,7 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void PanelPress(QMouseEvent* event, const QPoint& p);
   void OpenParam(const std::string& path);
   void Splash(const std::string& line);
+  void FillMenu(QMenu& menu, const TPopupMenu& items);
 
   TMainOptions options_;
   TQtUiHost host_;

@@ -11,6 +11,7 @@
 #include "app/FileListView.h"
 #include "app/FloatingFileWindow.h"
 #include "app/MainWindow.h"
+#include "app/ProgramCursor.h"
 #include "app/MainDisplay.h"
 #include "app/MainWindowFlags.h"
 #include "app/SingleInstance.h"
@@ -168,6 +169,8 @@ void TMain::Startup() {
   };
   TermLog("SetNowParams", "");
   TermLog("SetMouseCursor", "");
+  setCursor(ProgramCursor(InstallFolder()));
+  listView_->setCursor(cursor());
   TermLog("SetWindowOr", "");
   flags_->modalDialogOpen = false;
   flags_->playStarting = false;

@@ -7,6 +7,9 @@
 #include <QMimeData>
 #include <QTimer>
 
+#include "app/AsioSetupDialog.h"
+#include "engine/driver/SndDrv.h"
+#include "engine/output/PCMOut.h"
 #include "util/TermLog.h"
 
 namespace hibiki::app {
@@ -86,6 +89,14 @@ void TQtUiHost::SetClipboardText(const std::string& text, const std::string& htm
 }
 
 std::string TQtUiHost::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void TQtUiHost::ShowAsioSetup() {
+  if (quiet_) {
+    TermLog("ShowAsioSetup", "(quiet)");
+    return;
+  }
+  app::ShowAsioSetup(sdPCMOut().Asio(), owner_);
+}
 
 uint64_t TQtUiHost::NowMs() const { return static_cast<uint64_t>(clock_.elapsed()); }
 

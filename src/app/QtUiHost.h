@@ -34,6 +34,7 @@ class TQtUiHost final : public IUiHost {
   void ShowInformation(const std::string& text) override;
   void SetClipboardText(const std::string& text, const std::string& html) override;
   std::string ClipboardText() override;
+  void ShowAsioSetup() override;
   uint64_t NowMs() const override;
 
  private:

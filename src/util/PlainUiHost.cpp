@@ -98,6 +98,11 @@ std::string PlainUiHost::ClipboardText() {
   return clipboard_;
 }
 
+void PlainUiHost::ShowAsioSetup() {
+  ++asioSetupShown_;
+  if (asioSetup_) asioSetup_();
+}
+
 uint64_t PlainUiHost::NowMs() const {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count());

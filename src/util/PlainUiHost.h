@@ -33,7 +33,12 @@ class PlainUiHost final : public IUiHost {
   void ShowInformation(const std::string& text) override;
   void SetClipboardText(const std::string& text, const std::string& html) override;
   std::string ClipboardText() override;
+  void ShowAsioSetup() override;
   uint64_t NowMs() const override;
+
+  // What showing the low-latency settings window does (tests); counted either way.
+  void SetAsioSetupHandler(std::function<void()> handler) { asioSetup_ = std::move(handler); }
+  int AsioSetupShown() const { return asioSetupShown_; }
 
   // Event loop of the calling thread.
   void ProcessPending();  // posted functions and due timers, without waiting
@@ -62,6 +67,8 @@ class PlainUiHost final : public IUiHost {
   std::string clipboard_;
   bool quiet_ = false;
   Confirm confirmAnswer_ = Confirm::Yes;
+  std::function<void()> asioSetup_;
+  int asioSetupShown_ = 0;
   Clock::time_point start_;
 };
 

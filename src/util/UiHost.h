@@ -45,6 +45,10 @@ class IUiHost {
   virtual void SetClipboardText(const std::string& text, const std::string& html) = 0;
   virtual std::string ClipboardText() = 0;
 
+  // The low-latency output settings window (driver, output channels, latency
+  // buffer); returns once it has closed. A host without windows shows nothing.
+  virtual void ShowAsioSetup() = 0;
+
   // Monotonic milliseconds.
   virtual uint64_t NowMs() const = 0;
 };

@@ -22,8 +22,17 @@ namespace {
 struct RecordingWindow final : IMainWindowCommands {
   int closes = 0;
   std::vector<int32_t> menus;
+  // The windows opened, each with whether ModalDialogOpen was set meanwhile.
+  std::vector<std::pair<std::string, bool>> windows;
+  const TPlayerWindowFlags* flags = nullptr;
   void CloseMainWindow() override { ++closes; }
   void ShowPopupMenu(int32_t command) override { menus.push_back(command); }
+  void Opened(const char* name) { windows.emplace_back(name, flags != nullptr && flags->ModalDialogOpen()); }
+  void ShowAbout() override { Opened("about"); }
+  void ShowCatalogCompress() override { Opened("catalog"); }
+  void SelectSkin() override { Opened("skin"); }
+  void ShowSetup() override { Opened("setup"); }
+  void ShowVisualSetup() override { Opened("visual"); }
 };
 
 class MainPlayerTest : public SpineFixture {
@@ -184,6 +193,40 @@ TEST_F(MainPlayerTest, GuardsHoldCommandsOff) {
   commands_->SetClosing(false);
   EXPECT_TRUE(commands_->Execute(501));
   EXPECT_TRUE(sdGetMute(5));
+}
+
+TEST_F(MainPlayerTest, AsioSetupCommandStopsAndOpensTheWindowAsAModalDialog) {
+  player_->PlayFile((dir_ / "a.mdx").string());
+  ASSERT_TRUE(sdIsPlaying());
+  bool modal = false;
+  bool stopped = false;
+  host_->SetAsioSetupHandler([&] {
+    modal = window_.ModalDialogOpen();
+    stopped = sdIsStopped();
+  });
+  commands_->Execute(727);
+  EXPECT_EQ(host_->AsioSetupShown(), 1);
+  EXPECT_TRUE(modal);
+  EXPECT_TRUE(stopped);
+  EXPECT_FALSE(window_.ModalDialogOpen());
+}
+
+TEST_F(MainPlayerTest, WindowCommandsOpenTheirWindowsAsModalDialogs) {
+  ui_.flags = &window_;
+  const std::pair<int32_t, const char*> cases[] = {
+      {202, "about"}, {211, "catalog"}, {215, "skin"}, {800, "setup"}, {805, "visual"}, {308, "setup"}};
+  for (const auto& [command, name] : cases) {
+    ui_.windows.clear();
+    EXPECT_TRUE(commands_->Execute(command)) << command;
+    ASSERT_EQ(ui_.windows.size(), 1u) << command;
+    EXPECT_EQ(ui_.windows[0].first, name);
+    EXPECT_TRUE(ui_.windows[0].second) << command;
+    EXPECT_FALSE(window_.ModalDialogOpen()) << command;
+  }
+  // Popup menus reach the window with their command number.
+  ui_.menus.clear();
+  for (int32_t command : {206, 208, 209, 212, 213, 500, 804}) commands_->Execute(command);
+  EXPECT_EQ(ui_.menus, (std::vector<int32_t>{206, 208, 209, 212, 213, 500, 804}));
 }
 
 TEST_F(MainPlayerTest, DefaultKeys) {

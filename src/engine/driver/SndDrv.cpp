@@ -143,6 +143,13 @@ bool sdIsDspActive() { return State().dspHost.load() != nullptr; }
 
 TPCMOut& sdPCMOut() { return *State().pcmOut; }
 
+void sdShowAsioSetup() {
+  IUiHost* host = sdUiHost();
+  if (host == nullptr) return;
+  sdPCMOut().Asio();  // the window edits the device object, which must exist first
+  host->ShowAsioSetup();
+}
+
 void sdStartOutputEngine() {
   sdPublishSettings();
   const auto& sys = MainINI.SystemConfig;

@@ -61,6 +61,11 @@ void sdShutdown();
 // the wiring, clears mutes, tempo 0, total volume 1024, mode -1, history zero.
 void sdResetForTests();
 
+// Opens the low-latency output settings window through the UI host (the
+// professional device object is created first) and returns once it has closed.
+// Without a UI host nothing happens.
+void sdShowAsioSetup();
+
 // ---- Driver mode and status ----
 void sdSetDriverMode(DriverMode mode);
 DriverMode sdGetDriverMode();

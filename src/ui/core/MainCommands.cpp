@@ -151,7 +151,7 @@ bool TMainCommands::Execute(int32_t number) {
     case 726: SetDevice(kDevicePro); break;
     case 727:
       player_.Stop();
-      Modal([&] { ui_.ShowAsioSetup(); });
+      Modal([&] { sdShowAsioSetup(); });
       SetDevice(kDevicePro);
       break;
     case 740: case 741: case 742:

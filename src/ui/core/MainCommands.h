@@ -28,7 +28,6 @@ class IMainWindowCommands {
   virtual void ShowCatalogCompress() {}
   virtual void SelectSkin() {}
   virtual void ShowMXDRVConfig() {}
-  virtual void ShowAsioSetup() {}
   virtual void ShowSetup() {}
   virtual void ShowVisualSetup() {}
   // Side windows.

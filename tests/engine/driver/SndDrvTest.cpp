@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "SpineFixture.h"
+#include "engine/devices/OutASIO.h"
 #include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
@@ -20,6 +21,21 @@ bool HasMessage(const PlainUiHost& host, const std::string& text) {
   const auto m = host.Messages();
   return std::any_of(m.begin(), m.end(),
                      [&](const std::string& s) { return s.find(text) != std::string::npos; });
+}
+
+TEST_F(SndDrvTest, AsioSetupGoesThroughTheUiHost) {
+  bool deviceReachable = false;
+  host_->SetAsioSetupHandler([&] {
+    // The window edits the device object's settings while it is open.
+    deviceReachable = sdPCMOut().Asio().OutputChannelCount() >= 0;
+  });
+  sdShowAsioSetup();
+  EXPECT_EQ(host_->AsioSetupShown(), 1);
+  EXPECT_TRUE(deviceReachable);
+
+  sdSetUiHost(nullptr);
+  sdShowAsioSetup();  // no host: nothing to show, and no crash
+  EXPECT_EQ(host_->AsioSetupShown(), 1);
 }
 
 TEST_F(SndDrvTest, TempoAndVolumeAreClamped) {

@@ -1,0 +1,88 @@
+// The windows the main window's commands open: key setup, about, skin chooser,
+// catalog optimise, visual effect setup and general setup.
+#include <optional>
+
+#include "app/AboutWindow.h"
+#include "app/CatalogCompressWindow.h"
+#include "app/KeySetupDialog.h"
+#include "app/MainDisplay.h"
+#include "app/MainWindow.h"
+#include "app/SetupDialog.h"
+#include "app/SkinFileDialog.h"
+#include "app/VisSetupDialog.h"
+#include "engine/output/OutputLockGuard.h"
+#include "files/Catalog.h"
+#include "files/MainFileCtl.h"
+#include "gfx/Skin.h"
+#include "ui/core/SkinChoice.h"
+#include "util/ProgramFolders.h"
+#include "util/Settings.h"
+
+namespace hibiki::app {
+
+void TMain::OpenKeySetup() {
+  TKeySetupDialog dialog(*keyDef_, this);
+  dialog.exec();
+}
+
+void TMain::ShowAbout() {
+  // The texts take the colours of the current skin's general panel.
+  TCSkin skin;
+  skin.LoadSkin(MainINI.SystemConfig.SKIFilename);
+  TAboutWindow window(BuildAboutPages(), {skin.EtcGeneral.BG, skin.EtcGeneral.Bright}, this);
+  window.exec();
+}
+
+void TMain::SelectSkin() {
+  const std::optional<std::string> chosen = RunSkinFileDialog(this);
+  if (chosen && ChooseSkinFile(*chosen)) ReloadSkin();
+}
+
+void TMain::ReloadSkin() {
+  // The new image set replaces the old one only when it composed; a damaged skin
+  // leaves the window as it was.
+  auto fresh = std::make_unique<TMainDisplay>();
+  const std::string error = fresh->Load(InstallFolder());
+  if (!error.empty()) {
+    host_.ShowMessage(error, "Hibiki.exe");
+    return;
+  }
+  {
+    // The renderer hands snapshots to the visualiser under the output lock, so
+    // the old one goes while no block is being rendered.
+    OutputLockGuard lock;
+    if (display_) display_->StopVisualiser();
+    display_ = std::move(fresh);
+    display_->StartVisualiser();
+  }
+  update();
+}
+
+void TMain::ShowCatalogCompress() {
+  TCatalogCompressWindow window(*catalog_, host_, this);
+  window.exec();
+}
+
+void TMain::ShowVisualSetup() {
+  TVisSetupDialog dialog(host_, SettingsFilePath(), this);
+  if (dialog.exec() != QDialog::Accepted || !display_) return;
+  // The visualiser starts again with the new frame rate and drawing settings
+  // (between two rendered blocks, see ReloadSkin).
+  OutputLockGuard lock;
+  display_->StopVisualiser();
+  display_->StartVisualiser();
+}
+
+void TMain::ShowSetup() {
+  TSetupDialog dialog(host_, SettingsFilePath(), this);
+  if (dialog.exec() == QDialog::Accepted) {
+    // The catalog folder may have changed; the loop maximum is clamped and redrawn.
+    catalog_->Init(MainINI.SystemConfig.CatalogFilePath);
+    catalog_->LoadIndex();
+    player_->ChangeLoopMax(0);
+  }
+  fileCtl_->RefreshList();
+  show();
+}
+
+}  // namespace hibiki::app

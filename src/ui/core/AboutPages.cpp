@@ -1,0 +1,74 @@
+#include "ui/core/AboutPages.h"
+
+#include "engine/driver/SndDrv.h"
+
+namespace hibiki {
+namespace {
+
+// The FFT and MP3 texts are kept with CR line ends and shown after an empty line.
+constexpr const char* kFftCredits =
+    "FFT: FFTW 3 (Matteo Frigo and Steven G. Johnson), 2048-point real transform\r"
+    "Spectrum analyser: Hibiki's own 64-band analyser, band peaks and wave columns\r";
+constexpr const char* kMp3Credits =
+    "MP3 encoder: LAME (libmp3lame), used through Hibiki's own encoder component\r"
+    "MP3 conversion is not part of this version yet; WAV conversion is.\r";
+
+struct TLink {
+  const char* caption;
+  const char* address;
+};
+constexpr TLink kLinks[] = {
+    {"Qt (window toolkit)", "https://www.qt.io/"},
+    {"PortAudio (sound output)", "https://www.portaudio.com/"},
+    {"JACK Audio Connection Kit (low-latency output)", "https://jackaudio.org/"},
+    {"FFTW (spectrum analyser)", "https://www.fftw.org/"},
+    {"LAME (MP3 encoder)", "https://lame.sourceforge.io/"},
+    {"FreeType (title fonts)", "https://freetype.org/"},
+    {"zlib (online catalog files)", "https://zlib.net/"},
+};
+
+std::string WithLeadingEmptyLine(const char* text) { return NormaliseLineEnds(std::string("\r") + text); }
+
+}  // namespace
+
+std::string NormaliseLineEnds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+TAboutPages BuildAboutPages() {
+  TAboutPages pages;
+  std::string mdx = sdGetDriverCredits(dmKagura);
+  if (sdIsDriverLoaded(dmMXDRVg)) mdx = sdGetDriverCredits(dmMXDRVg);
+  pages.TextPages = {
+      {"Information", NormaliseLineEnds(sdGetDriverInfoText())},
+      {"MXDRV", NormaliseLineEnds(mdx)},
+      {"FMP", NormaliseLineEnds(sdGetDriverCredits(dmFMP))},
+      {"PMD", NormaliseLineEnds(sdGetDriverCredits(dmPMD))},
+      {"SPC", NormaliseLineEnds(sdGetDriverCredits(dmSPC))},
+      {"FFT", WithLeadingEmptyLine(kFftCredits)},
+      {"MP3", WithLeadingEmptyLine(kMp3Credits)},
+  };
+  for (const TLink& link : kLinks) {
+    pages.UrlLines.emplace_back();
+    pages.UrlLines.emplace_back(link.caption);
+    pages.UrlLines.emplace_back(link.address);
+  }
+  return pages;
+}
+
+std::optional<std::string> AboutLinkOfLine(const std::string& line) {
+  if (line.starts_with("http://") || line.starts_with("https://")) return line;
+  return std::nullopt;
+}
+
+}  // namespace hibiki

@@ -1,0 +1,37 @@
+// The about window's pages: their order, the line ends, and which lines of the
+// URL page are links.
+#include "ui/core/AboutPages.h"
+
+#include <gtest/gtest.h>
+
+namespace hibiki {
+namespace {
+
+TEST(AboutPagesTest, PagesInOrderAndUrlLinesInGroupsOfThree) {
+  const TAboutPages pages = BuildAboutPages();
+  std::vector<std::string> names;
+  for (const auto& page : pages.TextPages) {
+    names.push_back(page.Name);
+    EXPECT_EQ(page.Text.find('\r'), std::string::npos) << page.Name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Information", "MXDRV", "FMP", "PMD", "SPC", "FFT", "MP3"}));
+  EXPECT_EQ(pages.TextPages[5].Text.front(), '\n');  // FFT and MP3 begin with an empty line
+  EXPECT_EQ(pages.TextPages[6].Text.front(), '\n');
+  ASSERT_EQ(pages.UrlLines.size() % 3, 0u);
+  for (size_t i = 0; i < pages.UrlLines.size(); i += 3) {
+    EXPECT_TRUE(pages.UrlLines[i].empty());
+    EXPECT_FALSE(AboutLinkOfLine(pages.UrlLines[i + 1])) << pages.UrlLines[i + 1];
+    EXPECT_TRUE(AboutLinkOfLine(pages.UrlLines[i + 2])) << pages.UrlLines[i + 2];
+  }
+}
+
+TEST(AboutPagesTest, LinksAndLineEnds) {
+  EXPECT_EQ(AboutLinkOfLine("http://example.org/"), "http://example.org/");
+  EXPECT_EQ(AboutLinkOfLine("https://example.org/"), "https://example.org/");
+  for (const char* line : {"", "FFTW (spectrum analyser)", " http://x", "http:/", "ftp://x"})
+    EXPECT_FALSE(AboutLinkOfLine(line)) << line;
+  EXPECT_EQ(NormaliseLineEnds("a\r\nb\rc\n\r\n"), "a\nb\nc\n\n");
+}
+
+}  // namespace
+}  // namespace hibiki
