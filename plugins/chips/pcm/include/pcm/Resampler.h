@@ -72,55 +72,49 @@ class Resampler {
     return i;
   }
 
+  // Source samples RenderOver reads in one call at most.
+  static constexpr size_t kWindowSamples = 256;
+
   // Run() over a source held in memory, for the stretch where nothing but
   // plain reads happens: the next samples to pull are `source[0..available)`.
-  // Emits output samples until `frames` or until the next one would pull past
-  // them; returns how many and adds the samples pulled to `*pulled`.
-  template <Interpolation Mode, class Emit>
-  size_t RunOver(const int16_t* source, size_t available, size_t frames, Emit&& emit, size_t* pulled) {
-    int32_t current = current_, next = next_;
-    uint32_t fraction = fraction_;
+  // Writes output samples to `out` until `frames` or until the next one would
+  // pull past them (or past kWindowSamples); returns how many and adds the
+  // samples pulled to `*pulled`. Output i reads the pair at position
+  // fraction + i · step, which takes no branch per sample.
+  template <Interpolation Mode>
+  size_t RenderOver(const int16_t* source, size_t available, size_t frames, int32_t* out, size_t* pulled) {
+    const uint32_t fraction = fraction_;
     const uint64_t step = step_;
+    available = std::min(available, kWindowSamples);
     // After k outputs, (fraction + k · step) >> 32 samples have been pulled.
     size_t n = frames;
     if (step > 0) {
-      const uint64_t room = (static_cast<uint64_t>(std::min<size_t>(available, 0x7FFFFFFF)) + 1) << 32;
+      const uint64_t room = (static_cast<uint64_t>(available) + 1) << 32;
       n = static_cast<size_t>(std::min<uint64_t>(n, (room - fraction - 1) / step));
     }
-    const int16_t* at = source;
-    auto output = [&](size_t i) {
+    const uint64_t end = fraction + n * step;
+    const auto used = static_cast<size_t>(end >> 32);
+    // window[k]: the current sample, the next one, then source[k - 2].
+    int32_t window[kWindowSamples + 2];
+    window[0] = current_;
+    window[1] = next_;
+    for (size_t k = 0; k < used; ++k) window[k + 2] = source[k];
+    uint64_t position = fraction;
+    for (size_t i = 0; i < n; ++i, position += step) {
+      const auto at = static_cast<size_t>(position >> 32);
+      const int32_t current = window[at];
       if constexpr (Mode == Interpolation::Nearest) {
-        emit(i, current);
+        out[i] = current;
       } else {
-        const int64_t delta = static_cast<int64_t>(next) - current;
-        emit(i, current + static_cast<int32_t>((delta * static_cast<int64_t>(fraction >> 16)) >> 16));
-      }
-    };
-    if (step <= (uint64_t{1} << 32)) {  // at most one source sample per output sample
-      for (size_t i = 0; i < n; ++i) {
-        output(i);
-        const uint64_t position = static_cast<uint64_t>(fraction) + step;
-        fraction = static_cast<uint32_t>(position);
-        if (position >> 32) {
-          current = next;
-          next = *at++;
-        }
-      }
-    } else {
-      for (size_t i = 0; i < n; ++i) {
-        output(i);
-        const uint64_t position = static_cast<uint64_t>(fraction) + step;
-        fraction = static_cast<uint32_t>(position);
-        for (uint64_t k = position >> 32; k > 0; --k) {
-          current = next;
-          next = *at++;
-        }
+        const int64_t delta = static_cast<int64_t>(window[at + 1]) - current;
+        const auto weight = static_cast<int64_t>(static_cast<uint32_t>(position) >> 16);
+        out[i] = current + static_cast<int32_t>((delta * weight) >> 16);
       }
     }
-    current_ = current;
-    next_ = next;
-    fraction_ = fraction;
-    *pulled += static_cast<size_t>(at - source);
+    current_ = window[used];
+    next_ = window[used + 1];
+    fraction_ = static_cast<uint32_t>(end);
+    *pulled += used;
     return n;
   }
 
