@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hibiki::chips::pcm {
 
@@ -80,9 +85,11 @@ class Resampler {
   // Writes output samples to `out` until `frames` or until the next one would
   // pull past them (or past kWindowSamples); returns how many and adds the
   // samples pulled to `*pulled`. Output i reads the pair at position
-  // fraction + i · step, which takes no branch per sample.
+  // fraction + i · step, which takes no branch per sample. Returns 0 (and
+  // does nothing) while the current pair does not fit 16 bits.
   template <Interpolation Mode>
   size_t RenderOver(const int16_t* source, size_t available, size_t frames, int32_t* out, size_t* pulled) {
+    if (!Fits16(current_) || !Fits16(next_)) return 0;
     const uint32_t fraction = fraction_;
     const uint64_t step = step_;
     available = std::min(available, kWindowSamples);
@@ -95,12 +102,17 @@ class Resampler {
     const uint64_t end = fraction + n * step;
     const auto used = static_cast<size_t>(end >> 32);
     // window[k]: the current sample, the next one, then source[k - 2].
-    int32_t window[kWindowSamples + 2];
-    window[0] = current_;
-    window[1] = next_;
-    for (size_t k = 0; k < used; ++k) window[k + 2] = source[k];
+    int16_t window[kWindowSamples + 2];
+    window[0] = static_cast<int16_t>(current_);
+    window[1] = static_cast<int16_t>(next_);
+    std::copy_n(source, used, window + 2);
     uint64_t position = fraction;
-    for (size_t i = 0; i < n; ++i, position += step) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (Mode == Interpolation::Linear) i = InterpolateFour(window, position, step, n, out);
+    position += i * step;
+#endif
+    for (; i < n; ++i, position += step) {
       const auto at = static_cast<size_t>(position >> 32);
       const int32_t current = window[at];
       if constexpr (Mode == Interpolation::Nearest) {
@@ -131,6 +143,49 @@ class Resampler {
   }
 
  private:
+  static bool Fits16(int32_t v) { return v >= -32768 && v <= 32767; }
+
+#if defined(__SSE2__)
+  // The linear outputs of RenderOver four at a time, as many as whole groups
+  // of four allow; returns how many. With a = window[at], b = window[at + 1]
+  // and the weight w = 2w' + w0 (16 bits), a + ((b - a) · w >> 16) is
+  // a + ((b - a) · w' + ((b - a) · w0 >> 1)) >> 15, whose products come from
+  // 16-bit multiply-adds and whose sum stays within 32 bits.
+  static size_t InterpolateFour(const int16_t* window, uint64_t position, uint64_t step, size_t n, int32_t* out) {
+    const auto stepLow = static_cast<uint32_t>(step);
+    __m128i fraction = _mm_setr_epi32(static_cast<int32_t>(static_cast<uint32_t>(position)),
+                                      static_cast<int32_t>(static_cast<uint32_t>(position) + stepLow),
+                                      static_cast<int32_t>(static_cast<uint32_t>(position) + 2 * stepLow),
+                                      static_cast<int32_t>(static_cast<uint32_t>(position) + 3 * stepLow));
+    const __m128i fractionStep = _mm_set1_epi32(static_cast<int32_t>(4 * stepLow));
+    const __m128i low16 = _mm_set1_epi32(0xFFFF), one = _mm_set1_epi32(1);
+    // Lanes of (-x, x) as 16-bit pairs, for x in 0..32767.
+    auto pairWeights = [&](__m128i x) {
+      return _mm_or_si128(_mm_and_si128(_mm_sub_epi32(_mm_setzero_si128(), x), low16), _mm_slli_epi32(x, 16));
+    };
+    auto pairAt = [&](uint64_t p) {
+      int32_t pair;  // window[at] in the low half, window[at + 1] in the high half (little-endian x86)
+      std::memcpy(&pair, window + (p >> 32), sizeof pair);
+      return _mm_cvtsi32_si128(pair);
+    };
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      const __m128i pairs =
+          _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position), pairAt(position + step)),
+                             _mm_unpacklo_epi32(pairAt(position + 2 * step), pairAt(position + 3 * step)));
+      position += 4 * step;
+      const __m128i weight = _mm_srli_epi32(fraction, 16);
+      fraction = _mm_add_epi32(fraction, fractionStep);
+      const __m128i half = _mm_madd_epi16(pairs, pairWeights(_mm_srli_epi32(weight, 1)));
+      const __m128i odd = _mm_madd_epi16(pairs, pairWeights(_mm_and_si128(weight, one)));
+      const __m128i delta = _mm_srai_epi32(_mm_add_epi32(half, _mm_srai_epi32(odd, 1)), 15);
+      const __m128i current = _mm_srai_epi32(_mm_slli_epi32(pairs, 16), 16);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(current, delta));
+    }
+    return i;
+  }
+#endif
+
   int32_t current_ = 0, next_ = 0;
   uint32_t fraction_ = 0;  // position between current_ and next_, 32 fraction bits
   uint64_t step_ = 0;
