@@ -30,12 +30,14 @@ namespace hibiki::chips::fm {
 constexpr int kMaxLanes = 8;
 
 // A channel's part in a lane render: nullptr voice = the lane is not rendered
-// (its channel keeps its state); `am` says whether the LFO's amplitude reaches it.
+// (its channel keeps its state); `am` says whether the LFO's amplitude
+// reaches it; `index` is the chip's number for the channel.
 template <class Op>
 struct LaneChannel {
   Voice<Op>* voice = nullptr;
   LfoUse lfo;
   bool am = false;
+  size_t index = 0;
 };
 
 namespace lanes {
@@ -80,7 +82,8 @@ inline void Store(int16_t* lanes, __m128i v) { _mm_store_si128(reinterpret_cast<
 
 // Adds the output of `channels[0..Lanes)` over `block` to the stereo `mix`.
 // `onPitch(lane, pm)` sets that channel's phase steps for an LFO pitch value.
-template <int Lanes, bool WithSsgEg, class Op, class OnPitch>
+// Noise makes the last operator of the last lane the OPM's noise slot.
+template <int Lanes, bool WithSsgEg, bool Noise, class Op, class OnPitch>
 void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& channels, const Block& block,
                  int32_t* mix, OnPitch&& onPitch) {
   static_assert(Lanes > 0 && Lanes <= kMaxLanes);
@@ -208,7 +211,9 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
           attenuation[1], Seq{});
       const __m128i toC2 =
           _mm_add_epi16(_mm_add_epi16(_mm_and_si128(m1, c1Mask), _mm_and_si128(c1, c2Mask)), _mm_and_si128(m2, c3));
-      const __m128i c2 = lanes::Gather(t, index(p4a, p4b, _mm_srai_epi16(toC2, 1)), attenuation[3], Seq{});
+      __m128i c2 = lanes::Gather(t, index(p4a, p4b, _mm_srai_epi16(toC2, 1)), attenuation[3], Seq{});
+      if constexpr (Noise)
+        c2 = _mm_insert_epi16(c2, NoiseOutput(t, block.noise[i], attenuation[3][Lanes - 1]), Lanes - 1);
       const __m128i out = _mm_add_epi16(
           _mm_add_epi16(_mm_add_epi16(_mm_and_si128(m1, o1), _mm_and_si128(c1, o2)), _mm_and_si128(m2, o3)), c2);
       // Both sides summed over the lanes: [L, R] in the low two 32-bit lanes.
@@ -245,6 +250,30 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
     v->feedback[0] = feedback[0][c];
     v->feedback[1] = feedback[1][c];
   }
+}
+
+// RenderLanes over the `count` (2..8) channels at `active`, in as few lanes
+// as hold them (the table reads cost one per lane). With Noise the last of
+// them is the noise channel and takes the last lane. `onPitch(index, pm)`
+// gets the channel's own number.
+template <bool WithSsgEg, bool Noise, class Op, class OnPitch>
+void RenderActiveLanes(const Tables& t, const LaneChannel<Op>* active, size_t count, const Block& block, int32_t* mix,
+                       OnPitch&& onPitch) {
+  auto render = [&]<int Lanes>() {
+    std::array<LaneChannel<Op>, Lanes> lanes{};
+    std::copy_n(active, count, lanes.begin());
+    if (Noise && count < Lanes) std::swap(lanes[count - 1], lanes[Lanes - 1]);
+    RenderLanes<Lanes, WithSsgEg, Noise>(t, lanes, block, mix,
+                                         [&](size_t lane, int32_t pm) { onPitch(lanes[lane].index, pm); });
+  };
+  if (count <= 2)
+    render.template operator()<2>();
+  else if (count <= 4)
+    render.template operator()<4>();
+  else if (count <= 6)
+    render.template operator()<6>();
+  else
+    render.template operator()<8>();
 }
 
 }  // namespace hibiki::chips::fm
