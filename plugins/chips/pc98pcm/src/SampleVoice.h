@@ -83,7 +83,7 @@ class SampleVoice {
         size_t pulled = 0;
         int32_t values[kChunkFrames];
         const size_t run =
-            resampler_.RenderOver<Mode>(data + next, plain - next, std::min(frames - done, kChunkFrames), values, &pulled);
+            resampler_.RenderOver<Mode>(data, next, plain, std::min(frames - done, kChunkFrames), values, &pulled);
         for (size_t i = 0; i < run; ++i) values[i] = map(values[i]);
         pcm::AddToStereo<12>(values, run, gainLeft, gainRight, out);
         next += pulled;

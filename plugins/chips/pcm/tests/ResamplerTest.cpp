@@ -96,8 +96,8 @@ TEST(ResamplerTest, RenderOverMatchesRunSampleBySample) {
     for (size_t n = 1; n > 0;) {
       size_t pulled = 0;
       n = c.mode == Interpolation::Linear
-              ? byChunk.RenderOver<Interpolation::Linear>(source.data() + at, source.size() - at, 37, out, &pulled)
-              : byChunk.RenderOver<Interpolation::Nearest>(source.data() + at, source.size() - at, 37, out, &pulled);
+              ? byChunk.RenderOver<Interpolation::Linear>(source.data(), at, source.size(), 37, out, &pulled)
+              : byChunk.RenderOver<Interpolation::Nearest>(source.data(), at, source.size(), 37, out, &pulled);
       actual.insert(actual.end(), out, out + n);
       at += pulled;
     }

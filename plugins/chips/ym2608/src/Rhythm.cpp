@@ -94,7 +94,7 @@ void Rhythm::Render(int32_t* mix, size_t frames) {
         size_t pulled = 0;
         int32_t values[kChunkFrames];
         const size_t run = d.resampler.RenderOver<pcm::Interpolation::Linear>(
-            samples + next, total - next, std::min(frames - done, kChunkFrames), values, &pulled);
+            samples, next, total, std::min(frames - done, kChunkFrames), values, &pulled);
         pcm::AddToStereo<12>(values, run, gl, gr, out);
         next += pulled;
         done += run;

@@ -81,15 +81,17 @@ class Resampler {
   static constexpr size_t kWindowSamples = 256;
 
   // Run() over a source held in memory, for the stretch where nothing but
-  // plain reads happens: the next samples to pull are `source[0..available)`.
+  // plain reads happens: the next samples to pull are `data[next..end)`.
   // Writes output samples to `out` until `frames` or until the next one would
   // pull past them (or past kWindowSamples); returns how many and adds the
   // samples pulled to `*pulled`. Output i reads the pair at position
   // fraction + i · step, which takes no branch per sample. Returns 0 (and
   // does nothing) while the current pair does not fit 16 bits.
   template <Interpolation Mode>
-  size_t RenderOver(const int16_t* source, size_t available, size_t frames, int32_t* out, size_t* pulled) {
+  size_t RenderOver(const int16_t* data, size_t next, size_t end, size_t frames, int32_t* out, size_t* pulled) {
     if (!Fits16(current_) || !Fits16(next_)) return 0;
+    const int16_t* source = data + next;
+    size_t available = end - next;
     const uint32_t fraction = fraction_;
     const uint64_t step = step_;
     available = std::min(available, kWindowSamples);
@@ -99,13 +101,19 @@ class Resampler {
       const uint64_t room = (static_cast<uint64_t>(available) + 1) << 32;
       n = static_cast<size_t>(std::min<uint64_t>(n, (room - fraction - 1) / step));
     }
-    const uint64_t end = fraction + n * step;
-    const auto used = static_cast<size_t>(end >> 32);
-    // window[k]: the current sample, the next one, then source[k - 2].
-    int16_t window[kWindowSamples + 2];
-    window[0] = static_cast<int16_t>(current_);
-    window[1] = static_cast<int16_t>(next_);
-    std::copy_n(source, used, window + 2);
+    const uint64_t last = fraction + n * step;
+    const auto used = static_cast<size_t>(last >> 32);
+    // window[k]: the current sample, the next one, then source[k - 2]; the
+    // data itself where the current pair are the two samples before `next`.
+    int16_t copy[kWindowSamples + 2];
+    const int16_t* window = copy;
+    if (next >= 2 && data[next - 2] == current_ && data[next - 1] == next_) {
+      window = data + next - 2;
+    } else {
+      copy[0] = static_cast<int16_t>(current_);
+      copy[1] = static_cast<int16_t>(next_);
+      std::copy_n(source, used, copy + 2);
+    }
     uint64_t position = fraction;
     size_t i = 0;
 #if defined(__SSE2__)
@@ -125,7 +133,7 @@ class Resampler {
     }
     current_ = window[used];
     next_ = window[used + 1];
-    fraction_ = static_cast<uint32_t>(end);
+    fraction_ = static_cast<uint32_t>(last);
     *pulled += used;
     return n;
   }
