@@ -10,10 +10,6 @@
 // modulation sums of two outputs and the channel output of four.
 #pragma once
 
-#if defined(__SSE2__) && !defined(HIBIKI_FM_SCALAR)
-
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -23,11 +19,12 @@
 #include "fm/FmOperator.h"
 #include "fm/FmVoice.h"
 
+#if defined(__SSE2__) && !defined(HIBIKI_FM_SCALAR)
+#include <emmintrin.h>
 #define HIBIKI_FM_LANES 1
+#endif
 
 namespace hibiki::chips::fm {
-
-constexpr int kMaxLanes = 8;
 
 // A channel's part in a lane render: nullptr voice = the lane is not rendered
 // (its channel keeps its state); `am` says whether the LFO's amplitude
@@ -39,6 +36,10 @@ struct LaneChannel {
   bool am = false;
   size_t index = 0;
 };
+
+#if defined(HIBIKI_FM_LANES)
+
+constexpr int kMaxLanes = 8;
 
 namespace lanes {
 
@@ -276,6 +277,6 @@ void RenderActiveLanes(const Tables& t, const LaneChannel<Op>* active, size_t co
     render.template operator()<8>();
 }
 
-}  // namespace hibiki::chips::fm
+#endif  // HIBIKI_FM_LANES
 
-#endif  // __SSE2__ && !HIBIKI_FM_SCALAR
+}  // namespace hibiki::chips::fm
