@@ -71,7 +71,12 @@ void BM_Render16Tracks(benchmark::State& state) {
   player.Reset();
   std::vector<int16_t> buffer(62500 * 2);
   for (auto _ : state) {
-    player.Render(buffer.data(), 62500);  // one second of song
+    // Always the song's first second, where all sixteen tracks play: on and
+    // on, the song thins out, and the figure would depend on the iterations run.
+    state.PauseTiming();
+    player.Reset();
+    state.ResumeTiming();
+    player.Render(buffer.data(), 62500);
     benchmark::DoNotOptimize(buffer.data());
   }
   state.counters["x_realtime"] =

@@ -8,6 +8,7 @@
 
 #include "pc98pcm/PcmBanks.h"
 #include "pcm/Resampler.h"
+#include "pcm/StereoMix.h"
 
 namespace hibiki::chips::pc98pcm {
 
@@ -48,6 +49,9 @@ class SampleVoice {
   }
 
  private:
+  // Output samples resampled at a time before they go into the mix.
+  static constexpr size_t kChunkFrames = 64;
+
   template <pcm::Interpolation Mode, class Map>
   void MixWith(int32_t* stereo, size_t frames, int32_t gainLeft, int32_t gainRight, Map& map) {
     // Pull() on locals: the mix stores could otherwise alias the members.
@@ -77,7 +81,11 @@ class SampleVoice {
       };
       if (next < plain) {
         size_t pulled = 0;
-        const size_t run = resampler_.RunOver<Mode>(data + next, plain - next, frames - done, emit, &pulled);
+        int32_t values[kChunkFrames];
+        const size_t run =
+            resampler_.RenderOver<Mode>(data, next, plain, std::min(frames - done, kChunkFrames), values, &pulled);
+        for (size_t i = 0; i < run; ++i) values[i] = map(values[i]);
+        pcm::AddToStereo<12>(values, run, gainLeft, gainRight, out);
         next += pulled;
         if (pulled) ended = 0;
         done += run;

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "OpmTables.h"
+#include "fm/FmLanes.h"
 #include "ym2151/Ym2151.h"
 
 namespace hibiki::chips {
@@ -63,6 +64,43 @@ void Ym2151::RenderBlock(Channel& ch, bool noiseSlot, const fm::Block& block, in
   const bool am = ch.ams && ch.AnyAm();
   const Render render = kRender[noiseSlot ? 1 : 0][am ? 1 : 0][ch.algorithm & 7];
   (this->*render)(ch, block, mix);
+}
+
+void Ym2151::RenderChannels(const fm::Block& block, int32_t* mix) {
+  // The channels that sound in this block.
+  std::array<fm::LaneChannel<Operator>, kChannels> active{};
+  size_t count = 0;
+  for (int c = 0; c < kChannels; ++c) {
+    Channel& ch = channels_[static_cast<size_t>(c)];
+    if (!ch.audible) {  // every operator silent and staying so until the next key-on
+      ch.feedback[0] = ch.feedback[1] = 0;
+      continue;
+    }
+    active[count++] = {&ch, fm::LfoUse{ch.ams ? ch.ams - 1 : 0, 0, ch.pms != 0}, ch.ams && ch.AnyAm(),
+                       static_cast<size_t>(c)};
+  }
+#if defined(HIBIKI_FM_LANES)
+  // Two or more channels side by side in SSE2 lanes; a lone one on its own.
+  if (count >= 2) {
+    for (size_t k = 0; k < count; ++k) {
+      Channel& ch = *static_cast<Channel*>(active[k].voice);
+      if (ch.pitchDirty || (ch.pms == 0 && ch.pitchOffset != 0)) UpdateIncrements(ch, ch.pms ? ch.pitchOffset : 0);
+    }
+    auto onPitch = [&](size_t c, int32_t pm) {
+      Channel& ch = channels_[c];
+      const int32_t offset = PitchOffset(pm, ch.pms);
+      if (offset != ch.pitchOffset) UpdateIncrements(ch, offset);
+    };
+    // The noise slot is the last operator of channel 8, the last channel.
+    if (noiseEnable_ && active[count - 1].index == kChannels - 1)
+      fm::RenderActiveLanes<false, true>(*tables_, active.data(), count, block, mix, onPitch);
+    else
+      fm::RenderActiveLanes<false, false>(*tables_, active.data(), count, block, mix, onPitch);
+    return;
+  }
+#endif
+  for (size_t k = 0; k < count; ++k)
+    RenderBlock(*static_cast<Channel*>(active[k].voice), noiseEnable_ && active[k].index == kChannels - 1, block, mix);
 }
 
 }  // namespace hibiki::chips

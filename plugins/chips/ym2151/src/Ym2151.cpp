@@ -266,14 +266,7 @@ void Ym2151::Generate(int16_t* stereo, size_t frames) {
     block.Begin(n);
     PrepareBlock(block);
     std::fill_n(mix, 2 * n, 0);
-    for (int c = 0; c < kChannels; ++c) {
-      Channel& ch = channels_[static_cast<size_t>(c)];
-      if (!ch.audible) {  // every operator silent and staying so until the next key-on
-        ch.feedback[0] = ch.feedback[1] = 0;
-        continue;
-      }
-      RenderBlock(ch, c == 7 && noiseEnable_, block, mix);
-    }
+    RenderChannels(block, mix);
     for (size_t i = 0; i < n; ++i) {
       stereo[2 * i] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i], -32768, 32767)));
       stereo[2 * i + 1] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i + 1], -32768, 32767)));

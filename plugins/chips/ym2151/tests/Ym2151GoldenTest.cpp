@@ -4,17 +4,15 @@
 // noise, CSM and timers in play, so that operators fall silent and come back.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <vector>
-
-#include "fm/OutputHash.h"
+#include "fm/ScriptedRun.h"
 #include "ym2151/Ym2151.h"
 
 namespace hibiki::chips {
 namespace {
 
-using testing::OutputHash;
+using testing::HashScriptedRun;
 using testing::ScriptRandom;
+using testing::ScriptedRunResult;
 
 // Register writes as a song driver makes them: voices with audible settings,
 // notes, LFO and noise changes, now and then a random register.
@@ -78,22 +76,11 @@ TEST(Ym2151Golden, ScriptedRunsRenderTheSameBits) {
     SCOPED_TRACE(c.seed);
     Ym2151 opm;
     ScriptRandom rng(c.seed);
-    OutputHash hash;
-    std::vector<int16_t> buffer;
-    size_t sounding = 0;
-    for (size_t done = 0; done < c.frames;) {
-      const int writes = static_cast<int>(rng.Below(6));
-      for (int i = 0; i < writes; ++i) SongLikeWrites(opm, rng);
-      const size_t n = std::min<size_t>(c.frames - done, 1 + rng.Below(rng.Chance(20) ? 5000 : 700));
-      buffer.resize(2 * n);
-      opm.Generate(buffer.data(), n);
-      hash.Add(buffer);
-      hash.Add(opm.ReadStatus());
-      sounding += static_cast<size_t>(std::count_if(buffer.begin(), buffer.end(), [](int16_t s) { return s != 0; }));
-      done += n;
-    }
-    EXPECT_GT(sounding, c.frames) << "the script should keep most of the run sounding";
-    EXPECT_EQ(hash.Value(), c.expected) << std::hex << "0x" << hash.Value();
+    const ScriptedRunResult run = HashScriptedRun(
+        rng, c.frames, 6, [&] { SongLikeWrites(opm, rng); },
+        [&](int16_t* stereo, size_t n) { opm.Generate(stereo, n); }, [&] { return opm.ReadStatus(); });
+    EXPECT_GT(run.sounding, c.frames) << "the script should keep most of the run sounding";
+    EXPECT_EQ(run.hash, c.expected) << std::hex << "0x" << run.hash;
   }
 }
 

@@ -190,22 +190,33 @@ void OpnFm::WriteChannelRegister(int bank, uint8_t reg, uint8_t value) {
 }
 
 void OpnFm::PrepareBlock(fm::Block& block) {
-  // The LFO moves one of its 128 steps every so many samples.
+  // The LFO moves one of its 128 steps every so many samples: on the sample
+  // where its divider, counted up first, reaches the rate's count.
   static constexpr uint32_t kLfoDivider[8] = {109, 78, 72, 68, 63, 45, 9, 6};
+  const size_t frames = block.frames;
   auto lfoValues = [&](size_t at) { block.SetLfo(at, (lfoStep_ < 64 ? lfoStep_ : 127 - lfoStep_) * 2, lfoStep_); };
-  for (size_t i = 0; i < block.frames; ++i) {
-    if (lfoOn_ && ++lfoDivider_ >= kLfoDivider[lfoRate_]) {
-      lfoDivider_ = 0;
-      lfoStep_ = (lfoStep_ + 1) & 127;
-      lfoValues(i);
-    } else if (i == 0) {
-      lfoValues(0);
-    }
-    if (++egDivider_ == 3) {
-      egDivider_ = 0;
-      if (++egCounter_) block.AddClock(i, egCounter_);
+  if (!lfoOn_) {
+    lfoValues(0);
+  } else {
+    const uint32_t divider = kLfoDivider[lfoRate_];
+    size_t at = lfoDivider_ + 1 >= divider ? 0 : divider - 1 - lfoDivider_;
+    if (at != 0) lfoValues(0);
+    if (at >= frames) {
+      lfoDivider_ += static_cast<uint32_t>(frames);
+    } else {
+      size_t last = at;
+      for (; at < frames; at += divider) {
+        lfoStep_ = (lfoStep_ + 1) & 127;
+        lfoValues(at);
+        last = at;
+      }
+      lfoDivider_ = static_cast<uint32_t>(frames - 1 - last);
     }
   }
+  // The envelope generator is clocked every third sample.
+  for (size_t at = 2 - egDivider_; at < frames; at += 3)
+    if (++egCounter_) block.AddClock(at, egCounter_);
+  egDivider_ = static_cast<uint32_t>((egDivider_ + frames) % 3);
 }
 
 }  // namespace hibiki::chips::opna

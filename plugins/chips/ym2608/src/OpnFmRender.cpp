@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "OpnFm.h"
+#include "fm/FmLanes.h"
 
 namespace hibiki::chips::opna {
 namespace {
@@ -59,6 +60,9 @@ void OpnFm::Render(int32_t* mix, size_t frames) {
       {&OpnFm::RenderChannel<0, true>, &OpnFm::RenderChannel<1, true>, &OpnFm::RenderChannel<2, true>,
        &OpnFm::RenderChannel<3, true>, &OpnFm::RenderChannel<4, true>, &OpnFm::RenderChannel<5, true>,
        &OpnFm::RenderChannel<6, true>, &OpnFm::RenderChannel<7, true>}};
+  // The channels that sound in this block.
+  std::array<fm::LaneChannel<fm::Operator>, kChannels> active{};
+  size_t count = 0;
   const int channels = sixChannels_ ? kChannels : 3;
   for (int c = 0; c < channels; ++c) {
     Channel& ch = channels_[static_cast<size_t>(c)];
@@ -70,8 +74,22 @@ void OpnFm::Render(int32_t* mix, size_t frames) {
     if (ch.pitchDirty || (ch.pms == 0 && ch.pmFactor != 0)) UpdateIncrements(c, pmFactor);
     // AMS 0 or no operator with AM enabled: the LFO's amplitude changes nothing.
     const bool am = ch.ams && ch.AnyAm();
-    const RenderFn render = kRender[am ? 1 : 0][ch.algorithm & 7];
-    (this->*render)(c, block, mix);
+    active[count++] = {&ch, fm::LfoUse{0, kAmShift[ch.ams], ch.pms != 0}, am, static_cast<size_t>(c)};
+  }
+#if defined(HIBIKI_FM_LANES)
+  // Two or more channels side by side in SSE2 lanes; a lone one on its own.
+  if (count >= 2) {
+    fm::RenderActiveLanes<true, false>(*tables_, active.data(), count, block, mix, [&](size_t c, int32_t step) {
+      const Channel& ch = channels_[c];
+      const int32_t factor = GetPmTable()[ch.pms][static_cast<size_t>(step)];
+      if (factor != ch.pmFactor) UpdateIncrements(static_cast<int>(c), factor);
+    });
+    return;
+  }
+#endif
+  for (size_t k = 0; k < count; ++k) {
+    const Channel& ch = channels_[active[k].index];
+    (this->*kRender[active[k].am ? 1 : 0][ch.algorithm & 7])(static_cast<int>(active[k].index), block, mix);
   }
 }
 

@@ -1,9 +1,18 @@
 #include "Rhythm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "pcm/StereoMix.h"
+
 namespace hibiki::chips::opna {
+namespace {
+
+// Output samples resampled at a time before they go into the mix.
+constexpr size_t kChunkFrames = 64;
+
+}  // namespace
 
 Rhythm::Rhythm(uint32_t outputRateHz) : outputRate_(outputRateHz) { Reset(); }
 
@@ -83,8 +92,10 @@ void Rhythm::Render(int32_t* mix, size_t frames) {
       };
       if (next < total) {  // plain reads of the sound
         size_t pulled = 0;
-        const size_t run =
-            d.resampler.RunOver<pcm::Interpolation::Linear>(samples + next, total - next, frames - done, emit, &pulled);
+        int32_t values[kChunkFrames];
+        const size_t run = d.resampler.RenderOver<pcm::Interpolation::Linear>(
+            samples, next, total, std::min(frames - done, kChunkFrames), values, &pulled);
+        pcm::AddToStereo<12>(values, run, gl, gr, out);
         next += pulled;
         done += run;
         if (run) continue;

@@ -7,6 +7,10 @@
 #include <iterator>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "AdpcmB.h"
 #include "OpnFm.h"
 #include "Rhythm.h"
@@ -22,6 +26,30 @@ int32_t GainOf(double db) { return static_cast<int32_t>(std::lround(4096.0 * std
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+// The stereo sum of the parts (the SSG mono on both sides), clipped to 16 bits.
+void MixParts(const int32_t* fm, const int32_t* ssg, const int32_t* rhythm, const int32_t* adpcm, size_t frames,
+              int16_t* stereo) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  auto load = [](const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  for (; i + 4 <= frames; i += 4) {
+    const __m128i s = load(ssg + i);
+    const size_t k = 2 * i;
+    const __m128i low = _mm_add_epi32(_mm_add_epi32(load(fm + k), load(rhythm + k)),
+                                      _mm_add_epi32(load(adpcm + k), _mm_unpacklo_epi32(s, s)));
+    const __m128i high = _mm_add_epi32(_mm_add_epi32(load(fm + k + 4), load(rhythm + k + 4)),
+                                       _mm_add_epi32(load(adpcm + k + 4), _mm_unpackhi_epi32(s, s)));
+    // packs clips each sum to -32768..32767.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(stereo + k), _mm_packs_epi32(low, high));
+  }
+#endif
+  for (; i < frames; ++i)
+    for (size_t side = 0; side < 2; ++side) {
+      const size_t k = 2 * i + side;
+      stereo[k] = static_cast<int16_t>(std::clamp(fm[k] + ssg[i] + rhythm[k] + adpcm[k], -32768, 32767));
+    }
 }
 
 }  // namespace
@@ -150,15 +178,20 @@ void Ym2608::Render(int16_t* stereo, size_t frames) {
     int32_t adpcmMix[2 * kBlockFrames];
     std::fill_n(adpcmMix, 2 * n, 0);
     Raise(adpcm_->Render(adpcmMix, n));
-    // The part levels; at 0 dB (Q12 4096) a part goes in as it is.
-    auto mixParts = [&]<bool Unity>() {
-      auto level = [](int32_t v, int32_t gain) { return Unity ? v : (v * gain) >> 12; };
+    // A one-pole high-pass at about 2 Hz stands for the board's output coupling of the SSG.
+    for (size_t i = 0; i < n; ++i) {
+      const int32_t in = ssgOut[i];
+      ssgDcOut_ = in - ssgDcIn_ + static_cast<int32_t>((static_cast<int64_t>(ssgDcOut_) * 32758) >> 15);
+      ssgDcIn_ = in;
+      ssgOut[i] = ssgDcOut_;
+    }
+    if (fmGain_ == 4096 && ssgGain_ == 4096 && rhythmGain_ == 4096 && adpcmGain_ == 4096) {
+      // At 0 dB (Q12 4096) every part goes in as it is.
+      MixParts(fmMix, ssgOut, pcmMix, adpcmMix, n, stereo);
+    } else {
+      auto level = [](int32_t v, int32_t gain) { return (v * gain) >> 12; };
       for (size_t i = 0; i < n; ++i) {
-        // A one-pole high-pass at about 2 Hz stands for the board's output coupling of the SSG.
-        const int32_t in = ssgOut[i];
-        ssgDcOut_ = in - ssgDcIn_ + static_cast<int32_t>((static_cast<int64_t>(ssgDcOut_) * 32758) >> 15);
-        ssgDcIn_ = in;
-        const int32_t ssg = level(ssgDcOut_, ssgGain_);
+        const int32_t ssg = level(ssgOut[i], ssgGain_);
         for (size_t side = 0; side < 2; ++side) {
           const size_t k = 2 * i + side;
           const int32_t sum =
@@ -166,11 +199,7 @@ void Ym2608::Render(int16_t* stereo, size_t frames) {
           stereo[k] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
         }
       }
-    };
-    if (fmGain_ == 4096 && ssgGain_ == 4096 && rhythmGain_ == 4096 && adpcmGain_ == 4096)
-      mixParts.operator()<true>();
-    else
-      mixParts.operator()<false>();
+    }
     bool aOverflowed = false;
     Raise(timers_.Advance(static_cast<uint32_t>(n), &aOverflowed));
     if (aOverflowed && fm_->Csm()) {  // composite sine mode: channel 3 keyed on for one sample

@@ -4,19 +4,19 @@
 // the rendering that alters a single bit changes these fingerprints.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "fm/OutputHash.h"
+#include "fm/ScriptedRun.h"
 #include "ym2608/Ym2608.h"
 
 namespace hibiki::chips {
 namespace {
 
-using testing::OutputHash;
+using testing::HashScriptedRun;
 using testing::ScriptRandom;
+using testing::ScriptedRunResult;
 
 // A mono 16-bit WAV of a decaying pseudo-random drum.
 std::vector<uint8_t> DrumWav(ScriptRandom& rng, size_t samples, uint32_t rate) {
@@ -149,22 +149,11 @@ TEST(Ym2608Golden, ScriptedRunsRenderTheSameBits) {
     ASSERT_TRUE(chip.LoadAdpcmMemory(0, memory));
     chip.Write(0x29, 0x80);
     if (c.seed == 3) chip.SetAdpcmInterpolation(pcm::Interpolation::Nearest);
-    OutputHash hash;
-    std::vector<int16_t> buffer;
-    size_t sounding = 0;
-    for (size_t done = 0; done < c.frames;) {
-      const int writes = static_cast<int>(rng.Below(8));
-      for (int i = 0; i < writes; ++i) SongLikeWrites(chip, rng, c.fmOnly);
-      const size_t n = std::min<size_t>(c.frames - done, 1 + rng.Below(rng.Chance(20) ? 5000 : 700));
-      buffer.resize(2 * n);
-      chip.Render(buffer.data(), n);
-      hash.Add(buffer);
-      hash.Add(chip.ReadExtendedStatus());
-      sounding += static_cast<size_t>(std::count_if(buffer.begin(), buffer.end(), [](int16_t s) { return s != 0; }));
-      done += n;
-    }
-    EXPECT_GT(sounding, c.frames) << "the script should keep most of the run sounding";
-    EXPECT_EQ(hash.Value(), c.expected) << std::hex << "0x" << hash.Value();
+    const ScriptedRunResult run = HashScriptedRun(
+        rng, c.frames, 8, [&] { SongLikeWrites(chip, rng, c.fmOnly); },
+        [&](int16_t* stereo, size_t n) { chip.Render(stereo, n); }, [&] { return chip.ReadExtendedStatus(); });
+    EXPECT_GT(run.sounding, c.frames) << "the script should keep most of the run sounding";
+    EXPECT_EQ(run.hash, c.expected) << std::hex << "0x" << run.hash;
   }
 }
 

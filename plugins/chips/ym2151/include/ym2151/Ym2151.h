@@ -52,6 +52,8 @@ class Ym2151 {
   void StepLfo();
   void StepNoise();
   void PrepareBlock(fm::Block& block);
+  // Adds every sounding channel's output over `block` to `mix`.
+  void RenderChannels(const fm::Block& block, int32_t* mix);
   void RenderBlock(Channel& ch, bool noiseSlot, const fm::Block& block, int32_t* mix);
   template <int Con, bool Noise, bool Am>
   void RenderBlockWith(Channel& ch, const fm::Block& block, int32_t* mix);
