@@ -161,6 +161,29 @@ TEST_F(FontPackFiles, DamagedFilesAreNeverTrusted) {
   EXPECT_FALSE(TFontPack::Load(folder / "missing.fpk"));
 }
 
+// A proportional face draws some half-width characters wider than their cell:
+// the ink is narrowed into the cell instead of being cut at its edge.
+TEST(FontPackRender, InkWiderThanTheCellIsNarrowedIntoIt) {
+  TGreyPicture work(4 * S, 2 * S);
+  for (int y = 4; y < 30; ++y) {
+    work.Row(y)[0] = 255;           // left stem
+    work.Row(y)[2 * S - 1] = 255;   // right stem, beyond a half-width cell of 2S / 2
+  }
+  const int cell = S;  // a half-width cell in the doubled work picture
+  const TGreyPicture fitted = FitToCell(work, cell);
+  EXPECT_EQ(fitted.Width(), 2 * S);
+  EXPECT_EQ(fitted.At(0, 10), 255);
+  int right = -1;
+  for (int x = 0; x < fitted.Width(); ++x)
+    if (fitted.At(x, 10) != 0) right = x;
+  EXPECT_GE(right, cell - 2);  // both stems stay, the right one inside the cell
+  EXPECT_LT(right, cell);
+  // Ink that fits stays where it was.
+  TGreyPicture narrow(4 * S, 2 * S);
+  narrow.Row(5)[7] = 255;
+  EXPECT_EQ(FitToCell(narrow, cell).At(7, 5), 255);
+}
+
 TEST(FontCacheFile, NamesCannotLeaveTheFolder) {
   const std::filesystem::path data = "/data";
   EXPECT_EQ(FontCacheFile(data, "ＭＳ 明朝"), data / "FontCache" / "ＭＳ 明朝.fpk");
