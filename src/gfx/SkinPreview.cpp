@@ -66,7 +66,7 @@ TPicture PreviewFunctionPanel(TImages& images, const TCSkin& skin) {
   for (const Button& b : kButtons) faces.push_back({{8 * b.x, 4, 8 * b.x + 8 * b.w + 8, 20}, b.caption, b.lit});
   TPicture panel;
   DrawFunctionPanel(panel, images, skin, faces, {{8, 22, 616, 38}, {512, 22, 616, 38}, {624, 24, 640, 40}},
-                    "Ready.", "AUTO 2 Loop.", AnkText(images));
+                    "", "AUTO 2 Loop.", AnkText(images));
   return panel;
 }
 

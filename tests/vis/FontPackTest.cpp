@@ -104,7 +104,7 @@ TEST_F(FontPackFiles, ReductionCountsTheFiveSamples) {
         for (int x = 0; x < work.Width(); ++x) work.Row(y)[x] = 255;
     }
   } full;
-  g = pack.Glyph('C' << 8, full);
+  g = pack.Glyph(0x8140, full);  // a whole-width cell: the full square is its ink
   for (uint8_t c : *g) EXPECT_EQ(c, kGlyphFull);
 }
 
