@@ -1,15 +1,21 @@
 #pragma once
-// The main window's skinned display: the skin, the image set composed from it and
-// the visualiser drawing into the image set's screen. The window copies the
-// title bar and the live areas (track view, spectrum, meters, panel, digits) of
-// that screen into what it shows. UI thread only.
+// The main window's skinned display: the skin, the image set composed from it,
+// the font cache for titles, the visualiser drawing into the image set's screen
+// and the window's own parts (TMainScreen). The window copies the changed
+// rectangles of these pictures to the screen. UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gfx/GridScroll.h"
 #include "gfx/Images.h"
+#include "gfx/MainPanels.h"
 #include "gfx/Skin.h"
+#include "gfx/TitleText.h"
+#include "ui/core/MainScreen.h"
 #include "vis/ImagesCanvas.h"
 #include "vis/Vis.h"
 #include "vis/VisSource.h"
@@ -18,7 +24,7 @@ namespace hibiki::app {
 
 class TMainDisplay {
  public:
-  TMainDisplay();
+  explicit TMainDisplay(const std::string& dataFolder);
   ~TMainDisplay();
   TMainDisplay(const TMainDisplay&) = delete;
   TMainDisplay& operator=(const TMainDisplay&) = delete;
@@ -28,23 +34,41 @@ class TMainDisplay {
   std::string Load(const std::string& installFolder);
   bool Loaded() const { return loaded_; }
 
+  // Receives every rectangle of the screen picture that changed.
+  void SetChangedArea(std::function<void(const TRect&)> changed);
+
   // The visualiser, fed by the renderer once started (after the spectrum engine
   // exists); stopped before the spectrum engine goes.
   void StartVisualiser();
   void StopVisualiser();
-  // Picks the snapshot heard now and draws it; false when no new frame was due
-  // (nothing drawn).
-  bool Tick(uint32_t nowMs, uint32_t latencyMs);
+  // Picks the snapshot heard now and, when drawLive, draws it; false when no new
+  // frame was due (nothing drawn).
+  bool Tick(uint32_t nowMs, uint32_t latencyMs, bool drawLive);
 
-  // Lays the title bar and the live areas over the window's picture.
-  void PaintOnto(TPicture& window, bool active) const;
+  // Brings the window's own parts up to the state; the changed window rectangles.
+  std::vector<TRect> UpdateParts(const TMainScreenState& state, int windowHeight) {
+    return parts_.Update(state, windowHeight);
+  }
+  void InvalidateParts() { parts_.Invalidate(); }
+
+  const TPicture& Screen() const { return images_.Screen(); }
+  const TPicture& FunctionPanel() const { return parts_.FunctionPanel(); }
+  const TPicture& CompactStrip() const { return parts_.CompactStrip(); }
+  const TImages& Images() const { return images_; }
+  const TCSkin& Skin() const { return skin_; }
+  std::shared_ptr<const TGridScrollPictures> BarPictures() const { return bars_; }
+  // Plain text (no escapes) in the title font, for the file list.
+  TTextDrawer ListText();
 
  private:
   TCSkin skin_;
   TImages images_;
+  TTitleText titles_;
+  TMainScreen parts_;
   TImagesVisCanvas canvas_;
   TDriverLayerVisSource source_;
   std::unique_ptr<TVis> vis_;
+  std::shared_ptr<const TGridScrollPictures> bars_;
   bool loaded_ = false;
 };
 

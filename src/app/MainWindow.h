@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/PictureBlit.h"
 #include "app/QtUiHost.h"
 #include "engine/output/PlayerWindow.h"
 #include "gfx/Picture.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
 #include "ui/core/MainPlayer.h"
+#include "ui/core/MainScreen.h"
 
+class QPainter;
 class QTimer;
 
 namespace hibiki {
@@ -118,8 +121,12 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void ReflectionMainSetting();
   void ShowInformationText(const std::string& text);
   void RewriteTick();
-  void Compose();
+  void SetRedrawInterval();
+  // The state of the window's own parts, drawn again where it changed.
+  TMainScreenState PartsState() const;
+  void RefreshParts();
   TScreenState ScreenState() const;
+  void PaintPlain(QPainter& painter);
   void PlaceFileList();
   void SetCompactWindow();
   void KeyEvent(QKeyEvent* event, bool down);
@@ -152,12 +159,14 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   QTimer* dragTimer_ = nullptr;
 
   std::unique_ptr<TMainDisplay> display_;  // null until the skin is loaded
-  TPicture screen_;
+  TPicture screen_;  // the plain drawing's pictures
   TPicture strip_;
+  TPictureBlit blit_;
   std::string paramFilename_;
-  std::string title_;
+  std::string title_;       // UTF-8, escapes removed
+  std::string titleCp932_;  // as the song holds it
+  int escapeMode_ = 0;
   std::string message_;
-  uint64_t lastRedrawMs_ = 0;
   int seekPixel_ = 0;
   int pressedCompactButton_ = -1;
   bool terminated_ = false;
