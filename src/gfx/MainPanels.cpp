@@ -62,6 +62,25 @@ void DrawInside(TPicture& picture, const TRect& rect, F&& draw) {
   picture.CopyFrom(part, part.Bounds(), r.Left, r.Top);
 }
 
+// A caption centred in its button; one wider than the button is narrowed into it
+// column by column rather than running over its neighbours.
+void DrawCaption(TPicture& panel, const TImages& images, const TRect& button,
+                 std::string_view caption, uint32_t colour) {
+  const int width = TextWidth(caption);
+  const int room = button.Width() - 2;
+  if (width <= room) {
+    images.DrawAnkText(panel, button.Left + (button.Width() - width) / 2, button.Top, caption, colour);
+    return;
+  }
+  // The ANK text cuts at its picture's width less one cell: leave room for it.
+  TGreyPicture mask(width + TImages::kAnkWidth, TImages::kAnkHeight);
+  images.DrawAnkText(mask, 0, 0, caption, 255);
+  const int left = button.Left + (button.Width() - room) / 2;
+  for (int y = 0; y < mask.Height() && button.Top + y < panel.Height(); ++y)
+    for (int x = 0; x < room && left + x < panel.Width(); ++x)
+      if (mask.At(x * width / room, y) != 0) panel.SetColour(left + x, button.Top + y, colour);
+}
+
 }  // namespace
 
 TRect DrawPanelLabels(TImages& images, const TCSkin& skin, const TPanelLabels& labels) {
@@ -130,9 +149,7 @@ void DrawFunctionPanel(TPicture& panel, const TImages& images, const TCSkin& ski
   for (const TFuncButtonFace& b : buttons) {
     FillBlend(panel, b.Rect, b.Lit ? skin.Func.EnabledBG : skin.Func.DisabledBG,
               b.Lit ? skin.Func.BGEnabledAlpha : skin.Func.BGDisabledAlpha);
-    const int x = b.Rect.Left + std::max((b.Rect.Width() - TextWidth(b.Caption)) / 2, 0);
-    images.DrawAnkText(panel, x, b.Rect.Top, b.Caption,
-                       b.Lit ? skin.Func.EnabledText : skin.Func.DisabledText);
+    DrawCaption(panel, images, b.Rect, b.Caption, b.Lit ? skin.Func.EnabledText : skin.Func.DisabledText);
   }
   FillBlend(panel, {areas.Message.Left, areas.Message.Top, areas.Loop.Left, areas.Message.Bottom},
             skin.Func.TextBG, skin.Func.TextAlpha);
