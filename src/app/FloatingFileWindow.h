@@ -24,6 +24,11 @@ class TFloatingFileWindow final : public QWidget {
   std::function<void(QKeyEvent*, bool down)> onKey;
   // Draws the frame picture (without it: the plain frame); called on resizes.
   std::function<void(TPicture&)> drawFrame;
+  // Draws the frame again at the next paint (after a skin load).
+  void RedrawFrame() {
+    picture_ = TPicture();
+    update();
+  }
   bool Docked() const { return docked_; }
   void SetDocked(bool docked) { docked_ = docked; }
 

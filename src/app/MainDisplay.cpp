@@ -15,18 +15,32 @@ TMainDisplay::~TMainDisplay() {
   titles_.ReleaseFont();
 }
 
-std::string TMainDisplay::Load(const std::string& installFolder) {
+std::string TMainDisplay::Load(const std::string& installFolder, const std::string& skinFile) {
   try {
     images_.LoadProgramPictures(installFolder + "Hibiki.qda");
-    skin_.LoadSkin(installFolder + "Hibiki.ski");
-    images_.ComposeSkin(skin_);
-    bars_ = LoadBarPictures(skin_);
   } catch (const EQDAError& e) {
     loaded_ = false;
     return e.what();
   }
+  std::string error = ReloadSkin(skinFile);
+  if (!error.empty() && !skinFile.empty()) error = ReloadSkin(installFolder + "Hibiki.ski");
+  loaded_ = error.empty();
+  return error;
+}
+
+std::string TMainDisplay::ReloadSkin(const std::string& skinFile) {
+  TCSkin skin;
+  try {
+    skin.LoadSkin(skinFile);
+    auto bars = LoadBarPictures(skin);
+    images_.ComposeSkin(skin);
+    bars_ = std::move(bars);
+  } catch (const EQDAError& e) {
+    return e.what();
+  }
+  skin_ = skin;
   parts_.Invalidate();
-  loaded_ = true;
+  if (vis_) vis_->ApplySettings(VisSettingsFromRecords(), VisColoursFromSkin(skin_));
   return {};
 }
 

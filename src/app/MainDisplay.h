@@ -29,9 +29,12 @@ class TMainDisplay {
   TMainDisplay(const TMainDisplay&) = delete;
   TMainDisplay& operator=(const TMainDisplay&) = delete;
 
-  // Loads the program archive and the skin from the install folder and composes
-  // the pictures. An empty text: done; otherwise what was missing or damaged.
-  std::string Load(const std::string& installFolder);
+  // Loads the program archive from the install folder and the skin file (empty:
+  // the install folder's default skin) and composes the pictures. An empty text: done; otherwise what was missing or damaged.
+  std::string Load(const std::string& installFolder, const std::string& skinFile);
+  // Reads the skin file again (or another one) and composes the pictures anew;
+  // on a failure (the text says what) the pictures and colours stay as they were.
+  std::string ReloadSkin(const std::string& skinFile);
   bool Loaded() const { return loaded_; }
 
   // Receives every rectangle of the screen picture that changed.

@@ -95,6 +95,7 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void ApplyMainSettings() override;
   void DisplayDisabledChanged() override;
   void OutputChanged() override;
+  void ReloadSkin() override;
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -7,6 +7,8 @@
 
 #include "app/MainDisplay.h"
 #include "app/MainWindow.h"
+#include "app/FloatingFileWindow.h"
+#include "app/FileListView.h"
 #include "app/MainWindowFlags.h"
 #include "app/PictureBlit.h"
 #include "app/ScreenPainter.h"
@@ -169,6 +171,18 @@ void TMain::RewriteTick() {
     seekPixel_ = SeekBarPixel(song.Position, song.Length, layout::kSeekBar.Width(), seekPixel_);
   }
   RefreshParts();
+}
+
+void TMain::ReloadSkin() {
+  if (closing_ || !display_) return;
+  const std::string error = display_->ReloadSkin(MainINI.SystemConfig.SKIFilename);
+  if (!error.empty()) {
+    host_.ShowMessage(error, kProgramCaption);
+    return;
+  }
+  listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
+  if (floating_) floating_->RedrawFrame();
+  update();
 }
 
 void TMain::SetRedrawInterval() {

@@ -147,7 +147,7 @@ void TMain::Startup() {
   TermLog("Images", "LoadSkin");
   // Without the program's pictures the window draws its plain display.
   display_ = std::make_unique<TMainDisplay>(dataFolder);
-  if (!display_->Load(InstallFolder()).empty()) display_.reset();
+  if (!display_->Load(InstallFolder(), MainINI.SystemConfig.SKIFilename).empty()) display_.reset();
   if (display_) {
     display_->SetChangedArea([this](const TRect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
     listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
@@ -288,6 +288,7 @@ void TMain::ReflectionMainSetting() {
   if (ListFontINI.Size > 0) font.setPointSize(ListFontINI.Size);
   listView_->SetRowHeight(QFontMetrics(font).height() + 2);
   PlaceFileList();
+  if (rewriteTimer_ != nullptr) SetRedrawInterval();
 }
 
 void TMain::showEvent(QShowEvent* event) {
