@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "files/CurrentFiles.h"
 #include "gfx/FontPack.h"
 #include "gfx/ScreenLayout.h"
+#include "ui/core/FileListRows.h"
 #include "ui/core/MainLayout.h"
 #include "ui/core/MainScreen.h"
 
@@ -143,6 +145,26 @@ TEST(FunctionButtonFaces, CaptionsAndLitButtonsFollowThePlayState) {
     EXPECT_EQ(faces[4].Caption, "44100");
     EXPECT_EQ(faces[4].Rect.Left, FunctionButtons()[4].Rect.Left);
   }
+}
+
+TEST(VisibleListRows, RowsFromTheTopInCodePage932WithCursorAndPlayingRow) {
+  TPlainFileGrid grid;
+  TCurrentFiles files(grid);
+  files.Assign({{fkFolder, "..", ""},
+                {fkFile, "a.mdx", "\x83\x65"},  // a title in CP932
+                {fkFile, "b.mdx", ""},
+                {fkDrive, "/", "Fixed-HDD"}});
+  files.SetPlayingRow(2);
+  const auto rows = VisibleListRows(files, 1, 5, 1, "/music/");
+  ASSERT_EQ(rows.size(), 3u);  // rows 1..3: the listing ends there
+  EXPECT_EQ(rows[0].Kind, TListRowKind::File);
+  EXPECT_EQ(rows[0].Text, "a.mdx          \x83\x65");
+  EXPECT_TRUE(rows[0].Selected);
+  EXPECT_FALSE(rows[0].Playing);
+  EXPECT_TRUE(rows[1].Playing);
+  EXPECT_FALSE(rows[1].Selected);
+  EXPECT_EQ(rows[2].Kind, TListRowKind::Drive);
+  EXPECT_TRUE(VisibleListRows(files, 9, 5, 0, "").empty());
 }
 
 }  // namespace
