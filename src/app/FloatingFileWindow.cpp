@@ -31,8 +31,11 @@ void TFloatingFileWindow::TakeList(QWidget* list) {
 }
 
 void TFloatingFileWindow::paintEvent(QPaintEvent*) {
-  if (picture_.Width() != width() || picture_.Height() != height()) picture_.SetSize(width(), height());
-  PaintFloatingFrame(picture_);
+  if (picture_.Width() != width() || picture_.Height() != height()) {
+    picture_.SetSize(width(), height());
+    if (drawFrame) drawFrame(picture_);
+    else PaintFloatingFrame(picture_);
+  }
   QPainter painter(this);
   painter.drawImage(0, 0, QImage(picture_.Row(0), picture_.Width(), picture_.Height(),
                                  picture_.Width() * 3, QImage::Format_BGR888));

@@ -22,6 +22,13 @@ class TFloatingFileWindow final : public QWidget {
   std::function<void(const QRect&)> onGeometry;
   // Keys go to the main window's key handling.
   std::function<void(QKeyEvent*, bool down)> onKey;
+  // Draws the frame picture (without it: the plain frame); called on resizes.
+  std::function<void(TPicture&)> drawFrame;
+  // Draws the frame again at the next paint (after a skin load).
+  void RedrawFrame() {
+    picture_ = TPicture();
+    update();
+  }
   bool Docked() const { return docked_; }
   void SetDocked(bool docked) { docked_ = docked; }
 

@@ -1,46 +1,51 @@
 #include "app/MainDisplay.h"
 
 #include "engine/driver/SndDrv.h"
-#include "gfx/ScreenLayout.h"
 #include "util/QDArc.h"
 #include "util/Settings.h"
-#include "vis/VisAreas.h"
 #include "vis/VisSettings.h"
 
 namespace hibiki::app {
-namespace {
 
-// The digit displays: 13 x 17 glyphs from their top-left corners.
-constexpr TRect DigitsAt(int x, int y, int count) { return {x, y, x + 13 * count, y + 17}; }
+TMainDisplay::TMainDisplay(const std::string& dataFolder)
+    : titles_(dataFolder), parts_(images_, skin_, titles_), canvas_(images_, {}) {}
 
-constexpr TRect kLiveAreas[] = {
-    layout::kTrackArea,
-    layout::kSpectrumFrame,
-    kMeterArea,
-    kPanelArea,
-    DigitsAt(layout::kTimeX, layout::kTimeY, 9),
-    DigitsAt(layout::kCounterX, layout::kCounterY, 7),
-    DigitsAt(layout::kTempoX, layout::kTempoY, 4),
-    DigitsAt(layout::kLoopsX, layout::kLoopsY, 2),
-};
+TMainDisplay::~TMainDisplay() {
+  StopVisualiser();
+  titles_.ReleaseFont();
+}
 
-}  // namespace
-
-TMainDisplay::TMainDisplay() : canvas_(images_, {}) {}
-
-TMainDisplay::~TMainDisplay() { StopVisualiser(); }
-
-std::string TMainDisplay::Load(const std::string& installFolder) {
+std::string TMainDisplay::Load(const std::string& installFolder, const std::string& skinFile) {
   try {
     images_.LoadProgramPictures(installFolder + "Hibiki.qda");
-    skin_.LoadSkin(installFolder + "Hibiki.ski");
-    images_.ComposeSkin(skin_);
   } catch (const EQDAError& e) {
     loaded_ = false;
     return e.what();
   }
-  loaded_ = true;
+  std::string error = ReloadSkin(skinFile);
+  if (!error.empty() && !skinFile.empty()) error = ReloadSkin(installFolder + "Hibiki.ski");
+  loaded_ = error.empty();
+  return error;
+}
+
+std::string TMainDisplay::ReloadSkin(const std::string& skinFile) {
+  TCSkin skin;
+  try {
+    skin.LoadSkin(skinFile);
+    auto bars = LoadBarPictures(skin);
+    images_.ComposeSkin(skin);
+    bars_ = std::move(bars);
+  } catch (const EQDAError& e) {
+    return e.what();
+  }
+  skin_ = skin;
+  parts_.Invalidate();
+  if (vis_) vis_->ApplySettings(VisSettingsFromRecords(), VisColoursFromSkin(skin_));
   return {};
+}
+
+void TMainDisplay::SetChangedArea(std::function<void(const TRect&)> changed) {
+  images_.SetCopyToWindow(std::move(changed));
 }
 
 void TMainDisplay::StartVisualiser() {
@@ -57,17 +62,14 @@ void TMainDisplay::StopVisualiser() {
   vis_.reset();
 }
 
-bool TMainDisplay::Tick(uint32_t nowMs, uint32_t latencyMs) {
+bool TMainDisplay::Tick(uint32_t nowMs, uint32_t latencyMs, bool drawLive) {
   if (!vis_ || !vis_->Select(nowMs - latencyMs)) return false;
-  vis_->Draw(false);
+  if (drawLive) vis_->Draw(false);
   return true;
 }
 
-void TMainDisplay::PaintOnto(TPicture& window, bool active) const {
-  if (!loaded_) return;
-  const TPicture& title = images_.TitleBar(active);
-  window.CopyFrom(title, title.Bounds(), layout::kTitleBar.Left, layout::kTitleBar.Top);
-  for (const TRect& area : kLiveAreas) window.CopyFrom(images_.Screen(), area, area.Left, area.Top);
+TTextDrawer TMainDisplay::ListText() {
+  return FontCacheText(titles_, MainINI.TitleText.FontName, 0);
 }
 
 }  // namespace hibiki::app

@@ -1,15 +1,21 @@
 #pragma once
-// The main window's skinned display: the skin, the image set composed from it and
-// the visualiser drawing into the image set's screen. The window copies the
-// title bar and the live areas (track view, spectrum, meters, panel, digits) of
-// that screen into what it shows. UI thread only.
+// The main window's skinned display: the skin, the image set composed from it,
+// the font cache for titles, the visualiser drawing into the image set's screen
+// and the window's own parts (TMainScreen). The window copies the changed
+// rectangles of these pictures to the screen. UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "gfx/GridScroll.h"
 #include "gfx/Images.h"
+#include "gfx/MainPanels.h"
 #include "gfx/Skin.h"
+#include "gfx/TitleText.h"
+#include "ui/core/MainScreen.h"
 #include "vis/ImagesCanvas.h"
 #include "vis/Vis.h"
 #include "vis/VisSource.h"
@@ -18,33 +24,54 @@ namespace hibiki::app {
 
 class TMainDisplay {
  public:
-  TMainDisplay();
+  explicit TMainDisplay(const std::string& dataFolder);
   ~TMainDisplay();
   TMainDisplay(const TMainDisplay&) = delete;
   TMainDisplay& operator=(const TMainDisplay&) = delete;
 
-  // Loads the program archive and the skin from the install folder and composes
-  // the pictures. An empty text: done; otherwise what was missing or damaged.
-  std::string Load(const std::string& installFolder);
+  // Loads the program archive from the install folder and the skin file (empty:
+  // the install folder's default skin) and composes the pictures. An empty text: done; otherwise what was missing or damaged.
+  std::string Load(const std::string& installFolder, const std::string& skinFile);
+  // Reads the skin file again (or another one) and composes the pictures anew;
+  // on a failure (the text says what) the pictures and colours stay as they were.
+  std::string ReloadSkin(const std::string& skinFile);
   bool Loaded() const { return loaded_; }
+
+  // Receives every rectangle of the screen picture that changed.
+  void SetChangedArea(std::function<void(const TRect&)> changed);
 
   // The visualiser, fed by the renderer once started (after the spectrum engine
   // exists); stopped before the spectrum engine goes.
   void StartVisualiser();
   void StopVisualiser();
-  // Picks the snapshot heard now and draws it; false when no new frame was due
-  // (nothing drawn).
-  bool Tick(uint32_t nowMs, uint32_t latencyMs);
+  // Picks the snapshot heard now and, when drawLive, draws it; false when no new
+  // frame was due (nothing drawn).
+  bool Tick(uint32_t nowMs, uint32_t latencyMs, bool drawLive);
 
-  // Lays the title bar and the live areas over the window's picture.
-  void PaintOnto(TPicture& window, bool active) const;
+  // Brings the window's own parts up to the state; the changed window rectangles.
+  std::vector<TRect> UpdateParts(const TMainScreenState& state, int windowHeight) {
+    return parts_.Update(state, windowHeight);
+  }
+  void InvalidateParts() { parts_.Invalidate(); }
+
+  const TPicture& Screen() const { return images_.Screen(); }
+  const TPicture& FunctionPanel() const { return parts_.FunctionPanel(); }
+  const TPicture& CompactStrip() const { return parts_.CompactStrip(); }
+  const TImages& Images() const { return images_; }
+  const TCSkin& Skin() const { return skin_; }
+  std::shared_ptr<const TGridScrollPictures> BarPictures() const { return bars_; }
+  // Plain text (no escapes) in the title font, for the file list.
+  TTextDrawer ListText();
 
  private:
   TCSkin skin_;
   TImages images_;
+  TTitleText titles_;
+  TMainScreen parts_;
   TImagesVisCanvas canvas_;
   TDriverLayerVisSource source_;
   std::unique_ptr<TVis> vis_;
+  std::shared_ptr<const TGridScrollPictures> bars_;
   bool loaded_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "app/MainDisplay.h"
 #include "app/MainWindowFlags.h"
 #include "app/ScreenPainter.h"
+#include "gfx/MainPanels.h"
 #include "engine/driver/SndDrv.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
@@ -36,11 +37,6 @@ bool Inside(const TRect& r, const QPoint& p) {
   return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
 }
 
-QImage ImageOf(TPicture& picture) {
-  return QImage(picture.Row(0), picture.Width(), picture.Height(), picture.Width() * 3,
-                QImage::Format_BGR888);
-}
-
 }  // namespace
 
 void TMainWindowFlags::RefreshPlayState() { main_.PlayStateChanged(); }
@@ -52,23 +48,25 @@ void TMainWindowFlags::OutputSettingsChanged(int kind, int rate) {
 
 // ---- What the core reports ----
 
-void TMain::DriverModeChanged() { update(); }
+void TMain::DriverModeChanged() { RefreshParts(); }
 
-void TMain::TitleChanged(const std::string& title, int /*escapeMode*/) {
+void TMain::TitleChanged(const std::string& title, int escapeMode) {
   title_ = Cp932ToUtf8(StripEscapeSequences(title));
+  titleCp932_ = title;
+  escapeMode_ = escapeMode;
   TermLog("MusicTitle", title_);
-  update();
+  RefreshParts();
 }
 
 void TMain::PlayStateChanged() {
-  if (!closing_) update();
+  if (!closing_) RefreshParts();
 }
-void TMain::LoopMaxChanged() { update(); }
-void TMain::VolumeChanged() { update(); }
-void TMain::TempoChanged() { update(); }
-void TMain::MutesChanged() { update(); }
-void TMain::DisplayDisabledChanged() { update(); }
-void TMain::OutputChanged() { update(); }
+void TMain::LoopMaxChanged() { RefreshParts(); }
+void TMain::VolumeChanged() { RefreshParts(); }
+void TMain::TempoChanged() { RefreshParts(); }
+void TMain::MutesChanged() { RefreshParts(); }
+void TMain::DisplayDisabledChanged() { RefreshParts(); }
+void TMain::OutputChanged() { RefreshParts(); }
 
 void TMain::SetRedrawEnabled(bool enabled) {
   if (rewriteTimer_ == nullptr || closing_) return;
@@ -81,89 +79,7 @@ void TMain::ShowInformationText(const std::string& text) {
   message_ = text;
   TermLog("Information", text);
   informationTimer_->start();
-  update();
-}
-
-// ---- Drawing ----
-
-TScreenState TMain::ScreenState() const {
-  TScreenState s;
-  s.Height = height();
-  s.Active = active_;
-  s.Compact = MainINI.CompactWindow.Enabled;
-  s.Caption = kWindowCaption;
-  s.Title = title_;
-  const bool stopped = sdIsStopped();
-  const bool paused = sdIsPaused();
-  const int32_t mode = MainINI.SystemConfig.PlayMode;
-  const std::array<std::string, 11> captions = {
-      "HELP", stopped || !paused ? "PLAY" : "PAUSE", "STOP", "MODE " + PlayModeCaption(mode),
-      std::to_string(MainINI.SystemConfig.DSoundRate), "D_OFF", "3D", "WAVE", "SETUP", "MENU",
-      "Network"};
-  for (size_t i = 0; i < captions.size(); ++i) s.Buttons[i].Caption = captions[i];
-  s.Buttons[1].Lit = !stopped;
-  s.Buttons[2].Lit = stopped;
-  s.Buttons[5].Lit = sdGetDisplayDisabled();
-  s.Message = message_;
-  s.LoopText = LoopText(MainINI.SystemConfig.LoopMax);
-  s.Volume = sdGetTotalVolume();
-  s.Tempo = sdGetTempo();
-  for (int c = 0; c < 16; ++c) s.Mutes[static_cast<size_t>(c)] = sdGetMute(c);
-  s.DriverMode = sdGetDriverMode();
-  s.MxdrvName = MXDRVgINI.Enabled ? "MXDRVg" : "Kagura";
-  if (s.DriverMode != dmUnknown)
-    for (int t = 0; t < 8; ++t) s.ChannelNames[static_cast<size_t>(t)] = sdGetChannelName(t).family;
-  TVisual song;
-  if (!stopped) sdGetSongInfo(song);
-  s.PlayMs = static_cast<int32_t>(song.PlayTime);
-  s.LoopCount = song.LoopCount;
-  s.Rate = MainINI.SystemConfig.DSoundRate;
-  s.SeekPixel = seekPixel_;
-  s.SpeanaMode = VisINI.VisGlobal.SpeanaMode;
-  s.Playing = !stopped;
-  s.Paused = paused;
-  s.PressedCompactButton = pressedCompactButton_;
-  return s;
-}
-
-void TMain::Compose() {
-  if (screen_.Width() != width() || screen_.Height() != height()) screen_.SetSize(width(), height());
-  const TScreenState state = ScreenState();
-  PaintScreen(screen_, state);
-  if (state.Compact) {
-    strip_.SetSize(kMainWidth, kCompactStripHeight);
-    PaintCompactStrip(strip_, state);
-    screen_.CopyFrom(strip_, strip_.Bounds(), 0, MainLayoutFor(height()).CompactStrip.Top);
-  } else if (display_) {
-    display_->PaintOnto(screen_, state.Active);
-  }
-}
-
-void TMain::paintEvent(QPaintEvent*) {
-  if (closing_ || width() <= 0 || height() <= 0) return;
-  Compose();
-  QPainter painter(this);
-  painter.drawImage(0, 0, ImageOf(screen_));
-}
-
-void TMain::RewriteTick() {
-  if (closing_) return;
-  const uint64_t now = host_.NowMs();
-  if (now - lastRedrawMs_ < 16) return;
-  lastRedrawMs_ = now;
-  if (!isVisible() || drag_ == TDrag::Title || flags_->playStarting) return;
-  // With the visualiser, the window is redrawn only when a new frame is due.
-  if (display_ &&
-      !display_->Tick(static_cast<uint32_t>(now),
-                      static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0))))
-    return;
-  const TMainLayout layout = MainLayoutFor(height());
-  if (!sdIsStopped()) {
-    TVisual song;
-    sdGetSongInfo(song);
-    seekPixel_ = SeekBarPixel(song.Position, song.Length, layout.SeekBar.Width() - 2, seekPixel_);
-  }
-  update();
+  RefreshParts();
 }
 
 // ---- Layout ----
@@ -178,6 +94,7 @@ void TMain::PlaceFileList() {
 
 void TMain::resizeEvent(QResizeEvent*) {
   PlaceFileList();
+  RefreshParts();
   if (!MainINI.CompactWindow.Enabled && !bootShowing_) {
     MainINI.DefaultLocation.Width = width();
     MainINI.DefaultLocation.Height = height();
@@ -199,6 +116,10 @@ void TMain::SetCompactWindow() {
         MainINI.CompactWindow.FlortPosHeight = r.height();
       };
       floating_->onKey = [this](QKeyEvent* event, bool down) { KeyEvent(event, down); };
+      if (display_)
+        floating_->drawFrame = [this](TPicture& frame) {
+          DrawFloatingFrame(frame, display_->Images(), display_->Skin());
+        };
     }
     const auto& c = MainINI.CompactWindow;
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
@@ -305,7 +226,7 @@ void TMain::CompactStripPress(QMouseEvent* event, const QPoint& p) {
     commands_->Execute(209);
   } else {
     pressedCompactButton_ = button;
-    update();
+    RefreshParts();
   }
 }
 
@@ -340,7 +261,7 @@ void TMain::PanelPress(QMouseEvent* event, const QPoint& p) {
       commands_->Execute(208);
     } else {
       VisINI.VisGlobal.SpeanaMode = label;
-      update();
+      RefreshParts();
     }
   }
 }
@@ -372,7 +293,7 @@ void TMain::mouseMoveEvent(QMouseEvent* event) {
     default:
       if (pressedCompactButton_ >= 0) {
         const int over = CompactButtonAt(p.x(), p.y() - l.CompactStrip.Top);
-        if (over != pressedCompactButton_) update();
+        if (over != pressedCompactButton_) RefreshParts();
       }
       break;
   }
@@ -412,7 +333,7 @@ void TMain::mouseReleaseEvent(QMouseEvent* event) {
   if (pressedCompactButton_ >= 0) {
     const int button = pressedCompactButton_;
     pressedCompactButton_ = -1;
-    update();
+    RefreshParts();
     if (event->button() == Qt::LeftButton &&
         CompactButtonAt(p.x(), p.y() - l.CompactStrip.Top) == button)
       commands_->Execute(kCompactCommands[static_cast<size_t>(button)]);
@@ -462,7 +383,7 @@ void TMain::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && !closing_) {
     active_ = isActiveWindow();
-    update();
+    RefreshParts();
   }
 }
 

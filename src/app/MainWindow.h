@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/PictureBlit.h"
 #include "app/QtUiHost.h"
 #include "engine/output/PlayerWindow.h"
 #include "gfx/Picture.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
 #include "ui/core/MainPlayer.h"
+#include "ui/core/MainScreen.h"
 #include "ui/core/PopupMenus.h"
 
 class QMenu;
+class QPainter;
 class QTimer;
 
 namespace hibiki {
@@ -97,6 +100,7 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void ApplyMainSettings() override;
   void DisplayDisabledChanged() override;
   void OutputChanged() override;
+  void ReloadSkin() override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -123,8 +127,12 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void ReflectionMainSetting();
   void ShowInformationText(const std::string& text);
   void RewriteTick();
-  void Compose();
+  void SetRedrawInterval();
+  // The state of the window's own parts, drawn again where it changed.
+  TMainScreenState PartsState() const;
+  void RefreshParts();
   TScreenState ScreenState() const;
+  void PaintPlain(QPainter& painter);
   void PlaceFileList();
   void SetCompactWindow();
   void KeyEvent(QKeyEvent* event, bool down);
@@ -158,12 +166,14 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   QTimer* dragTimer_ = nullptr;
 
   std::unique_ptr<TMainDisplay> display_;  // null until the skin is loaded
-  TPicture screen_;
+  TPicture screen_;  // the plain drawing's pictures
   TPicture strip_;
+  TPictureBlit blit_;
   std::string paramFilename_;
-  std::string title_;
+  std::string title_;       // UTF-8, escapes removed
+  std::string titleCp932_;  // as the song holds it
+  int escapeMode_ = 0;
   std::string message_;
-  uint64_t lastRedrawMs_ = 0;
   int seekPixel_ = 0;
   int pressedCompactButton_ = -1;
   bool terminated_ = false;

@@ -147,8 +147,12 @@ void TMain::Startup() {
   TermLog("CSkin", "LoadSkin");
   TermLog("Images", "LoadSkin");
   // Without the program's pictures the window draws its plain display.
-  display_ = std::make_unique<TMainDisplay>();
-  if (!display_->Load(InstallFolder()).empty()) display_.reset();
+  display_ = std::make_unique<TMainDisplay>(dataFolder);
+  if (!display_->Load(InstallFolder(), MainINI.SystemConfig.SKIFilename).empty()) display_.reset();
+  if (display_) {
+    display_->SetChangedArea([this](const TRect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
+    listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
+  }
   TermLog("GridScroll", "LoadSkin");
   TermLog("Func", "Create");
   TermLog("FuncImg", "SetMaterial");
@@ -240,17 +244,18 @@ void TMain::Startup() {
     if (closing_) return;
     active_ = state == Qt::ApplicationActive;
     flags_->applicationActive = active_;
-    update();
+    RefreshParts();
   });
 
   // The five timers.
-  rewriteTimer_ = MakeTimer(this, 8, false);
+  rewriteTimer_ = MakeTimer(this, 33, false);
+  SetRedrawInterval();
   connect(rewriteTimer_, &QTimer::timeout, this, [this] { RewriteTick(); });
   informationTimer_ = MakeTimer(this, 3000, true);
   connect(informationTimer_, &QTimer::timeout, this, [this] {
     if (closing_) return;
     message_.clear();
-    update();
+    RefreshParts();
   });
   nextTimer_ = MakeTimer(this, 1, true);
   connect(nextTimer_, &QTimer::timeout, this, [this] {
@@ -286,6 +291,7 @@ void TMain::ReflectionMainSetting() {
   if (ListFontINI.Size > 0) font.setPointSize(ListFontINI.Size);
   listView_->SetRowHeight(QFontMetrics(font).height() + 2);
   PlaceFileList();
+  if (rewriteTimer_ != nullptr) SetRedrawInterval();
 }
 
 void TMain::showEvent(QShowEvent* event) {

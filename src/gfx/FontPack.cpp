@@ -176,7 +176,9 @@ const std::vector<uint8_t>* TFontPack::Glyph(uint16_t code, IGlyphRasteriser& ra
 
 std::vector<uint8_t> TFontPack::Render(uint16_t code, IGlyphRasteriser& rasteriser) const {
   const int s = size_;
-  TGreyPicture work(2 * s, 2 * s);
+  // Room for a glyph wider than its cell (a proportional face's "W"), which is
+  // then narrowed into the cell rather than cut.
+  TGreyPicture work(4 * s, 2 * s);
   const auto lead = static_cast<uint8_t>(code >> 8);
   const auto trail = static_cast<uint8_t>(code);
   if (IsX68LeadByte(lead)) {
@@ -190,7 +192,10 @@ std::vector<uint8_t> TFontPack::Render(uint16_t code, IGlyphRasteriser& rasteris
                         Cp932ToUtf8(std::string{static_cast<char>(lead), static_cast<char>(trail)}));
   }
 
-  auto on = [&](int x, int y) { return x >= 0 && x < 2 * s && y >= 0 && y < 2 * s && work.At(x, y) != 0; };
+  const TGreyPicture fitted = FitToCell(work, 2 * CellWidth(code));
+  auto on = [&](int x, int y) {
+    return x >= 0 && x < 2 * s && y >= 0 && y < 2 * s && fitted.At(x, y) != 0;
+  };
   std::vector<uint8_t> classes(static_cast<size_t>(s) * static_cast<size_t>(s), kGlyphEmpty);
   for (int y = 0; y < s; ++y) {
     const bool x68Row = lead == 0x80;
@@ -210,6 +215,25 @@ std::vector<uint8_t> TFontPack::Render(uint16_t code, IGlyphRasteriser& rasteris
     }
   }
   return classes;
+}
+
+TGreyPicture FitToCell(const TGreyPicture& work, int cellWidth) {
+  int extent = 0;
+  for (int y = 0; y < work.Height(); ++y)
+    for (int x = work.Width() - 1; x >= extent; --x)
+      if (work.At(x, y) != 0) {
+        extent = x + 1;
+        break;
+      }
+  TGreyPicture fitted(work.Height(), work.Height());
+  const bool narrow = extent > cellWidth && cellWidth > 0;
+  for (int y = 0; y < work.Height(); ++y)
+    for (int x = 0; x < extent; ++x)
+      if (work.At(x, y) != 0) {
+        const int to = narrow ? x * cellWidth / extent : x;
+        if (to < fitted.Width()) fitted.Row(y)[to] = 255;
+      }
+  return fitted;
 }
 
 std::filesystem::path FontCacheFile(const std::filesystem::path& dataFolder,

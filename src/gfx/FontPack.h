@@ -79,6 +79,10 @@ class TFontPack {
 // The cache file of a font in the data folder: FontCache/<name>.fpk, with the
 // characters a file name cannot safely hold ("/", "\", control characters, a
 // leading ".") replaced by "_".
+// The rasterised work picture (2S high, wider than 2S) as the 2S x 2S square the
+// glyph is reduced from: ink wider than cellWidth pixels is narrowed into it.
+TGreyPicture FitToCell(const TGreyPicture& work, int cellWidth);
+
 std::filesystem::path FontCacheFile(const std::filesystem::path& dataFolder,
                                     const std::string& fontName);
 

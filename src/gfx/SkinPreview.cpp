@@ -4,33 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gfx/Drawing.h"
+#include "gfx/MainPanels.h"
 #include "gfx/ScreenLayout.h"
 #include "util/QDArc.h"
 
 namespace hibiki {
 namespace {
-
-struct Label {
-  int x, y;
-  const char* text;
-};
-
-// The fixed texts of the information panel.
-constexpr Label kPanelLabels[] = {
-    {371, 30, "YM2151 / YM2608 / SPC700 emulation"},
-    {299, 30, "Total Volume"}, {299, 64, "Trans TEMPO"}, {371, 46, "| Play Time"},
-    {371, 54, "| (MIN:SEC)"}, {567, 46, "| LOOP"}, {567, 54, "| COUNT"}, {371, 70, "| TimerB"},
-    {534, 70, "| TimerB"}, {371, 78, "| TotalClock"}, {534, 78, "|  CYCLE"}, {347, 186, "Tr01"},
-    {491, 186, "Tr09"}, {547, 186, "VELOCITY GRAPHICS"}, {547, 106, "SPECTRUM ANALYZER"},
-    {307, 261, " PANPOT"}, {307, 269, " ON/OFF"}, {307, 277, "PROGRAM"}, {307, 285, "KEYCODE"},
-    {11, 300, "NOW PLAYING"}, {11, 308, " MUSIC DATA>"}, {478, 106, "44100Hz"},
-    {348, 106, "Driver"}, {418, 106, "FMP"}, {438, 106, "PMD"}, {458, 106, "SPC"},
-};
-constexpr Label kModeLabels[] = {
-    {295, 117, "Wave"}, {295, 132, "Bar"}, {295, 148, "Scroll"}, {295, 164, "Line"}, {295, 180, "VisSet"},
-};
 
 struct Button {
   int w, x;
@@ -72,32 +54,19 @@ void DrawTrackNames(TImages& images, const TCSkin& skin) {
   }
 }
 
-void DrawTitleStrip(TImages& images, const TCSkin& skin) {
-  TPicture& screen = images.Screen();
-  const TRect r = layout::kTitleStrip;
-  FillBlend(screen, r, skin.Title.BG, skin.General.TitleBGAlpha);
-  DrawFrame(screen, r, skin.Frame.Bright, skin.Frame.Mask);
-  TPicture text(r.Width() - 8, 16);
-  text.CopyFrom(screen, {r.Left + 4, r.Top + 1, r.Right - 4, r.Top + 17}, 0, 0);
-  images.DrawAnkText(text, 0, 0, "Hibiki - skin preview", skin.Title.Text);
-  screen.CopyFrom(text, text.Bounds(), r.Left + 4, r.Top + 1);
+// Text in the ANK font one row down, as the strips place it.
+TTextDrawer AnkText(const TImages& images) {
+  return [&images](TPicture& part, int x, int y, uint32_t colour, const std::string& text) {
+    images.DrawAnkText(part, x, y + 1, text, colour);
+  };
 }
 
-TPicture DrawFunctionPanel(TImages& images, const TCSkin& skin) {
-  TPicture panel = images.FuncPanelClean();
-  for (const Button& b : kButtons) {
-    const TRect r{8 * b.x, 4, 8 * b.x + 8 * b.w + 8, 20};
-    FillBlend(panel, r, b.lit ? skin.Func.EnabledBG : skin.Func.DisabledBG,
-              b.lit ? skin.Func.BGEnabledAlpha : skin.Func.BGDisabledAlpha);
-    const int width = 8 * static_cast<int>(std::string(b.caption).size());
-    images.DrawAnkText(panel, r.Left + (r.Width() - width) / 2, r.Top, b.caption,
-                       b.lit ? skin.Func.EnabledText : skin.Func.DisabledText);
-  }
-  FillBlend(panel, {8, 22, 512, 38}, skin.Func.TextBG, skin.Func.TextAlpha);
-  FillBlend(panel, {512, 22, 616, 38}, skin.Func.LoopBG, skin.Func.LoopAlpha);
-  images.DrawAnkText(panel, 12, 22, "Ready.", skin.Func.Text);
-  images.DrawAnkText(panel, 516, 22, "AUTO 2 Loop.", skin.Func.Loop);
-  BlendMask(panel, 624, 24, images.GripMask(), images.GripMask().Bounds(), skin.Frame.Grip);
+TPicture PreviewFunctionPanel(TImages& images, const TCSkin& skin) {
+  std::vector<TFuncButtonFace> faces;
+  for (const Button& b : kButtons) faces.push_back({{8 * b.x, 4, 8 * b.x + 8 * b.w + 8, 20}, b.caption, b.lit});
+  TPicture panel;
+  DrawFunctionPanel(panel, images, skin, faces, {{8, 22, 616, 38}, {512, 22, 616, 38}, {624, 24, 640, 40}},
+                    "", "AUTO 2 Loop.", AnkText(images));
   return panel;
 }
 
@@ -106,29 +75,27 @@ TPicture DrawFunctionPanel(TImages& images, const TCSkin& skin) {
 TPicture RenderSkinPreview(const TCSkin& skin, TImages& images) {
   images.ComposeSkin(skin);
   TPicture& screen = images.Screen();
-  DrawFrame(screen, layout::kSpectrumFrame, skin.Frame.Bright, skin.Frame.Mask);
   DrawRestingKeyboards(screen, skin);
   DrawTrackNames(images, skin);
-  for (const Label& l : kPanelLabels) images.DrawSmallText(l.x, l.y, l.text, skin.General.Mask);
-  images.DrawSmallText(383, 106, "Kagura", skin.General.Bright);
-  for (const Label& l : kModeLabels)
-    images.DrawSmallText(l.x, l.y, l.text, l.y == 132 ? skin.General.Bright : skin.General.Mask);
-  images.DrawSmallText(299, 38, " 1024 / 1024", skin.PlayCnt.VolumeText);
-  images.DrawSmallText(299, 72, "    0 /  128", skin.PlayCnt.TempoText);
-  images.DrawVolumeBar(1024 / 32);
-  images.DrawTempoBar(0);
+  TPanelLabels labels;
+  labels.DriverMode = 0;
+  labels.Rate = 44100;
+  labels.SpeanaMode = 1;
+  DrawPanelLabels(images, skin, labels);
+  DrawVolumeDisplay(images, skin, 1024, " 1024 / 1024");
+  DrawTempoDisplay(images, skin, 0, "    0 /  128");
   images.DrawSeekBar(layout::kSeekBar.Width() * 3 / 8, 0, layout::kSeekBar.Width());
   images.ShowTime(83750);
   images.ShowLoops(1);
   images.ShowCounter(4096);
   images.ShowTempo(200);
-  DrawTitleStrip(images, skin);
+  DrawTitleStrip(images, skin, "Hibiki - skin preview", AnkText(images));
 
   TPicture preview(kSkinPreviewWidth, kSkinPreviewHeight);
   preview.CopyFrom(screen, screen.Bounds(), 0, 0);
   const TPicture& title = images.TitleBar(true);
   preview.CopyFrom(title, title.Bounds(), layout::kTitleBar.Left, layout::kTitleBar.Top);
-  const TPicture panel = DrawFunctionPanel(images, skin);
+  const TPicture panel = PreviewFunctionPanel(images, skin);
   preview.CopyFrom(panel, panel.Bounds(), 0, layout::kScreenHeight);
   return preview;
 }

@@ -104,7 +104,7 @@ TEST_F(FontPackFiles, ReductionCountsTheFiveSamples) {
         for (int x = 0; x < work.Width(); ++x) work.Row(y)[x] = 255;
     }
   } full;
-  g = pack.Glyph('C' << 8, full);
+  g = pack.Glyph(0x8140, full);  // a whole-width cell: the full square is its ink
   for (uint8_t c : *g) EXPECT_EQ(c, kGlyphFull);
 }
 
@@ -159,6 +159,29 @@ TEST_F(FontPackFiles, DamagedFilesAreNeverTrusted) {
   const std::vector<std::vector<uint8_t>> damaged = {{}, {18}, cut, badSize, oddCount, badStream, swapped};
   for (size_t i = 0; i < damaged.size(); ++i) EXPECT_FALSE(TFontPack::Parse(damaged[i])) << i;
   EXPECT_FALSE(TFontPack::Load(folder / "missing.fpk"));
+}
+
+// A proportional face draws some half-width characters wider than their cell:
+// the ink is narrowed into the cell instead of being cut at its edge.
+TEST(FontPackRender, InkWiderThanTheCellIsNarrowedIntoIt) {
+  TGreyPicture work(4 * S, 2 * S);
+  for (int y = 4; y < 30; ++y) {
+    work.Row(y)[0] = 255;           // left stem
+    work.Row(y)[2 * S - 1] = 255;   // right stem, beyond a half-width cell of 2S / 2
+  }
+  const int cell = S;  // a half-width cell in the doubled work picture
+  const TGreyPicture fitted = FitToCell(work, cell);
+  EXPECT_EQ(fitted.Width(), 2 * S);
+  EXPECT_EQ(fitted.At(0, 10), 255);
+  int right = -1;
+  for (int x = 0; x < fitted.Width(); ++x)
+    if (fitted.At(x, 10) != 0) right = x;
+  EXPECT_GE(right, cell - 2);  // both stems stay, the right one inside the cell
+  EXPECT_LT(right, cell);
+  // Ink that fits stays where it was.
+  TGreyPicture narrow(4 * S, 2 * S);
+  narrow.Row(5)[7] = 255;
+  EXPECT_EQ(FitToCell(narrow, cell).At(7, 5), 255);
 }
 
 TEST(FontCacheFile, NamesCannotLeaveTheFolder) {

@@ -48,7 +48,7 @@ void TPCMOut::EnsureTimer() {
   if (nullTimer_) return;
   IUiHost* host = sdUiHost();
   if (host == nullptr) return;
-  nullTimer_ = host->CreateTimer(std::max<uint32_t>(latency_, 1), false, [this] { OnTimer(); });
+  nullTimer_ = host->CreateTimer(TimerInterval(), false, [this] { OnTimer(); });
   nullTimer_->SetEnabled(false);
 }
 
@@ -56,11 +56,14 @@ void TPCMOut::SetTimer(bool enabled) {
   if (enabled) EnsureTimer();
   if (!nullTimer_) return;
   nullTimer_->SetEnabled(false);
-  nullTimer_->SetInterval(std::max<uint32_t>(latency_, 1));
+  nullTimer_->SetInterval(TimerInterval());
   if (enabled) nullTimer_->SetEnabled(true);
 }
 
-uint32_t TPCMOut::TimerInterval() const { return std::max<uint32_t>(latency_, 1); }
+// One block per tick: the null device renders as much sound as time passes (a
+// latency that is no multiple of 100 ms would otherwise play the song too fast
+// or too slow), once per block duration.
+uint32_t TPCMOut::TimerInterval() const { return static_cast<uint32_t>(std::max(blockMs_, 1)); }
 bool TPCMOut::TimerEnabled() const { return nullTimer_ && nullTimer_->Enabled(); }
 
 int32_t TPCMOut::GetDeviceKind() {

@@ -89,7 +89,8 @@ TEST_F(PCMOutTest, BlockGeometry) {
     EXPECT_EQ(out.BlockMs(), c.h);
     EXPECT_EQ(out.HalfBufferBytes(), c.B);
     EXPECT_EQ(out.HalfBufferBytes() % (4 * out.SubBlockFrames()), 0);
-    EXPECT_EQ(out.TimerInterval(), c.latency);  // the timer fires every latency ms
+    // The null timer fires once per block: as much sound as time passes.
+    EXPECT_EQ(out.TimerInterval(), static_cast<uint32_t>(c.h));
   }
 }
 

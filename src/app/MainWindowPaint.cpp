@@ -1,0 +1,194 @@
+// The main window's drawing: the state its own parts show, the redraw loop and
+// the copy of the changed rectangles of the display's pictures to the screen.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QTimer>
+
+#include "app/MainDisplay.h"
+#include "app/MainWindow.h"
+#include "app/FloatingFileWindow.h"
+#include "app/FileListView.h"
+#include "app/MainWindowFlags.h"
+#include "app/PictureBlit.h"
+#include "app/ScreenPainter.h"
+#include "engine/driver/SndDrv.h"
+#include "gfx/ScreenLayout.h"
+#include "ui/core/MainLayout.h"
+#include "ui/core/PlayModes.h"
+#include "util/Settings.h"
+#include "vis/Visual.h"
+
+namespace hibiki::app {
+namespace {
+
+QRect Q(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+
+QImage ImageOf(const TPicture& picture) {
+  return QImage(picture.Row(0), picture.Width(), picture.Height(), picture.Width() * 3,
+                QImage::Format_BGR888);
+}
+
+QColor Colour(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+}  // namespace
+
+TMainScreenState TMain::PartsState() const {
+  TMainScreenState s;
+  s.Active = active_;
+  s.Compact = MainINI.CompactWindow.Enabled;
+  s.Title = titleCp932_;
+  s.EscapeMode = escapeMode_;
+  s.FontName = MainINI.TitleText.FontName;
+  s.Stopped = sdIsStopped();
+  s.Paused = sdIsPaused();
+  s.DisplayDisabled = sdGetDisplayDisabled();
+  s.PlayMode = MainINI.SystemConfig.PlayMode;
+  s.Rate = MainINI.SystemConfig.DSoundRate;
+  s.Message = message_;
+  s.LoopMax = MainINI.SystemConfig.LoopMax;
+  s.Volume = sdGetTotalVolume();
+  s.Tempo = sdGetTempo();
+  s.DriverMode = sdGetDriverMode();
+  s.MxdrvEnabled = MXDRVgINI.Enabled;
+  s.SpeanaMode = VisINI.VisGlobal.SpeanaMode;
+  s.SeekPixel = seekPixel_;
+  s.PressedCompactButton = pressedCompactButton_;
+  if (s.Compact && !s.Stopped) {
+    TVisual song;
+    sdGetSongInfo(song);
+    s.PlayMs = static_cast<int32_t>(song.PlayTime);
+  }
+  return s;
+}
+
+void TMain::RefreshParts() {
+  if (closing_) return;
+  if (!display_) {
+    update();
+    return;
+  }
+  for (const TRect& r : display_->UpdateParts(PartsState(), height())) update(Q(r));
+}
+
+// The plain drawing used when the program's pictures are missing.
+TScreenState TMain::ScreenState() const {
+  TScreenState s;
+  s.Height = height();
+  s.Active = active_;
+  s.Compact = MainINI.CompactWindow.Enabled;
+  s.Caption = kWindowCaption;
+  s.Title = title_;
+  const TMainScreenState parts = PartsState();
+  const auto faces = FunctionButtonFaces(parts);
+  for (size_t i = 0; i < faces.size(); ++i) s.Buttons[i] = {faces[i].Caption, faces[i].Lit};
+  s.Message = message_;
+  s.LoopText = LoopText(parts.LoopMax);
+  s.Volume = parts.Volume;
+  s.Tempo = parts.Tempo;
+  for (int c = 0; c < 16; ++c) s.Mutes[static_cast<size_t>(c)] = sdGetMute(c);
+  s.DriverMode = parts.DriverMode;
+  s.MxdrvName = parts.MxdrvEnabled ? "MXDRVg" : "Kagura";
+  if (s.DriverMode != dmUnknown)
+    for (int t = 0; t < 8; ++t) s.ChannelNames[static_cast<size_t>(t)] = sdGetChannelName(t).family;
+  TVisual song;
+  if (!parts.Stopped) sdGetSongInfo(song);
+  s.PlayMs = static_cast<int32_t>(song.PlayTime);
+  s.LoopCount = song.LoopCount;
+  s.Rate = parts.Rate;
+  s.SeekPixel = seekPixel_;
+  s.SpeanaMode = parts.SpeanaMode;
+  s.Playing = !parts.Stopped;
+  s.Paused = parts.Paused;
+  s.PressedCompactButton = pressedCompactButton_;
+  return s;
+}
+
+void TMain::PaintPlain(QPainter& painter) {
+  if (screen_.Width() != width() || screen_.Height() != height()) screen_.SetSize(width(), height());
+  const TScreenState state = ScreenState();
+  PaintScreen(screen_, state);
+  if (state.Compact) {
+    strip_.SetSize(kMainWidth, kCompactStripHeight);
+    PaintCompactStrip(strip_, state);
+    screen_.CopyFrom(strip_, strip_.Bounds(), 0, MainLayoutFor(height()).CompactStrip.Top);
+  }
+  painter.drawImage(0, 0, ImageOf(screen_));
+}
+
+void TMain::paintEvent(QPaintEvent* event) {
+  if (closing_ || width() <= 0 || height() <= 0) return;
+  QPainter painter(this);
+  if (!display_) {
+    PaintPlain(painter);
+    return;
+  }
+  // Parts changed since the last refresh (a resize, a first showing) are drawn now.
+  for (const TRect& r : display_->UpdateParts(PartsState(), height())) update(Q(r));
+  const bool compact = MainINI.CompactWindow.Enabled;
+  QRegion rest = event->region();
+  auto copy = [&](const TPicture& picture, const QRect& at, const QRect& visible) {
+    const QRegion part = rest.intersected(visible);
+    if (part.isEmpty()) return;
+    for (const QRect& r : part) blit_.Draw(painter, picture, at.topLeft(), r);
+    rest -= part;
+  };
+  const TPicture& screen = display_->Screen();
+  const int screenRows = compact ? MainLayoutFor(0).CompactStrip.Top : layout::kScreenHeight;
+  copy(screen, QRect(0, 0, screen.Width(), screen.Height()), QRect(0, 0, kMainWidth, screenRows));
+  if (compact) {
+    const QRect at = Q(TMainScreen::CompactStripAt());
+    copy(display_->CompactStrip(), at, at);
+  } else {
+    const QRect at = Q(TMainScreen::FunctionPanelAt(height()));
+    copy(display_->FunctionPanel(), at, at.intersected(QRect(0, 0, width() - 2, height() - 1)));
+  }
+  if (rest.isEmpty()) return;
+  // Around the file list and the function bar: the list's background in the frame.
+  const TCSkin& skin = display_->Skin();
+  painter.setClipRegion(rest);
+  painter.fillRect(rect(), Colour(skin.Grid.BG));
+  painter.setPen(Colour(skin.Frame.Mask));
+  painter.drawRect(0, 0, width() - 2, height() - 2);
+  painter.setPen(Colour(skin.Frame.Bright));
+  painter.drawRect(1, 1, width() - 2, height() - 2);
+}
+
+void TMain::RewriteTick() {
+  if (closing_) return;
+  if (!isVisible() || drag_ == TDrag::Title || flags_->playStarting) return;
+  const uint64_t now = host_.NowMs();
+  const bool compact = MainINI.CompactWindow.Enabled;
+  // Drawn only when the visualiser has a new frame for the time heard now.
+  if (display_ &&
+      !display_->Tick(static_cast<uint32_t>(now),
+                      static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0)),
+                      !compact))
+    return;
+  if (!sdIsStopped() && !compact) {
+    TVisual song;
+    sdGetSongInfo(song);
+    seekPixel_ = SeekBarPixel(song.Position, song.Length, layout::kSeekBar.Width(), seekPixel_);
+  }
+  RefreshParts();
+}
+
+void TMain::ReloadSkin() {
+  if (closing_ || !display_) return;
+  const std::string error = display_->ReloadSkin(MainINI.SystemConfig.SKIFilename);
+  if (!error.empty()) {
+    host_.ShowMessage(error, kProgramCaption);
+    return;
+  }
+  listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
+  if (floating_) floating_->RedrawFrame();
+  update();
+}
+
+void TMain::SetRedrawInterval() {
+  // One tick per visualiser frame; a frame is drawn only when one is due.
+  const int fps = std::clamp(VisINI.VisGlobal.AnalyzeFrame, 1, 60);
+  rewriteTimer_->setInterval(std::max(1000 / fps, 16));
+}
+
+}  // namespace hibiki::app
