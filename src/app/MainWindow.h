@@ -93,7 +93,6 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void ShowVisualSetup() override;
   void ShowSetup() override;
   void SelectSkin() override;
-  void ReloadSkin() override;
   void OpenHelp(const std::string& path) override;
   void CloseMainWindow() override;
   void ApplyCompactMode() override;

@@ -38,26 +38,6 @@ void TMain::SelectSkin() {
   if (chosen && ChooseSkinFile(*chosen)) ReloadSkin();
 }
 
-void TMain::ReloadSkin() {
-  // The new image set replaces the old one only when it composed; a damaged skin
-  // leaves the window as it was.
-  auto fresh = std::make_unique<TMainDisplay>();
-  const std::string error = fresh->Load(InstallFolder());
-  if (!error.empty()) {
-    host_.ShowMessage(error, "Hibiki.exe");
-    return;
-  }
-  {
-    // The renderer hands snapshots to the visualiser under the output lock, so
-    // the old one goes while no block is being rendered.
-    OutputLockGuard lock;
-    if (display_) display_->StopVisualiser();
-    display_ = std::move(fresh);
-    display_->StartVisualiser();
-  }
-  update();
-}
-
 void TMain::ShowCatalogCompress() {
   TCatalogCompressWindow window(*catalog_, host_, this);
   window.exec();
