@@ -15,6 +15,7 @@
 #include "gfx/MainPanels.h"
 #include "gfx/Skin.h"
 #include "gfx/TitleText.h"
+#include "ui/core/DownloadPanel.h"
 #include "ui/core/MainScreen.h"
 #include "vis/ImagesCanvas.h"
 #include "vis/Vis.h"
@@ -53,6 +54,12 @@ class TMainDisplay {
     return parts_.Update(state, windowHeight);
   }
   void InvalidateParts() { parts_.Invalidate(); }
+
+  // Draws the download panel as the state has it (shown by the window while visible).
+  void DrawDownloadPanel(const TDownloadPanelState& panel) {
+    images_.DrawDownloadPanel(panel.Caption, panel.Status, panel.Position, panel.Maximum);
+  }
+  const TPicture& DownloadPanel() const { return images_.DownloadPanel(); }
 
   const TPicture& Screen() const { return images_.Screen(); }
   const TPicture& FunctionPanel() const { return parts_.FunctionPanel(); }

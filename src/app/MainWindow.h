@@ -16,6 +16,7 @@
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
 #include "ui/core/MainPlayer.h"
+#include "ui/core/DownloadPanel.h"
 #include "ui/core/MainScreen.h"
 #include "ui/core/PopupMenus.h"
 
@@ -52,7 +53,10 @@ struct TMainOptions {
   bool Quiet = false;             // message boxes only to the trace log
 };
 
-class TMain final : public QWidget, public IPlayDisplay, public IMainWindowCommands {
+class TMain final : public QWidget,
+                    public IPlayDisplay,
+                    public IMainWindowCommands,
+                    public ITransferProgress {
   Q_OBJECT
  public:
   explicit TMain(TMainOptions options);
@@ -84,6 +88,14 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   void MutesChanged() override;
   void SetRedrawEnabled(bool enabled) override;
   void SongStartedMinimised(const std::string& path, const std::string& title) override;
+
+  // ITransferProgress: the download panel over the information panel. Transfers
+  // block the UI thread, so each call repaints the panel at once.
+  void OnTransferStart(const std::string& caption) override;
+  void OnTransferProgress(bool setText, bool setPosition, int64_t position, int64_t maximum,
+                          const std::string& text) override;
+  void OnTransferEnd() override;
+  const TDownloadPanelState& DownloadPanel() const { return download_; }
 
   // IMainWindowCommands
   void ShowPopupMenu(int32_t command) override;
@@ -130,6 +142,7 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   // The state of the window's own parts, drawn again where it changed.
   TMainScreenState PartsState() const;
   void RefreshParts();
+  void ShowDownloadPanel();
   TScreenState ScreenState() const;
   void PaintPlain(QPainter& painter);
   void PlaceFileList();
@@ -168,6 +181,7 @@ class TMain final : public QWidget, public IPlayDisplay, public IMainWindowComma
   TPicture screen_;  // the plain drawing's pictures
   TPicture strip_;
   TPictureBlit blit_;
+  TDownloadPanelState download_;
   std::string paramFilename_;
   std::string title_;       // UTF-8, escapes removed
   std::string titleCp932_;  // as the song holds it

@@ -133,6 +133,10 @@ void TMain::paintEvent(QPaintEvent* event) {
     for (const QRect& r : part) blit_.Draw(painter, picture, at.topLeft(), r);
     rest -= part;
   };
+  if (download_.Visible && !compact) {
+    const QRect at = Q(layout::kNetPanel);
+    copy(display_->DownloadPanel(), at, at);
+  }
   const TPicture& screen = display_->Screen();
   const int screenRows = compact ? MainLayoutFor(0).CompactStrip.Top : layout::kScreenHeight;
   copy(screen, QRect(0, 0, screen.Width(), screen.Height()), QRect(0, 0, kMainWidth, screenRows));
@@ -183,6 +187,28 @@ void TMain::ReloadSkin() {
   listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
   if (floating_) floating_->RedrawFrame();
   update();
+}
+
+void TMain::OnTransferStart(const std::string& caption) {
+  download_.Start(caption);
+  ShowDownloadPanel();
+}
+
+void TMain::OnTransferProgress(bool setText, bool setPosition, int64_t position, int64_t maximum,
+                               const std::string& text) {
+  download_.Progress(setText, setPosition, position, maximum, text);
+  ShowDownloadPanel();
+}
+
+void TMain::OnTransferEnd() {
+  download_.End();
+  ShowDownloadPanel();
+}
+
+void TMain::ShowDownloadPanel() {
+  if (closing_ || !display_) return;
+  if (download_.Visible) display_->DrawDownloadPanel(download_);
+  repaint(Q(layout::kNetPanel));
 }
 
 void TMain::SetRedrawInterval() {

@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QProcess>
 
 #include <chrono>
@@ -129,6 +131,34 @@ TEST_F(MainWindowTest, StartUpRunsItsStepsInOrder) {
   // The folder named on the command line is listed.
   EXPECT_EQ(main_->FileList().CurrentPath(), (home_ / "songs").string() + "/");
   EXPECT_GE(main_->Files().FindByName("bravo.mdx", false, false), 0);
+}
+
+// The download panel lies over the information panel while a transfer runs
+// and leaves the screen as it was when the transfer ends.
+TEST_F(MainWindowTest, DownloadPanelShowsATransferAndGoesAtItsEnd) {
+  // The program's pictures and default skin as built beside the plug-ins.
+  SetInstallFolder(fs::path(HIBIKI_PLUGIN_DIR).parent_path().string());
+  struct RestoreInstallFolder {
+    ~RestoreInstallFolder() { SetInstallFolder(ExecutableFolder()); }
+  } restore;
+  Start();
+  const QRect panel(120, 138, 400, 64);
+  auto region = [&] { return main_->grab(panel).toImage(); };
+  QCoreApplication::processEvents();
+  const QImage before = region();
+  main_->OnTransferStart("List.szip");
+  EXPECT_TRUE(main_->DownloadPanel().Visible);
+  EXPECT_EQ(main_->DownloadPanel().Status, "Standby...");
+  const QImage standby = region();
+  EXPECT_NE(standby, before);
+  main_->OnTransferProgress(true, true, 50, 100, "Download...50/100 bytes.(50.00per)");
+  const QImage half = region();
+  EXPECT_NE(half, standby);  // the bar and the status moved on
+  main_->OnTransferProgress(false, true, 100, 100, "");
+  EXPECT_EQ(main_->DownloadPanel().Status, "Download...50/100 bytes.(50.00per)");
+  main_->OnTransferEnd();
+  EXPECT_FALSE(main_->DownloadPanel().Visible);
+  EXPECT_EQ(region(), before);
 }
 
 TEST_F(MainWindowTest, ShutDownStopsTheSoundThenSavesSettingsAndKeys) {
