@@ -50,6 +50,12 @@ TMainScreenState TMain::PartsState() const {
   s.Volume = sdGetTotalVolume();
   s.Tempo = sdGetTempo();
   s.DriverMode = sdGetDriverMode();
+  if (s.DriverMode != dmUnknown) {
+    for (int t = 0; t < 8; ++t) {
+      const auto name = sdGetChannelName(t);
+      s.TrackLabels.push_back({name.family, name.number});
+    }
+  }
   s.MxdrvEnabled = MXDRVgINI.Enabled;
   s.SpeanaMode = VisINI.VisGlobal.SpeanaMode;
   s.SeekPixel = seekPixel_;

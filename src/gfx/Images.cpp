@@ -168,7 +168,8 @@ void TImages::ComposeSkin(const TCSkin& skin) {
   compactPanel_ = std::move(compact);
   compactButtons_ = std::move(compactButtons);
   bars_ = std::move(bars);
-  trackArea_ = std::move(track);
+  trackAreaClean_ = std::move(track);
+  trackArea_ = trackAreaClean_;
 
   digitColour_ = skin.General.Bright;
   barAlphas_ = {skin.PlayCnt.SeekBarNegaAlpha,   skin.PlayCnt.SeekBarPosiAlpha,

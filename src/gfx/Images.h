@@ -77,6 +77,17 @@ class TImages {
   const TBarPictures& Bar(TBarKind kind) const { return bars_[static_cast<size_t>(kind)]; }
   const TBarPictures& CompactButtons() const { return compactButtons_; }
   const TPicture& TrackAreaBackground() const { return trackArea_; }
+  // Labels the eight track rows of the track area's background (row i at y 34 i):
+  // the channel family in the small font at (6, 34 i + 1), "Track." at
+  // (0, 34 i + 10) and the channel number in digits at (30, 34 i). Rows past the
+  // given ones, and every row for none, show the bare background.
+  struct TTrackLabel {
+    std::string Family;
+    int Number = 0;
+    bool operator==(const TTrackLabel&) const = default;
+  };
+  void DrawTrackLabels(const std::vector<TTrackLabel>& rows, uint32_t textColour,
+                       uint32_t digitColour);
   const TGreyPicture& AnkFont() const { return ankFont_; }
   const TGreyPicture& SmallFont() const { return smallFont_; }
   const TPicture& HSVMap() const { return hsvMap_; }
@@ -157,7 +168,7 @@ class TImages {
 
   bool composed_ = false;
   TPicture background_, screen_, titleBarLit_, titleBarUnlit_;
-  TPicture funcPanel_, funcPanelClean_, compactPanel_, trackArea_, downloadPanel_;
+  TPicture funcPanel_, funcPanelClean_, compactPanel_, trackArea_, trackAreaClean_, downloadPanel_;
   TGreyPicture digits_, panpot_, grip_;
   std::array<TBarPictures, 4> bars_;
   TBarPictures compactButtons_;

@@ -185,6 +185,49 @@ void TImages::DrawDigits(int x, int y, std::string_view text, uint32_t colour) {
   CopyToWindow(ClipTo({x, y, cx, y + kDigitHeight}, screen_.Width(), screen_.Height()));
 }
 
+void TImages::DrawTrackLabels(const std::vector<TTrackLabel>& rows, uint32_t textColour,
+                              uint32_t digitColour) {
+  trackArea_ = trackAreaClean_;
+  const TPicture& clean = trackAreaClean_;
+  for (size_t i = 0; i < rows.size() && i < 8; ++i) {
+    const int top = 34 * static_cast<int>(i);
+    auto text = [&](int x, int y, std::string_view line) {
+      for (char ch : line) {
+        DrawCell(trackArea_, x, y, static_cast<uint8_t>(ch), textColour, smallFont_, kSmallWidth,
+                 kSmallHeight, kSmallFirst, clean, 0, 0);
+        x += kSmallWidth;
+      }
+    };
+    text(6, top + 1, rows[i].Family);
+    text(0, top + 10, "Track.");
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", std::clamp(rows[i].Number, 0, 99));
+    int cx = 30;
+    for (const char* c = number; *c != 0; ++c, cx += kDigitWidth) {
+      const int gx = DigitIndex(*c) * kDigitWidth;
+      for (int row = 0; row < kDigitHeight && top + row < trackArea_.Height(); ++row) {
+        for (int col = 0; col < kDigitWidth && cx + col < trackArea_.Width(); ++col) {
+          const uint8_t alpha =
+              gx + col < digits_.Width() && row < digits_.Height() ? digits_.At(gx + col, row) : 0;
+          BlendPixel(trackArea_.Pixel(cx + col, top + row), digitColour, alpha);
+        }
+      }
+    }
+  }
+  // The labels show at once; the visualiser's next frame draws over the same
+  // background.
+  const TRect area = layout::kTrackArea;
+  for (int i = 0; i < 8; ++i) {
+    const TRect label = ClipTo({0, 34 * i, 30 + 2 * kDigitWidth, 34 * i + kDigitHeight + 1},
+                               trackArea_.Width(), trackArea_.Height());
+    if (label.Empty()) continue;
+    screen_.CopyFrom(trackArea_, label, area.Left + label.Left, area.Top + label.Top);
+    CopyToWindow(ClipTo({area.Left + label.Left, area.Top + label.Top, area.Left + label.Right,
+                         area.Top + label.Bottom},
+                        screen_.Width(), screen_.Height()));
+  }
+}
+
 std::string FormatPlayTime(int64_t milliseconds) {
   if (milliseconds < 0) milliseconds = 0;
   const int ms = static_cast<int>(milliseconds % 1000);

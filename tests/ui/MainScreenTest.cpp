@@ -120,6 +120,34 @@ TEST_F(MainScreenTest, TitleTextReachesAStripLowerThanAGlyph) {
   EXPECT_NE(line, TPicture(100, 16, 0));
 }
 
+TEST_F(MainScreenTest, TrackRowsAreLabelledWithTheDriversChannels) {
+  TMainScreenState state;
+  screen.Update(state, kHeight);
+  const TPicture bare = images.TrackAreaBackground();
+  state.TrackLabels = {{"FM", 1}, {"PCM", 9}};
+  screen.Update(state, kHeight);
+  const TPicture& labelled = images.TrackAreaBackground();
+  auto changed = [&](const TRect& r) {
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) n += labelled.ColourAt(x, y) != bare.ColourAt(x, y);
+    return n;
+  };
+  EXPECT_GT(changed({6, 1, 16, 9}), 0);     // "FM" of row 0
+  EXPECT_GT(changed({0, 10, 30, 18}), 0);   // "Track."
+  EXPECT_GT(changed({30, 0, 56, 17}), 0);   // "01" in digits
+  EXPECT_GT(changed({6, 35, 21, 43}), 0);   // "PCM" of row 1
+  EXPECT_EQ(changed({0, 68, 60, 86}), 0);   // row 2 has no channel
+  EXPECT_EQ(changed({60, 0, labelled.Width(), labelled.Height()}), 0);  // the text lines' room
+  // The screen shows the labels at once.
+  const TRect area = layout::kTrackArea;
+  EXPECT_EQ(images.Screen().ColourAt(area.Left + 35, area.Top + 8), labelled.ColourAt(35, 8));
+  // A driver without channels leaves the bare background.
+  state.TrackLabels.clear();
+  screen.Update(state, kHeight);
+  EXPECT_EQ(images.TrackAreaBackground(), bare);
+}
+
 TEST(FunctionButtonFaces, CaptionsAndLitButtonsFollowThePlayState) {
   struct Case {
     bool stopped, paused, displayOff;

@@ -84,6 +84,8 @@ std::vector<TRect> TMainScreen::Update(const TMainScreenState& s, int windowHeig
       labels.SpeanaMode = s.SpeanaMode;
       changed.push_back(DrawPanelLabels(images_, skin_, labels));
     }
+    if (all || reshown || differs(&TMainScreenState::TrackLabels))
+      images_.DrawTrackLabels(s.TrackLabels, skin_.General.Mask, skin_.General.Bright);
     if (all || reshown || differs(&TMainScreenState::Volume))
       changed.push_back(DrawVolumeDisplay(images_, skin_, s.Volume, VolumeText(s.Volume)));
     if (all || reshown || differs(&TMainScreenState::Tempo))

@@ -35,6 +35,7 @@ struct TMainScreenState {
   int32_t Volume = 1024;
   int32_t Tempo = 0;
   int DriverMode = -1;
+  std::vector<TImages::TTrackLabel> TrackLabels;  // the driver's channels of the 8 track rows
   bool MxdrvEnabled = false;
   int SpeanaMode = 0;
   int SeekPixel = 0;  // lit columns of the seek bar
