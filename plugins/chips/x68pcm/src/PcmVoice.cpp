@@ -55,6 +55,29 @@ const AdpcmStepTable& AdpcmSteps() {
 // mixes at a quarter of that, the level of one full-scale OPM operator.
 constexpr int kMixShift = 14;  // Q12 gain and the quarter level
 
+// Adds `frames` resampled frames from source (position pos, 32.32 fixed point
+// from source[0]) into the stereo accumulator. Centre-panned voices, the
+// common case, skip the channel masks.
+template <bool kCentre>
+void AddFrames(int32_t* acc, const int32_t* source, uint64_t pos, uint64_t step, size_t frames, uint32_t slopeMask,
+               int32_t gain, int32_t leftMask, int32_t rightMask) {
+  for (size_t i = 0; i < frames; ++i) {
+    const size_t k = static_cast<size_t>(pos >> 32);
+    const auto f = static_cast<uint32_t>(pos) & slopeMask;
+    const int32_t a = source[k];
+    const int32_t s = a + static_cast<int32_t>((static_cast<int64_t>(source[k + 1] - a) * f) >> 32);
+    const int32_t v = (s * gain) >> kMixShift;
+    if constexpr (kCentre) {
+      acc[2 * i] += v;
+      acc[2 * i + 1] += v;
+    } else {
+      acc[2 * i] += v & leftMask;
+      acc[2 * i + 1] += v & rightMask;
+    }
+    pos += step;
+  }
+}
+
 }  // namespace
 
 double PcmVoice::SourceRateHz(PcmFormat fmt, int rateIndex) {
@@ -169,17 +192,10 @@ void PcmVoice::Mix(int32_t* acc, size_t frames, int interpolation) {
       playing = static_cast<size_t>((limit + step_ - 1) / step_);
       ends = true;
     }
-    uint64_t pos = fraction_;
-    for (size_t i = 0; i < playing; ++i) {
-      const size_t k = static_cast<size_t>(pos >> 32);
-      const auto f = static_cast<uint32_t>(pos) & slopeMask;
-      const int32_t a = source[k];
-      const int32_t s = a + static_cast<int32_t>((static_cast<int64_t>(source[k + 1] - a) * f) >> 32);
-      const int32_t v = (s * gain) >> kMixShift;
-      acc[2 * i] += v & leftMask;
-      acc[2 * i + 1] += v & rightMask;
-      pos += step_;
-    }
+    if (left_ && right_)
+      AddFrames<true>(acc, source, fraction_, step_, playing, slopeMask, gain, leftMask, rightMask);
+    else
+      AddFrames<false>(acc, source, fraction_, step_, playing, slopeMask, gain, leftMask, rightMask);
     if (ends) {
       Stop();
       return;
