@@ -143,13 +143,28 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
       const auto& steps = AdpcmSteps();
       int32_t predictor = predictor_;
       uint32_t index = static_cast<uint32_t>(stepIndex_);
-      for (size_t i = 0; i < count; ++i, ++n) {
-        const uint8_t byte = d[n >> 1];
-        const AdpcmStep step = steps[index][(n & 1) ? byte >> 4 : byte & 15];
+      auto next = [&](uint32_t nibble) {
+        const AdpcmStep step = steps[index][nibble];
         predictor = std::clamp(predictor + step.difference, Msm6258::kMinSample, Msm6258::kMaxSample);
         index = step.nextIndex;
         // The chip's DAC takes the top 10 of the predictor's 12 bits.
-        out[i] = (predictor >> 2) * 64;
+        return (predictor >> 2) * 64;
+      };
+      // Each byte holds two samples, the low nibble first: a whole byte a
+      // round, after the high nibble of a byte begun in the last call.
+      size_t i = 0;
+      if ((n & 1) && count > 0) {
+        out[i++] = next(d[n >> 1] >> 4u);
+        ++n;
+      }
+      for (; i + 2 <= count; i += 2, n += 2) {
+        const uint8_t byte = d[n >> 1];
+        out[i] = next(byte & 15u);
+        out[i + 1] = next(byte >> 4u);
+      }
+      if (i < count) {
+        out[i] = next(d[n >> 1] & 15u);
+        ++n;
       }
       predictor_ = predictor;
       stepIndex_ = static_cast<int32_t>(index);
