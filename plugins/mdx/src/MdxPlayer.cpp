@@ -1,5 +1,7 @@
 #include "mdx/MdxPlayer.h"
 
+#include "mdx/OutputMix.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -17,19 +19,6 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
   if (!in) return false;
   out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-// std::clamp(std::lround(s), -32768, 32767) without the library call: the
-// truncation and the fraction it leaves are exact, halves round away from zero.
-inline int16_t RoundToSample(double s) {
-  s = std::clamp(s, -40000.0, 40000.0);
-  auto whole = static_cast<int32_t>(s);
-  const double fraction = s - whole;
-  if (fraction >= 0.5)
-    ++whole;
-  else if (fraction <= -0.5)
-    --whole;
-  return static_cast<int16_t>(std::clamp(whole, -32768, 32767));
 }
 
 }  // namespace
@@ -263,13 +252,16 @@ void MdxPlayer::Render(int16_t* out, size_t frames, double volume) {
     const double target =
         ended_ ? 0.0 : volume * std::pow(10.0, -0.75 * fadeLevel_ / 20.0);
     const double pcmGain = pcmVolume_ / 1024.0;
-    for (size_t i = 0; i < n; ++i) {
-      gain_ += (target - gain_) * 0.01;
-      for (size_t c = 0; c < 2; ++c) {
-        const double s = (fm_[2 * i + c] + mix_[2 * i + c] * pcmGain) * gain_;
-        out[2 * i + c] = RoundToSample(s);
-      }
+    // The gain glides a hundredth of the way to its target each frame, until
+    // a step no longer changes it; from there on the rest mix at that gain.
+    size_t i = 0;
+    for (; i < n; ++i) {
+      const double next = gain_ + (target - gain_) * 0.01;
+      if (next == gain_) break;
+      gain_ = next;
+      for (size_t c = 0; c < 2; ++c) out[2 * i + c] = MixSample(fm_[2 * i + c], mix_[2 * i + c], pcmGain, gain_);
     }
+    MixFrames(fm_.data() + 2 * i, mix_.data() + 2 * i, n - i, pcmGain, gain_, out + 2 * i);
     out += n * 2;
     frames -= n;
     samplesToTick_ -= static_cast<uint32_t>(n);

@@ -55,6 +55,29 @@ const AdpcmStepTable& AdpcmSteps() {
 // mixes at a quarter of that, the level of one full-scale OPM operator.
 constexpr int kMixShift = 14;  // Q12 gain and the quarter level
 
+// Adds `frames` resampled frames from source (position pos, 32.32 fixed point
+// from source[0]) into the stereo accumulator. Centre-panned voices, the
+// common case, skip the channel masks.
+template <bool kCentre>
+void AddFrames(int32_t* acc, const int32_t* source, uint64_t pos, uint64_t step, size_t frames, uint32_t slopeMask,
+               int32_t gain, int32_t leftMask, int32_t rightMask) {
+  for (size_t i = 0; i < frames; ++i) {
+    const size_t k = static_cast<size_t>(pos >> 32);
+    const auto f = static_cast<uint32_t>(pos) & slopeMask;
+    const int32_t a = source[k];
+    const int32_t s = a + static_cast<int32_t>((static_cast<int64_t>(source[k + 1] - a) * f) >> 32);
+    const int32_t v = (s * gain) >> kMixShift;
+    if constexpr (kCentre) {
+      acc[2 * i] += v;
+      acc[2 * i + 1] += v;
+    } else {
+      acc[2 * i] += v & leftMask;
+      acc[2 * i + 1] += v & rightMask;
+    }
+    pos += step;
+  }
+}
+
 }  // namespace
 
 double PcmVoice::SourceRateHz(PcmFormat fmt, int rateIndex) {
@@ -120,13 +143,28 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
       const auto& steps = AdpcmSteps();
       int32_t predictor = predictor_;
       uint32_t index = static_cast<uint32_t>(stepIndex_);
-      for (size_t i = 0; i < count; ++i, ++n) {
-        const uint8_t byte = d[n >> 1];
-        const AdpcmStep step = steps[index][(n & 1) ? byte >> 4 : byte & 15];
+      auto next = [&](uint32_t nibble) {
+        const AdpcmStep step = steps[index][nibble];
         predictor = std::clamp(predictor + step.difference, Msm6258::kMinSample, Msm6258::kMaxSample);
         index = step.nextIndex;
         // The chip's DAC takes the top 10 of the predictor's 12 bits.
-        out[i] = (predictor >> 2) * 64;
+        return (predictor >> 2) * 64;
+      };
+      // Each byte holds two samples, the low nibble first: a whole byte a
+      // round, after the high nibble of a byte begun in the last call.
+      size_t i = 0;
+      if ((n & 1) && count > 0) {
+        out[i++] = next(d[n >> 1] >> 4u);
+        ++n;
+      }
+      for (; i + 2 <= count; i += 2, n += 2) {
+        const uint8_t byte = d[n >> 1];
+        out[i] = next(byte & 15u);
+        out[i + 1] = next(byte >> 4u);
+      }
+      if (i < count) {
+        out[i] = next(d[n >> 1] & 15u);
+        ++n;
       }
       predictor_ = predictor;
       stepIndex_ = static_cast<int32_t>(index);
@@ -169,17 +207,10 @@ void PcmVoice::Mix(int32_t* acc, size_t frames, int interpolation) {
       playing = static_cast<size_t>((limit + step_ - 1) / step_);
       ends = true;
     }
-    uint64_t pos = fraction_;
-    for (size_t i = 0; i < playing; ++i) {
-      const size_t k = static_cast<size_t>(pos >> 32);
-      const auto f = static_cast<uint32_t>(pos) & slopeMask;
-      const int32_t a = source[k];
-      const int32_t s = a + static_cast<int32_t>((static_cast<int64_t>(source[k + 1] - a) * f) >> 32);
-      const int32_t v = (s * gain) >> kMixShift;
-      acc[2 * i] += v & leftMask;
-      acc[2 * i + 1] += v & rightMask;
-      pos += step_;
-    }
+    if (left_ && right_)
+      AddFrames<true>(acc, source, fraction_, step_, playing, slopeMask, gain, leftMask, rightMask);
+    else
+      AddFrames<false>(acc, source, fraction_, step_, playing, slopeMask, gain, leftMask, rightMask);
     if (ends) {
       Stop();
       return;

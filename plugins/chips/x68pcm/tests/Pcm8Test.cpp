@@ -48,13 +48,20 @@ TEST(Pcm8, AdpcmVoiceDecodesLikeTheChip) {
   std::vector<int16_t> decoded(128);
   AdpcmState state;
   Msm6258::Decode(state, data.data(), data.size(), decoded.data());
-  Pcm8 pcm;
-  pcm.SetInterpolation(1);
-  pcm.Play(0, data.data(), data.size(), PcmFormat::Adpcm, 4, 8, 3);
-  const auto acc = MixFrames(pcm, 128 * 4);
-  // Played through the chip's 10-bit DAC: the top 10 of the 12 bits.
-  for (size_t n = 0; n < 128; ++n) EXPECT_EQ(acc[2 * (4 * n + 1)], Mixed((decoded[n] >> 2) * 64)) << n;
-  EXPECT_FALSE(pcm.IsPlaying(0));
+  // Small pieces make the voice decode a nibble or two at a time, from odd
+  // positions (the high nibble of a byte) as well as even ones.
+  for (size_t piece : {size_t{128 * 4}, size_t{3}, size_t{7}}) {
+    Pcm8 pcm;
+    pcm.SetInterpolation(1);
+    pcm.Play(0, data.data(), data.size(), PcmFormat::Adpcm, 4, 8, 3);
+    std::vector<int32_t> acc(2 * 128 * 4, 0);
+    for (size_t done = 0; done < 128 * 4; done += piece)
+      pcm.Mix(acc.data() + 2 * done, std::min(piece, 128 * 4 - done));
+    // Played through the chip's 10-bit DAC: the top 10 of the 12 bits.
+    for (size_t n = 0; n < 128; ++n)
+      EXPECT_EQ(acc[2 * (4 * n + 1)], Mixed((decoded[n] >> 2) * 64)) << "sample " << n << ", pieces of " << piece;
+    EXPECT_FALSE(pcm.IsPlaying(0));
+  }
 }
 
 // Mixing in pieces of any size gives the same samples as one long call.

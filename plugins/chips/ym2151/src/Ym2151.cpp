@@ -17,7 +17,8 @@ constexpr int kKeyOnSlot[4] = {kM1, kC1, kM2, kC2};
 // `v` is already clipped to 16 bits, so the exponent stays within 0..6.
 inline int32_t DacQuantize(int32_t v) {
   const auto magnitude = static_cast<uint32_t>(v ^ (v >> 31));
-  const int shift = std::max(0, static_cast<int>(std::bit_width(magnitude)) - 9);
+  // bit_width(magnitude) - 9, and 0 for magnitudes that fit the mantissa.
+  const auto shift = static_cast<int>(std::bit_width(magnitude >> 9));
   return (v >> shift) << shift;
 }
 
@@ -187,11 +188,7 @@ void Ym2151::WriteTimerControl(uint8_t value) {
   status_ &= static_cast<uint8_t>(~timers_.WriteControl(value));
 }
 
-void Ym2151::StepLfo() {
-  if (lfoHold_)
-    lfoPhase_ = 0;
-  else
-    lfoPhase_ += lfoIncrement_;
+void Ym2151::UpdateLfoStep() {
   const int pos = static_cast<int>(lfoPhase_ >> 24);
   if (pos == lfoLastStep_) return;
   if (lfoLastStep_ >= 0) {  // a new LFO step: the noise waveform takes a new value
@@ -239,8 +236,12 @@ void Ym2151::StepNoise() {
 
 void Ym2151::PrepareBlock(fm::Block& block) {
   for (size_t i = 0; i < block.frames; ++i) {
-    StepLfo();
-    block.SetLfo(i, lfoAm_, lfoPm_);
+    lfoPhase_ = lfoHold_ ? 0 : lfoPhase_ + lfoIncrement_;
+    // Between LFO steps the AM/PM values, and the block's record of them, stand.
+    if (i == 0 || static_cast<int>(lfoPhase_ >> 24) != lfoLastStep_) {
+      UpdateLfoStep();
+      block.SetLfo(i, lfoAm_, lfoPm_);
+    }
     if (++egDivider_ == 3) {
       egDivider_ = 0;
       if (++egCounter_) block.AddClock(i, egCounter_);

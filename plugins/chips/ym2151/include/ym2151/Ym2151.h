@@ -49,7 +49,8 @@ class Ym2151 {
   // envelope clock, noise) are worked out first, then each channel runs
   // through the block on its own.
   void UpdateIncrements(Channel& ch, int32_t pitchOffset);
-  void StepLfo();
+  // The AM/PM values for the LFO position lfoPhase_ has reached; a no-op on the same position.
+  void UpdateLfoStep();
   void StepNoise();
   void PrepareBlock(fm::Block& block);
   // Adds every sounding channel's output over `block` to `mix`.
