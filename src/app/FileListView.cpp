@@ -164,13 +164,15 @@ void TFileListView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || files_ == nullptr) return;
   const int32_t row = RowAtPoint(p.x(), p.y());
   if (row >= 0) files_->SelectRow(row);
+  if (row >= 0 && onLeftPress) onLeftPress(row);
 }
 
 void TFileListView::mouseMoveEvent(QMouseEvent* event) {
   if (scrolling_ && scroll_) scroll_->MouseMove(event->position().toPoint().y());
 }
 
-void TFileListView::mouseReleaseEvent(QMouseEvent*) {
+void TFileListView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && onLeftRelease) onLeftRelease();
   if (!scrolling_) return;
   scrolling_ = false;
   if (scroll_) scroll_->MouseUp();

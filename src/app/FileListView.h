@@ -38,6 +38,9 @@ class TFileListView final : public QWidget, public IFileGrid, public IScrollable
   // Mouse work the window decides on.
   std::function<void()> onDoubleClick;
   std::function<void()> onRightClick;
+  // A left press on a row (a drag may follow) and the release of the button.
+  std::function<void(int32_t row)> onLeftPress;
+  std::function<void()> onLeftRelease;
   std::function<void(int direction, Qt::KeyboardModifiers)> onWheel;
   std::function<bool()> accepting;
 

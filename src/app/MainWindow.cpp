@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -385,6 +386,20 @@ void TMain::changeEvent(QEvent* event) {
     active_ = isActiveWindow();
     RefreshParts();
   }
+}
+
+// The conversion window takes the entry from the drag's own format (path and
+// CP932 title); other programs see the file's address.
+void TMain::StartConvertDrag(const TConvertEntry& entry) {
+  auto* data = new QMimeData;  // owned by the drag
+  QByteArray packed = QByteArray::fromStdString(entry.Path);
+  packed.append('\n');
+  packed.append(QByteArray::fromStdString(entry.Title));
+  data->setData(kConvertEntryMime, packed);
+  data->setUrls({QUrl::fromLocalFile(QString::fromStdString(entry.Path))});
+  auto* drag = new QDrag(this);  // deleted by Qt when the drag ends
+  drag->setMimeData(data);
+  drag->exec(Qt::CopyAction);
 }
 
 }  // namespace hibiki::app

@@ -12,6 +12,7 @@
 #include "app/PictureBlit.h"
 #include "app/QtUiHost.h"
 #include "engine/output/PlayerWindow.h"
+#include "files/FileListServices.h"
 #include "gfx/Picture.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
@@ -45,6 +46,9 @@ struct TScreenState;
 
 inline constexpr const char* kApplicationTitle = "Hibiki 2.60-2017/05/19";
 inline constexpr const char* kWindowCaption = "Hibiki 2.xx";
+// The drag format of a song on its way to the conversion window: the path, a
+// line feed and the title in CP932.
+inline constexpr const char* kConvertEntryMime = "application/x-hibiki-convert-entry";
 inline constexpr const char* kClosingTitle = "RAVAdozo";
 inline constexpr int kDefaultHeight = 451;
 
@@ -143,6 +147,7 @@ class TMain final : public QWidget,
   TMainScreenState PartsState() const;
   void RefreshParts();
   void ShowDownloadPanel();
+  void StartConvertDrag(const TConvertEntry& entry);
   TScreenState ScreenState() const;
   void PaintPlain(QPainter& painter);
   void PlaceFileList();
@@ -182,6 +187,7 @@ class TMain final : public QWidget,
   TPicture strip_;
   TPictureBlit blit_;
   TDownloadPanelState download_;
+  int32_t dragRow_ = -1;  // the list row a drag would carry
   std::string paramFilename_;
   std::string title_;       // UTF-8, escapes removed
   std::string titleCp932_;  // as the song holds it

@@ -263,6 +263,17 @@ void TMain::Startup() {
   });
   fileGridTimer_ = MakeTimer(this, 50, false);  // the title reader runs its own through the host
   dragTimer_ = MakeTimer(this, 100, true);
+  // A press held for the drag delay starts a drag of its row to the conversion
+  // window; a release before then is a plain click.
+  listView_->onLeftPress = [this](int32_t row) {
+    dragRow_ = row;
+    dragTimer_->start();
+  };
+  listView_->onLeftRelease = [this] { dragTimer_->stop(); };
+  connect(dragTimer_, &QTimer::timeout, this, [this] {
+    if (closing_ || !commands_->Accepting()) return;
+    if (const auto entry = fileCtl_->DragEntry(dragRow_)) StartConvertDrag(*entry);
+  });
 
   TermLog("PCMOutMenuCallback", "");
   OutputChanged();

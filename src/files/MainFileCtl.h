@@ -119,8 +119,13 @@ class TMainFileCtl {
   void OpenTypedName(const std::string& text);
   void CopyFileText(TCopySource source, bool withName, bool withTitle, bool asHtml, bool asLink);
   void SendToConverter(bool all, bool next);
+  // A drag from the list (after the drag delay): the row becomes the cursor row;
+  // the entry the conversion window receives when the row is a file and that
+  // window is open, else none (the drag is cancelled).
+  std::optional<TConvertEntry> DragEntry(int32_t row);
 
  private:
+  TConvertEntry ConvertEntryFor(int32_t row) const;
   void ScanLocalFolder(std::vector<TFilesItem>& rows);
   void ReadRowTitle(int32_t row);
   void StoreTitles();

@@ -136,16 +136,26 @@ void TMainFileCtl::CopyFileText(TCopySource source, bool withName, bool withTitl
   host_.SetClipboardText(text, asHtml ? text : std::string());
 }
 
+TConvertEntry TMainFileCtl::ConvertEntryFor(int32_t i) const {
+  const TFilesItem row = files_.GetRow(i);
+  const std::string title = row.Title.empty() ? "[" + row.Name + "]" : row.Title;
+  return {CurrentPath() + row.Name, title};
+}
+
+std::optional<TConvertEntry> TMainFileCtl::DragEntry(int32_t row) {
+  if (row < 0 || row >= files_.RowCount()) return std::nullopt;
+  files_.SelectRow(row);
+  if (files_.GetKind(row) != fkFile || converter_ == nullptr || !converter_->IsOpen())
+    return std::nullopt;
+  return ConvertEntryFor(row);
+}
+
 void TMainFileCtl::SendToConverter(bool all, bool next) {
   if (converter_ == nullptr || !converter_->IsOpen()) {
     Message(kConverterClosedText);
     return;
   }
-  auto handOver = [this](int32_t i) {
-    const TFilesItem row = files_.GetRow(i);
-    const std::string title = row.Title.empty() ? "[" + row.Name + "]" : row.Title;
-    converter_->Add({CurrentPath() + row.Name, title});
-  };
+  auto handOver = [this](int32_t i) { converter_->Add(ConvertEntryFor(i)); };
   int32_t i = files_.CursorRow();
   if (!all) {
     if (files_.GetKind(i) == fkFile) handOver(i);

@@ -421,5 +421,20 @@ TEST_F(MainFileCtlTest, SendingToTheConverterHandsOverFileRows) {
   EXPECT_EQ(files_.CursorRow(), 4);
 }
 
+TEST_F(MainFileCtlTest, ADragCarriesAFileRowOnlyWhileTheConverterIsOpen) {
+  Make({{"music/a.mdx", "A"}, {"music/b.mdx", "B"}});
+  List(music_);
+  EXPECT_FALSE(list_->DragEntry(2));  // closed: cancelled, but the row is chosen
+  EXPECT_EQ(files_.CursorRow(), 2);
+  converter_.open = true;
+  const auto entry = list_->DragEntry(2);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->Path, music_ + "b.mdx");
+  EXPECT_EQ(entry->Title, "[b.mdx]");
+  EXPECT_FALSE(list_->DragEntry(0));  // the folder row
+  EXPECT_FALSE(list_->DragEntry(99));
+  EXPECT_TRUE(converter_.entries.empty());  // a drag hands nothing over by itself
+}
+
 }  // namespace
 }  // namespace hibiki
