@@ -51,7 +51,11 @@ class TMainDisplay {
 
   // Brings the window's own parts up to the state; the changed window rectangles.
   std::vector<TRect> UpdateParts(const TMainScreenState& state, int windowHeight) {
-    return parts_.Update(state, windowHeight);
+    std::vector<TRect> changed = parts_.Update(state, windowHeight);
+    // New track labels are part of the background the visualiser's copy shows.
+    if (vis_ && state.TrackLabels != visLabels_) vis_->TrackBackgroundChanged(TImages::kTrackLabelColumns);
+    visLabels_ = state.TrackLabels;
+    return changed;
   }
   void InvalidateParts() { parts_.Invalidate(); }
 
@@ -79,6 +83,7 @@ class TMainDisplay {
   TDriverLayerVisSource source_;
   std::unique_ptr<TVis> vis_;
   std::shared_ptr<const TGridScrollPictures> bars_;
+  std::vector<TImages::TTrackLabel> visLabels_;  // the labels the visualiser's copy has
   bool loaded_ = false;
 };
 

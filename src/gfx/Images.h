@@ -88,6 +88,8 @@ class TImages {
   };
   void DrawTrackLabels(const std::vector<TTrackLabel>& rows, uint32_t textColour,
                        uint32_t digitColour);
+  // The columns of the track area the labels take (area coordinates).
+  static constexpr TRect kTrackLabelColumns{0, 0, 30 + 2 * kDigitWidth, 8 * 34};
   const TGreyPicture& AnkFont() const { return ankFont_; }
   const TGreyPicture& SmallFont() const { return smallFont_; }
   const TPicture& HSVMap() const { return hsvMap_; }

@@ -195,6 +195,13 @@ void TVis::Draw(bool suppress) {
   DrawTrackView();
 }
 
+void TVis::TrackBackgroundChanged(const TRect& part) {
+  const TPicture& background = canvas_.TrackBackground();
+  const TRect r = ClipTo(part, std::min(trackArea_.Width(), background.Width()),
+                         std::min(trackArea_.Height(), background.Height()));
+  if (!r.Empty()) trackArea_.CopyFrom(background, r, r.Left, r.Top);
+}
+
 void TVis::DrawStatus() {
   if (status_ % 4 == 0) {
     canvas_.ShowTime(shown_.PlayTime);

@@ -77,6 +77,9 @@ class TVis final : public IVisualSink {
   bool Select(uint32_t timeMs);
   // Status digits always; everything else unless suppress.
   void Draw(bool suppress);
+  // UI thread: part of the track area's background changed (its labels); the
+  // view's copy takes it, and the next published frame shows it.
+  void TrackBackgroundChanged(const TRect& part);
 
   uint32_t ShownPlayTime() const { return shown_.PlayTime; }
   uint32_t ShownPosition() const { return shown_.Position; }
