@@ -10,7 +10,7 @@ namespace hibiki::spc {
 // The ALU block: OR, AND, EOR, CMP, ADC, SBC (kGroup 0..5) in rows 0x0..0xB,
 // columns 4..9; kMode is (row & 1) << 4 | column.
 template <int kGroup>
-inline uint8_t Apu::Alu(uint8_t a, uint8_t b) {
+[[gnu::always_inline]] inline uint8_t Apu::Alu(uint8_t a, uint8_t b) {
   if constexpr (kGroup == 0) {
     a |= b;
     SetNZ(a);
@@ -34,16 +34,16 @@ inline uint8_t Apu::Alu(uint8_t a, uint8_t b) {
 }
 
 template <int kGroup, int kMode>
-inline void Apu::AluOp() {
+[[gnu::always_inline]] inline void Apu::AluOp(uint16_t& pc) {
   if constexpr (kMode == 0x09 || kMode == 0x18 || kMode == 0x19) {
     uint8_t operand;
     uint16_t addr;
     if constexpr (kMode == 0x09) {  // dd, ds (source first)
-      operand = Read(Dp(Fetch()));
-      addr = Dp(Fetch());
+      operand = Read(Dp(Fetch(pc)));
+      addr = Dp(Fetch(pc));
     } else if constexpr (kMode == 0x18) {  // dp, #imm (immediate first)
-      operand = Fetch();
-      addr = Dp(Fetch());
+      operand = Fetch(pc);
+      addr = Dp(Fetch(pc));
     } else {  // (X), (Y)
       operand = Read(Dp(y_));
       addr = Dp(x_);
@@ -52,15 +52,15 @@ inline void Apu::AluOp() {
     if constexpr (kGroup != 3) Write(addr, r);
   } else {
     uint16_t addr;
-    if constexpr (kMode == 0x04) addr = Dp(Fetch());
-    else if constexpr (kMode == 0x05) addr = Fetch16();
+    if constexpr (kMode == 0x04) addr = Dp(Fetch(pc));
+    else if constexpr (kMode == 0x05) addr = Fetch16(pc);
     else if constexpr (kMode == 0x06) addr = Dp(x_);
-    else if constexpr (kMode == 0x07) addr = ReadDp16(static_cast<uint8_t>(Fetch() + x_));
-    else if constexpr (kMode == 0x08) addr = pc_++;
-    else if constexpr (kMode == 0x14) addr = Dp(static_cast<uint8_t>(Fetch() + x_));
-    else if constexpr (kMode == 0x15) addr = static_cast<uint16_t>(Fetch16() + x_);
-    else if constexpr (kMode == 0x16) addr = static_cast<uint16_t>(Fetch16() + y_);
-    else addr = static_cast<uint16_t>(ReadDp16(Fetch()) + y_);  // 0x17
+    else if constexpr (kMode == 0x07) addr = ReadDp16(static_cast<uint8_t>(Fetch(pc) + x_));
+    else if constexpr (kMode == 0x08) addr = pc++;
+    else if constexpr (kMode == 0x14) addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_));
+    else if constexpr (kMode == 0x15) addr = static_cast<uint16_t>(Fetch16(pc) + x_);
+    else if constexpr (kMode == 0x16) addr = static_cast<uint16_t>(Fetch16(pc) + y_);
+    else addr = static_cast<uint16_t>(ReadDp16(Fetch(pc)) + y_);  // 0x17
     a_ = Alu<kGroup>(a_, Read(addr));
   }
 }
@@ -68,54 +68,54 @@ inline void Apu::AluOp() {
 // Opcodes laid out in regular columns: one case per opcode, each expanding to
 // the shared body with its operands fixed at compile time.
 #define HIBIKI_ALU_ROW_PAIR(g)                     \
-  case (g) * 0x20 + 0x04: AluOp<g, 0x04>(); break; \
-  case (g) * 0x20 + 0x05: AluOp<g, 0x05>(); break; \
-  case (g) * 0x20 + 0x06: AluOp<g, 0x06>(); break; \
-  case (g) * 0x20 + 0x07: AluOp<g, 0x07>(); break; \
-  case (g) * 0x20 + 0x08: AluOp<g, 0x08>(); break; \
-  case (g) * 0x20 + 0x09: AluOp<g, 0x09>(); break; \
-  case (g) * 0x20 + 0x14: AluOp<g, 0x14>(); break; \
-  case (g) * 0x20 + 0x15: AluOp<g, 0x15>(); break; \
-  case (g) * 0x20 + 0x16: AluOp<g, 0x16>(); break; \
-  case (g) * 0x20 + 0x17: AluOp<g, 0x17>(); break; \
-  case (g) * 0x20 + 0x18: AluOp<g, 0x18>(); break; \
-  case (g) * 0x20 + 0x19: AluOp<g, 0x19>(); break;
+  case (g) * 0x20 + 0x04: AluOp<g, 0x04>(pc); break; \
+  case (g) * 0x20 + 0x05: AluOp<g, 0x05>(pc); break; \
+  case (g) * 0x20 + 0x06: AluOp<g, 0x06>(pc); break; \
+  case (g) * 0x20 + 0x07: AluOp<g, 0x07>(pc); break; \
+  case (g) * 0x20 + 0x08: AluOp<g, 0x08>(pc); break; \
+  case (g) * 0x20 + 0x09: AluOp<g, 0x09>(pc); break; \
+  case (g) * 0x20 + 0x14: AluOp<g, 0x14>(pc); break; \
+  case (g) * 0x20 + 0x15: AluOp<g, 0x15>(pc); break; \
+  case (g) * 0x20 + 0x16: AluOp<g, 0x16>(pc); break; \
+  case (g) * 0x20 + 0x17: AluOp<g, 0x17>(pc); break; \
+  case (g) * 0x20 + 0x18: AluOp<g, 0x18>(pc); break; \
+  case (g) * 0x20 + 0x19: AluOp<g, 0x19>(pc); break;
 #define HIBIKI_BIT_ROW(r)                                 \
-  case (r) * 0x10 + 0x01: TableCall<r>(); break;          \
-  case (r) * 0x10 + 0x02: SetOrClearBit<r>(); break;      \
-  case (r) * 0x10 + 0x03: BranchOnBit<r>(); break;
+  case (r) * 0x10 + 0x01: TableCall<r>(pc); break;          \
+  case (r) * 0x10 + 0x02: SetOrClearBit<r>(pc); break;      \
+  case (r) * 0x10 + 0x03: BranchOnBit<r>(pc, extra); break;
 
 template <int kRow>
-inline void Apu::TableCall() {
-  Push(static_cast<uint8_t>(pc_ >> 8));
-  Push(static_cast<uint8_t>(pc_));
+[[gnu::always_inline]] inline void Apu::TableCall(uint16_t& pc) {
+  Push(static_cast<uint8_t>(pc >> 8));
+  Push(static_cast<uint8_t>(pc));
   constexpr uint16_t kVector = static_cast<uint16_t>(0xFFDE - 2 * kRow);
-  pc_ = static_cast<uint16_t>(Read(kVector) | Read(kVector + 1) << 8);
+  pc = static_cast<uint16_t>(Read(kVector) | Read(kVector + 1) << 8);
 }
 
 template <int kRow>
-inline void Apu::SetOrClearBit() {
-  const uint16_t addr = Dp(Fetch());
+[[gnu::always_inline]] inline void Apu::SetOrClearBit(uint16_t& pc) {
+  const uint16_t addr = Dp(Fetch(pc));
   constexpr auto kMask = static_cast<uint8_t>(1 << (kRow >> 1));
   const uint8_t v = Read(addr);
   Write(addr, (kRow & 1) ? static_cast<uint8_t>(v & ~kMask) : static_cast<uint8_t>(v | kMask));
 }
 
 template <int kRow>
-inline void Apu::BranchOnBit() {
-  const uint8_t v = Read(Dp(Fetch()));
+[[gnu::always_inline]] inline void Apu::BranchOnBit(uint16_t& pc, int& extra) {
+  const uint8_t v = Read(Dp(Fetch(pc)));
   const bool set = (v >> (kRow >> 1)) & 1;
-  Branch((kRow & 1) ? !set : set);
+  Branch(pc, extra, (kRow & 1) ? !set : set);
 }
 
-[[gnu::always_inline]] inline void Apu::Dispatch(uint8_t op) {
+[[gnu::always_inline]] inline void Apu::Dispatch(uint8_t op, uint16_t& pc, int& extra) {
 
-  auto memBit = [this](uint16_t& addr) -> int {
-    const uint16_t w = Fetch16();
+  auto memBit = [this, &pc](uint16_t& addr) __attribute__((always_inline)) -> int {
+    const uint16_t w = Fetch16(pc);
     addr = w & 0x1FFF;
     return w >> 13;
   };
-  auto incDec = [this](uint16_t addr, int delta) {
+  auto incDec = [this](uint16_t addr, int delta) __attribute__((always_inline)) {
     const uint8_t v = static_cast<uint8_t>(Read(addr) + delta);
     Write(addr, v);
     SetNZ(v);
@@ -148,83 +148,83 @@ inline void Apu::BranchOnBit() {
     case 0xEF:         // SLEEP
     case 0xFF:         // STOP
       halted_ = true;
-      pc_--;
+      pc--;
       break;
 
     // Branches.
-    case 0x10: Branch(!(n_ & 0x80)); break;
-    case 0x30: Branch(n_ & 0x80); break;
-    case 0x50: Branch(!flagV_); break;
-    case 0x70: Branch(flagV_); break;
-    case 0x90: Branch(!flagC_); break;
-    case 0xB0: Branch(flagC_); break;
-    case 0xD0: Branch(z_ != 0); break;
-    case 0xF0: Branch(z_ == 0); break;
+    case 0x10: Branch(pc, extra, !(n_ & 0x80)); break;
+    case 0x30: Branch(pc, extra, n_ & 0x80); break;
+    case 0x50: Branch(pc, extra, !flagV_); break;
+    case 0x70: Branch(pc, extra, flagV_); break;
+    case 0x90: Branch(pc, extra, !flagC_); break;
+    case 0xB0: Branch(pc, extra, flagC_); break;
+    case 0xD0: Branch(pc, extra, z_ != 0); break;
+    case 0xF0: Branch(pc, extra, z_ == 0); break;
     case 0x2F: {
-      const int8_t rel = static_cast<int8_t>(Fetch());
-      pc_ = static_cast<uint16_t>(pc_ + rel);
+      const int8_t rel = static_cast<int8_t>(Fetch(pc));
+      pc = static_cast<uint16_t>(pc + rel);
       break;
     }
     case 0x2E: {  // CBNE dp, rel
-      const uint8_t v = Read(Dp(Fetch()));
-      Branch(a_ != v);
+      const uint8_t v = Read(Dp(Fetch(pc)));
+      Branch(pc, extra, a_ != v);
       break;
     }
     case 0xDE: {  // CBNE dp+X, rel
-      const uint8_t v = Read(Dp(static_cast<uint8_t>(Fetch() + x_)));
-      Branch(a_ != v);
+      const uint8_t v = Read(Dp(static_cast<uint8_t>(Fetch(pc) + x_)));
+      Branch(pc, extra, a_ != v);
       break;
     }
     case 0x6E: {  // DBNZ dp, rel
-      addr = Dp(Fetch());
+      addr = Dp(Fetch(pc));
       const uint8_t v = static_cast<uint8_t>(Read(addr) - 1);
       Write(addr, v);
-      Branch(v != 0);
+      Branch(pc, extra, v != 0);
       break;
     }
     case 0xFE:  // DBNZ Y, rel
       y_--;
-      Branch(y_ != 0);
+      Branch(pc, extra, y_ != 0);
       break;
 
     // Jumps, calls and returns.
-    case 0x5F: pc_ = Fetch16(); break;
+    case 0x5F: pc = Fetch16(pc); break;
     case 0x1F: {
-      const uint16_t p = static_cast<uint16_t>(Fetch16() + x_);
-      pc_ = static_cast<uint16_t>(Read(p) | Read(static_cast<uint16_t>(p + 1)) << 8);
+      const uint16_t p = static_cast<uint16_t>(Fetch16(pc) + x_);
+      pc = static_cast<uint16_t>(Read(p) | Read(static_cast<uint16_t>(p + 1)) << 8);
       break;
     }
     case 0x3F: {
-      const uint16_t target = Fetch16();
-      Push(static_cast<uint8_t>(pc_ >> 8));
-      Push(static_cast<uint8_t>(pc_));
-      pc_ = target;
+      const uint16_t target = Fetch16(pc);
+      Push(static_cast<uint8_t>(pc >> 8));
+      Push(static_cast<uint8_t>(pc));
+      pc = target;
       break;
     }
     case 0x4F: {
-      const uint8_t up = Fetch();
-      Push(static_cast<uint8_t>(pc_ >> 8));
-      Push(static_cast<uint8_t>(pc_));
-      pc_ = static_cast<uint16_t>(0xFF00 | up);
+      const uint8_t up = Fetch(pc);
+      Push(static_cast<uint8_t>(pc >> 8));
+      Push(static_cast<uint8_t>(pc));
+      pc = static_cast<uint16_t>(0xFF00 | up);
       break;
     }
     case 0x0F:  // BRK
-      Push(static_cast<uint8_t>(pc_ >> 8));
-      Push(static_cast<uint8_t>(pc_));
+      Push(static_cast<uint8_t>(pc >> 8));
+      Push(static_cast<uint8_t>(pc));
       Push(Psw());
       flagB_ = true;
       flagI_ = false;
-      pc_ = static_cast<uint16_t>(Read(0xFFDE) | Read(0xFFDF) << 8);
+      pc = static_cast<uint16_t>(Read(0xFFDE) | Read(0xFFDF) << 8);
       break;
     case 0x6F: {
       const uint8_t l = Pop();
-      pc_ = static_cast<uint16_t>(l | Pop() << 8);
+      pc = static_cast<uint16_t>(l | Pop() << 8);
       break;
     }
     case 0x7F: {
       SetPsw(Pop());
       const uint8_t l = Pop();
-      pc_ = static_cast<uint16_t>(l | Pop() << 8);
+      pc = static_cast<uint16_t>(l | Pop() << 8);
       break;
     }
 
@@ -268,7 +268,7 @@ inline void Apu::BranchOnBit() {
     }
     case 0x0E:
     case 0x4E: {  // TSET1 / TCLR1 !abs
-      addr = Fetch16();
+      addr = Fetch16(pc);
       const uint8_t v = Read(addr);
       SetNZ(static_cast<uint8_t>(a_ - v));
       Write(addr, op == 0x0E ? static_cast<uint8_t>(v | a_) : static_cast<uint8_t>(v & ~a_));
@@ -276,32 +276,32 @@ inline void Apu::BranchOnBit() {
     }
 
     // Shifts and rotates.
-    case 0x0B: addr = Dp(Fetch()); Write(addr, Asl(Read(addr))); break;
-    case 0x0C: addr = Fetch16(); Write(addr, Asl(Read(addr))); break;
-    case 0x1B: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); Write(addr, Asl(Read(addr))); break;
+    case 0x0B: addr = Dp(Fetch(pc)); Write(addr, Asl(Read(addr))); break;
+    case 0x0C: addr = Fetch16(pc); Write(addr, Asl(Read(addr))); break;
+    case 0x1B: addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_)); Write(addr, Asl(Read(addr))); break;
     case 0x1C: a_ = Asl(a_); break;
-    case 0x2B: addr = Dp(Fetch()); Write(addr, Rol(Read(addr))); break;
-    case 0x2C: addr = Fetch16(); Write(addr, Rol(Read(addr))); break;
-    case 0x3B: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); Write(addr, Rol(Read(addr))); break;
+    case 0x2B: addr = Dp(Fetch(pc)); Write(addr, Rol(Read(addr))); break;
+    case 0x2C: addr = Fetch16(pc); Write(addr, Rol(Read(addr))); break;
+    case 0x3B: addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_)); Write(addr, Rol(Read(addr))); break;
     case 0x3C: a_ = Rol(a_); break;
-    case 0x4B: addr = Dp(Fetch()); Write(addr, Lsr(Read(addr))); break;
-    case 0x4C: addr = Fetch16(); Write(addr, Lsr(Read(addr))); break;
-    case 0x5B: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); Write(addr, Lsr(Read(addr))); break;
+    case 0x4B: addr = Dp(Fetch(pc)); Write(addr, Lsr(Read(addr))); break;
+    case 0x4C: addr = Fetch16(pc); Write(addr, Lsr(Read(addr))); break;
+    case 0x5B: addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_)); Write(addr, Lsr(Read(addr))); break;
     case 0x5C: a_ = Lsr(a_); break;
-    case 0x6B: addr = Dp(Fetch()); Write(addr, Ror(Read(addr))); break;
-    case 0x6C: addr = Fetch16(); Write(addr, Ror(Read(addr))); break;
-    case 0x7B: addr = Dp(static_cast<uint8_t>(Fetch() + x_)); Write(addr, Ror(Read(addr))); break;
+    case 0x6B: addr = Dp(Fetch(pc)); Write(addr, Ror(Read(addr))); break;
+    case 0x6C: addr = Fetch16(pc); Write(addr, Ror(Read(addr))); break;
+    case 0x7B: addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_)); Write(addr, Ror(Read(addr))); break;
     case 0x7C: a_ = Ror(a_); break;
     case 0x9F: a_ = static_cast<uint8_t>(a_ >> 4 | a_ << 4); SetNZ(a_); break;
 
     // Increments and decrements.
-    case 0x8B: incDec(Dp(Fetch()), -1); break;
-    case 0x8C: incDec(Fetch16(), -1); break;
-    case 0x9B: incDec(Dp(static_cast<uint8_t>(Fetch() + x_)), -1); break;
+    case 0x8B: incDec(Dp(Fetch(pc)), -1); break;
+    case 0x8C: incDec(Fetch16(pc), -1); break;
+    case 0x9B: incDec(Dp(static_cast<uint8_t>(Fetch(pc) + x_)), -1); break;
     case 0x9C: SetNZ(--a_); break;
-    case 0xAB: incDec(Dp(Fetch()), 1); break;
-    case 0xAC: incDec(Fetch16(), 1); break;
-    case 0xBB: incDec(Dp(static_cast<uint8_t>(Fetch() + x_)), 1); break;
+    case 0xAB: incDec(Dp(Fetch(pc)), 1); break;
+    case 0xAC: incDec(Fetch16(pc), 1); break;
+    case 0xBB: incDec(Dp(static_cast<uint8_t>(Fetch(pc) + x_)), 1); break;
     case 0xBC: SetNZ(++a_); break;
     case 0x1D: SetNZ(--x_); break;
     case 0x3D: SetNZ(++x_); break;
@@ -309,24 +309,24 @@ inline void Apu::BranchOnBit() {
     case 0xFC: SetNZ(++y_); break;
 
     // Compares on X and Y.
-    case 0x1E: Cmp(x_, Read(Fetch16())); break;
-    case 0x3E: Cmp(x_, Read(Dp(Fetch()))); break;
-    case 0xC8: Cmp(x_, Fetch()); break;
-    case 0x5E: Cmp(y_, Read(Fetch16())); break;
-    case 0x7E: Cmp(y_, Read(Dp(Fetch()))); break;
-    case 0xAD: Cmp(y_, Fetch()); break;
+    case 0x1E: Cmp(x_, Read(Fetch16(pc))); break;
+    case 0x3E: Cmp(x_, Read(Dp(Fetch(pc)))); break;
+    case 0xC8: Cmp(x_, Fetch(pc)); break;
+    case 0x5E: Cmp(y_, Read(Fetch16(pc))); break;
+    case 0x7E: Cmp(y_, Read(Dp(Fetch(pc)))); break;
+    case 0xAD: Cmp(y_, Fetch(pc)); break;
 
     // 16-bit operations.
     case 0x1A:
     case 0x3A: {  // DECW / INCW dp
-      const uint8_t d = Fetch();
+      const uint8_t d = Fetch(pc);
       const uint16_t v = static_cast<uint16_t>(ReadDp16(d) + (op == 0x3A ? 1 : -1));
       WriteDp16(d, v);
       SetNZ16(v);
       break;
     }
     case 0x5A: {  // CMPW YA, dp
-      const uint16_t w = ReadDp16(Fetch());
+      const uint16_t w = ReadDp16(Fetch(pc));
       const int ya = y_ << 8 | a_;
       const int r = ya - w;
       flagC_ = r >= 0;
@@ -334,7 +334,7 @@ inline void Apu::BranchOnBit() {
       break;
     }
     case 0x7A: {  // ADDW YA, dp
-      const uint16_t w = ReadDp16(Fetch());
+      const uint16_t w = ReadDp16(Fetch(pc));
       const int ya = y_ << 8 | a_;
       const int r = ya + w;
       flagV_ = (~(ya ^ w) & (ya ^ r) & 0x8000) != 0;
@@ -346,7 +346,7 @@ inline void Apu::BranchOnBit() {
       break;
     }
     case 0x9A: {  // SUBW YA, dp
-      const uint16_t w = ReadDp16(Fetch());
+      const uint16_t w = ReadDp16(Fetch(pc));
       const int ya = y_ << 8 | a_;
       const int r = ya - w;
       flagV_ = ((ya ^ w) & (ya ^ r) & 0x8000) != 0;
@@ -358,14 +358,14 @@ inline void Apu::BranchOnBit() {
       break;
     }
     case 0xBA: {  // MOVW YA, dp
-      const uint16_t w = ReadDp16(Fetch());
+      const uint16_t w = ReadDp16(Fetch(pc));
       a_ = static_cast<uint8_t>(w);
       y_ = static_cast<uint8_t>(w >> 8);
       SetNZ16(w);
       break;
     }
     case 0xDA: {  // MOVW dp, YA
-      const uint8_t d = Fetch();
+      const uint8_t d = Fetch(pc);
       WriteDp16(d, static_cast<uint16_t>(y_ << 8 | a_));
       break;
     }
@@ -417,49 +417,49 @@ inline void Apu::BranchOnBit() {
     case 0xBD: sp_ = x_; break;
 
     // Loads.
-    case 0xE8: a_ = Fetch(); SetNZ(a_); break;
-    case 0xE4: a_ = Read(Dp(Fetch())); SetNZ(a_); break;
-    case 0xE5: a_ = Read(Fetch16()); SetNZ(a_); break;
+    case 0xE8: a_ = Fetch(pc); SetNZ(a_); break;
+    case 0xE4: a_ = Read(Dp(Fetch(pc))); SetNZ(a_); break;
+    case 0xE5: a_ = Read(Fetch16(pc)); SetNZ(a_); break;
     case 0xE6: a_ = Read(Dp(x_)); SetNZ(a_); break;
-    case 0xE7: a_ = Read(ReadDp16(static_cast<uint8_t>(Fetch() + x_))); SetNZ(a_); break;
-    case 0xF4: a_ = Read(Dp(static_cast<uint8_t>(Fetch() + x_))); SetNZ(a_); break;
-    case 0xF5: a_ = Read(static_cast<uint16_t>(Fetch16() + x_)); SetNZ(a_); break;
-    case 0xF6: a_ = Read(static_cast<uint16_t>(Fetch16() + y_)); SetNZ(a_); break;
-    case 0xF7: a_ = Read(static_cast<uint16_t>(ReadDp16(Fetch()) + y_)); SetNZ(a_); break;
+    case 0xE7: a_ = Read(ReadDp16(static_cast<uint8_t>(Fetch(pc) + x_))); SetNZ(a_); break;
+    case 0xF4: a_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + x_))); SetNZ(a_); break;
+    case 0xF5: a_ = Read(static_cast<uint16_t>(Fetch16(pc) + x_)); SetNZ(a_); break;
+    case 0xF6: a_ = Read(static_cast<uint16_t>(Fetch16(pc) + y_)); SetNZ(a_); break;
+    case 0xF7: a_ = Read(static_cast<uint16_t>(ReadDp16(Fetch(pc)) + y_)); SetNZ(a_); break;
     case 0xBF: a_ = Read(Dp(x_++)); SetNZ(a_); break;
-    case 0xCD: x_ = Fetch(); SetNZ(x_); break;
-    case 0xF8: x_ = Read(Dp(Fetch())); SetNZ(x_); break;
-    case 0xF9: x_ = Read(Dp(static_cast<uint8_t>(Fetch() + y_))); SetNZ(x_); break;
-    case 0xE9: x_ = Read(Fetch16()); SetNZ(x_); break;
-    case 0x8D: y_ = Fetch(); SetNZ(y_); break;
-    case 0xEB: y_ = Read(Dp(Fetch())); SetNZ(y_); break;
-    case 0xFB: y_ = Read(Dp(static_cast<uint8_t>(Fetch() + x_))); SetNZ(y_); break;
-    case 0xEC: y_ = Read(Fetch16()); SetNZ(y_); break;
+    case 0xCD: x_ = Fetch(pc); SetNZ(x_); break;
+    case 0xF8: x_ = Read(Dp(Fetch(pc))); SetNZ(x_); break;
+    case 0xF9: x_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + y_))); SetNZ(x_); break;
+    case 0xE9: x_ = Read(Fetch16(pc)); SetNZ(x_); break;
+    case 0x8D: y_ = Fetch(pc); SetNZ(y_); break;
+    case 0xEB: y_ = Read(Dp(Fetch(pc))); SetNZ(y_); break;
+    case 0xFB: y_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + x_))); SetNZ(y_); break;
+    case 0xEC: y_ = Read(Fetch16(pc)); SetNZ(y_); break;
 
     // Stores.
-    case 0xC4: Write(Dp(Fetch()), a_); break;
-    case 0xC5: Write(Fetch16(), a_); break;
+    case 0xC4: Write(Dp(Fetch(pc)), a_); break;
+    case 0xC5: Write(Fetch16(pc), a_); break;
     case 0xC6: Write(Dp(x_), a_); break;
-    case 0xC7: Write(ReadDp16(static_cast<uint8_t>(Fetch() + x_)), a_); break;
-    case 0xD4: Write(Dp(static_cast<uint8_t>(Fetch() + x_)), a_); break;
-    case 0xD5: Write(static_cast<uint16_t>(Fetch16() + x_), a_); break;
-    case 0xD6: Write(static_cast<uint16_t>(Fetch16() + y_), a_); break;
-    case 0xD7: Write(static_cast<uint16_t>(ReadDp16(Fetch()) + y_), a_); break;
+    case 0xC7: Write(ReadDp16(static_cast<uint8_t>(Fetch(pc) + x_)), a_); break;
+    case 0xD4: Write(Dp(static_cast<uint8_t>(Fetch(pc) + x_)), a_); break;
+    case 0xD5: Write(static_cast<uint16_t>(Fetch16(pc) + x_), a_); break;
+    case 0xD6: Write(static_cast<uint16_t>(Fetch16(pc) + y_), a_); break;
+    case 0xD7: Write(static_cast<uint16_t>(ReadDp16(Fetch(pc)) + y_), a_); break;
     case 0xAF: Write(Dp(x_++), a_); break;
-    case 0xC9: Write(Fetch16(), x_); break;
-    case 0xD8: Write(Dp(Fetch()), x_); break;
-    case 0xD9: Write(Dp(static_cast<uint8_t>(Fetch() + y_)), x_); break;
-    case 0xCC: Write(Fetch16(), y_); break;
-    case 0xCB: Write(Dp(Fetch()), y_); break;
-    case 0xDB: Write(Dp(static_cast<uint8_t>(Fetch() + x_)), y_); break;
+    case 0xC9: Write(Fetch16(pc), x_); break;
+    case 0xD8: Write(Dp(Fetch(pc)), x_); break;
+    case 0xD9: Write(Dp(static_cast<uint8_t>(Fetch(pc) + y_)), x_); break;
+    case 0xCC: Write(Fetch16(pc), y_); break;
+    case 0xCB: Write(Dp(Fetch(pc)), y_); break;
+    case 0xDB: Write(Dp(static_cast<uint8_t>(Fetch(pc) + x_)), y_); break;
     case 0x8F: {  // MOV dp, #imm
-      const uint8_t imm = Fetch();
-      Write(Dp(Fetch()), imm);
+      const uint8_t imm = Fetch(pc);
+      Write(Dp(Fetch(pc)), imm);
       break;
     }
     case 0xFA: {  // MOV dd, ds
-      const uint8_t v = Read(Dp(Fetch()));
-      Write(Dp(Fetch()), v);
+      const uint8_t v = Read(Dp(Fetch(pc)));
+      Write(Dp(Fetch(pc)), v);
       break;
     }
   }
@@ -469,57 +469,66 @@ inline void Apu::BranchOnBit() {
 #undef HIBIKI_BIT_ROW
 
 void Apu::Execute() {
-  const uint8_t op = Fetch();
+  uint16_t pc = pc_;
+  const uint8_t op = Fetch(pc);
   cycles_ += kCycles[op] & kCycleMask;
-  Dispatch(op);
+  int extra = 0;
+  Dispatch(op, pc, extra);
+  pc_ = pc;
+  cycles_ += extra;
 }
 
 [[gnu::always_inline]] inline void Apu::RunToSampleEnd() {
   // An instruction belongs to this sample when it completes within it: its
   // memory writes land on its last cycles. SLEEP, STOP and the loads that may
   // start a timer poll are marked in the cycle table, so the common
-  // instruction costs one test for all of them.
+  // instruction costs one test for all of them. The program counter and the
+  // cycle count stay in locals; cycles_ is kept current for the timers, which
+  // read it when the instruction touches their registers.
   const int64_t sampleEnd = sampleClock_;
   int64_t cycles = cycles_;
+  uint16_t pc = pc_;
   for (;;) {
     // Code from 0x0100 up to the IPL ROM region is plain RAM, the usual case.
-    const bool plainRam = static_cast<uint16_t>(pc_ - 0x100) < 0xFFC0 - 0x100;
-    const uint8_t op = plainRam ? ram_[pc_] : PeekOpcode();
+    const bool plainRam = static_cast<uint16_t>(pc - 0x100) < 0xFFC0 - 0x100;
+    const uint8_t op = plainRam ? ram_[pc] : PeekOpcode(pc);
     const uint8_t info = kCycles[op];
     const int64_t end = cycles + (info & kCycleMask);
     if (end > sampleEnd) break;
-    if (!plainRam && static_cast<uint16_t>(pc_ - 0xF0) < 0x10) [[unlikely]] {
+    int extra = 0;
+    if (!plainRam && static_cast<uint16_t>(pc - 0xF0) < 0x10) [[unlikely]] {
       // Code in the I/O page: the fetch is a register read, and what it reads
       // is the instruction run (no timer poll is taken for one here).
       cycles_ = cycles;
-      const uint8_t fetched = Fetch();
+      const uint8_t fetched = Fetch(pc);
       cycles_ += kCycles[fetched] & kCycleMask;
-      Dispatch(fetched);
-      if (halted_) return;
-      cycles = cycles_;
+      Dispatch(fetched, pc, extra);
+      cycles = cycles_ + extra;
+      if (halted_) break;
       continue;
     }
     if (info & kSpecialOp) [[unlikely]] {
       if (op == 0xEF || op == 0xFF) {  // SLEEP, STOP: the CPU stops here
-        cycles_ = end;
-        ++pc_;
-        Dispatch(op);
-        return;
+        cycles = end;
+        ++pc;
+        Dispatch(op, pc, extra);
+        break;
       }
       cycles_ = cycles;
       // MOV A|X|Y,dp may start a loop polling a timer.
       uint8_t dp;
-      if (AtTimerPoll(dp) && SkipTimerWait(op, dp)) {
+      if (AtTimerPoll(pc, dp) && SkipTimerWait(op, dp)) {
         cycles = cycles_;
         continue;
       }
     }
     cycles_ = end;
-    ++pc_;  // the opcode already peeked is what a fetch would read
-    Dispatch(op);
-    cycles = cycles_;
+    ++pc;  // the opcode already peeked is what a fetch would read
+    Dispatch(op, pc, extra);
+    cycles = end + extra;
   }
   cycles_ = cycles;
+  pc_ = pc;
 }
 
 void Apu::Generate(int16_t* stereo, size_t frames) {

@@ -60,7 +60,11 @@ class Apu {
     uint8_t out = 0;         // 4-bit counter
   };
 
-  void Dispatch(uint8_t op);  // runs the instruction whose opcode was fetched
+  // Runs the instruction whose opcode was fetched. The program counter and a
+  // taken branch's extra cycles live in the caller's locals while the
+  // instructions run (pc_ and cycles_ are written back around them), so the
+  // next fetch does not wait on a store and reload of either.
+  void Dispatch(uint8_t op, uint16_t& pc, int& extra);
   void Execute();  // one instruction, out of line
   // Runs the instructions that complete within the current sample.
   void RunToSampleEnd();
@@ -68,10 +72,10 @@ class Apu {
   // Whether the instruction at PC starts "MOV A|X|Y,Tn ; BEQ back", a loop
   // polling timer counter Tn (dp 0xFD..0xFF), in four bytes of plain RAM (not
   // I/O, not under the IPL ROM). Checked in line: most such loads are not one.
-  [[gnu::always_inline]] bool AtTimerPoll(uint8_t& dp) const {
-    if (flagP_ || pc_ >= 0xFFB0 || static_cast<uint16_t>(pc_ - 0xED) < 0x13) return false;
-    dp = ram_[pc_ + 1];
-    return dp >= 0xFD && ram_[pc_ + 2] == 0xF0 && ram_[pc_ + 3] == 0xFC;
+  [[gnu::always_inline]] bool AtTimerPoll(uint16_t pc, uint8_t& dp) const {
+    if (flagP_ || pc >= 0xFFB0 || static_cast<uint16_t>(pc - 0xED) < 0x13) return false;
+    dp = ram_[pc + 1];
+    return dp >= 0xFD && ram_[pc + 2] == 0xF0 && ram_[pc + 3] == 0xFC;
   }
   // Fast-forwards such a loop (op is its load) by the passes that surely read
   // 0; false when there are too few of them.
@@ -91,15 +95,15 @@ class Apu {
     if (static_cast<uint16_t>(addr - 0xF0) < 0x10) WriteIo(addr, value);
     ram_[addr] = value;
   }
-  [[gnu::always_inline]] uint8_t Fetch() { return Read(pc_++); }
-  // The opcode at PC without the side effects of an I/O read.
-  uint8_t PeekOpcode() const {
-    if (pc_ >= 0xFFC0 && iplEnabled_) return kIplRom[pc_ - 0xFFC0];
-    return ram_[pc_];
+  [[gnu::always_inline]] uint8_t Fetch(uint16_t& pc) { return Read(pc++); }
+  // The opcode at pc without the side effects of an I/O read.
+  uint8_t PeekOpcode(uint16_t pc) const {
+    if (pc >= 0xFFC0 && iplEnabled_) return kIplRom[pc - 0xFFC0];
+    return ram_[pc];
   }
-  [[gnu::always_inline]] uint16_t Fetch16() {
-    const uint8_t lo = Fetch();
-    return static_cast<uint16_t>(lo | Fetch() << 8);
+  [[gnu::always_inline]] uint16_t Fetch16(uint16_t& pc) {
+    const uint8_t lo = Fetch(pc);
+    return static_cast<uint16_t>(lo | Fetch(pc) << 8);
   }
   uint16_t Dp(uint8_t offset) const { return static_cast<uint16_t>((flagP_ ? 0x100 : 0) | offset); }
   [[gnu::always_inline]] uint16_t ReadDp16(uint8_t offset) {
@@ -119,23 +123,25 @@ class Apu {
   }
   uint8_t Psw() const;
   void SetPsw(uint8_t v);
-  [[gnu::always_inline]] void Branch(bool taken) {
-    const auto rel = static_cast<int8_t>(Fetch());
+  // A taken branch costs two more cycles, added to extra (a branch ends its
+  // instruction, so nothing in it reads the cycle count after).
+  [[gnu::always_inline]] void Branch(uint16_t& pc, int& extra, bool taken) {
+    const auto rel = static_cast<int8_t>(Fetch(pc));
     if (taken) {
-      pc_ = static_cast<uint16_t>(pc_ + rel);
-      cycles_ += 2;
+      pc = static_cast<uint16_t>(pc + rel);
+      extra += 2;
     }
   }
   template <int kGroup>
   uint8_t Alu(uint8_t a, uint8_t b);
   template <int kGroup, int kMode>
-  void AluOp();
+  void AluOp(uint16_t& pc);
   template <int kRow>
-  void TableCall();      // TCALL n
+  void TableCall(uint16_t& pc);      // TCALL n
   template <int kRow>
-  void SetOrClearBit();  // SET1 / CLR1 dp.bit
+  void SetOrClearBit(uint16_t& pc);  // SET1 / CLR1 dp.bit
   template <int kRow>
-  void BranchOnBit();    // BBS / BBC dp.bit, rel
+  void BranchOnBit(uint16_t& pc, int& extra);  // BBS / BBC dp.bit, rel
 
   uint8_t Adc(uint8_t a, uint8_t b);
   uint8_t Sbc(uint8_t a, uint8_t b) { return Adc(a, static_cast<uint8_t>(~b)); }
