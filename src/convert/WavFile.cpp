@@ -9,6 +9,7 @@ namespace {
 
 constexpr size_t kHeaderBytes = 44;
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - kHeaderBytes;
+constexpr size_t kStreamBufferBytes = size_t{1} << 18;
 
 void Put16(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -43,11 +44,16 @@ WavFile::~WavFile() {
 }
 
 bool WavFile::Create(const std::string& path, int32_t rate) {
+  if (file_ != nullptr) Close();  // the stream buffer serves one file at a time
   path_ = path;
   rate_ = rate;
   dataBytes_ = 0;
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) return false;
+  // Large writes: a render of minutes would otherwise make thousands of small
+  // system calls.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kStreamBufferBytes);
+  std::setvbuf(file_, buffer_.get(), _IOFBF, kStreamBufferBytes);
   const auto h = Header(rate, 0);
   return std::fwrite(h.data(), 1, h.size(), file_) == h.size();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace hibiki {
@@ -26,6 +27,8 @@ class WavFile {
   uint64_t DataBytes() const { return dataBytes_; }
 
  private:
+  // Declared before file_: the stream writes through it until it is closed.
+  std::unique_ptr<char[]> buffer_;
   std::FILE* file_ = nullptr;
   std::string path_;
   int32_t rate_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -161,6 +162,7 @@ void Dsp::Reset() {
   firCoefficients_ = {};
   echoHistPos_ = 0;
   settled_ = 0;
+  idleZeroed_ = 0;
   registersWritten_ = true;
   echoOffset_ = 0;
   echoLength_ = 0;
@@ -371,10 +373,12 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
   return ((in.silent >> prev) & 1) ? 0 : voices_[static_cast<size_t>(prev)].output;
 }
 
-void Dsp::RunIdleVoices(uint8_t idle, const SampleInputs& in) {
+void Dsp::RunIdleVoices(uint8_t idle, uint8_t fresh, const SampleInputs& in) {
   // Their end flags are already set: running their samples could only set those
   // flags again, so nothing observable is left to do until they are keyed on.
-  for (unsigned m = idle; m != 0; m &= m - 1) {
+  // Their output, step, ENVX and OUTX read 0; only the fresh ones (idle since
+  // this sample, or a register was written) need setting.
+  for (unsigned m = fresh; m != 0; m &= m - 1) {
     const int vi = std::countr_zero(m);
     Voice& v = voices_[static_cast<size_t>(vi)];
     v.output = 0;
@@ -479,14 +483,21 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   silentVoices_ = static_cast<uint8_t>((silentVoices_ & ~vbit) | (silent ? vbit : 0));
 }
 
-void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
+[[gnu::always_inline]] inline void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
   uint8_t* const ram = ram_;
   const uint8_t* const regs = regs_.data();
   const int addr = (regs[kEsa] * 0x100 + echoOffset_) & 0xFFFF;
-  // The four bytes of this echo frame; only a frame at the very top of RAM wraps.
-  const int addrR = (addr + 2) & 0xFFFF;
-  const int inL = static_cast<int16_t>(ram[addr] | ram[(addr + 1) & 0xFFFF] << 8) >> 1;
-  const int inR = static_cast<int16_t>(ram[addrR] | ram[(addrR + 1) & 0xFFFF] << 8) >> 1;
+  // The four bytes of this echo frame (left, right; low byte first), taken in
+  // one move; only a frame at the very top of RAM wraps to address 0.
+  const bool wraps = addr > 0x10000 - 4;
+  std::array<uint8_t, 4> frame;
+  if (!wraps) {
+    std::memcpy(frame.data(), ram + addr, 4);
+  } else {
+    for (int i = 0; i < 4; ++i) frame[static_cast<size_t>(i)] = ram[(addr + i) & 0xFFFF];
+  }
+  const int inL = static_cast<int16_t>(frame[0] | frame[1] << 8) >> 1;
+  const int inR = static_cast<int16_t>(frame[2] | frame[3] << 8) >> 1;
 
   // The history holds (left, right) pairs of 15-bit values, kept twice over so
   // that the eight taps read it in one run, oldest first; the newest pair is
@@ -522,10 +533,13 @@ void Dsp::RunEcho(const Mix& mix, int16_t& left, int16_t& right) {
     const int efb = static_cast<int8_t>(regs[kEfb]);
     const int eL = Clamp16(mix.echoL + ((outL * efb) >> 7)) & ~1;
     const int eR = Clamp16(mix.echoR + ((outR * efb) >> 7)) & ~1;
-    ram[addr] = static_cast<uint8_t>(eL);
-    ram[(addr + 1) & 0xFFFF] = static_cast<uint8_t>(eL >> 8);
-    ram[addrR] = static_cast<uint8_t>(eR);
-    ram[(addrR + 1) & 0xFFFF] = static_cast<uint8_t>(eR >> 8);
+    frame = {static_cast<uint8_t>(eL), static_cast<uint8_t>(eL >> 8), static_cast<uint8_t>(eR),
+             static_cast<uint8_t>(eR >> 8)};
+    if (!wraps) {
+      std::memcpy(ram + addr, frame.data(), 4);
+    } else {
+      for (int i = 0; i < 4; ++i) ram[(addr + i) & 0xFFFF] = frame[static_cast<size_t>(i)];
+    }
   }
   int offset = echoOffset_;
   if (offset == 0) echoLength_ = (regs[kEdl] & 0x0F) * 0x800;
@@ -592,7 +606,9 @@ void Dsp::RunSample(int16_t& left, int16_t& right) {
     }
   }
   settled_ = settled;
-  if (idle) RunIdleVoices(idle, in);
+  const auto fresh = static_cast<uint8_t>(idle & ~(written ? 0 : idleZeroed_));
+  if (fresh | (idle & in.kon)) RunIdleVoices(idle, fresh, in);
+  idleZeroed_ = static_cast<uint8_t>(idle & ~in.kon);
   RunEcho(mix, left, right);
 }
 

@@ -82,8 +82,9 @@ class Dsp {
   void RunVoice(int v_index, const SampleInputs& in, Mix& mix);
   // A released voice at level 0: only its sample runs on.
   void RunSilentVoice(int v_index, const SampleInputs& in);
-  // Silent voices whose end flag is set: only a key-on changes them.
-  void RunIdleVoices(uint8_t idle, const SampleInputs& in);
+  // Silent voices whose end flag is set: only a key-on changes them. fresh:
+  // those whose outputs and ENVX/OUTX may not read 0 yet.
+  void RunIdleVoices(uint8_t idle, uint8_t fresh, const SampleInputs& in);
   // The output of the voice before v_index (1..7) on this sample.
   int ModulatorOutput(int v_index, const SampleInputs& in) const;
   // Decodes the next group when due, follows block ends and loops, and steps
@@ -105,6 +106,9 @@ class Dsp {
   // ENVX, OUTX are 0 and its step is its pitch). Registers change only through
   // Write, which sets registersWritten_.
   uint8_t settled_ = 0;
+  // Bit v: voice v was idle on the last sample with its output, step, ENVX and
+  // OUTX at 0 (valid while no register is written).
+  uint8_t idleZeroed_ = 0;
   bool registersWritten_ = true;
   Interpolation interp_ = Interpolation::Gaussian;
   uint8_t muteMask_ = 0;
