@@ -248,7 +248,7 @@ void ApuSession::UpdateVoiceRecords() {
     rec.source = regs[v * 16 + 4];
     rec.volL = (static_cast<int8_t>(regs[v * 16 + 0]) * s.env) >> 11;
     rec.volR = (static_cast<int8_t>(regs[v * 16 + 1]) * s.env) >> 11;
-    rec.pitch = static_cast<uint32_t>(s.step);
+    rec.pitch = static_cast<uint32_t>(dsp.VoiceStep(v));
     const uint32_t pitch = (regs[v * 16 + 2] | regs[v * 16 + 3] << 8) & 0x3FFF;
     rec.rate = pitch * dspPitch_ / 0x1000;
   }

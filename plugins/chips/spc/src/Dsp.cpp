@@ -153,6 +153,8 @@ void Dsp::Reset() {
   regs_[kFlg] = 0xE0;
   regs_[kEndx] = 0xFF;
   voices_ = {};
+  interpPos_ = {};
+  step_ = {};
   silentVoices_ = 0xFF;
   counter_ = 0;
   noise_ = 0x4000;
@@ -199,9 +201,9 @@ void Dsp::Write(uint8_t addr, uint8_t value) {
   }
 }
 
-[[gnu::always_inline]] inline int Dsp::Interpolate(const Voice& v) const {
-  const int32_t* in = &v.buf[static_cast<size_t>(v.bufPos + (v.interpPos >> 12))];
-  const int frac = (v.interpPos >> 4) & 0xFF;
+[[gnu::always_inline]] inline int Dsp::Interpolate(const Voice& v, int interpPos) const {
+  const int32_t* in = &v.buf[static_cast<size_t>(v.bufPos + (interpPos >> 12))];
+  const int frac = (interpPos >> 4) & 0xFF;
   switch (interp_) {
     case Interpolation::None:
       return in[3] & ~1;  // the newest sample reached
@@ -350,8 +352,9 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
   if (CounterFires(rate)) v.env = env;
 }
 
-[[gnu::always_inline]] inline void Dsp::AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in) {
-  if (v.interpPos >= 0x4000) {
+[[gnu::always_inline]] inline void Dsp::AdvanceSample(Voice& v, int& interpPos, int vbit, int srcn, int pitch,
+                                                   const SampleInputs& in) {
+  if (interpPos >= 0x4000) {
     DecodeBrr(v);
     v.brrOffset += 2;
     if (v.brrOffset >= 9) {
@@ -364,7 +367,7 @@ void Dsp::DecodeBrrBlock(const uint8_t* block, int16_t* out, int& prev1, int& pr
       v.brrOffset = 1;
     }
   }
-  v.interpPos = std::min((v.interpPos & 0x3FFF) + pitch, 0x7FFF);
+  interpPos = std::min((interpPos & 0x3FFF) + pitch, 0x7FFF);
 }
 
 [[gnu::always_inline]] inline int Dsp::ModulatorOutput(int vi, const SampleInputs& in) const {
@@ -382,7 +385,7 @@ void Dsp::RunIdleVoices(uint8_t idle, uint8_t fresh, const SampleInputs& in) {
     const int vi = std::countr_zero(m);
     Voice& v = voices_[static_cast<size_t>(vi)];
     v.output = 0;
-    v.step = 0;
+    step_[static_cast<size_t>(vi)] = 0;
     regs_[static_cast<size_t>(vi * 16 + kEnvx)] = 0;
     regs_[static_cast<size_t>(vi * 16 + kOutx)] = 0;
   }
@@ -407,14 +410,15 @@ void Dsp::RunIdleVoices(uint8_t idle, uint8_t fresh, const SampleInputs& in) {
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
   if (in.pmon & vbit) pitch += ((ModulatorOutput(vi, in) >> 5) * pitch) >> 10;
   // Unheard, the block header matters only to the decoder.
-  if (v.interpPos >= 0x4000) v.brrHeader = ram_[v.brrAddr];
-  v.step = pitch;
+  int& interpPos = interpPos_[static_cast<size_t>(vi)];
+  if (interpPos >= 0x4000) v.brrHeader = ram_[v.brrAddr];
+  step_[static_cast<size_t>(vi)] = pitch;
   if (in.kon & vbit) {
     v.konDelay = 5;
     v.phase = EnvPhase::Attack;
     silentVoices_ = static_cast<uint8_t>(silentVoices_ & ~vbit);
   }
-  AdvanceSample(v, vbit, vr[kSrcn], pitch, in);
+  AdvanceSample(v, interpPos, vbit, vr[kSrcn], pitch, in);
 }
 
 void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
@@ -422,6 +426,7 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   const int vbit = 1 << vi;
 
+  int& interpPos = interpPos_[static_cast<size_t>(vi)];
   int pitch = (vr[kPitchL] | vr[kPitchH] << 8) & 0x3FFF;
   if (in.pmon & vbit) pitch += ((ModulatorOutput(vi, in) >> 5) * pitch) >> 10;
 
@@ -438,17 +443,17 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
     }
     v.env = 0;
     v.hiddenEnv = 0;
-    v.interpPos = 0;
-    if (--v.konDelay & 3) v.interpPos = 0x4000;  // decode the first three groups
+    interpPos = 0;
+    if (--v.konDelay & 3) interpPos = 0x4000;  // decode the first three groups
     pitch = 0;
   } else {
     v.brrHeader = ram_[v.brrAddr];
   }
-  v.step = pitch;
+  step_[static_cast<size_t>(vi)] = pitch;
 
   int output = 0;
   if (v.env != 0) {  // a silent envelope gives 0 whatever the sample
-    output = (in.non & vbit) ? static_cast<int16_t>(noise_ * 2) : Interpolate(v);
+    output = (in.non & vbit) ? static_cast<int16_t>(noise_ * 2) : Interpolate(v, interpPos);
     output = ((output * v.env) >> 11) & ~1;
   }
   v.output = output;
@@ -478,7 +483,7 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
     v.phase = EnvPhase::Attack;
   }
   if (!v.konDelay) RunEnvelope(v, vi);
-  AdvanceSample(v, vbit, vr[kSrcn], pitch, in);
+  AdvanceSample(v, interpPos, vbit, vr[kSrcn], pitch, in);
   const bool silent = v.env == 0 && v.konDelay == 0 && v.phase == EnvPhase::Release;
   silentVoices_ = static_cast<uint8_t>((silentVoices_ & ~vbit) | (silent ? vbit : 0));
 }
@@ -550,6 +555,39 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   right = static_cast<int16_t>(reverseStereo_ ? mixedL : mixedR);
 }
 
+[[gnu::always_inline]] inline uint8_t Dsp::StepSettledVoices(uint8_t settled) {
+  if (!settled) return 0;
+#if defined(__SSE2__)
+  const __m128i bits = _mm_set1_epi32(settled);
+  const __m128i laneLo = _mm_setr_epi32(1, 2, 4, 8), laneHi = _mm_setr_epi32(16, 32, 64, 128);
+  const __m128i group = _mm_set1_epi32(0x4000), top = _mm_set1_epi32(0x7FFF);
+  auto step = [&](int first, __m128i lane) -> int {
+    auto* posp = reinterpret_cast<__m128i*>(&interpPos_[static_cast<size_t>(first)]);
+    const __m128i pos = _mm_load_si128(posp);
+    const __m128i inc = _mm_load_si128(reinterpret_cast<const __m128i*>(&step_[static_cast<size_t>(first)]));
+    const __m128i take =
+        _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(bits, lane), lane), _mm_cmplt_epi32(pos, group));
+    __m128i next = _mm_add_epi32(pos, _mm_and_si128(inc, take));
+    const __m128i over = _mm_cmpgt_epi32(next, top);  // std::min(next, 0x7FFF)
+    next = _mm_or_si128(_mm_and_si128(over, top), _mm_andnot_si128(over, next));
+    _mm_store_si128(posp, next);
+    return _mm_movemask_ps(_mm_castsi128_ps(take));
+  };
+  return static_cast<uint8_t>(step(0, laneLo) | step(4, laneHi) << 4);
+#else
+  uint8_t stepped = 0;
+  for (unsigned m = settled; m != 0; m &= m - 1) {
+    const int vi = std::countr_zero(m);
+    int& pos = interpPos_[static_cast<size_t>(vi)];
+    if (pos < 0x4000) {
+      pos = std::min(pos + step_[static_cast<size_t>(vi)], 0x7FFF);
+      stepped = static_cast<uint8_t>(stepped | 1 << vi);
+    }
+  }
+  return stepped;
+#endif
+}
+
 void Dsp::RunSample(int16_t& left, int16_t& right) {
   if (--counter_ < 0) counter_ = kCounterRange - 1;
   firingRates_ = kFiringRates[static_cast<size_t>(counter_)];
@@ -595,15 +633,13 @@ void Dsp::RunSample(int16_t& left, int16_t& right) {
   const bool written = registersWritten_;
   registersWritten_ = false;
   uint8_t settled = written ? 0 : static_cast<uint8_t>(settled_ & running & ~(in.kon | in.pmon));
-  for (unsigned m = running; m != 0; m &= m - 1) {
+  // The settled ones inside their group step together; the rest run one by one
+  // (no voice's step reads another's).
+  const uint8_t stepped = StepSettledVoices(settled);
+  for (unsigned m = running & ~stepped; m != 0; m &= m - 1) {
     const int vi = std::countr_zero(m);
-    Voice& v = voices_[static_cast<size_t>(vi)];
-    if (((settled >> vi) & 1) && v.interpPos < 0x4000) {
-      v.interpPos = std::min(v.interpPos + v.step, 0x7FFF);
-    } else {
-      RunSilentVoice(vi, in);
-      settled = static_cast<uint8_t>(settled | 1 << vi);
-    }
+    RunSilentVoice(vi, in);
+    settled = static_cast<uint8_t>(settled | 1 << vi);
   }
   settled_ = settled;
   const auto fresh = static_cast<uint8_t>(idle & ~(written ? 0 : idleZeroed_));

@@ -21,7 +21,6 @@ class Dsp {
   struct Voice {
     std::array<int32_t, 24> buf{};  // 12 decoded samples (doubled), mirrored for wrap-free reads
     int bufPos = 0;                 // start of the oldest group of four
-    int interpPos = 0;              // 4.12 fixed point within the decoded ring
     uint16_t brrAddr = 0;           // current block
     int brrOffset = 1;              // next data byte inside the block (1..8)
     uint8_t brrHeader = 0;          // header of the current block
@@ -30,7 +29,6 @@ class Dsp {
     int env = 0;                    // 0..0x7FF
     int hiddenEnv = 0;
     int output = 0;                 // last output after the envelope (16 bit, even)
-    int step = 0;                   // last pitch step including modulation
   };
 
   explicit Dsp(uint8_t* ram64k);
@@ -57,11 +55,13 @@ class Dsp {
   void SetReverseStereo(bool on) { reverseStereo_ = on; }
 
   const Voice& VoiceState(int v) const { return voices_[v & 7]; }
+  // The voice's last pitch step, including modulation.
+  int VoiceStep(int v) const { return step_[static_cast<size_t>(v & 7)]; }
   uint8_t* Registers() { return regs_.data(); }
   const uint8_t* Registers() const { return regs_.data(); }
 
  private:
-  int Interpolate(const Voice& v) const;
+  int Interpolate(const Voice& v, int interpPos) const;
   void RunEnvelope(Voice& v, int v_index);
   void DecodeBrr(Voice& v);
   // Whether the given rate (0..31) steps on this sample.
@@ -89,7 +89,9 @@ class Dsp {
   int ModulatorOutput(int v_index, const SampleInputs& in) const;
   // Decodes the next group when due, follows block ends and loops, and steps
   // the position by pitch.
-  void AdvanceSample(Voice& v, int vbit, int srcn, int pitch, const SampleInputs& in);
+  void AdvanceSample(Voice& v, int& interpPos, int vbit, int srcn, int pitch, const SampleInputs& in);
+  // Steps the settled silent voices still inside their group; returns them.
+  uint8_t StepSettledVoices(uint8_t settled);
   void RunEcho(const Mix& mix, int16_t& left, int16_t& right);
   void SetFirCoefficient(int tap, uint8_t value) {
     firCoefficients_[static_cast<size_t>(2 * tap)] = firCoefficients_[static_cast<size_t>(2 * tap + 1)] =
@@ -99,6 +101,10 @@ class Dsp {
   uint8_t* ram_;
   std::array<uint8_t, 128> regs_{};
   std::array<Voice, kVoices> voices_{};
+  // Per voice, side by side: the position (4.12 fixed point within the
+  // decoded ring) and the last pitch step including modulation.
+  alignas(16) std::array<int32_t, kVoices> interpPos_{};
+  alignas(16) std::array<int32_t, kVoices> step_{};
   // Bit v: voice v is released at level 0 and not being keyed on (it only runs
   // its sample); kept up to date by the voice's own step.
   uint8_t silentVoices_ = 0xFF;
