@@ -478,6 +478,25 @@ void Apu::Execute() {
   cycles_ += extra;
 }
 
+[[gnu::always_inline]] inline Apu::Special Apu::RunSpecial(uint8_t op, int64_t end, uint16_t& pc,
+                                                         int64_t& cycles) {
+  if (op == 0xEF || op == 0xFF) {  // SLEEP, STOP: the CPU stops here
+    cycles = end;
+    ++pc;
+    int extra = 0;
+    Dispatch(op, pc, extra);
+    return Special::kHalted;
+  }
+  cycles_ = cycles;
+  // MOV A|X|Y,dp may start a loop polling a timer.
+  uint8_t dp;
+  if (AtTimerPoll(pc, dp) && SkipTimerWait(op, dp)) {
+    cycles = cycles_;
+    return Special::kSkipped;
+  }
+  return Special::kNone;
+}
+
 [[gnu::always_inline]] inline void Apu::RunToSampleEnd() {
   // An instruction belongs to this sample when it completes within it: its
   // memory writes land on its last cycles. SLEEP, STOP and the loads that may
@@ -489,14 +508,33 @@ void Apu::Execute() {
   int64_t cycles = cycles_;
   uint16_t pc = pc_;
   for (;;) {
-    // Code from 0x0100 up to the IPL ROM region is plain RAM, the usual case.
-    const bool plainRam = static_cast<uint16_t>(pc - 0x100) < 0xFFC0 - 0x100;
-    const uint8_t op = plainRam ? ram_[pc] : PeekOpcode(pc);
+    int extra = 0;
+    // Code from 0x0100 up to three bytes below the IPL ROM region is plain RAM,
+    // the usual case: neither the opcode nor its operands can be an I/O
+    // register or ROM there, which the compiler carries into the instruction's
+    // operand fetches.
+    if (static_cast<uint16_t>(pc - 0x100) < kPlainCodeEnd - 0x100) [[likely]] {
+      const uint8_t op = ram_[pc];
+      const uint8_t info = kCycles[op];
+      const int64_t end = cycles + (info & kCycleMask);
+      if (end > sampleEnd) break;
+      if (info & kSpecialOp) [[unlikely]] {
+        const Special special = RunSpecial(op, end, pc, cycles);
+        if (special == Special::kHalted) break;
+        if (special == Special::kSkipped) continue;
+      }
+      cycles_ = end;
+      ++pc;  // the opcode already read is what a fetch would read
+      Dispatch(op, pc, extra);
+      cycles = end + extra;
+      continue;
+    }
+    // The zero page with the I/O registers, and the top of RAM with the ROM.
+    const uint8_t op = PeekOpcode(pc);
     const uint8_t info = kCycles[op];
     const int64_t end = cycles + (info & kCycleMask);
     if (end > sampleEnd) break;
-    int extra = 0;
-    if (!plainRam && static_cast<uint16_t>(pc - 0xF0) < 0x10) [[unlikely]] {
+    if (static_cast<uint16_t>(pc - 0xF0) < 0x10) {
       // Code in the I/O page: the fetch is a register read, and what it reads
       // is the instruction run (no timer poll is taken for one here).
       cycles_ = cycles;
@@ -507,23 +545,13 @@ void Apu::Execute() {
       if (halted_) break;
       continue;
     }
-    if (info & kSpecialOp) [[unlikely]] {
-      if (op == 0xEF || op == 0xFF) {  // SLEEP, STOP: the CPU stops here
-        cycles = end;
-        ++pc;
-        Dispatch(op, pc, extra);
-        break;
-      }
-      cycles_ = cycles;
-      // MOV A|X|Y,dp may start a loop polling a timer.
-      uint8_t dp;
-      if (AtTimerPoll(pc, dp) && SkipTimerWait(op, dp)) {
-        cycles = cycles_;
-        continue;
-      }
+    if (info & kSpecialOp) {
+      const Special special = RunSpecial(op, end, pc, cycles);
+      if (special == Special::kHalted) break;
+      if (special == Special::kSkipped) continue;
     }
     cycles_ = end;
-    ++pc;  // the opcode already peeked is what a fetch would read
+    ++pc;
     Dispatch(op, pc, extra);
     cycles = end + extra;
   }

@@ -68,6 +68,13 @@ class Apu {
   void Execute();  // one instruction, out of line
   // Runs the instructions that complete within the current sample.
   void RunToSampleEnd();
+  // An instruction that starts below this address and at or above 0x0100 reads
+  // its opcode and operands from plain RAM (three bytes at most).
+  static constexpr uint16_t kPlainCodeEnd = 0xFFC0 - 2;
+  // SLEEP or STOP (the CPU halts), a timer poll fast-forwarded, or neither
+  // (the instruction is still to run).
+  enum class Special { kNone, kHalted, kSkipped };
+  Special RunSpecial(uint8_t op, int64_t end, uint16_t& pc, int64_t& cycles);
   // Fast-forwards a loop polling a timer counter; false when not at one.
   // Whether the instruction at PC starts "MOV A|X|Y,Tn ; BEQ back", a loop
   // polling timer counter Tn (dp 0xFD..0xFF), in four bytes of plain RAM (not
