@@ -9,7 +9,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <span>
 
 #include "util/RWLock.h"
 
@@ -106,7 +109,18 @@ class TPCMOut {
   uint32_t lastFullUpdateMs_ = 0;  // the professional device's last full visualiser update
   bool haveFullUpdate_ = false;
 
-  std::array<int16_t, kBlockCapacity + 1> block_{};
+  // Zeroed memory from the system, so that pages the rates in use never reach
+  // are never touched (a converter run never plays through this buffer).
+  struct FreeBlock {
+    void operator()(int16_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<int16_t[], FreeBlock> blockMemory_{
+      static_cast<int16_t*>(std::calloc(kBlockCapacity + 1, sizeof(int16_t)))};
+  std::span<int16_t, kBlockCapacity + 1> block_{AllocatedBlock(blockMemory_.get()), kBlockCapacity + 1};
+  static int16_t* AllocatedBlock(int16_t* p) {
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+  }
 };
 
 }  // namespace hibiki
