@@ -192,6 +192,9 @@ class TMain final : public QWidget,
   std::string title_;       // UTF-8, escapes removed
   std::string titleCp932_;  // as the song holds it
   int escapeMode_ = 0;
+  // The track rows' labels depend on the driver alone: read once per driver.
+  mutable DriverMode labelsMode_ = dmUnknown;
+  mutable std::vector<TImages::TTrackLabel> trackLabels_;
   std::string message_;
   int seekPixel_ = 0;
   int pressedCompactButton_ = -1;

@@ -50,12 +50,17 @@ TMainScreenState TMain::PartsState() const {
   s.Volume = sdGetTotalVolume();
   s.Tempo = sdGetTempo();
   s.DriverMode = sdGetDriverMode();
-  if (s.DriverMode != dmUnknown) {
-    for (int t = 0; t < 8; ++t) {
-      const auto name = sdGetChannelName(t);
-      s.TrackLabels.push_back({name.family, name.number});
+  if (s.DriverMode != labelsMode_) {
+    trackLabels_.clear();
+    if (s.DriverMode != dmUnknown) {
+      for (int t = 0; t < 8; ++t) {
+        const auto name = sdGetChannelName(t);
+        trackLabels_.push_back({name.family, name.number});
+      }
     }
+    labelsMode_ = s.DriverMode;
   }
+  s.TrackLabels = trackLabels_;
   s.MxdrvEnabled = MXDRVgINI.Enabled;
   s.SpeanaMode = VisINI.VisGlobal.SpeanaMode;
   s.SeekPixel = seekPixel_;
