@@ -244,12 +244,3 @@ TEST_F(MainWindowTest, ASecondProcessHandsItsFileToTheFirst) {
 
 }  // namespace
 }  // namespace hibiki::app
-
-// The application object lives for the whole run and goes before the program's
-// static objects do.
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,0 +1,11 @@
+// The window tests run on Qt's offscreen platform. The application object lives
+// for the whole run and goes before the program's static objects do.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
