@@ -55,6 +55,30 @@ const AdpcmStepTable& AdpcmSteps() {
   return table;
 }
 
+// Two decoding steps, a whole byte (low nibble first): each predictor change
+// and the step index after both. The step index, the chain from byte to
+// byte, then takes one table read per byte instead of two.
+struct AdpcmByteStep {
+  int16_t first, second;
+  uint8_t nextIndex;
+};
+using AdpcmByteStepTable = std::array<std::array<AdpcmByteStep, 256>, 49>;
+
+const AdpcmByteStepTable& AdpcmByteSteps() {
+  static const AdpcmByteStepTable table = [] {
+    const AdpcmStepTable& steps = AdpcmSteps();
+    AdpcmByteStepTable t{};
+    for (size_t index = 0; index < 49; ++index)
+      for (size_t byte = 0; byte < 256; ++byte) {
+        const AdpcmStep low = steps[index][byte & 15];
+        const AdpcmStep high = steps[low.nextIndex][byte >> 4];
+        t[index][byte] = {low.difference, high.difference, high.nextIndex};
+      }
+    return t;
+  }();
+  return table;
+}
+
 // Samples are kept on a 16-bit scale; a full-scale sample at unity volume
 // mixes at a quarter of that, the level of one full-scale OPM operator.
 constexpr int kMixShift = 14;  // Q12 gain and the quarter level
@@ -198,17 +222,21 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
   size_t n = decoded_;
   switch (format_) {
     case PcmFormat::Adpcm: {
-      // The decoder's steps folded into one table by step index and nibble;
-      // the step index stays within 0..48 from the start of a note on.
+      // The decoder's steps folded into tables by step index and nibble, or
+      // byte; the step index stays within 0..48 from the start of a note on.
       const auto& steps = AdpcmSteps();
+      const auto& byteSteps = AdpcmByteSteps();
       int32_t predictor = predictor_;
       uint32_t index = static_cast<uint32_t>(stepIndex_);
-      auto next = [&](uint32_t nibble) {
-        const AdpcmStep step = steps[index][nibble];
-        predictor = std::clamp(predictor + step.difference, Msm6258::kMinSample, Msm6258::kMaxSample);
-        index = step.nextIndex;
+      auto add = [&](int32_t difference) {
+        predictor = std::clamp(predictor + difference, Msm6258::kMinSample, Msm6258::kMaxSample);
         // The chip's DAC takes the top 10 of the predictor's 12 bits.
         return (predictor >> 2) * 64;
+      };
+      auto next = [&](uint32_t nibble) {
+        const AdpcmStep step = steps[index][nibble];
+        index = step.nextIndex;
+        return add(step.difference);
       };
       // Each byte holds two samples, the low nibble first: a whole byte a
       // round, after the high nibble of a byte begun in the last call.
@@ -218,9 +246,10 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
         ++n;
       }
       for (; i + 2 <= count; i += 2, n += 2) {
-        const uint8_t byte = d[n >> 1];
-        out[i] = next(byte & 15u);
-        out[i + 1] = next(byte >> 4u);
+        const AdpcmByteStep step = byteSteps[index][d[n >> 1]];
+        index = step.nextIndex;
+        out[i] = add(step.first);
+        out[i + 1] = add(step.second);
       }
       if (i < count) {
         out[i] = next(d[n >> 1] & 15u);
