@@ -56,23 +56,28 @@ const AdpcmStepTable& AdpcmSteps() {
 }
 
 // Two decoding steps, a whole byte (low nibble first): each predictor change
-// and the step index after both. The step index, the chain from byte to
-// byte, then takes one table read per byte instead of two.
+// and where the step index goes after both. The step index, the chain from
+// byte to byte, then takes one table read per byte instead of two. The table
+// is flat, 256 bytes a step index, and each entry names the start of its next
+// row, so that the chain is an add and a read.
 struct AdpcmByteStep {
   int16_t first, second;
-  uint8_t nextIndex;
+  uint16_t nextRow;  // 256 · the step index after the byte
+  uint16_t unused = 0;  // eight bytes an entry: the row and byte address it by a scaled index
 };
-using AdpcmByteStepTable = std::array<std::array<AdpcmByteStep, 256>, 49>;
+constexpr size_t kByteStepRow = 256;
+using AdpcmByteStepTable = std::array<AdpcmByteStep, 49 * kByteStepRow>;
 
 const AdpcmByteStepTable& AdpcmByteSteps() {
   static const AdpcmByteStepTable table = [] {
     const AdpcmStepTable& steps = AdpcmSteps();
     AdpcmByteStepTable t{};
     for (size_t index = 0; index < 49; ++index)
-      for (size_t byte = 0; byte < 256; ++byte) {
+      for (size_t byte = 0; byte < kByteStepRow; ++byte) {
         const AdpcmStep low = steps[index][byte & 15];
         const AdpcmStep high = steps[low.nextIndex][byte >> 4];
-        t[index][byte] = {low.difference, high.difference, high.nextIndex};
+        t[index * kByteStepRow + byte] = {low.difference, high.difference,
+                                          static_cast<uint16_t>(high.nextIndex * kByteStepRow)};
       }
     return t;
   }();
@@ -229,7 +234,11 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
       int32_t predictor = predictor_;
       uint32_t index = static_cast<uint32_t>(stepIndex_);
       auto add = [&](int32_t difference) {
-        predictor = std::clamp(predictor + difference, Msm6258::kMinSample, Msm6258::kMaxSample);
+        predictor += difference;
+        // Out of range seldom: a branch keeps the clip off the chain from sample to sample.
+        if (static_cast<uint32_t>(predictor - Msm6258::kMinSample) > Msm6258::kMaxSample - Msm6258::kMinSample)
+            [[unlikely]]
+          predictor = predictor < 0 ? Msm6258::kMinSample : Msm6258::kMaxSample;
         // The chip's DAC takes the top 10 of the predictor's 12 bits.
         return (predictor >> 2) * 64;
       };
@@ -245,12 +254,14 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
         out[i++] = next(d[n >> 1] >> 4u);
         ++n;
       }
+      size_t row = index * kByteStepRow;
       for (; i + 2 <= count; i += 2, n += 2) {
-        const AdpcmByteStep step = byteSteps[index][d[n >> 1]];
-        index = step.nextIndex;
+        const AdpcmByteStep step = byteSteps[row + d[n >> 1]];
+        row = step.nextRow;
         out[i] = add(step.first);
         out[i + 1] = add(step.second);
       }
+      index = static_cast<uint32_t>(row / kByteStepRow);
       if (i < count) {
         out[i] = next(d[n >> 1] & 15u);
         ++n;
