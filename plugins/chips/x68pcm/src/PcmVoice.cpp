@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "pcm/StereoMix.h"
 #include "x68pcm/Msm6258.h"
 
 #if defined(__SSE2__)
@@ -134,12 +135,8 @@ void AddFrames(int32_t* acc, const int32_t* source, uint64_t pos, uint64_t step,
 #if defined(__SSE2__)
   const __m128i slope = _mm_set1_epi32(static_cast<int32_t>(slopeMask)), gains = _mm_set1_epi32(gain);
   const __m128i left = _mm_set1_epi32(leftMask), right = _mm_set1_epi32(rightMask);
-  const auto step32 = static_cast<uint32_t>(step);
-  __m128i fractions = _mm_setr_epi32(static_cast<int32_t>(static_cast<uint32_t>(pos)),
-                                     static_cast<int32_t>(static_cast<uint32_t>(pos) + step32),
-                                     static_cast<int32_t>(static_cast<uint32_t>(pos) + 2 * step32),
-                                     static_cast<int32_t>(static_cast<uint32_t>(pos) + 3 * step32));
-  const __m128i fractionStep = _mm_set1_epi32(static_cast<int32_t>(4 * step32));
+  __m128i fractions = pcm::sse2::FourFractions(pos, step);
+  const __m128i fractionStep = _mm_set1_epi32(static_cast<int32_t>(4 * static_cast<uint32_t>(step)));
   for (; i + 4 <= frames; i += 4) {
     const __m128i v = FourFrameValues(source, pos, step, fractions, slope, gains);
     __m128i l = v, r = v;
