@@ -253,19 +253,30 @@ void Ym2151::StepNoise() {
 }
 
 void Ym2151::PrepareBlock(fm::Block& block) {
-  for (size_t i = 0; i < block.frames; ++i) {
-    lfoPhase_ = lfoHold_ ? 0 : lfoPhase_ + lfoIncrement_;
+  const size_t frames = block.frames;
+  // LFO, envelope clock and noise keep to themselves: each goes through the block on its own.
+  uint32_t lfoPhase = lfoPhase_;
+  for (size_t i = 0; i < frames; ++i) {
+    lfoPhase = lfoHold_ ? 0 : lfoPhase + lfoIncrement_;
     // Between LFO steps the AM/PM values, and the block's record of them, stand.
-    if (i == 0 || static_cast<int>(lfoPhase_ >> 24) != lfoLastStep_) {
+    if (i == 0 || static_cast<int>(lfoPhase >> 24) != lfoLastStep_) {
+      lfoPhase_ = lfoPhase;
       UpdateLfoStep();
       block.SetLfo(i, lfoAm_, lfoPm_);
     }
-    if (++egDivider_ == 3) {
-      egDivider_ = 0;
-      if (++egCounter_) block.AddClock(i, egCounter_);
+  }
+  lfoPhase_ = lfoPhase;
+  // The envelope generator steps on every third sample.
+  for (size_t i = 2 - egDivider_; i < frames; i += 3)
+    if (++egCounter_) block.AddClock(i, egCounter_);
+  egDivider_ = static_cast<uint32_t>((egDivider_ + frames) % 3);
+  if (noiseEnable_) {
+    for (size_t i = 0; i < frames; ++i) {
+      block.noise[i] = (noiseLfsr_ & 1) != 0;
+      StepNoise();
     }
-    block.noise[i] = (noiseLfsr_ & 1) != 0;
-    if (noiseEnable_) StepNoise();
+  } else {
+    std::fill_n(block.noise.begin(), frames, (noiseLfsr_ & 1) != 0);
   }
 }
 
