@@ -213,11 +213,9 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
     __m128i m1Back1 = _mm_setzero_si128(), m1Back2 = m1Back1, m1Back3 = m1Back1;  // m1 of samples k - 1..3
     __m128i c1Back2 = m1Back1, c1Back3 = m1Back1;                                   // c1 of samples k - 2..3
     __m128i m2Back3 = m1Back1;                                                       // m2 of sample k - 3
-    // A round; the stages given false have no sample in the run (the
-    // pipeline filling at its start or emptying at its end).
-    auto pipelineRound = [&](size_t k, bool first, bool second, bool third, bool last) {
+    for (size_t k = begin; k < end + 3; ++k) {
       __m128i m1 = _mm_setzero_si128(), c1 = m1, m2 = m1;
-      if (first) {
+      if (k < end) {
         m1 = lanes::Gather(t, index(p1a, p1b, _mm_mulhi_epi16(_mm_add_epi16(fb0, fb1), fbScale)), attenuation[0],
                            Seq{});
         fb1 = fb0;
@@ -225,12 +223,12 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
         p1a = _mm_add_epi32(p1a, i1a);
         p1b = _mm_add_epi32(p1b, i1b);
       }
-      if (second) {
+      if (inRun(k, 1)) {
         c1 = lanes::Gather(t, index(p3a, p3b, _mm_srai_epi16(_mm_and_si128(m1Back1, a1), 1)), attenuation[2], Seq{});
         p3a = _mm_add_epi32(p3a, i3a);
         p3b = _mm_add_epi32(p3b, i3b);
       }
-      if (third) {
+      if (inRun(k, 2)) {
         m2 = lanes::Gather(
             t,
             index(p2a, p2b, _mm_srai_epi16(_mm_add_epi16(_mm_and_si128(m1Back2, b1), _mm_and_si128(c1Back2, b2)), 1)),
@@ -238,7 +236,7 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
         p2a = _mm_add_epi32(p2a, i2a);
         p2b = _mm_add_epi32(p2b, i2b);
       }
-      if (last) {
+      if (inRun(k, 3)) {
         const size_t at = k - 3;
         const __m128i toC2 = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(m1Back3, c1Mask), _mm_and_si128(c1Back3, c2Mask)),
                                            _mm_and_si128(m2Back3, c3));
@@ -264,12 +262,6 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
       c1Back3 = c1Back2;
       c1Back2 = c1;
       m2Back3 = m2;
-    };
-    for (size_t k = begin; k < end + 3; ++k) {
-      if (k >= begin + 3 && k < end)
-        pipelineRound(k, true, true, true, true);
-      else
-        pipelineRound(k, k < end, inRun(k, 1), inRun(k, 2), inRun(k, 3));
     }
     i = end;
   }
