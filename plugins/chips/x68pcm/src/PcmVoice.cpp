@@ -4,7 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "pcm/StereoMix.h"
 #include "x68pcm/Msm6258.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace hibiki::chips {
 namespace {
@@ -51,9 +56,74 @@ const AdpcmStepTable& AdpcmSteps() {
   return table;
 }
 
+// Two decoding steps, a whole byte (low nibble first): each predictor change
+// and where the step index goes after both. The step index, the chain from
+// byte to byte, then takes one table read per byte instead of two. The table
+// is flat, 256 bytes a step index, and each entry names the start of its next
+// row, so that the chain is an add and a read.
+struct AdpcmByteStep {
+  int16_t first, second;
+  uint16_t nextRow;  // 256 · the step index after the byte
+  uint16_t unused = 0;  // eight bytes an entry: the row and byte address it by a scaled index
+};
+constexpr size_t kByteStepRow = 256;
+using AdpcmByteStepTable = std::array<AdpcmByteStep, 49 * kByteStepRow>;
+
+const AdpcmByteStepTable& AdpcmByteSteps() {
+  static const AdpcmByteStepTable table = [] {
+    const AdpcmStepTable& steps = AdpcmSteps();
+    AdpcmByteStepTable t{};
+    for (size_t index = 0; index < 49; ++index)
+      for (size_t byte = 0; byte < kByteStepRow; ++byte) {
+        const AdpcmStep low = steps[index][byte & 15];
+        const AdpcmStep high = steps[low.nextIndex][byte >> 4];
+        t[index * kByteStepRow + byte] = {low.difference, high.difference,
+                                          static_cast<uint16_t>(high.nextIndex * kByteStepRow)};
+      }
+    return t;
+  }();
+  return table;
+}
+
 // Samples are kept on a 16-bit scale; a full-scale sample at unity volume
 // mixes at a quarter of that, the level of one full-scale OPM operator.
 constexpr int kMixShift = 14;  // Q12 gain and the quarter level
+
+// One resampled frame: the source sample at `pos` (32.32 fixed point from
+// source[0]), interpolated by the fraction's bits in `slopeMask`, at `gain`.
+inline int32_t FrameValue(const int32_t* source, uint64_t pos, uint32_t slopeMask, int32_t gain) {
+  const size_t k = static_cast<size_t>(pos >> 32);
+  const auto f = static_cast<uint32_t>(pos) & slopeMask;
+  const int32_t a = source[k];
+  const int32_t s = a + static_cast<int32_t>((static_cast<int64_t>(source[k + 1] - a) * f) >> 32);
+  return (s * gain) >> kMixShift;
+}
+
+#if defined(__SSE2__)
+// FrameValue for the four frames from `pos` on, in SSE2 lanes: the same
+// integer arithmetic. `fractions` holds the four positions' low 32 bits.
+// Source samples and what lies between two of them fit 16 bits, and gains
+// stay below 2^15, so one 16 x 16-bit multiply-add gives the product.
+inline __m128i FourFrameValues(const int32_t* source, uint64_t pos, uint64_t step, __m128i fractions,
+                               __m128i slopeMask, __m128i gain) {
+  // source[k] and source[k + 1] of each frame, one 64-bit load a frame.
+  auto pair = [&](uint64_t p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + static_cast<size_t>(p >> 32)));
+  };
+  const __m128i p01 = _mm_unpacklo_epi32(pair(pos), pair(pos + step));
+  const __m128i p23 = _mm_unpacklo_epi32(pair(pos + 2 * step), pair(pos + 3 * step));
+  const __m128i a = _mm_unpacklo_epi64(p01, p23), b = _mm_unpackhi_epi64(p01, p23);
+  const __m128i d = _mm_sub_epi32(b, a);
+  const __m128i f = _mm_and_si128(fractions, slopeMask);
+  // The top half of the 64-bit d · f: unsigned products, less f where d is
+  // negative (taken as unsigned, d is 2^32 too large there).
+  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(d, f), 32);
+  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(d, 32), _mm_srli_epi64(f, 32));
+  const __m128i oddHigh = _mm_and_si128(odd, _mm_set_epi32(-1, 0, -1, 0));
+  const __m128i high = _mm_sub_epi32(_mm_or_si128(even, oddHigh), _mm_and_si128(f, _mm_srai_epi32(d, 31)));
+  return _mm_srai_epi32(_mm_madd_epi16(_mm_add_epi32(a, high), gain), kMixShift);
+}
+#endif
 
 // Adds `frames` resampled frames from source (position pos, 32.32 fixed point
 // from source[0]) into the stereo accumulator. Centre-panned voices, the
@@ -61,12 +131,28 @@ constexpr int kMixShift = 14;  // Q12 gain and the quarter level
 template <bool kCentre>
 void AddFrames(int32_t* acc, const int32_t* source, uint64_t pos, uint64_t step, size_t frames, uint32_t slopeMask,
                int32_t gain, int32_t leftMask, int32_t rightMask) {
-  for (size_t i = 0; i < frames; ++i) {
-    const size_t k = static_cast<size_t>(pos >> 32);
-    const auto f = static_cast<uint32_t>(pos) & slopeMask;
-    const int32_t a = source[k];
-    const int32_t s = a + static_cast<int32_t>((static_cast<int64_t>(source[k + 1] - a) * f) >> 32);
-    const int32_t v = (s * gain) >> kMixShift;
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i slope = _mm_set1_epi32(static_cast<int32_t>(slopeMask)), gains = _mm_set1_epi32(gain);
+  const __m128i left = _mm_set1_epi32(leftMask), right = _mm_set1_epi32(rightMask);
+  __m128i fractions = pcm::sse2::FourFractions(pos, step);
+  const __m128i fractionStep = _mm_set1_epi32(static_cast<int32_t>(4 * static_cast<uint32_t>(step)));
+  for (; i + 4 <= frames; i += 4) {
+    const __m128i v = FourFrameValues(source, pos, step, fractions, slope, gains);
+    __m128i l = v, r = v;
+    if constexpr (!kCentre) {
+      l = _mm_and_si128(v, left);
+      r = _mm_and_si128(v, right);
+    }
+    __m128i* out = reinterpret_cast<__m128i*>(acc + 2 * i);
+    _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), _mm_unpacklo_epi32(l, r)));
+    _mm_storeu_si128(out + 1, _mm_add_epi32(_mm_loadu_si128(out + 1), _mm_unpackhi_epi32(l, r)));
+    pos += 4 * step;
+    fractions = _mm_add_epi32(fractions, fractionStep);
+  }
+#endif
+  for (; i < frames; ++i) {
+    const int32_t v = FrameValue(source, pos, slopeMask, gain);
     if constexpr (kCentre) {
       acc[2 * i] += v;
       acc[2 * i + 1] += v;
@@ -138,17 +224,25 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
   size_t n = decoded_;
   switch (format_) {
     case PcmFormat::Adpcm: {
-      // The decoder's steps folded into one table by step index and nibble;
-      // the step index stays within 0..48 from the start of a note on.
+      // The decoder's steps folded into tables by step index and nibble, or
+      // byte; the step index stays within 0..48 from the start of a note on.
       const auto& steps = AdpcmSteps();
+      const auto& byteSteps = AdpcmByteSteps();
       int32_t predictor = predictor_;
       uint32_t index = static_cast<uint32_t>(stepIndex_);
-      auto next = [&](uint32_t nibble) {
-        const AdpcmStep step = steps[index][nibble];
-        predictor = std::clamp(predictor + step.difference, Msm6258::kMinSample, Msm6258::kMaxSample);
-        index = step.nextIndex;
+      auto add = [&](int32_t difference) {
+        predictor += difference;
+        // Out of range seldom: a branch keeps the clip off the chain from sample to sample.
+        if (static_cast<uint32_t>(predictor - Msm6258::kMinSample) > Msm6258::kMaxSample - Msm6258::kMinSample)
+            [[unlikely]]
+          predictor = predictor < 0 ? Msm6258::kMinSample : Msm6258::kMaxSample;
         // The chip's DAC takes the top 10 of the predictor's 12 bits.
         return (predictor >> 2) * 64;
+      };
+      auto next = [&](uint32_t nibble) {
+        const AdpcmStep step = steps[index][nibble];
+        index = step.nextIndex;
+        return add(step.difference);
       };
       // Each byte holds two samples, the low nibble first: a whole byte a
       // round, after the high nibble of a byte begun in the last call.
@@ -157,11 +251,14 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
         out[i++] = next(d[n >> 1] >> 4u);
         ++n;
       }
+      size_t row = index * kByteStepRow;
       for (; i + 2 <= count; i += 2, n += 2) {
-        const uint8_t byte = d[n >> 1];
-        out[i] = next(byte & 15u);
-        out[i + 1] = next(byte >> 4u);
+        const AdpcmByteStep step = byteSteps[row + d[n >> 1]];
+        row = step.nextRow;
+        out[i] = add(step.first);
+        out[i + 1] = add(step.second);
       }
+      index = static_cast<uint32_t>(row / kByteStepRow);
       if (i < count) {
         out[i] = next(d[n >> 1] & 15u);
         ++n;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "OpmTables.h"
 
 namespace hibiki::chips {
@@ -21,6 +25,20 @@ inline int32_t DacQuantize(int32_t v) {
   const auto shift = static_cast<int>(std::bit_width(magnitude >> 9));
   return (v >> shift) << shift;
 }
+
+#if defined(__SSE2__)
+// DacQuantize of eight samples already clipped to 16 bits. (v >> s) << s
+// clears the s low bits, and with s = bit_width(magnitude >> 9) those are
+// the bits from the top one of magnitude >> 9 down, smeared out by shifts.
+inline __m128i DacQuantize(__m128i v) {
+  const __m128i magnitude = _mm_xor_si128(v, _mm_srai_epi16(v, 15));
+  __m128i cleared = _mm_srli_epi16(magnitude, 9);  // 6 bits at most
+  cleared = _mm_or_si128(cleared, _mm_srli_epi16(cleared, 1));
+  cleared = _mm_or_si128(cleared, _mm_srli_epi16(cleared, 2));
+  cleared = _mm_or_si128(cleared, _mm_srli_epi16(cleared, 4));
+  return _mm_andnot_si128(cleared, v);
+}
+#endif
 
 }  // namespace
 
@@ -235,19 +253,30 @@ void Ym2151::StepNoise() {
 }
 
 void Ym2151::PrepareBlock(fm::Block& block) {
-  for (size_t i = 0; i < block.frames; ++i) {
-    lfoPhase_ = lfoHold_ ? 0 : lfoPhase_ + lfoIncrement_;
+  const size_t frames = block.frames;
+  // LFO, envelope clock and noise keep to themselves: each goes through the block on its own.
+  uint32_t lfoPhase = lfoPhase_;
+  for (size_t i = 0; i < frames; ++i) {
+    lfoPhase = lfoHold_ ? 0 : lfoPhase + lfoIncrement_;
     // Between LFO steps the AM/PM values, and the block's record of them, stand.
-    if (i == 0 || static_cast<int>(lfoPhase_ >> 24) != lfoLastStep_) {
+    if (i == 0 || static_cast<int>(lfoPhase >> 24) != lfoLastStep_) {
+      lfoPhase_ = lfoPhase;
       UpdateLfoStep();
       block.SetLfo(i, lfoAm_, lfoPm_);
     }
-    if (++egDivider_ == 3) {
-      egDivider_ = 0;
-      if (++egCounter_) block.AddClock(i, egCounter_);
+  }
+  lfoPhase_ = lfoPhase;
+  // The envelope generator steps on every third sample.
+  for (size_t i = 2 - egDivider_; i < frames; i += 3)
+    if (++egCounter_) block.AddClock(i, egCounter_);
+  egDivider_ = static_cast<uint32_t>((egDivider_ + frames) % 3);
+  if (noiseEnable_) {
+    for (size_t i = 0; i < frames; ++i) {
+      block.noise[i] = (noiseLfsr_ & 1) != 0;
+      StepNoise();
     }
-    block.noise[i] = (noiseLfsr_ & 1) != 0;
-    if (noiseEnable_) StepNoise();
+  } else {
+    std::fill_n(block.noise.begin(), frames, (noiseLfsr_ & 1) != 0);
   }
 }
 
@@ -268,7 +297,16 @@ void Ym2151::Generate(int16_t* stereo, size_t frames) {
     PrepareBlock(block);
     std::fill_n(mix, 2 * n, 0);
     RenderChannels(block, mix);
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four frames at a time; the pack's saturation is the clip to 16 bits.
+    for (; i + 4 <= n; i += 4) {
+      const __m128i clipped = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix + 2 * i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix + 2 * i + 4)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(stereo + 2 * i), DacQuantize(clipped));
+    }
+#endif
+    for (; i < n; ++i) {
       stereo[2 * i] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i], -32768, 32767)));
       stereo[2 * i + 1] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i + 1], -32768, 32767)));
     }

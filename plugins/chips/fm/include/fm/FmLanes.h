@@ -201,37 +201,69 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
     const __m128i i2a = lanes::Load(&increment[1][0]), i2b = lanes::Load(&increment[1][4]);
     const __m128i i3a = lanes::Load(&increment[2][0]), i3b = lanes::Load(&increment[2][4]);
     const __m128i i4a = lanes::Load(&increment[3][0]), i4b = lanes::Load(&increment[3][4]);
-    for (; i < end; ++i) {
-      const __m128i m1 = lanes::Gather(t, index(p1a, p1b, _mm_mulhi_epi16(_mm_add_epi16(fb0, fb1), fbScale)),
-                                       attenuation[0], Seq{});
-      fb1 = fb0;
-      fb0 = m1;
-      const __m128i c1 = lanes::Gather(t, index(p3a, p3b, _mm_srai_epi16(_mm_and_si128(m1, a1), 1)), attenuation[2], Seq{});
-      const __m128i m2 = lanes::Gather(
-          t, index(p2a, p2b, _mm_srai_epi16(_mm_add_epi16(_mm_and_si128(m1, b1), _mm_and_si128(c1, b2)), 1)),
-          attenuation[1], Seq{});
-      const __m128i toC2 =
-          _mm_add_epi16(_mm_add_epi16(_mm_and_si128(m1, c1Mask), _mm_and_si128(c1, c2Mask)), _mm_and_si128(m2, c3));
-      __m128i c2 = lanes::Gather(t, index(p4a, p4b, _mm_srai_epi16(toC2, 1)), attenuation[3], Seq{});
-      if constexpr (Noise)
-        c2 = _mm_insert_epi16(c2, NoiseOutput(t, block.noise[i], attenuation[3][Lanes - 1]), Lanes - 1);
-      const __m128i out = _mm_add_epi16(
-          _mm_add_epi16(_mm_add_epi16(_mm_and_si128(m1, o1), _mm_and_si128(c1, o2)), _mm_and_si128(m2, o3)), c2);
-      // Both sides summed over the lanes: [L, R] in the low two 32-bit lanes.
-      const __m128i l = _mm_madd_epi16(out, left), r = _mm_madd_epi16(out, right);
-      __m128i sum = _mm_add_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
-      sum = _mm_add_epi32(sum, _mm_srli_si128(sum, 8));
-      __m128i* target = reinterpret_cast<__m128i*>(mix + 2 * i);
-      _mm_storel_epi64(target, _mm_add_epi32(_mm_loadl_epi64(target), sum));
-      p1a = _mm_add_epi32(p1a, i1a);
-      p1b = _mm_add_epi32(p1b, i1b);
-      p2a = _mm_add_epi32(p2a, i2a);
-      p2b = _mm_add_epi32(p2b, i2b);
-      p3a = _mm_add_epi32(p3a, i3a);
-      p3b = _mm_add_epi32(p3b, i3b);
-      p4a = _mm_add_epi32(p4a, i4a);
-      p4b = _mm_add_epi32(p4b, i4b);
+    // The operators of a sample form a chain (each modulated by the ones
+    // before it), and the first one's feedback chains the samples; a sample
+    // at a time, each table read would wait for the one before. So the run
+    // goes as a pipeline: round k runs the first operator of sample k, the
+    // second of sample k - 1, the third of k - 2 and the last, with the mix,
+    // of k - 3, four independent steps. Each operator's phase still steps
+    // once per sample, in order.
+    const size_t begin = i;
+    auto inRun = [&](size_t k, size_t behind) { return k >= begin + behind && k - behind < end; };
+    __m128i m1Back1 = _mm_setzero_si128(), m1Back2 = m1Back1, m1Back3 = m1Back1;  // m1 of samples k - 1..3
+    __m128i c1Back2 = m1Back1, c1Back3 = m1Back1;                                   // c1 of samples k - 2..3
+    __m128i m2Back3 = m1Back1;                                                       // m2 of sample k - 3
+    for (size_t k = begin; k < end + 3; ++k) {
+      __m128i m1 = _mm_setzero_si128(), c1 = m1, m2 = m1;
+      if (k < end) {
+        m1 = lanes::Gather(t, index(p1a, p1b, _mm_mulhi_epi16(_mm_add_epi16(fb0, fb1), fbScale)), attenuation[0],
+                           Seq{});
+        fb1 = fb0;
+        fb0 = m1;
+        p1a = _mm_add_epi32(p1a, i1a);
+        p1b = _mm_add_epi32(p1b, i1b);
+      }
+      if (inRun(k, 1)) {
+        c1 = lanes::Gather(t, index(p3a, p3b, _mm_srai_epi16(_mm_and_si128(m1Back1, a1), 1)), attenuation[2], Seq{});
+        p3a = _mm_add_epi32(p3a, i3a);
+        p3b = _mm_add_epi32(p3b, i3b);
+      }
+      if (inRun(k, 2)) {
+        m2 = lanes::Gather(
+            t,
+            index(p2a, p2b, _mm_srai_epi16(_mm_add_epi16(_mm_and_si128(m1Back2, b1), _mm_and_si128(c1Back2, b2)), 1)),
+            attenuation[1], Seq{});
+        p2a = _mm_add_epi32(p2a, i2a);
+        p2b = _mm_add_epi32(p2b, i2b);
+      }
+      if (inRun(k, 3)) {
+        const size_t at = k - 3;
+        const __m128i toC2 = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(m1Back3, c1Mask), _mm_and_si128(c1Back3, c2Mask)),
+                                           _mm_and_si128(m2Back3, c3));
+        __m128i c2 = lanes::Gather(t, index(p4a, p4b, _mm_srai_epi16(toC2, 1)), attenuation[3], Seq{});
+        if constexpr (Noise)
+          c2 = _mm_insert_epi16(c2, NoiseOutput(t, block.noise[at], attenuation[3][Lanes - 1]), Lanes - 1);
+        p4a = _mm_add_epi32(p4a, i4a);
+        p4b = _mm_add_epi32(p4b, i4b);
+        const __m128i out = _mm_add_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_and_si128(m1Back3, o1), _mm_and_si128(c1Back3, o2)),
+                          _mm_and_si128(m2Back3, o3)),
+            c2);
+        // Both sides summed over the lanes: [L, R] in the low two 32-bit lanes.
+        const __m128i l = _mm_madd_epi16(out, left), r = _mm_madd_epi16(out, right);
+        __m128i sum = _mm_add_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
+        sum = _mm_add_epi32(sum, _mm_srli_si128(sum, 8));
+        __m128i* target = reinterpret_cast<__m128i*>(mix + 2 * at);
+        _mm_storel_epi64(target, _mm_add_epi32(_mm_loadl_epi64(target), sum));
+      }
+      m1Back3 = m1Back2;
+      m1Back2 = m1Back1;
+      m1Back1 = m1;
+      c1Back3 = c1Back2;
+      c1Back2 = c1;
+      m2Back3 = m2;
     }
+    i = end;
   }
 
   lanes::Store(&phase[0][0], p1a);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pcm/StereoMix.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -161,10 +163,7 @@ class Resampler {
   // 16-bit multiply-adds and whose sum stays within 32 bits.
   static size_t InterpolateFour(const int16_t* window, uint64_t position, uint64_t step, size_t n, int32_t* out) {
     const auto stepLow = static_cast<uint32_t>(step);
-    __m128i fraction = _mm_setr_epi32(static_cast<int32_t>(static_cast<uint32_t>(position)),
-                                      static_cast<int32_t>(static_cast<uint32_t>(position) + stepLow),
-                                      static_cast<int32_t>(static_cast<uint32_t>(position) + 2 * stepLow),
-                                      static_cast<int32_t>(static_cast<uint32_t>(position) + 3 * stepLow));
+    __m128i fraction = sse2::FourFractions(position, step);
     const __m128i fractionStep = _mm_set1_epi32(static_cast<int32_t>(4 * stepLow));
     const __m128i low16 = _mm_set1_epi32(0xFFFF), one = _mm_set1_epi32(1);
     // Lanes of (-x, x) as 16-bit pairs, for x in 0..32767.

@@ -1,7 +1,8 @@
 // Adds a run of mono samples to an interleaved stereo mix at one gain per
 // side, as every sample voice does once it has its samples:
 // stereo[2i] += (mono[i] · left) >> Shift, stereo[2i + 1] += (mono[i] · right) >> Shift.
-// With SSE2 (every x86-64) four samples go at a time; elsewhere one.
+// With SSE2 (every x86-64) four samples go at a time; elsewhere one. The
+// SSE2 helpers here serve the other four-at-a-time sample loops too.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,14 @@ inline __m128i MultiplyLow(__m128i values, __m128i gain) {
   const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(values, 32), gain);
   return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
                             _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// The fractions (low 32 bits) of the 32.32 positions position + k · step for
+// k = 0..3, one per lane, as the four-at-a-time resampling loops start them.
+inline __m128i FourFractions(uint64_t position, uint64_t step) {
+  const auto at = static_cast<uint32_t>(position), stepLow = static_cast<uint32_t>(step);
+  return _mm_setr_epi32(static_cast<int32_t>(at), static_cast<int32_t>(at + stepLow),
+                        static_cast<int32_t>(at + 2 * stepLow), static_cast<int32_t>(at + 3 * stepLow));
 }
 
 }  // namespace sse2
