@@ -81,6 +81,40 @@ bool TSampleFolderList::DownEnabled() const {
 
 // ---- The dialog ----
 
+namespace {
+
+// The settings the dialog shows and stores just as they are (no range to keep,
+// no text to read): one list for both directions. copy(shown, setting).
+template <class Values, class Copy>
+void PlainFields(Values& v, Copy copy) {
+  auto& sys = MainINI.SystemConfig;
+  copy(v.SplashScreen, sys.SplashScreen);
+  copy(v.UseESC, MainINI.TitleText.UseESC);
+  copy(v.UseAnk2to1byte, MainINI.TitleText.UseAnk2to1byte);
+  copy(v.TitleFontName, MainINI.TitleText.FontName);
+  copy(v.FMCalc55k, FMPMDINI.FMCalc55k);
+  copy(v.Interpolation, FMPMDINI.Interpolation);
+  copy(v.PPSUse, FMPMDINI.PPSUse);
+  copy(v.RhythmWithSSGEffect, FMPMDINI.RhythmWithSSGEffect);
+  copy(v.PMD86PCMMode, FMPMDINI.PMD86PCMMode);
+  copy(v.ADPCMPPZ8Emulate, FMPMDINI.ADPCMPPZ8Emulate);
+  copy(v.StartFolder, MainINI.CurrentPath.drv);
+  copy(v.CatalogFolder, sys.CatalogFilePath);
+  copy(v.WaveLocalFolder, MainINI.ExtendConvert.WaveLocalPath);
+  copy(v.WaveLocalEqualMDXFolder, MainINI.ExtendConvert.WaveLocalEqualMDXFolder);
+  copy(v.WaveNetworkFolder, MainINI.ExtendConvert.WaveNetworkPath);
+  copy(v.DefaultFolder, MainINI.ExtendConvert.DefPath);
+  copy(v.YM2608Folder, FMPMDINI.PCMYM2608Path);
+  copy(v.EnabledID666Length, SPCINI.EnabledID666Length);
+  copy(v.DSPOptAnalog, SPCINI.DSPOpt_Analog);
+  copy(v.DSPOptNoEcho, SPCINI.DSPOpt_NoEcho);
+  copy(v.DSPOptOldADPCM, SPCINI.DSPOpt_OldADPCMDecompress);
+  copy(v.DSPOptSurround, SPCINI.DSPOpt_SurroundSound);
+  copy(v.DSPOptReverseStereo, SPCINI.DSPOpt_ReverseStereo);
+}
+
+}  // namespace
+
 TSetupLogic::TSetupLogic(IUiHost& host, std::string settingsFile)
     : host_(host), settingsFile_(std::move(settingsFile)) {}
 
@@ -96,44 +130,22 @@ TSetupValues TSetupLogic::Open() {
   const auto& sys = MainINI.SystemConfig;
   TSetupValues v;
   v.Page = std::clamp<int32_t>(sys.SetupLastPage, 0, static_cast<int32_t>(kPageNames.size()) - 1);
-  v.SplashScreen = sys.SplashScreen;
+  PlainFields(v, [](auto& shown, const auto& setting) { shown = setting; });
   v.BufferSizeText = std::to_string(sys.SoundlakeBufferSize);
   v.DelayItem = std::clamp<int32_t>(sys.DSoundSafeTime / 100 - 1, 0, 9);
   v.PriorityItem = std::clamp<int32_t>(sys.MainPriorityLevel, 0, static_cast<int32_t>(kPriorities.size()) - 1);
-  v.UseESC = MainINI.TitleText.UseESC;
-  v.UseAnk2to1byte = MainINI.TitleText.UseAnk2to1byte;
-  v.TitleFontName = MainINI.TitleText.FontName;
   v.LoopText = std::to_string(sys.LoopMax);
-  v.FMCalc55k = FMPMDINI.FMCalc55k;
-  v.Interpolation = FMPMDINI.Interpolation;
   const int32_t volumes[5] = {FMPMDINI.VolFM, FMPMDINI.VolSSG, FMPMDINI.VolRhythm, FMPMDINI.VolADPCM,
                               FMPMDINI.VolPPZ};
   for (size_t i = 0; i < 5; ++i) v.VolumeSliders[i] = 255 - std::clamp<int32_t>(volumes[i], 0, 255);
-  v.PPSUse = FMPMDINI.PPSUse;
-  v.RhythmWithSSGEffect = FMPMDINI.RhythmWithSSGEffect;
-  v.PMD86PCMMode = FMPMDINI.PMD86PCMMode;
-  v.ADPCMPPZ8Emulate = FMPMDINI.ADPCMPPZ8Emulate;
   v.DLLProgressLoad = FMPMDINI.DLLProgressLoad;
   v.LoadInitADPCM = FMPMDINI.LoadInitADPCM;
-  v.StartFolder = MainINI.CurrentPath.drv;
-  v.CatalogFolder = sys.CatalogFilePath;
-  v.WaveLocalFolder = MainINI.ExtendConvert.WaveLocalPath;
-  v.WaveLocalEqualMDXFolder = MainINI.ExtendConvert.WaveLocalEqualMDXFolder;
-  v.WaveNetworkFolder = MainINI.ExtendConvert.WaveNetworkPath;
-  v.DefaultFolder = MainINI.ExtendConvert.DefPath;
-  v.YM2608Folder = FMPMDINI.PCMYM2608Path;
   for (const std::string& folder : FMPMDINI.PCMFMPPMDPath)
     if (!folder.empty()) v.SampleFolders.Folders.push_back(folder);
   v.SpcIntMode = std::clamp<int32_t>(SPCINI.IntMode, 0, static_cast<int32_t>(kSpcIntModes.size()) - 1);
   v.DspPitch = std::clamp<int32_t>(SPCINI.DSPPitch, 0, static_cast<int32_t>(kDspPitches.size()) - 1);
   v.SongLengthText = std::to_string(SPCINI.DefaultSongLenSec);
   v.FadeLengthText = std::to_string(SPCINI.DefaultFadeoutLenSec);
-  v.EnabledID666Length = SPCINI.EnabledID666Length;
-  v.DSPOptAnalog = SPCINI.DSPOpt_Analog;
-  v.DSPOptNoEcho = SPCINI.DSPOpt_NoEcho;
-  v.DSPOptOldADPCM = SPCINI.DSPOpt_OldADPCMDecompress;
-  v.DSPOptSurround = SPCINI.DSPOpt_SurroundSound;
-  v.DSPOptReverseStereo = SPCINI.DSPOpt_ReverseStereo;
   return v;
 }
 
@@ -156,30 +168,14 @@ bool TSetupLogic::Ok(const TSetupValues& v) {
   }
   if (delay != sys.DSoundSafeTime) host_.ShowMessage(kRestartText, kMessageCaption);
 
-  sys.SplashScreen = v.SplashScreen;
   sys.SoundlakeBufferSize = NumberOr(v.BufferSizeText, kBufferUnreadable);
+  PlainFields(v, [](const auto& shown, auto& setting) { setting = shown; });
   sys.DSoundSafeTime = delay;
   sys.MainPriorityLevel = std::clamp<int32_t>(v.PriorityItem, 0, static_cast<int32_t>(kPriorities.size()) - 1);
-  MainINI.TitleText.UseESC = v.UseESC;
-  MainINI.TitleText.UseAnk2to1byte = v.UseAnk2to1byte;
-  MainINI.TitleText.FontName = v.TitleFontName;
   sys.LoopMax = loops;
-  FMPMDINI.FMCalc55k = v.FMCalc55k;
-  FMPMDINI.Interpolation = v.Interpolation;
   int32_t* volumes[5] = {&FMPMDINI.VolFM, &FMPMDINI.VolSSG, &FMPMDINI.VolRhythm, &FMPMDINI.VolADPCM,
                          &FMPMDINI.VolPPZ};
   for (size_t i = 0; i < 5; ++i) *volumes[i] = 255 - std::clamp<int32_t>(v.VolumeSliders[i], 0, 255);
-  FMPMDINI.PPSUse = v.PPSUse;
-  FMPMDINI.RhythmWithSSGEffect = v.RhythmWithSSGEffect;
-  FMPMDINI.PMD86PCMMode = v.PMD86PCMMode;
-  FMPMDINI.ADPCMPPZ8Emulate = v.ADPCMPPZ8Emulate;
-  MainINI.CurrentPath.drv = v.StartFolder;
-  sys.CatalogFilePath = v.CatalogFolder;
-  MainINI.ExtendConvert.WaveLocalPath = v.WaveLocalFolder;
-  MainINI.ExtendConvert.WaveLocalEqualMDXFolder = v.WaveLocalEqualMDXFolder;
-  MainINI.ExtendConvert.WaveNetworkPath = v.WaveNetworkFolder;
-  MainINI.ExtendConvert.DefPath = v.DefaultFolder;
-  FMPMDINI.PCMYM2608Path = v.YM2608Folder;
   FMPMDINI.PCMFMPPMDPath.fill(std::string());
   for (size_t i = 0; i < v.SampleFolders.Folders.size() && i < TSampleFolderList::kMax; ++i)
     FMPMDINI.PCMFMPPMDPath[i] = v.SampleFolders.Folders[i];
@@ -188,12 +184,6 @@ bool TSetupLogic::Ok(const TSetupValues& v) {
   // The records hold lengths from 0 up: a negative length typed in counts as 0.
   SPCINI.DefaultSongLenSec = std::max(0, NumberOr(v.SongLengthText, kSongLengthUnreadable));
   SPCINI.DefaultFadeoutLenSec = std::max(0, NumberOr(v.FadeLengthText, kFadeLengthUnreadable));
-  SPCINI.EnabledID666Length = v.EnabledID666Length;
-  SPCINI.DSPOpt_Analog = v.DSPOptAnalog;
-  SPCINI.DSPOpt_NoEcho = v.DSPOptNoEcho;
-  SPCINI.DSPOpt_OldADPCMDecompress = v.DSPOptOldADPCM;
-  SPCINI.DSPOpt_SurroundSound = v.DSPOptSurround;
-  SPCINI.DSPOpt_ReverseStereo = v.DSPOptReverseStereo;
   sys.SetupLastPage = v.Page;
   return true;
 }
