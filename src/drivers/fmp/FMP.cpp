@@ -7,10 +7,8 @@ namespace {
 using VersionFn = int32_t (*)();
 }
 
-bool TFMP::Open(int32_t rate) {
-  if (!LoadLibrary(kLibraryFileName, rate)) return false;
-  RWLock::WriteGuard guard(lock_);
-  auto interfaceVersion = library_.Bind<VersionFn>("fmp_getinterfaceversion");
+bool TFMP::CheckVersion() {
+  auto interfaceVersion = Library().Bind<VersionFn>("fmp_getinterfaceversion");
   if (interfaceVersion == nullptr) return false;
   const int32_t version = interfaceVersion();
   if (version < 7 || version > 99) {
@@ -20,8 +18,7 @@ bool TFMP::Open(int32_t rate) {
   return true;
 }
 
-std::string TFMP::GetCredits() {
-  RWLock::ReadGuard guard(lock_);
+std::string TFMP::Credits() {
   return "FMP for Windows\r\n";
 }
 

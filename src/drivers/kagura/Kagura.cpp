@@ -27,8 +27,22 @@ bool LowByte(int32_t value) { return (value & 0xFF) != 0; }
 
 TKagura::~TKagura() { Close(); }
 
-bool TKagura::BindAll() {
-  auto& L = library_;
+bool TKagura::CheckVersion() {
+  e_.GetVersion = Library().Bind<decltype(e_.GetVersion)>("Kagura_GetVersion");
+  if (e_.GetVersion == nullptr) return false;
+  const int32_t version = e_.GetVersion();
+  if (version == kRequiredVersion) return true;
+  char number[32];
+  std::snprintf(number, sizeof number, "%.2f", version / 100.0);
+  ShowMessage(std::string("Kagura.dll Ver") + number + "が検出されました。\r\nVer0.11以外は未対応です。",
+              "Kagura.DLL");
+  return false;
+}
+
+// Every entry point the adapter calls is there (a library lacking one is refused
+// instead of being called through a null address).
+bool TKagura::BindEntries() {
+  auto& L = Library();
   e_.Init = L.Bind<decltype(e_.Init)>("Kagura_Init");
   e_.OPMEmuStopDisable = L.Bind<decltype(e_.OPMEmuStopDisable)>("Kagura_OPMEmuStopDisable");
   e_.FreeMemory = L.Bind<decltype(e_.FreeMemory)>("Kagura_FreeMemory");
@@ -73,41 +87,17 @@ bool TKagura::BindAll() {
          e_.GetLastPitch;
 }
 
-bool TKagura::Open(int32_t rate) {
-  RWLock::WriteGuard guard(lock_);
-  rate_ = rate;
+bool TKagura::StartLibrary(int32_t rate) {
   safeTimeMs_ = Context().Settings().Main.SystemConfig.DSoundSafeTime;
-  ready_ = false;
-  if (!library_.Load(PluginPath(kLibraryFileName))) return false;
-  e_.GetVersion = library_.Bind<decltype(e_.GetVersion)>("Kagura_GetVersion");
-  if (e_.GetVersion == nullptr) return false;
-  const int32_t version = e_.GetVersion();
-  if (version != kRequiredVersion) {
-    if (IUiHost* host = Context().UiHost()) {
-      char number[32];
-      std::snprintf(number, sizeof number, "%.2f", version / 100.0);
-      host->ShowMessage(std::string("Kagura.dll Ver") + number +
-                            "が検出されました。\r\nVer0.11以外は未対応です。",
-                        "Kagura.DLL");
-    }
-    return false;
-  }
-  if (!BindAll()) return false;
-  ready_ = LowByte(e_.Init(rate_, safeTimeMs_));
-  return ready_;
+  return LowByte(e_.Init(rate, safeTimeMs_));
 }
 
-void TKagura::Close() {
-  RWLock::WriteGuard guard(lock_);
-  if (library_.IsLoaded() && e_.FreeMemory != nullptr) e_.FreeMemory();
-  library_.Unload();
+void TKagura::CloseLibrary() {
+  if (e_.FreeMemory != nullptr) e_.FreeMemory();
   e_ = Entry{};
-  ready_ = false;
 }
 
-void TKagura::ApplySettings() {
-  RWLock::WriteGuard guard(lock_);
-  if (!Ready()) return;
+void TKagura::PushSettings() {
   e_.SetPlus17Mode(1);
   const TKaguraINI& settings = Context().Settings().Kagura;
   e_.SetMarcuryVolume(settings.MarcuryVolume);
@@ -122,13 +112,11 @@ void TKagura::TakeInformationMessage() {
   if (text.empty()) return;
   // The library's messages are UTF-8 (they carry file names as the file system
   // spells them); they reach the information line unchanged.
-  if (IUiHost* host = Context().UiHost()) host->ShowInformation(text);
+  ShowInformation(text);
   e_.ClearInfomationMessage();
 }
 
-bool TKagura::LoadAndPlay() {
-  RWLock::WriteGuard guard(lock_);
-  if (!Ready()) return false;
+bool TKagura::LoadSong() {
   const TgFileInfo* info = Context().FileInfo();
   const std::string path = info != nullptr ? info->RealPath() : std::string();
   mdxFileSize_ = GetFileSize(path);
@@ -149,62 +137,27 @@ bool TKagura::FindPdxFile(const std::string& mdxPath) {
   return pdx_.loaded;
 }
 
-void TKagura::Render(int16_t* buffer, int32_t frames, int32_t volume) {
-  SetTempo(tempo_);
-  RWLock::WriteGuard guard(lock_);
-  if (!Ready()) {
-    std::memset(buffer, 0, static_cast<size_t>(frames) * 4);
-    return;
-  }
+void TKagura::RenderFrames(int16_t* buffer, int32_t frames, int32_t volume) {
   e_.GetPCM(buffer, frames, volume / 1024.0);
 }
 
-void TKagura::Poll() {
-  RWLock::WriteGuard guard(lock_);
-  TPlayStatus& status = Context().Status();
-  if (status.Stopped || !Ready()) {
-    status.LoopCount = 0;
-    status.FadeStarted = false;
-    status.Stopped = true;
-    return;
-  }
+void TKagura::PollLibrary(TPlayStatus& status) {
   status.LoopCount = e_.GetLoopCount();
   status.Stopped = e_.GetEndFlag() == 1;
   TakeInformationMessage();
 }
 
-void TKagura::StartFadeout() {
-  RWLock::WriteGuard guard(lock_);
-  TPlayStatus& status = Context().Status();
-  if (status.FadeStarted || !Ready()) return;
-  status.FadeStarted = true;
-  e_.StartFadeout();
-}
+void TKagura::FadeLibrary() { e_.StartFadeout(); }
 
-void TKagura::Stop() {
-  RWLock::WriteGuard guard(lock_);
-  if (Ready()) e_.MDXStop();
-}
+void TKagura::StopSong() { e_.MDXStop(); }
 
-void TKagura::Seek(int32_t position) {
-  RWLock::WriteGuard guard(lock_);
-  if (Ready()) e_.MMLSeek(position);
-}
+void TKagura::SeekSong(int32_t position) { e_.MMLSeek(position); }
 
-void TKagura::SetChannelMute(int channel, bool muted) {
-  RWLock::WriteGuard guard(lock_);
-  if (Ready()) e_.SetMute(channel, muted ? 1 : 0);
-}
+void TKagura::MuteChannel(int channel, bool muted) { e_.SetMute(channel, muted ? 1 : 0); }
 
-void TKagura::SetTempo(int32_t offset) {
-  RWLock::WriteGuard guard(lock_);
-  tempo_ = offset;
-  if (Ready()) e_.SetTransTempo(offset);
-}
+void TKagura::ApplyTempo(int32_t offset) { e_.SetTransTempo(offset); }
 
-void TKagura::GetTrackInfo(TVisual& visual) {
-  RWLock::ReadGuard guard(lock_);
-  if (!Ready()) return;
+void TKagura::TrackInfo(TVisual& visual) {
   IVisualSink& sink = Context().VisualSink();
   for (int c = 0; c < 16; ++c) {
     TVisualChannel& channel = visual.Channels[c];
@@ -239,9 +192,7 @@ void TKagura::GetTrackInfo(TVisual& visual) {
   }
 }
 
-void TKagura::GetSongInfo(TVisual& visual) {
-  RWLock::ReadGuard guard(lock_);
-  if (!Ready()) return;
+void TKagura::SongInfo(TVisual& visual) {
   visual.PlayTime = static_cast<uint32_t>(std::llround(e_.GetPlayTimems()));
   visual.Position = static_cast<uint32_t>(e_.GetTotalClock());
   visual.Length = static_cast<uint32_t>(e_.GetMesureClock());
@@ -250,18 +201,11 @@ void TKagura::GetSongInfo(TVisual& visual) {
   visual.LoopCount = e_.GetLoopCount();
 }
 
-int32_t TKagura::GetPosition() {
-  RWLock::ReadGuard guard(lock_);
-  return Ready() ? e_.GetTotalClock() : 0;
-}
+int32_t TKagura::Position() { return e_.GetTotalClock(); }
 
-int32_t TKagura::GetLength() {
-  RWLock::ReadGuard guard(lock_);
-  return Ready() ? e_.GetMesureClock() : 0;
-}
+int32_t TKagura::Length() { return e_.GetMesureClock(); }
 
-std::string TKagura::GetCredits() {
-  RWLock::ReadGuard guard(lock_);
+std::string TKagura::Credits() {
   std::string text;
   text += "MDX driver: Hibiki's own MXDRV 2.06+17 compatible player (MXDRV by milk., K.MAEKAWA, Missy.M, Yatsube)\r\n";
   text += "Sound generator: Hibiki's own YM2151 (OPM) and MSM6258 ADPCM emulation, in place of X68Sound.dll\r\n";

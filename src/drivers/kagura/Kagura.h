@@ -6,42 +6,21 @@
 #include <string>
 
 #include "abi/KaguraEntryPoints.h"
-#include "drivers/DriverAdapter.h"
+#include "drivers/LibraryAdapter.h"
 #include "drivers/mdx/MdxCommon.h"
-#include "util/LibraryLoader.h"
-#include "util/RWLock.h"
 
 namespace hibiki {
 
-class TKagura final : public TDriverAdapter {
+class TKagura final : public TLibraryAdapter {
  public:
   static constexpr const char* kLibraryFileName = "Kagura.so";
   static constexpr int32_t kRequiredVersion = 11;
 
-  explicit TKagura(IDriverContext& context) : TDriverAdapter(context) {}
+  explicit TKagura(IDriverContext& context) : TLibraryAdapter(context, kLibraryFileName) {}
   ~TKagura() override;
 
-  // The safe time (the output latency) comes from the settings.
-  bool Open(int32_t rate) override;
-  void Close() override;
-  void ApplySettings() override;
-  bool LoadAndPlay() override;
-  // The library applies the volume itself.
-  void Render(int16_t* buffer, int32_t frames, int32_t volume) override;
-  void Poll() override;
-  void StartFadeout() override;
-  void Stop() override;
-  void Seek(int32_t position) override;
-  void SetChannelMute(int channel, bool muted) override;
-  void SetTempo(int32_t offset) override;
-  void GetTrackInfo(TVisual& visual) override;
-  void GetSongInfo(TVisual& visual) override;
-  int32_t GetPosition() override;
-  int32_t GetLength() override;
-  std::string GetCredits() override;
-
   // Public state for the driver report.
-  int32_t Rate() const { return rate_; }
+  using TLibraryAdapter::Rate;
   int64_t MdxFileSize() const { return mdxFileSize_; }
   bool PdxLoaded() const { return pdx_.loaded; }
   const std::string& PdxFileName() const { return pdx_.fileName; }
@@ -50,6 +29,28 @@ class TKagura final : public TDriverAdapter {
   // The driver report of both MDX modes as this adapter sees it.
   static void Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info);
+
+ protected:
+  bool CheckVersion() override;
+  bool BindEntries() override;
+  // The safe time (the output latency) comes from the settings.
+  bool StartLibrary(int32_t rate) override;
+  void CloseLibrary() override;
+  void PushSettings() override;
+  bool LoadSong() override;
+  // The library applies the volume itself.
+  void RenderFrames(int16_t* buffer, int32_t frames, int32_t volume) override;
+  void PollLibrary(TPlayStatus& status) override;
+  void FadeLibrary() override;
+  void StopSong() override;
+  void SeekSong(int32_t position) override;
+  void MuteChannel(int channel, bool muted) override;
+  void ApplyTempo(int32_t offset) override;
+  void TrackInfo(TVisual& visual) override;
+  void SongInfo(TVisual& visual) override;
+  int32_t Position() override;
+  int32_t Length() override;
+  std::string Credits() override;
 
  private:
   struct Entry {
@@ -92,20 +93,11 @@ class TKagura final : public TDriverAdapter {
     int32_t voice = 0;
   };
 
-  // Every entry point the adapter calls is there (a library lacking one is refused
-  // instead of being called through a null address).
-  bool BindAll();
   void TakeInformationMessage();  // caller holds the write lock
   bool FindPdxFile(const std::string& mdxPath);
-  bool Ready() const { return ready_; }
 
-  RWLock lock_;
-  LibraryLoader library_;
   Entry e_;
-  bool ready_ = false;
-  int32_t rate_ = 62500;
   int32_t safeTimeMs_ = 200;
-  int32_t tempo_ = 0;
   int64_t mdxFileSize_ = 0;
   TPdxState pdx_;
   std::array<ChannelCache, 16> cache_{};

@@ -77,8 +77,8 @@ std::array<uint8_t, 4> TMXDRVg::TempoKeys(int32_t offset) {
   return keys;
 }
 
-bool TMXDRVg::BindAll() {
-  auto& L = library_;
+bool TMXDRVg::BindEntries() {
+  auto& L = Library();
   e_.Start = L.Bind<decltype(e_.Start)>("MXDRV_Start");
   e_.End = L.Bind<decltype(e_.End)>("MXDRV_End");
   e_.GetPCM = L.Bind<decltype(e_.GetPCM)>("MXDRV_GetPCM");
@@ -93,41 +93,27 @@ bool TMXDRVg::BindAll() {
          e_.PlayAt && e_.TotalVolume && e_.GetArenaBase;
 }
 
-bool TMXDRVg::Open(int32_t rate) {
-  RWLock::WriteGuard guard(lock_);
-  rate_ = rate;
-  started_ = false;
-  if (!library_.Load(PluginPath(kLibraryFileName))) return false;
-  if (!BindAll()) return false;
+bool TMXDRVg::StartLibrary(int32_t rate) {
   const TMXDRVgINI& settings = Context().Settings().MXDRVg;
   const std::string text =
-      StartErrorText(e_.Start(rate_, 0, 5, 0, settings.MDXBufMax, settings.PDXBufMax, 0));
+      StartErrorText(e_.Start(rate, 0, 5, 0, settings.MDXBufMax, settings.PDXBufMax, 0));
   if (!text.empty()) {
-    if (IUiHost* host = Context().UiHost()) host->ShowMessage(text, kStartCaption);
+    ShowMessage(text, kStartCaption);
     return false;
   }
-  started_ = true;
   RefreshWork();
   return true;
 }
 
-void TMXDRVg::Close() {
-  RWLock::WriteGuard guard(lock_);
-  if (started_) e_.End();
-  started_ = false;
-  library_.Unload();
+void TMXDRVg::CloseLibrary() {
+  if (Ready()) e_.End();
   e_ = Entry{};
   channel_.fill(nullptr);
   global_ = keys_ = base_ = nullptr;
 }
 
-void TMXDRVg::ApplySettings() {
-  // The settings are read when a song loads and when the library starts.
-  RWLock::WriteGuard guard(lock_);
-}
-
+// The library has started: its work areas exist.
 void TMXDRVg::RefreshWork() {
-  if (!started_) return;
   uint8_t* area0 = static_cast<uint8_t*>(e_.GetWork(0));
   uint8_t* area1 = static_cast<uint8_t*>(e_.GetWork(1));
   for (int c = 0; c < 16; ++c) {
@@ -145,15 +131,9 @@ void TMXDRVg::Function(int32_t number, int32_t argument) {
   e_.Call(block);
 }
 
-void TMXDRVg::ShowInformation(const std::string& text) {
-  if (IUiHost* host = Context().UiHost()) host->ShowInformation(text);
-}
-
-bool TMXDRVg::LoadAndPlay() {
-  RWLock::WriteGuard guard(lock_);
+bool TMXDRVg::LoadSong() {
   playTime_ = 0;
   position_ = length_ = position2_ = 0;
-  if (!started_) return false;
   const TgFileInfo* info = Context().FileInfo();
   return LoadMdx(info != nullptr ? info->RealPath() : std::string());
 }
@@ -212,27 +192,13 @@ void TMXDRVg::LoadPdx(const std::string& mdxPath) {
   pdx_.loaded = true;
 }
 
-void TMXDRVg::Render(int16_t* buffer, int32_t frames, int32_t volume) {
-  SetTempo(tempo_);
-  RWLock::WriteGuard guard(lock_);
-  if (!started_) {
-    std::memset(buffer, 0, static_cast<size_t>(frames) * 4);
-    return;
-  }
+void TMXDRVg::RenderFrames(int16_t* buffer, int32_t frames, int32_t volume) {
   e_.GetPCM(buffer, frames);
   // The library renders at full level; the total volume is applied here.
   if (volume != kVolumeUnity) ScaleByVolume(buffer, static_cast<size_t>(frames) * 2, volume);
 }
 
-void TMXDRVg::Poll() {
-  RWLock::WriteGuard guard(lock_);
-  TPlayStatus& status = Context().Status();
-  if (status.Stopped || !started_) {
-    status.LoopCount = 0;
-    status.FadeStarted = false;
-    status.Stopped = true;
-    return;
-  }
+void TMXDRVg::PollLibrary(TPlayStatus& status) {
   RefreshWork();
   if (global_ == nullptr) return;
   status.LoopCount = Read<uint16_t>(global_ + mx::kGlLoops);
@@ -244,26 +210,13 @@ void TMXDRVg::Poll() {
   position2_ = Read<uint32_t>(global_ + mx::kGlClock);
 }
 
-void TMXDRVg::StartFadeout() {
-  RWLock::WriteGuard guard(lock_);
-  TPlayStatus& status = Context().Status();
-  if (status.FadeStarted || !started_) return;
-  status.FadeStarted = true;
-  Function(mx::kFunctionFade, 19);
-}
+void TMXDRVg::FadeLibrary() { Function(mx::kFunctionFade, 19); }
 
-void TMXDRVg::Stop() {
-  RWLock::WriteGuard guard(lock_);
-  if (started_) Function(mx::kFunctionStop, 0);
-}
+void TMXDRVg::StopSong() { Function(mx::kFunctionStop, 0); }
 
-void TMXDRVg::Seek(int32_t position) {
-  RWLock::WriteGuard guard(lock_);
-  if (started_) e_.PlayAt(position, 99, 1);
-}
+void TMXDRVg::SeekSong(int32_t position) { e_.PlayAt(position, 99, 1); }
 
-void TMXDRVg::SetChannelMute(int channel, bool muted) {
-  // The driver layer holds the output lock around this call.
+void TMXDRVg::MuteChannel(int channel, bool muted) {
   if (global_ == nullptr || channel < 0 || channel > 15) return;
   uint16_t mask = Read<uint16_t>(global_ + mx::kGlChannelMask);
   if (muted) mask = static_cast<uint16_t>(mask | (1u << channel));
@@ -271,9 +224,7 @@ void TMXDRVg::SetChannelMute(int channel, bool muted) {
   std::memcpy(global_ + mx::kGlChannelMask, &mask, 2);
 }
 
-void TMXDRVg::SetTempo(int32_t offset) {
-  RWLock::WriteGuard guard(lock_);
-  tempo_ = offset;
+void TMXDRVg::ApplyTempo(int32_t offset) {
   if (keys_ == nullptr) return;
   const auto keys = TempoKeys(offset);
   std::memcpy(keys_, keys.data(), keys.size());
@@ -320,9 +271,7 @@ std::string TMXDRVg::Line2(int c) const {
   return line;
 }
 
-void TMXDRVg::GetTrackInfo(TVisual& visual) {
-  RWLock::ReadGuard guard(lock_);
-  if (!started_) return;
+void TMXDRVg::TrackInfo(TVisual& visual) {
   IVisualSink& sink = Context().VisualSink();
   for (int c = 0; c < 16; ++c) {
     TVisualChannel& channel = visual.Channels[c];
@@ -353,8 +302,7 @@ void TMXDRVg::GetTrackInfo(TVisual& visual) {
   }
 }
 
-void TMXDRVg::GetSongInfo(TVisual& visual) {
-  RWLock::ReadGuard guard(lock_);
+void TMXDRVg::SongInfo(TVisual& visual) {
   visual.PlayTime = static_cast<uint32_t>(std::llround(playTime_));
   visual.Position = position_;
   visual.Length = length_;
@@ -363,18 +311,11 @@ void TMXDRVg::GetSongInfo(TVisual& visual) {
   visual.LoopCount = global_ != nullptr ? Read<uint16_t>(global_ + mx::kGlLoops) : 0;
 }
 
-int32_t TMXDRVg::GetPosition() {
-  RWLock::ReadGuard guard(lock_);
-  return static_cast<int32_t>(position_);
-}
+int32_t TMXDRVg::Position() { return static_cast<int32_t>(position_); }
 
-int32_t TMXDRVg::GetLength() {
-  RWLock::ReadGuard guard(lock_);
-  return static_cast<int32_t>(length_);
-}
+int32_t TMXDRVg::Length() { return static_cast<int32_t>(length_); }
 
-std::string TMXDRVg::GetCredits() {
-  RWLock::ReadGuard guard(lock_);
+std::string TMXDRVg::Credits() {
   return "X68k MXDRV music driver version 2.06+17 Rel.X5-S\r\n"
          "(c)1988-92 milk., K.MAEKAWA, Missy.M, Yatsube\r\n"
          "\r\n"

@@ -10,15 +10,13 @@
 #include <vector>
 
 #include "abi/MxdrvEntryPoints.h"
-#include "drivers/DriverAdapter.h"
 #include "drivers/DriverTable.h"
+#include "drivers/LibraryAdapter.h"
 #include "drivers/mdx/MdxCommon.h"
-#include "util/LibraryLoader.h"
-#include "util/RWLock.h"
 
 namespace hibiki {
 
-class TMXDRVg final : public TDriverAdapter {
+class TMXDRVg final : public TLibraryAdapter {
  public:
   static constexpr const char* kLibraryFileName = "mxdrv.so";
   static constexpr const char* kSoundLibraryFileName = "X68Sound.so";
@@ -26,25 +24,8 @@ class TMXDRVg final : public TDriverAdapter {
   static constexpr std::array<uint8_t, 16> kVolumeTable = {42, 40, 37, 34, 32, 29, 26, 24,
                                                            21, 18, 16, 13, 10, 8,  5,  2};
 
-  explicit TMXDRVg(IDriverContext& context) : TDriverAdapter(context) {}
+  explicit TMXDRVg(IDriverContext& context) : TLibraryAdapter(context, kLibraryFileName) {}
   ~TMXDRVg() override;
-
-  bool Open(int32_t rate) override;
-  void Close() override;
-  void ApplySettings() override;
-  bool LoadAndPlay() override;
-  void Render(int16_t* buffer, int32_t frames, int32_t volume) override;
-  void Poll() override;
-  void StartFadeout() override;
-  void Stop() override;
-  void Seek(int32_t position) override;
-  void SetChannelMute(int channel, bool muted) override;
-  void SetTempo(int32_t offset) override;
-  void GetTrackInfo(TVisual& visual) override;
-  void GetSongInfo(TVisual& visual) override;
-  int32_t GetPosition() override;
-  int32_t GetLength() override;
-  std::string GetCredits() override;
 
   // The text of an MXDRV_Start code; empty for success.
   static std::string StartErrorText(int32_t code);
@@ -58,6 +39,25 @@ class TMXDRVg final : public TDriverAdapter {
 
   static void Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info);
+
+ protected:
+  bool BindEntries() override;
+  // The settings are read when the library starts and when a song loads.
+  bool StartLibrary(int32_t rate) override;
+  void CloseLibrary() override;
+  bool LoadSong() override;
+  void RenderFrames(int16_t* buffer, int32_t frames, int32_t volume) override;
+  void PollLibrary(TPlayStatus& status) override;
+  void FadeLibrary() override;
+  void StopSong() override;
+  void SeekSong(int32_t position) override;
+  void MuteChannel(int channel, bool muted) override;
+  void ApplyTempo(int32_t offset) override;
+  void TrackInfo(TVisual& visual) override;
+  void SongInfo(TVisual& visual) override;
+  int32_t Position() override;
+  int32_t Length() override;
+  std::string Credits() override;
 
  private:
   struct Entry {
@@ -78,12 +78,10 @@ class TMXDRVg final : public TDriverAdapter {
     int32_t voice = 0;
   };
 
-  bool BindAll();
   bool LoadMdx(const std::string& path);  // caller holds the write lock
   void LoadPdx(const std::string& mdxPath);
   void RefreshWork();
   void Function(int32_t number, int32_t argument);
-  void ShowInformation(const std::string& text);
   // A byte of the arena at a pointer field's value; null for 0.
   const uint8_t* ArenaAt(uint32_t offset) const;
   int Voice(int channel) const;
@@ -92,12 +90,7 @@ class TMXDRVg final : public TDriverAdapter {
   std::string Line1(int channel) const;
   std::string Line2(int channel) const;
 
-  RWLock lock_;
-  LibraryLoader library_;
   Entry e_;
-  bool started_ = false;
-  int32_t rate_ = 62500;
-  int32_t tempo_ = 0;
   std::array<uint8_t*, 16> channel_{};
   uint8_t* global_ = nullptr;
   uint8_t* keys_ = nullptr;

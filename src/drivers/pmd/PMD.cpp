@@ -148,129 +148,120 @@ bool IsFile(const std::string& path) {
 
 }  // namespace
 
-TPMD::TPMD(IDriverContext& context) : TDriverAdapter(context) {}
+TPMD::TPMD(IDriverContext& context) : TLibraryAdapter(context, kLibraryFileName) {}
 
 TPMD::~TPMD() { Close(); }
 
-bool TPMD::BindAll() {
-  Entry& e = *e_;
-  bool ok = true;
-  ok = Bind(library_, "getversion", e.getversion) && ok;
-  ok = Bind(library_, "getinterfaceversion", e.getinterfaceversion) && ok;
-  ok = Bind(library_, "pmd_CoCreateInstance", e.pmd_CoCreateInstance) && ok;
-  ok = Bind(library_, "pmdwininit", e.pmdwininit) && ok;
-  ok = Bind(library_, "loadrhythmsample", e.loadrhythmsample) && ok;
-  ok = Bind(library_, "setpcmdir", e.setpcmdir) && ok;
-  ok = Bind(library_, "setpcmrate", e.setpcmrate) && ok;
-  ok = Bind(library_, "setppzrate", e.setppzrate) && ok;
-  ok = Bind(library_, "setppsuse", e.setppsuse) && ok;
-  ok = Bind(library_, "setrhythmwithssgeffect", e.setrhythmwithssgeffect) && ok;
-  ok = Bind(library_, "setpmd86pcmmode", e.setpmd86pcmmode) && ok;
-  ok = Bind(library_, "getpmd86pcmmode", e.getpmd86pcmmode) && ok;
-  ok = Bind(library_, "music_load", e.music_load) && ok;
-  ok = Bind(library_, "music_load2", e.music_load2) && ok;
-  ok = Bind(library_, "music_start", e.music_start) && ok;
-  ok = Bind(library_, "music_stop", e.music_stop) && ok;
-  ok = Bind(library_, "fadeout", e.fadeout) && ok;
-  ok = Bind(library_, "fadeout2", e.fadeout2) && ok;
-  ok = Bind(library_, "getpcmdata", e.getpcmdata) && ok;
-  ok = Bind(library_, "setfmcalc55k", e.setfmcalc55k) && ok;
-  ok = Bind(library_, "setppsinterpolation", e.setppsinterpolation) && ok;
-  ok = Bind(library_, "setp86interpolation", e.setp86interpolation) && ok;
-  ok = Bind(library_, "setppzinterpolation", e.setppzinterpolation) && ok;
-  ok = Bind(library_, "getmemo", e.getmemo) && ok;
-  ok = Bind(library_, "getmemo2", e.getmemo2) && ok;
-  ok = Bind(library_, "getmemo3", e.getmemo3) && ok;
-  ok = Bind(library_, "fgetmemo", e.fgetmemo) && ok;
-  ok = Bind(library_, "fgetmemo2", e.fgetmemo2) && ok;
-  ok = Bind(library_, "fgetmemo3", e.fgetmemo3) && ok;
-  ok = Bind(library_, "getmusicfilename", e.getmusicfilename) && ok;
-  ok = Bind(library_, "getpcmfilename", e.getpcmfilename) && ok;
-  ok = Bind(library_, "getppcfilename", e.getppcfilename) && ok;
-  ok = Bind(library_, "getppsfilename", e.getppsfilename) && ok;
-  ok = Bind(library_, "getp86filename", e.getp86filename) && ok;
-  ok = Bind(library_, "getppzfilename", e.getppzfilename) && ok;
-  ok = Bind(library_, "ppc_load", e.ppc_load) && ok;
-  ok = Bind(library_, "pps_load", e.pps_load) && ok;
-  ok = Bind(library_, "p86_load", e.p86_load) && ok;
-  ok = Bind(library_, "ppz_load", e.ppz_load) && ok;
-  ok = Bind(library_, "maskon", e.maskon) && ok;
-  ok = Bind(library_, "maskoff", e.maskoff) && ok;
-  ok = Bind(library_, "setfmvoldown", e.setfmvoldown) && ok;
-  ok = Bind(library_, "setssgvoldown", e.setssgvoldown) && ok;
-  ok = Bind(library_, "setrhythmvoldown", e.setrhythmvoldown) && ok;
-  ok = Bind(library_, "setadpcmvoldown", e.setadpcmvoldown) && ok;
-  ok = Bind(library_, "setppzvoldown", e.setppzvoldown) && ok;
-  ok = Bind(library_, "getfmvoldown", e.getfmvoldown) && ok;
-  ok = Bind(library_, "getfmvoldown2", e.getfmvoldown2) && ok;
-  ok = Bind(library_, "getssgvoldown", e.getssgvoldown) && ok;
-  ok = Bind(library_, "getssgvoldown2", e.getssgvoldown2) && ok;
-  ok = Bind(library_, "getrhythmvoldown", e.getrhythmvoldown) && ok;
-  ok = Bind(library_, "getrhythmvoldown2", e.getrhythmvoldown2) && ok;
-  ok = Bind(library_, "getadpcmvoldown", e.getadpcmvoldown) && ok;
-  ok = Bind(library_, "getadpcmvoldown2", e.getadpcmvoldown2) && ok;
-  ok = Bind(library_, "getppzvoldown", e.getppzvoldown) && ok;
-  ok = Bind(library_, "getppzvoldown2", e.getppzvoldown2) && ok;
-  ok = Bind(library_, "setpos", e.setpos) && ok;
-  ok = Bind(library_, "setpos2", e.setpos2) && ok;
-  ok = Bind(library_, "getpos", e.getpos) && ok;
-  ok = Bind(library_, "getpos2", e.getpos2) && ok;
-  ok = Bind(library_, "getlength", e.getlength) && ok;
-  ok = Bind(library_, "getlength2", e.getlength2) && ok;
-  ok = Bind(library_, "getloopcount", e.getloopcount) && ok;
-  ok = Bind(library_, "setfmwait", e.setfmwait) && ok;
-  ok = Bind(library_, "setssgwait", e.setssgwait) && ok;
-  ok = Bind(library_, "setrhythmwait", e.setrhythmwait) && ok;
-  ok = Bind(library_, "setadpcmwait", e.setadpcmwait) && ok;
-  ok = Bind(library_, "getopenwork", e.getopenwork) && ok;
-  ok = Bind(library_, "getpartwork", e.getpartwork) && ok;
-  ok = Bind(library_, "getarenabase", e.getarenabase) && ok;
-  return ok;
-}
-
-bool TPMD::Open(int32_t rate) {
-  RWLock::WriteGuard guard(lock_);
-  rate_ = rate;
-  ready_ = false;
-  tempo_ = 0;
-  if (!library_.Load(PluginPath(kLibraryFileName))) return false;
+bool TPMD::CheckVersion() {
   e_ = std::make_unique<Entry>();
-  if (!BindAll()) {
-    // A library without every entry point is refused (the program carries on).
-    if (IUiHost* host = Context().UiHost()) host->ShowMessage("PMDWin.DLLが破損しています。", kCaption);
-    library_.Unload();
+  // A library without the version entry is a damaged one.
+  if (!Bind(Library(), "getinterfaceversion", e_->getinterfaceversion)) {
+    ShowMessage("PMDWin.DLLが破損しています。", kCaption);
     return false;
   }
   const int32_t version = e_->getinterfaceversion();
   if (version < 21 || version >= 200) {
-    if (IUiHost* host = Context().UiHost()) {
-      host->ShowMessage("PMDWin.DLLはVer0.21～0.99を使用してください。", kCaption);
-    }
-    library_.Unload();
+    ShowMessage("PMDWin.DLLはVer0.21～0.99を使用してください。", kCaption);
     return false;
   }
   if (version == 30) {
-    if (IUiHost* host = Context().UiHost()) {
-      host->ShowMessage(
-          "PMDWin.DLL Ver0.30は推奨されないバージョンです。\rVer0.29以前かVer0.31以降を使うことをおすすめします。",
-          kCaption);
-    }
+    ShowMessage(
+        "PMDWin.DLL Ver0.30は推奨されないバージョンです。\rVer0.29以前かVer0.31以降を使うことをおすすめします。",
+        kCaption);
   }
+  return true;
+}
+
+bool TPMD::BindEntries() {
+  Entry& e = *e_;
+  LibraryLoader& library = Library();
+  bool ok = true;
+  ok = Bind(library, "getversion", e.getversion) && ok;
+  ok = Bind(library, "pmd_CoCreateInstance", e.pmd_CoCreateInstance) && ok;
+  ok = Bind(library, "pmdwininit", e.pmdwininit) && ok;
+  ok = Bind(library, "loadrhythmsample", e.loadrhythmsample) && ok;
+  ok = Bind(library, "setpcmdir", e.setpcmdir) && ok;
+  ok = Bind(library, "setpcmrate", e.setpcmrate) && ok;
+  ok = Bind(library, "setppzrate", e.setppzrate) && ok;
+  ok = Bind(library, "setppsuse", e.setppsuse) && ok;
+  ok = Bind(library, "setrhythmwithssgeffect", e.setrhythmwithssgeffect) && ok;
+  ok = Bind(library, "setpmd86pcmmode", e.setpmd86pcmmode) && ok;
+  ok = Bind(library, "getpmd86pcmmode", e.getpmd86pcmmode) && ok;
+  ok = Bind(library, "music_load", e.music_load) && ok;
+  ok = Bind(library, "music_load2", e.music_load2) && ok;
+  ok = Bind(library, "music_start", e.music_start) && ok;
+  ok = Bind(library, "music_stop", e.music_stop) && ok;
+  ok = Bind(library, "fadeout", e.fadeout) && ok;
+  ok = Bind(library, "fadeout2", e.fadeout2) && ok;
+  ok = Bind(library, "getpcmdata", e.getpcmdata) && ok;
+  ok = Bind(library, "setfmcalc55k", e.setfmcalc55k) && ok;
+  ok = Bind(library, "setppsinterpolation", e.setppsinterpolation) && ok;
+  ok = Bind(library, "setp86interpolation", e.setp86interpolation) && ok;
+  ok = Bind(library, "setppzinterpolation", e.setppzinterpolation) && ok;
+  ok = Bind(library, "getmemo", e.getmemo) && ok;
+  ok = Bind(library, "getmemo2", e.getmemo2) && ok;
+  ok = Bind(library, "getmemo3", e.getmemo3) && ok;
+  ok = Bind(library, "fgetmemo", e.fgetmemo) && ok;
+  ok = Bind(library, "fgetmemo2", e.fgetmemo2) && ok;
+  ok = Bind(library, "fgetmemo3", e.fgetmemo3) && ok;
+  ok = Bind(library, "getmusicfilename", e.getmusicfilename) && ok;
+  ok = Bind(library, "getpcmfilename", e.getpcmfilename) && ok;
+  ok = Bind(library, "getppcfilename", e.getppcfilename) && ok;
+  ok = Bind(library, "getppsfilename", e.getppsfilename) && ok;
+  ok = Bind(library, "getp86filename", e.getp86filename) && ok;
+  ok = Bind(library, "getppzfilename", e.getppzfilename) && ok;
+  ok = Bind(library, "ppc_load", e.ppc_load) && ok;
+  ok = Bind(library, "pps_load", e.pps_load) && ok;
+  ok = Bind(library, "p86_load", e.p86_load) && ok;
+  ok = Bind(library, "ppz_load", e.ppz_load) && ok;
+  ok = Bind(library, "maskon", e.maskon) && ok;
+  ok = Bind(library, "maskoff", e.maskoff) && ok;
+  ok = Bind(library, "setfmvoldown", e.setfmvoldown) && ok;
+  ok = Bind(library, "setssgvoldown", e.setssgvoldown) && ok;
+  ok = Bind(library, "setrhythmvoldown", e.setrhythmvoldown) && ok;
+  ok = Bind(library, "setadpcmvoldown", e.setadpcmvoldown) && ok;
+  ok = Bind(library, "setppzvoldown", e.setppzvoldown) && ok;
+  ok = Bind(library, "getfmvoldown", e.getfmvoldown) && ok;
+  ok = Bind(library, "getfmvoldown2", e.getfmvoldown2) && ok;
+  ok = Bind(library, "getssgvoldown", e.getssgvoldown) && ok;
+  ok = Bind(library, "getssgvoldown2", e.getssgvoldown2) && ok;
+  ok = Bind(library, "getrhythmvoldown", e.getrhythmvoldown) && ok;
+  ok = Bind(library, "getrhythmvoldown2", e.getrhythmvoldown2) && ok;
+  ok = Bind(library, "getadpcmvoldown", e.getadpcmvoldown) && ok;
+  ok = Bind(library, "getadpcmvoldown2", e.getadpcmvoldown2) && ok;
+  ok = Bind(library, "getppzvoldown", e.getppzvoldown) && ok;
+  ok = Bind(library, "getppzvoldown2", e.getppzvoldown2) && ok;
+  ok = Bind(library, "setpos", e.setpos) && ok;
+  ok = Bind(library, "setpos2", e.setpos2) && ok;
+  ok = Bind(library, "getpos", e.getpos) && ok;
+  ok = Bind(library, "getpos2", e.getpos2) && ok;
+  ok = Bind(library, "getlength", e.getlength) && ok;
+  ok = Bind(library, "getlength2", e.getlength2) && ok;
+  ok = Bind(library, "getloopcount", e.getloopcount) && ok;
+  ok = Bind(library, "setfmwait", e.setfmwait) && ok;
+  ok = Bind(library, "setssgwait", e.setssgwait) && ok;
+  ok = Bind(library, "setrhythmwait", e.setrhythmwait) && ok;
+  ok = Bind(library, "setadpcmwait", e.setadpcmwait) && ok;
+  ok = Bind(library, "getopenwork", e.getopenwork) && ok;
+  ok = Bind(library, "getpartwork", e.getpartwork) && ok;
+  ok = Bind(library, "getarenabase", e.getarenabase) && ok;
+  // A library without every entry point is refused (the program carries on).
+  if (!ok) ShowMessage("PMDWin.DLLが破損しています。", kCaption);
+  return ok;
+}
+
+bool TPMD::StartLibrary(int32_t rate) {
   rhythmLoaded_ = false;
   e_->pmdwininit(nullptr);
   e_->setpcmrate(rate);
-  ready_ = true;
-  ApplySettings(false);
+  PushSettings(false);
   RefreshWork();
   return true;
 }
 
-void TPMD::Close() {
-  RWLock::WriteGuard guard(lock_);
-  ready_ = false;
+void TPMD::CloseLibrary() {
   work_ = nullptr;
   base_ = nullptr;
-  library_.Unload();
   e_.reset();
 }
 
@@ -298,9 +289,7 @@ void TPMD::SetPcmFolders() {
   e_->setpcmdir(list.data());
 }
 
-void TPMD::ApplySettings(bool keepFiles) {
-  RWLock::WriteGuard guard(lock_);
-  if (!Ready()) return;
+void TPMD::PushSettings(bool keepFiles) {
   const TFMPMDINI& s = Context().Settings().FMPMD;
   if (s.LoadInitADPCM) e_->pmdwininit(nullptr);
   if (!keepFiles) {
@@ -352,10 +341,8 @@ bool TPMD::LoadCodePlays(int32_t code) {
   }
 }
 
-bool TPMD::LoadAndPlay() {
-  ApplySettings(true);
-  RWLock::WriteGuard guard(lock_);
-  if (!Ready()) return false;
+bool TPMD::LoadSong() {
+  PushSettings(true);
   const TgFileInfo* info = Context().FileInfo();
   const std::string path = info != nullptr ? info->RealPath() : std::string();
   IUiHost* host = Context().UiHost();
@@ -393,13 +380,7 @@ void TPMD::ReadSongFiles(const std::string& path) {
   }
 }
 
-void TPMD::Render(int16_t* buffer, int32_t frames, int32_t volume) {
-  SetTempo(tempo_);
-  RWLock::WriteGuard guard(lock_);
-  if (!Ready() || frames <= 0) {
-    if (frames > 0) std::memset(buffer, 0, static_cast<size_t>(frames) * 4);
-    return;
-  }
+void TPMD::RenderFrames(int16_t* buffer, int32_t frames, int32_t volume) {
   e_->getpcmdata(buffer, frames);
   if (volume != 1024) {
     for (int32_t i = 0; i < frames * 2; ++i) {
@@ -409,15 +390,7 @@ void TPMD::Render(int16_t* buffer, int32_t frames, int32_t volume) {
   }
 }
 
-void TPMD::Poll() {
-  RWLock::WriteGuard guard(lock_);
-  TPlayStatus& status = Context().Status();
-  if (status.Stopped || !Ready()) {
-    status.LoopCount = 0;
-    status.FadeStarted = false;
-    status.Stopped = true;
-    return;
-  }
+void TPMD::PollLibrary(TPlayStatus& status) {
   RefreshWork();
   status.LoopCount = e_->getloopcount();
   bool inUse = false;
@@ -428,32 +401,19 @@ void TPMD::Poll() {
   status.Stopped = WorkValue(pw::kWorkPlaying) == 0 || !inUse;
 }
 
-void TPMD::StartFadeout() {
-  RWLock::WriteGuard guard(lock_);
-  TPlayStatus& status = Context().Status();
-  if (status.FadeStarted || !Ready()) return;
-  status.FadeStarted = true;
-  e_->fadeout2(5000);
-}
+void TPMD::FadeLibrary() { e_->fadeout2(5000); }
 
-void TPMD::Stop() {
-  RWLock::WriteGuard guard(lock_);
-  if (Ready()) e_->music_stop();
-}
+void TPMD::StopSong() { e_->music_stop(); }
 
-void TPMD::Seek(int32_t position) {
-  RWLock::WriteGuard guard(lock_);
-  if (Ready()) e_->setpos(position);
-}
+void TPMD::SeekSong(int32_t position) { e_->setpos(position); }
 
 int TPMD::ChannelPart(int channel) {
   return channel >= 0 && channel < 16 ? kChannelParts[channel] : -1;
 }
 
-void TPMD::SetChannelMute(int channel, bool muted) {
-  RWLock::WriteGuard guard(lock_);
+void TPMD::MuteChannel(int channel, bool muted) {
   const int part = ChannelPart(channel);
-  if (!Ready() || part < 0) return;
+  if (part < 0) return;
   if (muted) {
     e_->maskon(part);
   } else {
@@ -461,10 +421,8 @@ void TPMD::SetChannelMute(int channel, bool muted) {
   }
 }
 
-void TPMD::SetTempo(int32_t offset) {
-  RWLock::WriteGuard guard(lock_);
+void TPMD::ApplyTempo(int32_t offset) {
   if (work_ == nullptr) return;
-  tempo_ = offset;
   const int32_t tempo = std::clamp(WorkValue(pw::kWorkSongTempo) + offset, 0, 255);
   std::memcpy(work_ + pw::kWorkTempo, &tempo, 4);
 }
@@ -481,9 +439,7 @@ const uint8_t* TPMD::PartRecord(int channel) const {
   return offset == 0 ? nullptr : base_ + offset;
 }
 
-void TPMD::GetTrackInfo(TVisual& visual) {
-  RWLock::ReadGuard guard(lock_);
-  if (!Ready()) return;
+void TPMD::TrackInfo(TVisual& visual) {
   IVisualSink& sink = Context().VisualSink();
   for (int c = 0; c < 16; ++c) {
     const uint8_t* r = PartRecord(c);
@@ -541,9 +497,7 @@ void TPMD::GetTrackInfo(TVisual& visual) {
   }
 }
 
-void TPMD::GetSongInfo(TVisual& visual) {
-  RWLock::ReadGuard guard(lock_);
-  if (!Ready()) return;
+void TPMD::SongInfo(TVisual& visual) {
   visual.PlayTime = static_cast<uint32_t>(e_->getpos());
   visual.Position = static_cast<uint32_t>(e_->getpos());
   visual.Length = static_cast<uint32_t>(length_);
@@ -552,18 +506,11 @@ void TPMD::GetSongInfo(TVisual& visual) {
   visual.LoopCount = e_->getloopcount();
 }
 
-int32_t TPMD::GetPosition() {
-  RWLock::ReadGuard guard(lock_);
-  return Ready() ? e_->getpos() : 0;
-}
+int32_t TPMD::Position() { return e_->getpos(); }
 
-int32_t TPMD::GetLength() {
-  RWLock::ReadGuard guard(lock_);
-  return length_;
-}
+int32_t TPMD::Length() { return length_; }
 
-std::string TPMD::GetCredits() {
-  RWLock::ReadGuard guard(lock_);
+std::string TPMD::Credits() {
   std::string text = "PMD for Windows 「PMDWin」\r\n";
   char line[96];
   std::snprintf(line, sizeof line, "Ver%1.2f InterfaceVer%1.2f\r\n",
@@ -579,7 +526,7 @@ std::string TPMD::GetCredits() {
 }
 
 std::string TPMD::FileMemo(const std::string& path, int index) {
-  RWLock::ReadGuard guard(lock_);
+  RWLock::ReadGuard guard(AdapterLock());
   if (!Ready() || !IsFile(path)) return {};
   char buffer[kMemoBuffer] = {};
   e_->fgetmemo3(buffer, path.c_str(), index);
@@ -591,7 +538,7 @@ std::string TPMD::JoinedMemo(const std::string& path, bool comment) {
   const std::vector<uint8_t> bytes = ReadWholeFile(path);
   std::string joined;
   {
-    RWLock::ReadGuard guard(lock_);
+    RWLock::ReadGuard guard(AdapterLock());
     if (!Ready()) return {};
     for (int i = 1; i <= 3; ++i) {
       char buffer[kMemoBuffer] = {};
@@ -618,7 +565,7 @@ std::string TPMD::DefinedPpzName(const std::string& path) { return FileMemo(path
 
 bool TPMD::ReadTitle(const std::string& path, std::string* title, std::string* comment) {
   {
-    RWLock::ReadGuard guard(lock_);
+    RWLock::ReadGuard guard(AdapterLock());
     if (!Ready()) return false;
   }
   if (title != nullptr) *title = FileTitle(path);

@@ -8,14 +8,12 @@
 #include <string>
 
 #include "abi/PmdWinEntryPoints.h"
-#include "drivers/DriverAdapter.h"
 #include "drivers/DriverTable.h"
-#include "util/LibraryLoader.h"
-#include "util/RWLock.h"
+#include "drivers/LibraryAdapter.h"
 
 namespace hibiki {
 
-class TPMD final : public TDriverAdapter {
+class TPMD final : public TLibraryAdapter {
  public:
   static constexpr const char* kLibraryFileName = "PMDWin.so";
   static constexpr int32_t kNativeRate = 55467;
@@ -23,23 +21,6 @@ class TPMD final : public TDriverAdapter {
   explicit TPMD(IDriverContext& context);
   ~TPMD() override;
 
-  bool Open(int32_t rate) override;
-  void Close() override;
-  // Settings before a song: the sample folders and rhythm sounds are read again.
-  void ApplySettings() override { ApplySettings(false); }
-  bool LoadAndPlay() override;
-  void Render(int16_t* buffer, int32_t frames, int32_t volume) override;
-  void Poll() override;
-  void StartFadeout() override;
-  void Stop() override;
-  void Seek(int32_t position) override;
-  void SetChannelMute(int channel, bool muted) override;
-  void SetTempo(int32_t offset) override;
-  void GetTrackInfo(TVisual& visual) override;
-  void GetSongInfo(TVisual& visual) override;
-  int32_t GetPosition() override;
-  int32_t GetLength() override;
-  std::string GetCredits() override;
   bool ReadTitle(const std::string& path, std::string* title, std::string* comment) override;
 
   // File queries: "title|composer|arranger" and the first three memo lines, each
@@ -63,6 +44,27 @@ class TPMD final : public TDriverAdapter {
   static void Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info);
 
+ protected:
+  bool CheckVersion() override;
+  bool BindEntries() override;
+  bool StartLibrary(int32_t rate) override;
+  void CloseLibrary() override;
+  // Settings before a song: the sample folders and rhythm sounds are read again.
+  void PushSettings() override { PushSettings(false); }
+  bool LoadSong() override;
+  void RenderFrames(int16_t* buffer, int32_t frames, int32_t volume) override;
+  void PollLibrary(TPlayStatus& status) override;
+  void FadeLibrary() override;
+  void StopSong() override;
+  void SeekSong(int32_t position) override;
+  void MuteChannel(int channel, bool muted) override;
+  void ApplyTempo(int32_t offset) override;
+  void TrackInfo(TVisual& visual) override;
+  void SongInfo(TVisual& visual) override;
+  int32_t Position() override;
+  int32_t Length() override;
+  std::string Credits() override;
+
  private:
   struct Entry;
   struct ChannelCache {
@@ -71,23 +73,16 @@ class TPMD final : public TDriverAdapter {
     int32_t voice = 0;
   };
 
-  bool BindAll();
-  void ApplySettings(bool keepFiles);  // caller may hold the write lock
+  void PushSettings(bool keepFiles);
   void SetPcmFolders();
   void ReadSongFiles(const std::string& path);
   void RefreshWork();
   int32_t WorkValue(int offset) const;
   const uint8_t* PartRecord(int channel) const;
-  bool Ready() const { return ready_; }
   std::string FileMemo(const std::string& path, int index);
   std::string JoinedMemo(const std::string& path, bool comment);
 
-  RWLock lock_;
-  LibraryLoader library_;
   std::unique_ptr<Entry> e_;
-  bool ready_ = false;
-  int32_t rate_ = kNativeRate;
-  int32_t tempo_ = 0;
   uint8_t* work_ = nullptr;
   uint8_t* base_ = nullptr;
   int32_t length_ = 0;

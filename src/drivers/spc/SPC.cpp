@@ -68,37 +68,30 @@ std::string OptionLine(const char* heading, uint32_t bits, const char* const* na
 
 TSPC::~TSPC() { Close(); }
 
-bool TSPC::Open(int32_t rate) {
-  RWLock::WriteGuard guard(lock_);
-  ready_ = false;
-  tempo_ = 0;
-  if (!library_.Load(PluginPath(kLibraryFileName))) return false;
-  e_.Info = library_.Bind<decltype(&SNESAPUInfo)>("SNESAPUInfo");
-  if (e_.Info == nullptr) {
-    library_.Unload();
-    return false;
-  }
+bool TSPC::CheckVersion() {
+  e_.Info = Library().Bind<decltype(&SNESAPUInfo)>("SNESAPUInfo");
+  if (e_.Info == nullptr) return false;
   e_.Info(&version_, &minVersion_, &options_);
-  if (version_ < kRequiredVersion || minVersion_ > kRequiredVersion) {
-    library_.Unload();
-    return false;
-  }
-  for (const char* name : kEntryNames) {
-    if (!library_.Has(name)) {
-      library_.Unload();
-      return false;
-    }
-  }
-  e_.GetData = library_.Bind<decltype(&GetAPUData)>("GetAPUData");
-  e_.Reset = library_.Bind<decltype(&ResetAPU)>("ResetAPU");
-  e_.LoadFile = library_.Bind<decltype(&LoadSPCFile)>("LoadSPCFile");
-  e_.SetOpt = library_.Bind<decltype(&SetAPUOpt)>("SetAPUOpt");
-  e_.SetSmpClk = library_.Bind<decltype(&SetAPUSmpClk)>("SetAPUSmpClk");
-  e_.SetLength = library_.Bind<decltype(&SetAPULength)>("SetAPULength");
-  e_.Emu = library_.Bind<decltype(&EmuAPU)>("EmuAPU");
-  e_.SeekTo = library_.Bind<decltype(&SeekAPU)>("SeekAPU");
-  e_.SetPitch = library_.Bind<decltype(&SetDSPPitch)>("SetDSPPitch");
+  return version_ >= kRequiredVersion && minVersion_ <= kRequiredVersion;
+}
 
+bool TSPC::BindEntries() {
+  LibraryLoader& library = Library();
+  for (const char* name : kEntryNames)
+    if (!library.Has(name)) return false;
+  e_.GetData = library.Bind<decltype(&GetAPUData)>("GetAPUData");
+  e_.Reset = library.Bind<decltype(&ResetAPU)>("ResetAPU");
+  e_.LoadFile = library.Bind<decltype(&LoadSPCFile)>("LoadSPCFile");
+  e_.SetOpt = library.Bind<decltype(&SetAPUOpt)>("SetAPUOpt");
+  e_.SetSmpClk = library.Bind<decltype(&SetAPUSmpClk)>("SetAPUSmpClk");
+  e_.SetLength = library.Bind<decltype(&SetAPULength)>("SetAPULength");
+  e_.Emu = library.Bind<decltype(&EmuAPU)>("EmuAPU");
+  e_.SeekTo = library.Bind<decltype(&SeekAPU)>("SeekAPU");
+  e_.SetPitch = library.Bind<decltype(&SetDSPPitch)>("SetDSPPitch");
+  return true;
+}
+
+bool TSPC::StartLibrary(int32_t /*rate*/) {
   e_.Reset(kResetAmp);
   uint8_t* ram = nullptr;
   uint8_t* extraRam = nullptr;
@@ -106,36 +99,25 @@ bool TSPC::Open(int32_t rate) {
   uint32_t* vmMaxL = nullptr;
   uint32_t* vmMaxR = nullptr;
   e_.GetData(&ram, &extraRam, &outPorts, &counter_, &dspRegs_, &voices_, &vmMaxL, &vmMaxR);
-  rate_ = rate;
-  ready_ = true;
-  ApplySettingsLocked();
+  PushSettings();
   return true;
 }
 
-void TSPC::Close() {
-  RWLock::WriteGuard guard(lock_);
-  ready_ = false;
+void TSPC::CloseLibrary() {
   counter_ = nullptr;
   dspRegs_ = nullptr;
   voices_ = nullptr;
   e_ = Entry{};
-  library_.Unload();
 }
 
-void TSPC::ApplySettings() {
-  RWLock::WriteGuard guard(lock_);
-  ApplySettingsLocked();
-}
-
-void TSPC::ApplySettingsLocked() {
-  if (!Ready()) return;
+void TSPC::PushSettings() {
   const TSPCINI& s = Context().Settings().SPC;
   const uint32_t options = (s.DSPOpt_Analog ? abi::kDspOptAnalog : 0) |
                            (s.DSPOpt_OldADPCMDecompress ? abi::kDspOptOldBrr : 0) |
                            (s.DSPOpt_SurroundSound ? abi::kDspOptSurround : 0) |
                            (s.DSPOpt_ReverseStereo ? abi::kDspOptReverseStereo : 0) |
                            (s.DSPOpt_NoEcho ? abi::kDspOptNoEcho : 0);
-  e_.SetOpt(1, 2, 16, static_cast<uint32_t>(rate_), static_cast<uint32_t>(s.IntMode), options);
+  e_.SetOpt(1, 2, 16, static_cast<uint32_t>(Rate()), static_cast<uint32_t>(s.IntMode), options);
   const uint32_t pitch = s.DSPPitch == 1 ? 32458 : (s.DSPPitch == 2 ? 32768 : 32000);
   e_.SetPitch(pitch);
 }
@@ -164,11 +146,9 @@ bool TSPC::LoadFromSettings(std::span<const uint8_t> image) {
   return LoadSpc(image, s.EnabledID666Length, s.DefaultFadeoutLenSec, s.DefaultSongLenSec);
 }
 
-bool TSPC::LoadAndPlay() {
-  RWLock::WriteGuard guard(lock_);
+bool TSPC::LoadSong() {
   totalLength_ = 0;
   cache_ = {};
-  if (!Ready()) return false;
   const TgFileInfo* info = Context().FileInfo();
   const std::string path = info != nullptr ? info->RealPath() : std::string();
   int64_t size = 0;
@@ -179,13 +159,7 @@ bool TSPC::LoadAndPlay() {
   return true;
 }
 
-void TSPC::Render(int16_t* buffer, int32_t frames, int32_t volume) {
-  SetTempo(tempo_);
-  RWLock::WriteGuard guard(lock_);
-  if (!Ready() || frames <= 0) {
-    if (frames > 0) std::memset(buffer, 0, static_cast<size_t>(frames) * 4);
-    return;
-  }
+void TSPC::RenderFrames(int16_t* buffer, int32_t frames, int32_t volume) {
   e_.Emu(buffer, static_cast<uint32_t>(frames), abi::kEmuLengthSamples);
   ScaleByVolume(buffer, static_cast<size_t>(frames) * 2, volume);
 }
@@ -196,59 +170,32 @@ int32_t TSPC::LoopCountAt(uint32_t positionMs) const {
   return uint64_t{info_.Tag.SongSeconds} * 1000 < positionMs ? 1 : 0;
 }
 
-void TSPC::Poll() {
-  RWLock::WriteGuard guard(lock_);
-  TPlayStatus& status = Context().Status();
-  if (status.Stopped || !Ready()) {
-    status.LoopCount = 0;
-    status.FadeStarted = false;
-    status.Stopped = true;
-    return;
-  }
+void TSPC::PollLibrary(TPlayStatus& status) {
   const uint32_t position = PositionMs();
   status.LoopCount = LoopCountAt(position);
   status.Stopped = totalLength_ < position;
 }
 
-void TSPC::StartFadeout() {
-  // The library fades by itself at the song's length.
-  RWLock::WriteGuard guard(lock_);
-  TPlayStatus& status = Context().Status();
-  if (!status.FadeStarted) status.FadeStarted = true;
-}
-
-void TSPC::Stop() {}
-
-void TSPC::Seek(int32_t positionMs) {
-  RWLock::WriteGuard guard(lock_);
-  if (!Ready() || image_.size() < kSpcFileSize) return;
+void TSPC::SeekSong(int32_t positionMs) {
+  if (image_.size() < kSpcFileSize) return;
   if (LoadFromSettings(image_))
     e_.SeekTo(Clamp32(uint64_t{static_cast<uint32_t>(std::max(0, positionMs))} * 64), 1);
 }
 
-void TSPC::SetChannelMute(int channel, bool muted) {
-  RWLock::WriteGuard guard(lock_);
+void TSPC::MuteChannel(int channel, bool muted) {
   if (channel < 0 || channel >= abi::kVoices || voices_ == nullptr) return;
   uint8_t& flags = voices_[static_cast<size_t>(channel) * abi::kVoiceRecordSize + abi::kVoiceFlags];
   flags = muted ? static_cast<uint8_t>(flags | abi::kVoiceMuteBit)
                 : static_cast<uint8_t>(flags & ~abi::kVoiceMuteBit);
 }
 
-void TSPC::SetTempo(int32_t offset) {
-  RWLock::WriteGuard guard(lock_);
-  SetTempoLocked(offset);
-}
-
-void TSPC::SetTempoLocked(int32_t offset) {
-  tempo_ = offset;
-  if (!Ready()) return;
+void TSPC::ApplyTempo(int32_t offset) {
   const int64_t clock = std::max<int64_t>(1, 64000 + 4000 * int64_t{offset});
   e_.SetSmpClk(static_cast<uint32_t>(clock));
 }
 
-void TSPC::GetTrackInfo(TVisual& visual) {
-  RWLock::ReadGuard guard(lock_);
-  if (!Ready() || dspRegs_ == nullptr || voices_ == nullptr) return;
+void TSPC::TrackInfo(TVisual& visual) {
+  if (dspRegs_ == nullptr || voices_ == nullptr) return;
   IVisualSink& sink = Context().VisualSink();
   const uint8_t kon = dspRegs_[abi::kDspKon];
   const uint8_t eon = dspRegs_[abi::kDspEon];
@@ -291,9 +238,7 @@ void TSPC::GetTrackInfo(TVisual& visual) {
   }
 }
 
-void TSPC::GetSongInfo(TVisual& visual) {
-  RWLock::ReadGuard guard(lock_);
-  if (!Ready()) return;
+void TSPC::SongInfo(TVisual& visual) {
   const uint32_t position = PositionMs();
   visual.PlayTime = position;
   visual.Position = position;
@@ -303,13 +248,9 @@ void TSPC::GetSongInfo(TVisual& visual) {
   visual.LoopCount = LoopCountAt(position);
 }
 
-int32_t TSPC::GetPosition() {
-  RWLock::ReadGuard guard(lock_);
-  return Ready() ? static_cast<int32_t>(PositionMs()) : 0;
-}
+int32_t TSPC::Position() { return static_cast<int32_t>(PositionMs()); }
 
-int32_t TSPC::GetLength() {
-  RWLock::ReadGuard guard(lock_);
+int32_t TSPC::Length() {
   return static_cast<int32_t>(std::min<uint32_t>(totalLength_, 0x7FFFFFFF));
 }
 
@@ -363,8 +304,7 @@ void TSPC::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter
   r.Line("FadeoutLength:" + std::to_string(info.Tag.FadeMs) + "msec.");
 }
 
-std::string TSPC::GetCredits() {
-  RWLock::ReadGuard guard(lock_);
+std::string TSPC::Credits() {
   char head[96];
   std::snprintf(head, sizeof head, "SNESAPU.DLL Ver%u.%02u", (version_ >> 16) & 0xFF,
                 (version_ >> 8) & 0xFF);

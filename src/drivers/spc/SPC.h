@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "abi/SnesApuEntryPoints.h"
-#include "drivers/DriverAdapter.h"
 #include "drivers/DriverTable.h"
+#include "drivers/LibraryAdapter.h"
 #include "drivers/spc/SpcHeader.h"
-#include "util/LibraryLoader.h"
-#include "util/RWLock.h"
 
 namespace hibiki {
 
-class TSPC final : public TDriverAdapter {
+class TSPC final : public TLibraryAdapter {
  public:
   static constexpr const char* kLibraryFileName = "SNESAPU.so";
   static constexpr uint32_t kRequiredVersion = 0x20000;
@@ -30,25 +28,9 @@ class TSPC final : public TDriverAdapter {
   static constexpr int32_t kNativeRate = 32000;
   static constexpr uint32_t kResetAmp = 30;
 
-  explicit TSPC(IDriverContext& context) : TDriverAdapter(context) {}
+  explicit TSPC(IDriverContext& context) : TLibraryAdapter(context, kLibraryFileName) {}
   ~TSPC() override;
 
-  bool Open(int32_t rate) override;
-  void Close() override;
-  void ApplySettings() override;
-  bool LoadAndPlay() override;
-  void Render(int16_t* buffer, int32_t frames, int32_t volume) override;
-  void Poll() override;
-  void StartFadeout() override;
-  void Stop() override;
-  void Seek(int32_t positionMs) override;
-  void SetChannelMute(int channel, bool muted) override;
-  void SetTempo(int32_t offset) override;
-  void GetTrackInfo(TVisual& visual) override;
-  void GetSongInfo(TVisual& visual) override;
-  int32_t GetPosition() override;
-  int32_t GetLength() override;
-  std::string GetCredits() override;
   // The file list's title of an SPC file.
   bool ReadTitle(const std::string& path, std::string* title, std::string* comment) override;
 
@@ -65,6 +47,26 @@ class TSPC final : public TDriverAdapter {
   bool HeaderValid() const { return headerValid_; }
   const TSPCInfo& Info() const { return info_; }
   int64_t SongFileSize() const { return fileSize_; }
+
+ protected:
+  // The library's version window, then every name it must export.
+  bool CheckVersion() override;
+  bool BindEntries() override;
+  bool StartLibrary(int32_t rate) override;
+  void CloseLibrary() override;
+  void PushSettings() override;
+  bool LoadSong() override;
+  void RenderFrames(int16_t* buffer, int32_t frames, int32_t volume) override;
+  void PollLibrary(TPlayStatus& status) override;
+  // The library fades by itself at the song's length.
+  void SeekSong(int32_t positionMs) override;
+  void MuteChannel(int channel, bool muted) override;
+  void ApplyTempo(int32_t offset) override;
+  void TrackInfo(TVisual& visual) override;
+  void SongInfo(TVisual& visual) override;
+  int32_t Position() override;
+  int32_t Length() override;
+  std::string Credits() override;
 
  private:
   struct Entry {
@@ -85,25 +87,17 @@ class TSPC final : public TDriverAdapter {
     int32_t voice = 0;
   };
 
-  bool Ready() const { return ready_; }
   // Loads an image (the caller holds the write lock); false when its header is not valid.
   bool LoadSpc(std::span<const uint8_t> image, bool useTagLength, int32_t defaultFadeSeconds,
                int32_t defaultPlaySeconds);
   bool LoadFromSettings(std::span<const uint8_t> image);
   uint32_t PositionMs() const;
   int32_t LoopCountAt(uint32_t positionMs) const;
-  void ApplySettingsLocked();
-  void SetTempoLocked(int32_t offset);
 
-  RWLock lock_;
-  LibraryLoader library_;
   Entry e_;
-  bool ready_ = false;
   uint32_t version_ = 0;
   uint32_t minVersion_ = 0;
   uint32_t options_ = 0;
-  int32_t rate_ = kNativeRate;
-  int32_t tempo_ = 0;
   uint32_t totalLength_ = 0;  // ms
   int64_t fileSize_ = 0;
   bool headerValid_ = false;
