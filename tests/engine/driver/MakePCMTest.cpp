@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "SpineFixture.h"
@@ -182,6 +184,115 @@ TEST_F(MakePCMTest, KaguraReceivesTheVolumeAsFactor) {
   sdSetEffectVolume(16384);
   Make(10, 48000);
   EXPECT_DOUBLE_EQ(kagura_.Counters().lastVolume, 16.0);
+}
+
+// The generator alone, fed by a stand-in render of a known signal and called in
+// sub-blocks as the output engine calls it.
+struct GeneratorRun {
+  int32_t nativeRate;
+  int32_t outputRate;
+  int32_t mode;
+};
+
+template <typename Signal>
+std::vector<int16_t> RunGenerator(const GeneratorRun& run, uint32_t outputFrames, Signal signal) {
+  TPCMGenerator gen;
+  std::vector<int16_t> out(2 * static_cast<size_t>(outputFrames));
+  const uint32_t block = std::max<uint32_t>(1, static_cast<uint32_t>(run.outputRate / 30));
+  for (uint32_t done = 0; done < outputFrames;) {
+    const uint32_t frames = std::min(block, outputFrames - done);
+    const int64_t first = gen.rendered;
+    const int64_t n = gen.FramesNeeded(frames, run.nativeRate, run.outputRate);
+    int16_t* space = gen.AppendSpace(n);
+    for (int64_t f = 0; f < n; ++f) signal(first + f, space + 2 * f);
+    gen.Convert(run.mode, run.nativeRate, out.data() + 2 * static_cast<size_t>(done), frames);
+    done += frames;
+  }
+  return out;
+}
+
+// Every output rate the program accepts, from every native rate, in every
+// conversion: output frame j reads source position j x native / output (on a
+// ramp each interpolation gives the position itself), also where one output
+// frame steps over many source frames.
+TEST(PCMGeneratorTest, EveryAcceptedRateReadsTheRightPositionFromEveryNativeRate) {
+  const int32_t outputRates[] = {2400,  4000,  8000,  11025,  15600,  16000, 22050,
+                                 32000, 44100, 48000, 96000, 192000, 256000};
+  for (const int32_t native : {62500, 55467, 32000}) {
+    for (const int32_t rate : outputRates) {
+      for (const int32_t mode : {0, 1, 2}) {
+        const uint32_t frames = static_cast<uint32_t>(rate / 2);  // half a second
+        const auto out = RunGenerator({native, rate, mode}, frames, [](int64_t f, int16_t* s) {
+          s[0] = static_cast<int16_t>(f);
+          s[1] = static_cast<int16_t>(-f);
+        });
+        for (uint32_t j = 0; j < frames; ++j) {
+          const double position = static_cast<double>(j) * native / rate;
+          if (mode == 0) {
+            ASSERT_EQ(out[2 * j], static_cast<int64_t>(j) * native / rate)
+                << native << " -> " << rate << " frame " << j;
+          } else {
+            ASSERT_NEAR(out[2 * j], position, 1.01)  // truncated, in single precision
+                << native << " -> " << rate << " mode " << mode << " frame " << j;
+          }
+          ASSERT_EQ(out[2 * j + 1], -out[2 * j]);
+        }
+      }
+    }
+  }
+}
+
+// The interpolations as they were first written, each term in double precision
+// rounded to a 32-bit float, at source position index + remainder / rate.
+int16_t WideReference(int32_t mode, const std::vector<int16_t>& source, int64_t index,
+                      int64_t remainder, int32_t rate, int c) {
+  // source[2 * (f + 1)] is frame f; frame -1 is the silent frame before the song.
+  const auto at = [&](int64_t f) { return static_cast<double>(source[2 * (f + 1) + c]); };
+  const double t = static_cast<float>(remainder) * (1.0f / static_cast<float>(rate));
+  if (mode == 1) return static_cast<int16_t>((1.0 - t) * at(index) + t * at(index + 1));
+  const float u = static_cast<float>(1.0 - t);
+  const float t2 = static_cast<float>(t * t);
+  const float t3 = static_cast<float>(t * t * t);
+  const double ud = u;
+  const float w0 = static_cast<float>(ud * ud * ud);
+  const float w1 = static_cast<float>(3.0 * t3 - 6.0 * t2 + 4.0);
+  const float w2 = static_cast<float>(-3.0 * (static_cast<double>(t3) - t2 - t) + 1.0);
+  float a = static_cast<float>(at(index - 1) * w0);
+  a = static_cast<float>(static_cast<double>(w1) * at(index) + a);
+  a = static_cast<float>(static_cast<double>(w2) * at(index + 1) + a);
+  a = static_cast<float>(at(index + 2) * t3 + a);
+  return static_cast<int16_t>(static_cast<double>(a) / 6.0);
+}
+
+// The single-precision interpolations stay within one step of the 16-bit
+// output of the wide ones, on full-scale noise, at the usual rates.
+TEST(PCMGeneratorTest, SinglePrecisionStaysWithinOneStepOfTheWideInterpolation) {
+  constexpr uint32_t kFrames = 20000;
+  std::vector<int16_t> source(2 * 60000);
+  uint32_t seed = 12345;
+  for (auto& s : source) {
+    seed = seed * 1664525u + 1013904223u;
+    s = static_cast<int16_t>(seed >> 16);
+  }
+  source[0] = source[1] = 0;  // the silent frame before the song
+  for (const GeneratorRun run : {GeneratorRun{62500, 48000, 1}, GeneratorRun{62500, 48000, 2},
+                                 GeneratorRun{55467, 44100, 2}, GeneratorRun{32000, 48000, 2},
+                                 GeneratorRun{32000, 44100, 1}, GeneratorRun{62500, 22050, 2}}) {
+    const auto out = RunGenerator(run, kFrames, [&](int64_t f, int16_t* s) {
+      s[0] = source[2 * (f + 1)];
+      s[1] = source[2 * (f + 1) + 1];
+    });
+    int worst = 0;
+    for (uint32_t j = 0; j < kFrames; ++j) {
+      const int64_t scaled = static_cast<int64_t>(j) * run.nativeRate;
+      for (int c = 0; c < 2; ++c) {
+        const int16_t wide = WideReference(run.mode, source, scaled / run.outputRate,
+                                           scaled % run.outputRate, run.outputRate, c);
+        worst = std::max(worst, std::abs(out[2 * j + c] - wide));
+      }
+    }
+    EXPECT_LE(worst, 1) << run.nativeRate << " -> " << run.outputRate << " mode " << run.mode;
+  }
 }
 
 TEST_F(MakePCMTest, OtherConversionModesWriteNothing) {
