@@ -6,11 +6,16 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "app/ScreenPainter.h"
 #include "files/CurrentFiles.h"
 #include "ui/core/FileListRows.h"
 
 namespace hibiki::app {
+namespace {
+
+// The rows end short of the scroll bar at the right edge.
+constexpr int kListScrollWidth = 17;
+
+}  // namespace
 
 TFileListView::TFileListView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -91,19 +96,8 @@ void TFileListView::resizeEvent(QResizeEvent*) { Changed(); }
 
 void TFileListView::Redraw() {
   if (picture_.Width() != width() || picture_.Height() != height()) picture_.SetSize(width(), height());
-  if (skin_ == nullptr) {
-    TListView view;
-    view.RowHeight = rowHeight_;
-    view.FirstRow = top_;
-    view.RowCount = rows_;
-    view.Focused = window()->isActiveWindow();
-    if (files_ != nullptr) {
-      const std::string path = currentPath_ ? currentPath_() : std::string();
-      for (int32_t i = top_; i < rows_ && i < top_ + VisibleRowCount(); ++i)
-        view.Rows.push_back({files_->RowText(i, path), files_->GetKind(i), i == row_,
-                             i == files_->PlayingRow()});
-    }
-    PaintFileList(picture_, view);
+  if (skin_ == nullptr) {  // until the window has its skin
+    picture_.Fill(0);
     return;
   }
   std::vector<TListRowFace> rows;

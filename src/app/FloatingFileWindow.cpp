@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/ScreenPainter.h"
 #include "ui/core/MainLayout.h"
 #include "util/Settings.h"
 
@@ -34,7 +33,7 @@ void TFloatingFileWindow::paintEvent(QPaintEvent*) {
   if (picture_.Width() != width() || picture_.Height() != height()) {
     picture_.SetSize(width(), height());
     if (drawFrame) drawFrame(picture_);
-    else PaintFloatingFrame(picture_);
+    else picture_.Fill(0);
   }
   QPainter painter(this);
   painter.drawImage(0, 0, QImage(picture_.Row(0), picture_.Width(), picture_.Height(),

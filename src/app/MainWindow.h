@@ -16,7 +16,7 @@
 #include "gfx/Picture.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
-#include "ui/core/MainPlayer.h"
+#include "play/MainPlayer.h"
 #include "ui/core/DownloadPanel.h"
 #include "ui/core/MainScreen.h"
 #include "ui/core/PopupMenus.h"
@@ -31,6 +31,7 @@ class TCurrentFiles;
 class TMainFileCtl;
 class TKeyHandler;
 class TUnavailableOnlineFolders;
+class TMainDisplay;
 }  // namespace hibiki
 
 namespace hibiki::app {
@@ -41,8 +42,6 @@ class TSingleInstanceServer;
 class TSplashWindow;
 class TToolTipWindow;
 class TMainWindowFlags;
-class TMainDisplay;
-struct TScreenState;
 
 inline constexpr const char* kApplicationTitle = "Hibiki 2.60-2017/05/19";
 inline constexpr const char* kWindowCaption = "Hibiki 2.xx";
@@ -66,8 +65,10 @@ class TMain final : public QWidget,
   explicit TMain(TMainOptions options);
   ~TMain() override;
 
-  // Start-up ended by terminating (another instance runs, or no sound device).
+  // Start-up ended by terminating: another instance runs (exit status 0), or a
+  // file the window is drawn from is missing or damaged (exit status 1).
   bool Terminated() const { return terminated_; }
+  int ExitStatus() const { return exitStatus_; }
   bool Closing() const { return closing_; }
 
   TMainPlayer& Player() { return *player_; }
@@ -148,8 +149,6 @@ class TMain final : public QWidget,
   void RefreshParts();
   void ShowDownloadPanel();
   void StartConvertDrag(const TConvertEntry& entry);
-  TScreenState ScreenState() const;
-  void PaintPlain(QPainter& painter);
   void PlaceFileList();
   void SetCompactWindow();
   void KeyEvent(QKeyEvent* event, bool down);
@@ -183,8 +182,6 @@ class TMain final : public QWidget,
   QTimer* dragTimer_ = nullptr;
 
   std::unique_ptr<TMainDisplay> display_;  // null until the skin is loaded
-  TPicture screen_;  // the plain drawing's pictures
-  TPicture strip_;
   TPictureBlit blit_;
   TDownloadPanelState download_;
   int32_t dragRow_ = -1;  // the list row a drag would carry
@@ -199,6 +196,7 @@ class TMain final : public QWidget,
   int seekPixel_ = 0;
   int pressedCompactButton_ = -1;
   bool terminated_ = false;
+  int exitStatus_ = 0;
   bool closing_ = false;
   bool bootShowing_ = false;
   bool active_ = true;

@@ -5,7 +5,7 @@
 #include "app/AboutWindow.h"
 #include "app/CatalogCompressWindow.h"
 #include "app/KeySetupDialog.h"
-#include "app/MainDisplay.h"
+#include "ui/core/MainDisplay.h"
 #include "app/MainWindow.h"
 #include "app/SetupDialog.h"
 #include "app/SkinFileDialog.h"

@@ -5,29 +5,23 @@
 #include <QRegion>
 #include <QTimer>
 
-#include "app/MainDisplay.h"
+#include "ui/core/MainDisplay.h"
 #include "app/MainWindow.h"
 #include "app/FloatingFileWindow.h"
 #include "app/FileListView.h"
 #include "app/MainWindowFlags.h"
 #include "app/PictureBlit.h"
-#include "app/ScreenPainter.h"
 #include "engine/driver/SndDrv.h"
 #include "gfx/ScreenLayout.h"
 #include "ui/core/MainLayout.h"
-#include "ui/core/PlayModes.h"
+#include "play/PlayModes.h"
 #include "util/Settings.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki::app {
 namespace {
 
 QRect Q(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
-
-QImage ImageOf(const TPicture& picture) {
-  return QImage(picture.Row(0), picture.Width(), picture.Height(), picture.Width() * 3,
-                QImage::Format_BGR888);
-}
 
 QColor Colour(uint32_t c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -75,65 +69,14 @@ TMainScreenState TMain::PartsState() const {
 
 void TMain::RefreshParts() {
   if (closing_) return;
-  if (!display_) {
-    update();
-    return;
-  }
+  if (!display_) return;
   for (const TRect& r : display_->UpdateParts(PartsState(), height())) update(Q(r));
-}
-
-// The plain drawing used when the program's pictures are missing.
-TScreenState TMain::ScreenState() const {
-  TScreenState s;
-  s.Height = height();
-  s.Active = active_;
-  s.Compact = MainINI.CompactWindow.Enabled;
-  s.Caption = kWindowCaption;
-  s.Title = title_;
-  const TMainScreenState parts = PartsState();
-  const auto faces = FunctionButtonFaces(parts);
-  for (size_t i = 0; i < faces.size(); ++i) s.Buttons[i] = {faces[i].Caption, faces[i].Lit};
-  s.Message = message_;
-  s.LoopText = LoopText(parts.LoopMax);
-  s.Volume = parts.Volume;
-  s.Tempo = parts.Tempo;
-  for (int c = 0; c < 16; ++c) s.Mutes[static_cast<size_t>(c)] = sdGetMute(c);
-  s.DriverMode = parts.DriverMode;
-  s.MxdrvName = parts.MxdrvEnabled ? "MXDRVg" : "Kagura";
-  if (s.DriverMode != dmUnknown)
-    for (int t = 0; t < 8; ++t) s.ChannelNames[static_cast<size_t>(t)] = sdGetChannelName(t).family;
-  TVisual song;
-  if (!parts.Stopped) sdGetSongInfo(song);
-  s.PlayMs = static_cast<int32_t>(song.PlayTime);
-  s.LoopCount = song.LoopCount;
-  s.Rate = parts.Rate;
-  s.SeekPixel = seekPixel_;
-  s.SpeanaMode = parts.SpeanaMode;
-  s.Playing = !parts.Stopped;
-  s.Paused = parts.Paused;
-  s.PressedCompactButton = pressedCompactButton_;
-  return s;
-}
-
-void TMain::PaintPlain(QPainter& painter) {
-  if (screen_.Width() != width() || screen_.Height() != height()) screen_.SetSize(width(), height());
-  const TScreenState state = ScreenState();
-  PaintScreen(screen_, state);
-  if (state.Compact) {
-    strip_.SetSize(kMainWidth, kCompactStripHeight);
-    PaintCompactStrip(strip_, state);
-    screen_.CopyFrom(strip_, strip_.Bounds(), 0, MainLayoutFor(height()).CompactStrip.Top);
-  }
-  painter.drawImage(0, 0, ImageOf(screen_));
 }
 
 void TMain::paintEvent(QPaintEvent* event) {
   if (closing_ || width() <= 0 || height() <= 0) return;
   QPainter painter(this);
-  if (!display_) {
-    PaintPlain(painter);
-    return;
-  }
+  if (!display_) return;
   // Parts changed since the last refresh (a resize, a first showing) are drawn now.
   for (const TRect& r : display_->UpdateParts(PartsState(), height())) update(Q(r));
   const bool compact = MainINI.CompactWindow.Enabled;

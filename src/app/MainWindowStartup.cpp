@@ -12,7 +12,7 @@
 #include "app/FloatingFileWindow.h"
 #include "app/MainWindow.h"
 #include "app/ProgramCursor.h"
-#include "app/MainDisplay.h"
+#include "ui/core/MainDisplay.h"
 #include "app/MainWindowFlags.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
@@ -23,7 +23,7 @@
 #include "files/MainFileCtl.h"
 #include "ui/core/KeyHandler.h"
 #include "ui/core/MainLayout.h"
-#include "ui/core/PlayModes.h"
+#include "play/PlayModes.h"
 #include "ui/core/StartupArgs.h"
 #include "util/Platform.h"
 #include "util/ProgramFolders.h"
@@ -146,13 +146,21 @@ void TMain::Startup() {
   Splash("LoadDefaultSkin.");
   TermLog("CSkin", "LoadSkin");
   TermLog("Images", "LoadSkin");
-  // Without the program's pictures the window draws its plain display.
+  // The window is drawn from the program's pictures and the skin alone: without
+  // them it says which file is missing or damaged and the program ends.
   display_ = std::make_unique<TMainDisplay>(dataFolder);
-  if (!display_->Load(InstallFolder(), MainINI.SystemConfig.SKIFilename).empty()) display_.reset();
-  if (display_) {
-    display_->SetChangedArea([this](const TRect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
-    listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
+  if (const std::string error = display_->Load(programFolder, MainINI.SystemConfig.SKIFilename);
+      !error.empty()) {
+    TermLog("Images", "LoadFailed");
+    host_.ShowMessage("画面の素材を読み込めないため起動できません。\n" + error, kProgramCaption);
+    display_.reset();
+    terminated_ = true;
+    exitStatus_ = 1;
+    TermLogEnd();
+    return;
   }
+  display_->SetChangedArea([this](const TRect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
+  listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
   TermLog("GridScroll", "LoadSkin");
   TermLog("Func", "Create");
   TermLog("FuncImg", "SetMaterial");

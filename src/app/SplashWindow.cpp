@@ -1,14 +1,13 @@
 #include "app/SplashWindow.h"
 
+#include <QFont>
 #include <QPainter>
 
-#include "app/ScreenPainter.h"
 
 namespace hibiki::app {
 
 TSplashWindow::TSplashWindow(int left, int top)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      picture_(320, 240) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setGeometry(left, top, 320, 240);
   lines_ = {"Hibiki for X680x0 version 2.60", "-2017/05/19-", "display: Qt " QT_VERSION_STR, "",
             "C>bootseq.x"};
@@ -21,10 +20,17 @@ void TSplashWindow::AddLine(const std::string& line) {
 }
 
 void TSplashWindow::paintEvent(QPaintEvent*) {
-  PaintSplash(picture_, lines_);
   QPainter painter(this);
-  painter.drawImage(0, 0, QImage(picture_.Row(0), picture_.Width(), picture_.Height(),
-                                 picture_.Width() * 3, QImage::Format_BGR888));
+  painter.fillRect(rect(), Qt::black);
+  painter.setPen(Qt::white);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  QFont font(QStringLiteral("DejaVu Sans Mono"));
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(12);
+  painter.setFont(font);
+  painter.setPen(QColor(200, 230, 245));
+  for (size_t i = 0; i < lines_.size(); ++i)
+    painter.drawText(QPoint(2, 16 * static_cast<int>(i) + 18), QString::fromStdString(lines_[i]));
 }
 
 }  // namespace hibiki::app

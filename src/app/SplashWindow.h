@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "gfx/Picture.h"
-
 namespace hibiki::app {
 
 class TSplashWindow final : public QWidget {
@@ -21,7 +19,6 @@ class TSplashWindow final : public QWidget {
 
  private:
   std::vector<std::string> lines_;
-  TPicture picture_;
 };
 
 }  // namespace hibiki::app

@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
   hibiki::app::TMainOptions options;
   options.Args.assign(args.begin() + 1, args.end());
   hibiki::app::TMain main(options);
-  if (main.Terminated()) return 0;
+  if (main.Terminated()) return main.ExitStatus();
   main.show();
   return QApplication::exec();
 }

@@ -3,7 +3,7 @@
 // thread, the player-window flags and the player session with its play control.
 
 #include "engine/output/PlayerWindow.h"
-#include "ui/core/PlayerSession.h"
+#include "play/PlayerSession.h"
 #include "util/PlainUiHost.h"
 
 namespace hibiki::cli {

@@ -17,7 +17,7 @@
 #include "drivers/DriverTable.h"
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki::cli {
 namespace {

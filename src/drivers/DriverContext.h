@@ -6,9 +6,9 @@
 
 #include <atomic>
 
-#include "drivers/PlayStatus.h"
+#include "records/PlayStatus.h"
 #include "util/Settings.h"
-#include "vis/VisualSink.h"
+#include "records/VisualSink.h"
 
 namespace hibiki {
 

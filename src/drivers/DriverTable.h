@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "drivers/DriverAdapter.h"
-#include "drivers/DriverMode.h"
+#include "records/DriverMode.h"
 #include "drivers/DriverReport.h"
 
 namespace hibiki {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "drivers/DriverMode.h"
+#include "records/DriverMode.h"
 
 namespace hibiki {
 

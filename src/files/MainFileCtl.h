@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "drivers/DriverMode.h"
+#include "records/DriverMode.h"
 #include "files/DriveList.h"
 #include "files/FileListServices.h"
 

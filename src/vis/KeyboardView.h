@@ -11,7 +11,7 @@
 #include "vis/VisColourTables.h"
 #include "vis/VisColours.h"
 #include "vis/VisSettings.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 

@@ -7,7 +7,7 @@
 
 #include "gfx/Picture.h"
 #include "vis/VisColourTables.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 

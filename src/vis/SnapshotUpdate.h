@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 

@@ -9,7 +9,7 @@
 
 #include "gfx/Picture.h"
 #include "vis/VisSettings.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 

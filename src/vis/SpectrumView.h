@@ -9,7 +9,7 @@
 #include "vis/VisColourTables.h"
 #include "vis/VisColours.h"
 #include "vis/VisSettings.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 

@@ -40,8 +40,8 @@
 #include "vis/VisColours.h"
 #include "vis/VisSettings.h"
 #include "vis/VisSource.h"
-#include "vis/Visual.h"
-#include "vis/VisualSink.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 
 namespace hibiki {
 

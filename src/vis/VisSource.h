@@ -2,7 +2,7 @@
 // Where the visualiser's update gets the song and track state and the mutes.
 // TDriverLayerVisSource asks the sound driver layer; tests script their own.
 
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 

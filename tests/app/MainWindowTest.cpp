@@ -79,10 +79,13 @@ class MainWindowTest : public ::testing::Test {
     for (const char* name : {"alpha.mdx", "bravo.mdx", "charlie.mdx"}) std::ofstream(home_ / "songs" / name) << "x";
     SetDataFolder(home_.string());
     setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
+    // The program's pictures and default skin as built beside the plug-ins.
+    SetInstallFolder(fs::path(HIBIKI_PLUGIN_DIR).parent_path().string());
     ResetSettingsToDefaults();
   }
   void TearDown() override {
     main_.reset();
+    SetInstallFolder(ExecutableFolder());
     sdResetForTests();
     fs::remove_all(home_);
   }
@@ -133,14 +136,22 @@ TEST_F(MainWindowTest, StartUpRunsItsStepsInOrder) {
   EXPECT_GE(main_->Files().FindByName("bravo.mdx", false, false), 0);
 }
 
+// Without the program archive the window is not built: the message names the
+// missing file and the program ends with a failure status.
+TEST_F(MainWindowTest, MissingProgramArchiveEndsTheStartUpNamingIt) {
+  fs::create_directories(home_ / "install");
+  SetInstallFolder((home_ / "install").string());
+  main_ = std::make_unique<TMain>(TMainOptions{{}, true});
+  EXPECT_TRUE(main_->Terminated());
+  EXPECT_EQ(main_->ExitStatus(), 1);
+  const std::string log = ReadFile(Log());
+  EXPECT_NE(log.find((home_ / "install" / "Hibiki.qda").string()), std::string::npos) << log;
+  EXPECT_EQ(Find(LogTags(Log()), "SoundDevice NullStart"), -1);
+}
+
 // The download panel lies over the information panel while a transfer runs
 // and leaves the screen as it was when the transfer ends.
 TEST_F(MainWindowTest, DownloadPanelShowsATransferAndGoesAtItsEnd) {
-  // The program's pictures and default skin as built beside the plug-ins.
-  SetInstallFolder(fs::path(HIBIKI_PLUGIN_DIR).parent_path().string());
-  struct RestoreInstallFolder {
-    ~RestoreInstallFolder() { SetInstallFolder(ExecutableFolder()); }
-  } restore;
   Start();
   const QRect panel(120, 138, 400, 64);
   auto region = [&] { return main_->grab(panel).toImage(); };

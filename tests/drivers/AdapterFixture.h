@@ -19,7 +19,7 @@
 #include "engine/driver/SndDrv.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
-#include "vis/VisualSink.h"
+#include "records/VisualSink.h"
 
 namespace hibiki::testing {
 

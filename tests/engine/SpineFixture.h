@@ -14,7 +14,7 @@
 #include "TestKaguraControl.h"
 #include "drivers/gFileInfo.h"
 #include "engine/output/PlayerWindow.h"
-#include "ui/core/PlayControl.h"
+#include "play/PlayControl.h"
 #include "util/PlainUiHost.h"
 
 namespace hibiki::test {

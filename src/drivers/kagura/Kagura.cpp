@@ -11,8 +11,8 @@
 #include "drivers/gFileInfo.h"
 #include "util/FileUtil.h"
 #include "util/UiHost.h"
-#include "vis/Visual.h"
-#include "vis/VisualSink.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 
 namespace hibiki {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "drivers/DriverMode.h"
+#include "records/DriverMode.h"
 #include "drivers/DriverReport.h"
 #include "drivers/DriverTable.h"
 

@@ -12,8 +12,8 @@
 #include "util/FileUtil.h"
 #include "util/PcmVolume.h"
 #include "util/UiHost.h"
-#include "vis/Visual.h"
-#include "vis/VisualSink.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 
 namespace hibiki {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "drivers/PlayStatus.h"
+#include "records/PlayStatus.h"
 
 namespace hibiki {
 

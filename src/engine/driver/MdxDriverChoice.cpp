@@ -1,6 +1,6 @@
 #include "engine/driver/MdxDriverChoice.h"
 
-#include "drivers/DriverMode.h"
+#include "records/DriverMode.h"
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "drivers/DriverMode.h"
+#include "records/DriverMode.h"
 #include "drivers/DriverTable.h"
-#include "drivers/PlayStatus.h"
+#include "records/PlayStatus.h"
 #include "engine/driver/EngineSettings.h"
 
 namespace hibiki {

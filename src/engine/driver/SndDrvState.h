@@ -10,8 +10,8 @@
 
 #include "drivers/DriverAdapter.h"
 #include "drivers/DriverContext.h"
-#include "drivers/DriverMode.h"
-#include "drivers/PlayStatus.h"
+#include "records/DriverMode.h"
+#include "records/PlayStatus.h"
 #include "engine/driver/MakePCM.h"
 #include "engine/driver/EngineSettings.h"
 #include "engine/spectrum/SndEff.h"

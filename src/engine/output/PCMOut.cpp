@@ -13,7 +13,7 @@
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
-#include "vis/VisualSink.h"
+#include "records/VisualSink.h"
 
 namespace hibiki {
 namespace {

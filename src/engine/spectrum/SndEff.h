@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 

@@ -3,7 +3,7 @@
 #include "files/CurrentFiles.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
-#include "ui/core/MainPlayer.h"
+#include "play/MainPlayer.h"
 
 namespace hibiki {
 namespace {

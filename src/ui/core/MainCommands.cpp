@@ -8,7 +8,7 @@
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
 #include "ui/core/CommandTable.h"
-#include "ui/core/MainPlayer.h"
+#include "play/MainPlayer.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
 

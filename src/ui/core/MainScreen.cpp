@@ -5,7 +5,7 @@
 #include "gfx/FontPack.h"
 #include "gfx/ScreenLayout.h"
 #include "ui/core/MainLayout.h"
-#include "ui/core/PlayModes.h"
+#include "play/PlayModes.h"
 #include "util/Cp932Text.h"
 
 namespace hibiki {

@@ -13,11 +13,11 @@
 #include "PdxWriter.h"
 #include "drivers/kagura/Kagura.h"
 #include "drivers/gFileInfo.h"
-#include "drivers/PlayStatus.h"
+#include "records/PlayStatus.h"
 #include "engine/driver/SndDrv.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 namespace {

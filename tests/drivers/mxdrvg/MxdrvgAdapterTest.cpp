@@ -17,7 +17,7 @@
 #include "drivers/mxdrvg/MXDRVg.h"
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 namespace {

@@ -14,15 +14,15 @@
 
 #include "PmdSongBuilder.h"
 #include "drivers/DriverReport.h"
-#include "drivers/PlayStatus.h"
+#include "records/PlayStatus.h"
 #include "AdapterFixture.h"
 #include "drivers/gFileInfo.h"
 #include "drivers/pmd/PMD.h"
 #include "engine/driver/SndDrv.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
-#include "vis/Visual.h"
-#include "vis/VisualSink.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 
 namespace hibiki {
 namespace {

@@ -16,14 +16,14 @@
 #include "drivers/spc/SPC.h"
 #include "AdapterFixture.h"
 #include "drivers/gFileInfo.h"
-#include "drivers/PlayStatus.h"
+#include "records/PlayStatus.h"
 #include "engine/driver/MakePCM.h"
 #include "engine/driver/SndDrv.h"
 #include "spc/SpcTestImage.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
-#include "vis/Visual.h"
-#include "vis/VisualSink.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 
 namespace hibiki {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "SpineFixture.h"
 #include "engine/driver/SndDrv.h"
-#include "vis/Visual.h"
-#include "vis/VisualSink.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 
 namespace hibiki::test {
 namespace {

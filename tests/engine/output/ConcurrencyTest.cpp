@@ -14,8 +14,8 @@
 #include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
-#include "vis/Visual.h"
-#include "vis/VisualSink.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 
 namespace hibiki::test {
 namespace {

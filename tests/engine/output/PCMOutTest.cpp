@@ -10,7 +10,7 @@
 #include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
-#include "vis/VisualSink.h"
+#include "records/VisualSink.h"
 
 namespace hibiki::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "files/FileListServices.h"
-#include "ui/core/PlayControl.h"
+#include "play/PlayControl.h"
 
 namespace hibiki {
 

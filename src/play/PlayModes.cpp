@@ -1,4 +1,4 @@
-#include "ui/core/PlayModes.h"
+#include "play/PlayModes.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 #include "ui/core/CommandTable.h"
 #include "ui/core/KeyHandler.h"
 #include "ui/core/MainCommands.h"
-#include "ui/core/MainPlayer.h"
-#include "ui/core/PlayModes.h"
+#include "play/MainPlayer.h"
+#include "play/PlayModes.h"
 #include "util/Settings.h"
 
 namespace hibiki::test {

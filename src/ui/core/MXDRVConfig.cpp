@@ -1,4 +1,4 @@
-#include "drivers/mdx/MXDRVConfig.h"
+#include "ui/core/MXDRVConfig.h"
 
 #include <algorithm>
 

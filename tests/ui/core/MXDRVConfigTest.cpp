@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "drivers/mdx/MXDRVConfig.h"
+#include "ui/core/MXDRVConfig.h"
 #include "util/Settings.h"
 
 namespace hibiki {

@@ -1,4 +1,4 @@
-#include "ui/core/PlayControl.h"
+#include "play/PlayControl.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ui/core/PlayControl.h"
+#include "play/PlayControl.h"
 
 namespace hibiki {
 

@@ -1,11 +1,11 @@
-#include "ui/core/MainPlayer.h"
+#include "play/MainPlayer.h"
 
 #include <algorithm>
 
 #include "engine/driver/SndDrv.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
-#include "ui/core/PlayModes.h"
+#include "play/PlayModes.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"

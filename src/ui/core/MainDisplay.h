@@ -21,7 +21,7 @@
 #include "vis/Vis.h"
 #include "vis/VisSource.h"
 
-namespace hibiki::app {
+namespace hibiki {
 
 class TMainDisplay {
  public:
@@ -87,4 +87,4 @@ class TMainDisplay {
   bool loaded_ = false;
 };
 
-}  // namespace hibiki::app
+}  // namespace hibiki

@@ -1,4 +1,4 @@
-#include "ui/core/PlayerSession.h"
+#include "play/PlayerSession.h"
 
 #include <filesystem>
 

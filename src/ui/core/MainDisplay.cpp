@@ -1,11 +1,11 @@
-#include "app/MainDisplay.h"
+#include "ui/core/MainDisplay.h"
 
 #include "engine/driver/SndDrv.h"
 #include "util/QDArc.h"
 #include "util/Settings.h"
 #include "vis/VisSettings.h"
 
-namespace hibiki::app {
+namespace hibiki {
 
 TMainDisplay::TMainDisplay(const std::string& dataFolder)
     : titles_(dataFolder), parts_(images_, skin_, titles_), canvas_(images_, {}) {}
@@ -16,11 +16,13 @@ TMainDisplay::~TMainDisplay() {
 }
 
 std::string TMainDisplay::Load(const std::string& installFolder, const std::string& skinFile) {
+  const std::string archive = installFolder + "Hibiki.qda";
   try {
-    images_.LoadProgramPictures(installFolder + "Hibiki.qda");
+    images_.LoadProgramPictures(archive);
   } catch (const EQDAError& e) {
     loaded_ = false;
-    return e.what();
+    const std::string what = e.what();
+    return what.find(archive) != std::string::npos ? what : archive + ": " + what;
   }
   std::string error = ReloadSkin(skinFile);
   if (!error.empty() && !skinFile.empty()) error = ReloadSkin(installFolder + "Hibiki.ski");
@@ -72,4 +74,4 @@ TTextDrawer TMainDisplay::ListText() {
   return FontCacheText(titles_, MainINI.TitleText.FontName, 0);
 }
 
-}  // namespace hibiki::app
+}  // namespace hibiki
