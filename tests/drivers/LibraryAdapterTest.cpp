@@ -11,7 +11,7 @@
 
 #include "drivers/DriverContext.h"
 #include "drivers/kagura/Kagura.h"
-#include "vis/Visual.h"
+#include "records/Visual.h"
 
 namespace hibiki {
 namespace {
