@@ -42,7 +42,8 @@ function(hibiki_project_target tgt)
   endif()
 endfunction()
 
-# A driver library loaded at run time: bin/Plugins/<NAME>.so, no "lib" prefix.
+# A driver library loaded at run time: bin/Plugins/<NAME>.so, no "lib" prefix;
+# installed to lib/hibiki/plugins/.
 function(hibiki_add_plugin name)
   add_library(${name} SHARED ${ARGN})
   set_target_properties(${name} PROPERTIES
@@ -50,7 +51,7 @@ function(hibiki_add_plugin name)
     LIBRARY_OUTPUT_DIRECTORY ${HIBIKI_PLUGIN_DIR}
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
   hibiki_project_target(${name})
-  install(TARGETS ${name} LIBRARY DESTINATION bin/Plugins)
+  install(TARGETS ${name} LIBRARY DESTINATION ${HIBIKI_INSTALL_PLUGIN_DIR})
 endfunction()
 
 # Test programs (tests and benchmarks, never the program) may name the folder of

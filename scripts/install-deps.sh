@@ -1,15 +1,44 @@
 #!/usr/bin/env bash
-# Installs the distribution packages the build, the player and the tests need (Debian 12).
+# Installs the distribution packages Hibiki needs (Debian 12).
+#   scripts/install-deps.sh run     what the installed program needs to run
+#   scripts/install-deps.sh build   run + what building it needs
+#   scripts/install-deps.sh [test]  build + what the tests, benchmarks and fuzzing need (the default)
 set -euo pipefail
-packages=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  portaudio19-dev libasound2-dev alsa-utils jackd2 libjack-jackd2-dev
-  zlib1g-dev libgme-dev sox
-  libstb-dev
-  libfftw3-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic libpng-dev
+level=${1:-test}
+
+# The program at run time: sound, the window, fonts, the spectrum.
+run_packages=(
+  libportaudio2 libasound2 libjack-jackd2-0 libfftw3-single3
+  libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g
+  libqt6widgets6 libqt6network6 libqt6dbus6 qt6-wayland
+  shared-mime-info desktop-file-utils
+)
+# Building it.
+build_packages=(
+  cmake ninja-build g++ pkg-config
+  portaudio19-dev libasound2-dev libjack-jackd2-dev
+  zlib1g-dev libstb-dev libpng-dev
+  libfftw3-dev libfreetype-dev libfontconfig-dev
   qt6-base-dev libgl-dev
 )
+# The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark,
+# clang with libFuzzer, a JACK server and ALSA's tools for the device tests, libgme as
+# the SPC oracle, sox for measurements, the desktop's own checkers and a session bus.
+test_packages=(
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  alsa-utils jackd2 libgme-dev sox
+  appstream xdg-utils libglib2.0-bin libfile-mimeinfo-perl dbus
+)
+
+packages=("${run_packages[@]}")
+case $level in
+  run) ;;
+  build) packages+=("${build_packages[@]}") ;;
+  test) packages+=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [run|build|test]" >&2; exit 2 ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -4,7 +4,7 @@
 # display it plays the demo songs through hibiki-cli.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DHIBIKI_BUILD_TESTS=OFF -DHIBIKI_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build
 if [ $# -eq 0 ]; then

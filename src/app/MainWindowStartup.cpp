@@ -25,6 +25,7 @@
 #include "ui/core/MainLayout.h"
 #include "play/PlayModes.h"
 #include "ui/core/StartupArgs.h"
+#include "util/OldFolders.h"
 #include "util/Platform.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
@@ -65,7 +66,7 @@ TPlayerWindowFlags& TMain::Flags() { return *flags_; }
 void TMain::Startup() {
   const std::string programFolder = InstallFolder();
   const std::string dataFolder = DataFolder();
-  TermLogStart(dataFolder + kTermLogFileName);
+  TermLogStart(StateFolder() + kTermLogFileName);
   host_.SetQuiet(options_.Quiet);
   host_.SetOwner(this);
   host_.SetInformationSink([this](const std::string& text) { ShowInformationText(text); });
@@ -114,6 +115,7 @@ void TMain::Startup() {
   SetMainWindowDefaults(centred.Left, centred.Top, kMainWidth, kDefaultHeight);
   resize(kMainWidth, kDefaultHeight);
 
+  MoveOldProgramFilesAndTell();
   TermLog("HibikiINIFileload", SettingsFilePath());
   LoadSettings(SettingsFilePath());
   TermLog("ReflectionINILocate", "");
@@ -148,7 +150,7 @@ void TMain::Startup() {
   TermLog("Images", "LoadSkin");
   // The window is drawn from the program's pictures and the skin alone: without
   // them it says which file is missing or damaged and the program ends.
-  display_ = std::make_unique<TMainDisplay>(dataFolder);
+  display_ = std::make_unique<TMainDisplay>(CacheFolder());
   if (const std::string error = display_->Load(programFolder, MainINI.SystemConfig.SKIFilename);
       !error.empty()) {
     TermLog("Images", "LoadFailed");
@@ -168,7 +170,7 @@ void TMain::Startup() {
   TermLog("RefreshScreenComponents", "");
   TermLog("PopupMenus", "Create");
   TermLog("KeyDef", "Create");
-  keyDef_ = std::make_unique<TKeyDef>(dataFolder + TKeyDef::kFileName);
+  keyDef_ = std::make_unique<TKeyDef>(ConfigFolder() + TKeyDef::kFileName);
   keyDef_->Load();
   commands_ = std::make_unique<TMainCommands>(host_, *flags_, *player_, *fileCtl_, *files_, *this);
   commands_->SetHelpFolder(programFolder);

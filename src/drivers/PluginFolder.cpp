@@ -9,9 +9,7 @@ std::string PluginFolder() {
     const std::string folder = TestPluginFolder();
     if (!folder.empty()) return WithTrailingSeparator(folder);
   }
-  const std::string install = InstallFolder();
-  if (install.empty()) return {};
-  return install + "Plugins" + kPathSeparator;
+  return InstalledPluginFolder();
 }
 
 std::string PluginPath(const std::string& fileName) {

@@ -65,8 +65,8 @@ bool PrepareHeader(TCatalogFile& file, const char* header, bool& headerBad) {
 std::string CatalogFolderSetting() {
   const std::string& folder = MainINI.SystemConfig.CatalogFilePath;
   if (!folder.empty()) return folder;
-  const std::string data = DataFolder();
-  return data.empty() ? std::string() : data + "Catalog";
+  const std::string cache = CacheFolder();
+  return cache.empty() ? std::string() : cache + "Catalog";
 }
 
 TCatalog::TCatalog(IUiHost& host) : host_(host), keyOf_(VolumeKey) {}

@@ -45,7 +45,8 @@ std::string GetDesktopPath() {
     std::lock_guard lock(DesktopMutex());
     if (!DesktopFolder().empty()) return DesktopFolder();
   }
-  return WithoutTrailingSeparator(DataFolder());
+  const std::string music = MusicFolder();
+  return WithoutTrailingSeparator(music.empty() ? DataFolder() : music);
 }
 
 void SetDesktopPath(const std::string& folder) {

@@ -4,8 +4,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <system_error>
+
+// Where an installed tree keeps its data and driver libraries, relative to the
+// folder of the executables (the build passes the GNUInstallDirs layout).
+#ifndef HIBIKI_RELATIVE_DATA_DIR
+#define HIBIKI_RELATIVE_DATA_DIR "../share/hibiki"
+#endif
+#ifndef HIBIKI_RELATIVE_PLUGIN_DIR
+#define HIBIKI_RELATIVE_PLUGIN_DIR "../lib/hibiki/plugins"
+#endif
 
 namespace hibiki {
 namespace {
@@ -15,16 +25,15 @@ std::mutex& FolderMutex() {
   return m;
 }
 
-// Set only by SetInstallFolder; empty means "the executable's folder".
+// Set only by SetInstallFolder; empty means "found from the executable".
 std::string& InstallOverride() {
   static std::string folder;
   return folder;
 }
 
-bool IsWritableFolder(const std::string& folder) {
+bool IsFolder(const std::string& folder) {
   std::error_code ec;
-  return !folder.empty() && std::filesystem::is_directory(folder, ec) &&
-         ::access(folder.c_str(), W_OK | X_OK) == 0;
+  return !folder.empty() && std::filesystem::is_directory(folder, ec);
 }
 
 bool EnsureFolder(const std::string& folder) {
@@ -37,6 +46,46 @@ bool EnsureFolder(const std::string& folder) {
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::string(v) : std::string();
+}
+
+// The folder of an installed tree below the executables' folder, or "".
+std::string InstalledFolder(const char* relative) {
+  const std::string exe = ExecutableFolder();
+  if (exe.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::weakly_canonical(exe + relative, ec);
+  if (ec || !IsFolder(p.string())) return {};
+  return WithTrailingSeparator(p.string());
+}
+
+// The one folder for everything (HIBIKI_HOME or portable use), or "".
+std::string SingleFolder(bool* failed) {
+  *failed = false;
+  const std::string home = Env(kHomeEnvironmentVariable);
+  if (!home.empty()) {
+    if (!EnsureFolder(home)) *failed = true;
+    return WithTrailingSeparator(home);
+  }
+  if (PortableMode()) return ExecutableFolder();
+  return {};
+}
+
+// $variable/hibiki, or ~/fallback/hibiki when the variable is unset or not absolute
+// (the base directory rules ignore relative values).
+std::string XdgFolder(const char* variable, const char* fallback) {
+  bool failed = false;
+  const std::string single = SingleFolder(&failed);
+  if (failed) return {};
+  if (!single.empty()) return single;
+  std::string base = Env(variable);
+  if (base.empty() || base.front() != '/') {
+    const std::string userHome = Env("HOME");
+    if (userHome.empty() || userHome.front() != '/') return {};
+    base = WithTrailingSeparator(userHome) + fallback;
+  }
+  const std::string folder = WithTrailingSeparator(base) + "hibiki";
+  if (!EnsureFolder(folder)) return {};
+  return WithTrailingSeparator(folder);
 }
 
 }  // namespace
@@ -63,7 +112,8 @@ std::string InstallFolder() {
     std::lock_guard lock(FolderMutex());
     if (!InstallOverride().empty()) return InstallOverride();
   }
-  return ExecutableFolder();
+  const std::string installed = InstalledFolder(HIBIKI_RELATIVE_DATA_DIR);
+  return installed.empty() ? ExecutableFolder() : installed;
 }
 
 void SetInstallFolder(const std::string& folder) {
@@ -71,23 +121,51 @@ void SetInstallFolder(const std::string& folder) {
   InstallOverride() = WithTrailingSeparator(folder);
 }
 
-std::string DataFolder() {
-  std::string home = Env(kHomeEnvironmentVariable);
-  if (!home.empty()) {
-    if (!EnsureFolder(home)) return {};
-    return WithTrailingSeparator(home);
+std::string InstalledPluginFolder() {
+  bool overridden = false;
+  {
+    std::lock_guard lock(FolderMutex());
+    overridden = !InstallOverride().empty();
   }
-  std::string install = InstallFolder();
-  if (IsWritableFolder(install)) return install;
-  std::string base = Env("XDG_DATA_HOME");
-  if (base.empty() || base.front() != '/') {
-    std::string userHome = Env("HOME");
-    if (userHome.empty()) return {};
-    base = WithTrailingSeparator(userHome) + ".local/share";
+  if (!overridden) {
+    const std::string installed = InstalledFolder(HIBIKI_RELATIVE_PLUGIN_DIR);
+    if (!installed.empty()) return installed;
   }
-  std::string folder = WithTrailingSeparator(base) + "Hibiki";
-  if (!EnsureFolder(folder)) return {};
-  return WithTrailingSeparator(folder);
+  const std::string install = InstallFolder();
+  if (install.empty()) return {};
+  return install + "Plugins" + kPathSeparator;
+}
+
+bool PortableMode() {
+  const std::string exe = ExecutableFolder();
+  std::error_code ec;
+  return !exe.empty() && std::filesystem::exists(exe + kPortableMarkerName, ec);
+}
+
+std::string ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string CacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+std::string StateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
+std::string DataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string MusicFolder() {
+  const std::string userHome = Env("HOME");
+  if (userHome.empty() || userHome.front() != '/') return {};
+  std::string config = Env("XDG_CONFIG_HOME");
+  if (config.empty() || config.front() != '/') config = WithTrailingSeparator(userHome) + ".config";
+  std::ifstream dirs(WithTrailingSeparator(config) + "user-dirs.dirs");
+  std::string line;
+  while (std::getline(dirs, line)) {
+    // XDG_MUSIC_DIR="$HOME/Music" or an absolute path in quotes.
+    static constexpr std::string_view kKey = "XDG_MUSIC_DIR=\"";
+    if (line.rfind(kKey, 0) != 0) continue;
+    const size_t end = line.find('"', kKey.size());
+    if (end == std::string::npos) break;
+    std::string value = line.substr(kKey.size(), end - kKey.size());
+    if (value.rfind("$HOME", 0) == 0) value = WithoutTrailingSeparator(userHome) + value.substr(5);
+    if (!value.empty() && value.front() == '/' && IsFolder(value)) return WithTrailingSeparator(value);
+    break;
+  }
+  return WithTrailingSeparator(userHome);
 }
 
 void SetDataFolder(const std::string& folder) {

@@ -1,14 +1,20 @@
 #pragma once
 // Where the program finds its files.
 //
-// The install folder holds what ships with the program and is only read: the
-// executables, Plugins/, Hibiki.qda, the default skin Hibiki.ski and the Demo/
-// songs. The data folder holds what the program writes: Hibiki.ini, Hibiki.key,
-// terminal.log, the title catalog and the caches.
+// What ships with the program is only read. In an installed tree (any prefix) the
+// executables sit in bin/, the driver libraries in lib/hibiki/plugins/ and the data
+// (Hibiki.qda, the default skin Hibiki.ski, the Demo/ songs, the help and the
+// translations) in share/hibiki/, each found relative to the running executable.
+// In a build tree everything sits beside the executables (bin/, bin/Plugins/).
 //
-// The data folder is, in this order: the folder named by the environment variable
-// HIBIKI_HOME when it is set and not empty; the install folder when it is writable
-// (portable use); $XDG_DATA_HOME/Hibiki, or ~/.local/share/Hibiki without it.
+// What the program writes follows the XDG base directories:
+//   settings and keys (Hibiki.ini, Hibiki.key)   $XDG_CONFIG_HOME/hibiki  (~/.config/hibiki)
+//   title catalog, font cache, online cache       $XDG_CACHE_HOME/hibiki   (~/.cache/hibiki)
+//   logs (terminal.log, network.log, ddsd.debug)  $XDG_STATE_HOME/hibiki   (~/.local/state/hibiki)
+//   user data (rhythm WAVs, PDX and PCM folders)  $XDG_DATA_HOME/hibiki    (~/.local/share/hibiki)
+// Two cases put all four in one folder: the environment variable HIBIKI_HOME (or
+// --home DIR), and portable use, when a file named "portable" stands beside the
+// executable (then the executable's folder is used).
 
 #include <string>
 #include <vector>
@@ -17,22 +23,38 @@ namespace hibiki {
 
 inline constexpr char kPathSeparator = '/';
 inline constexpr const char* kHomeEnvironmentVariable = "HIBIKI_HOME";
+inline constexpr const char* kPortableMarkerName = "portable";
 
-// The install folder with a trailing separator: the running executable's folder
-// unless SetInstallFolder named another one.
+// The folder of the files that ship with the program, with a trailing separator:
+// share/hibiki/ of an installed tree, the executable's folder in a build tree, or
+// the folder SetInstallFolder named.
 std::string InstallFolder();
 // Points the install folder elsewhere (tests and tools that run from outside bin/).
-// An empty folder returns to the executable's folder.
+// An empty folder returns to the one found from the executable.
 void SetInstallFolder(const std::string& folder);
+// The folder of the driver libraries, with a trailing separator: lib/hibiki/plugins/
+// of an installed tree, otherwise the install folder's Plugins/.
+std::string InstalledPluginFolder();
 
-// The data folder with a trailing separator; created when it does not exist yet.
-// Returns an empty string only when no folder could be found or created.
+// The writable folders, each with a trailing separator and created when missing.
+// An empty string only when no folder could be found or created.
+std::string ConfigFolder();
+std::string CacheFolder();
+std::string StateFolder();
+// User data: the default rhythm, PDX and PCM folders.
 std::string DataFolder();
+
+// True when a "portable" marker file stands beside the executable.
+bool PortableMode();
+
+// The user's music folder (XDG_MUSIC_DIR of user-dirs.dirs), else the home folder,
+// with a trailing separator ("" when neither is known).
+std::string MusicFolder();
 
 // Folder of the running executable with a trailing separator ("" if unknown).
 std::string ExecutableFolder();
 
-// Sets HIBIKI_HOME for this process, so that DataFolder() returns folder.
+// Sets HIBIKI_HOME for this process, so that every writable folder is folder.
 void SetDataFolder(const std::string& folder);
 
 // Removes "--home DIR" or "--home=DIR" from args (args[0] is the program name and

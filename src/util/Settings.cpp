@@ -44,7 +44,8 @@ WindowDefaults& MainWindowDefaults() {
 
 // Values the defaults are made of, fixed for one load.
 struct Places {
-  std::string dataFolder;     // E for the writable folders, trailing separator
+  std::string dataFolder;     // E for the user data folders, trailing separator
+  std::string cacheFolder;    // the title catalog's folder lives here, trailing separator
   std::string installFolder;  // E for the shipped skin, trailing separator
   std::string base;           // K, without trailing separator
   WindowDefaults window;      // L0, T0, W0, H0
@@ -53,6 +54,7 @@ struct Places {
 Places CurrentPlaces() {
   Places p;
   p.dataFolder = DataFolder();
+  p.cacheFolder = CacheFolder();
   p.installFolder = InstallFolder();
   p.base = GetDesktopPath();
   p.window = MainWindowDefaults();
@@ -83,7 +85,7 @@ void VisitKeys(V& v, const Places& p) {
   const std::string& k = p.base;
   const char* s = "SystemConfig";
   v.Int(s, "SetupLastPage", m.SystemConfig.SetupLastPage, 0);
-  v.Str(s, "CatalogFilePath", m.SystemConfig.CatalogFilePath, p.dataFolder + "Catalog");
+  v.Str(s, "CatalogFilePath", m.SystemConfig.CatalogFilePath, p.cacheFolder + "Catalog");
   v.Bool(s, "SplashScreen", m.SystemConfig.SplashScreen, true);
   v.Int(s, "MainPriorityLevel", m.SystemConfig.MainPriorityLevel, 4);
   v.Int(s, "PlayMode", m.SystemConfig.PlayMode, 1);
@@ -276,7 +278,7 @@ struct StringDefaultCollector {
 
 bool ApplyPlaceFreeDefaults() {
   Places elsewhere;
-  elsewhere.dataFolder = elsewhere.installFolder = elsewhere.base = "\x01";
+  elsewhere.dataFolder = elsewhere.cacheFolder = elsewhere.installFolder = elsewhere.base = "\x01";
   StringDefaultCollector collector;
   VisitKeys(collector, elsewhere);
   PlaceFreeDefaultSetter setter{&collector.defaults};
@@ -359,7 +361,7 @@ void ApplyReadingRules(const Places& p) {
 
   AtLeast(m.DefaultLocation.Width, kMinWidth);
   AtLeast(m.DefaultLocation.Height, kMinHeight);
-  FolderOr(m.SystemConfig.CatalogFilePath, p.dataFolder + "Catalog");
+  FolderOr(m.SystemConfig.CatalogFilePath, p.cacheFolder + "Catalog");
 
   AtLeast(m.NetFind.PosWidth, kMinWidth);
   AtLeast(m.NetFind.PosHeight, kMinHeight);
@@ -449,7 +451,7 @@ void SetMainWindowDefaults(int32_t left, int32_t top, int32_t width, int32_t hei
   MainWindowDefaults() = WindowDefaults{left, top, width, height};
 }
 
-std::string SettingsFilePath() { return DataFolder() + kSettingsFileName; }
+std::string SettingsFilePath() { return ConfigFolder() + kSettingsFileName; }
 
 bool LoadSettings(const std::string& fileName) {
   TIniText ini;

@@ -57,7 +57,7 @@ bool TermLogStart(const std::string& path) {
   std::lock_guard lock(s.mutex);
   s.path = path;
   if (s.path.empty()) {
-    const std::string folder = DataFolder();
+    const std::string folder = StateFolder();
     if (folder.empty()) return false;
     s.path = folder + kTermLogFileName;
   }

@@ -17,7 +17,8 @@ namespace {
 class ProgramFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {kHomeEnvironmentVariable, "XDG_DATA_HOME", "HOME"}) {
+    for (const char* name : {kHomeEnvironmentVariable, "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+                             "XDG_STATE_HOME", "HOME"}) {
       const char* v = std::getenv(name);
       saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
@@ -32,32 +33,57 @@ class ProgramFoldersTest : public ::testing::Test {
   std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
-TEST_F(ProgramFoldersTest, HomeVariableWins) {
+TEST_F(ProgramFoldersTest, HomeVariableHoldsEverything) {
   testing::TempDataFolder home;
-  EXPECT_EQ(DataFolder(), home.Path() + "/");
+  for (const std::string& folder : {ConfigFolder(), CacheFolder(), StateFolder(), DataFolder()})
+    EXPECT_EQ(folder, home.Path() + "/");
   SetDataFolder(home.File("new/sub"));
-  EXPECT_EQ(DataFolder(), home.File("new/sub") + "/");
+  EXPECT_EQ(ConfigFolder(), home.File("new/sub") + "/");
   EXPECT_TRUE(std::filesystem::is_directory(home.File("new/sub")));
 }
 
-TEST_F(ProgramFoldersTest, WritableInstallFolderIsTheDataFolder) {
+TEST_F(ProgramFoldersTest, OtherwiseTheXdgFoldersOfTheUser) {
   testing::TempDataFolder temp;
   ::unsetenv(kHomeEnvironmentVariable);
-  SetInstallFolder(temp.Path());
-  EXPECT_EQ(InstallFolder(), temp.Path() + "/");
-  EXPECT_EQ(DataFolder(), temp.Path() + "/");
+  ::setenv("HOME", temp.File("user").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", temp.File("cfg").c_str(), 1);
+  ::setenv("XDG_CACHE_HOME", temp.File("cache").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", temp.File("state").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", temp.File("data").c_str(), 1);
+  EXPECT_EQ(ConfigFolder(), temp.File("cfg/hibiki/"));
+  EXPECT_EQ(CacheFolder(), temp.File("cache/hibiki/"));
+  EXPECT_EQ(StateFolder(), temp.File("state/hibiki/"));
+  EXPECT_EQ(DataFolder(), temp.File("data/hibiki/"));
+  EXPECT_TRUE(std::filesystem::is_directory(temp.File("state/hibiki")));
+  // Relative values are not base folders: the defaults below HOME take their place.
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME"})
+    ::setenv(name, "relative/ignored", 1);
+  EXPECT_EQ(ConfigFolder(), temp.File("user/.config/hibiki/"));
+  EXPECT_EQ(CacheFolder(), temp.File("user/.cache/hibiki/"));
+  EXPECT_EQ(StateFolder(), temp.File("user/.local/state/hibiki/"));
+  EXPECT_EQ(DataFolder(), temp.File("user/.local/share/hibiki/"));
 }
 
-TEST_F(ProgramFoldersTest, OtherwiseAPerUserFolder) {
+TEST_F(ProgramFoldersTest, MusicFolderFromTheUserDirsFile) {
   testing::TempDataFolder temp;
-  ::unsetenv(kHomeEnvironmentVariable);
-  SetInstallFolder(temp.File("not-there"));
-  ::setenv("XDG_DATA_HOME", temp.File("xdg").c_str(), 1);
-  EXPECT_EQ(DataFolder(), temp.File("xdg/Hibiki") + "/");
-  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  ::setenv("HOME", temp.File("user").c_str(), 1);
-  EXPECT_EQ(DataFolder(), temp.File("user/.local/share/Hibiki") + "/");
-  EXPECT_TRUE(std::filesystem::is_directory(temp.File("user/.local/share/Hibiki")));
+  ::setenv("HOME", temp.Path().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", temp.File("cfg").c_str(), 1);
+  EXPECT_EQ(MusicFolder(), temp.Path() + "/");  // no user-dirs.dirs: the home folder
+  std::filesystem::create_directories(temp.File("cfg"));
+  std::filesystem::create_directories(temp.File("Songs"));
+  temp.Write("cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Songs\"\n");
+  EXPECT_EQ(MusicFolder(), temp.File("Songs/"));
+  temp.Write("cfg/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Missing\"\n");
+  EXPECT_EQ(MusicFolder(), temp.Path() + "/");
+}
+
+TEST_F(ProgramFoldersTest, InstallFolderOverride) {
+  testing::TempDataFolder temp;
+  SetInstallFolder(temp.Path());
+  EXPECT_EQ(InstallFolder(), temp.Path() + "/");
+  EXPECT_EQ(InstalledPluginFolder(), temp.File("Plugins/"));
+  SetInstallFolder("");
+  EXPECT_EQ(InstallFolder(), ExecutableFolder());  // a build tree: beside the executables
 }
 
 TEST_F(ProgramFoldersTest, HomeOption) {

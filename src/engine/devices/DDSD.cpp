@@ -30,7 +30,7 @@ void TDDSD::ResetDebugRun() { gDebugCounter = 0; }
 void TDDSD::WriteDebugLine(const std::string& text) const {
   std::lock_guard<std::mutex> lock(gDebugFileMutex);
   const int n = ++gDebugCounter;
-  const std::string folder = debugFolder_.empty() ? DataFolder() : debugFolder_;
+  const std::string folder = debugFolder_.empty() ? StateFolder() : debugFolder_;
   if (folder.empty()) return;
   std::ofstream out(folder + kDDSDDebugFileName,
                     std::ios::binary | (n == 1 ? std::ios::trunc : std::ios::app));

@@ -1,0 +1,40 @@
+# bash completion for hibiki-cli
+_hibiki_cli() {
+  local cur prev words cword
+  _init_completion || return
+  local commands="info render play list skin-preview help"
+  local command="" i
+  for ((i = 1; i < cword; i++)); do
+    case ${words[i]} in
+      --home) ((i++)) ;;
+      -*) ;;
+      *) command=${words[i]}; break ;;
+    esac
+  done
+  case $prev in
+    --home|-d) _filedir -d; return ;;
+    -o) _filedir; return ;;
+    --device) COMPREPLY=($(compgen -W "null stream pro" -- "$cur")); return ;;
+    --mdx-driver) COMPREPLY=($(compgen -W "kagura mxdrvg" -- "$cur")); return ;;
+    --rate) COMPREPLY=($(compgen -W "32000 44100 48000 55467 62500 96000" -- "$cur")); return ;;
+    --loops|--volume|--head-ms|--tail-ms|--max-seconds|--seconds) return ;;
+  esac
+  if [[ -z $command ]]; then
+    COMPREPLY=($(compgen -W "$commands --home" -- "$cur"))
+    return
+  fi
+  local options=""
+  case $command in
+    info) options="--mdx-driver" ;;
+    render) options="-o -d --rate --loops --no-fade --volume --head-ms --tail-ms --max-seconds --mdx-driver" ;;
+    play) options="--device --rate --seconds --loops --mdx-driver" ;;
+    skin-preview) options="-o" ;;
+  esac
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+  elif [[ $command == list ]]; then
+    _filedir -d
+  else
+    _filedir
+  fi
+} && complete -F _hibiki_cli hibiki-cli
