@@ -16,6 +16,7 @@
 #include "abi/PmdWinEntryPoints.h"
 #include "pc98pcm/PcmBanks.h"
 #include "pmd/PmdDriver.h"
+#include "samplefile/SampleFile.h"
 
 namespace fs = std::filesystem;
 using namespace hibiki::pmdwin;
@@ -134,40 +135,28 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The file in a folder whose name matches in any letter case; empty when none.
-std::string FindInFolder(const std::string& folder, const std::string& name) {
-  std::error_code ec;
-  const fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
-  if (!fs::is_directory(dir, ec)) return {};
-  const fs::path exact = dir / name;
-  if (fs::is_regular_file(exact, ec)) return exact.string();
-  const std::string wanted = Lower(name);
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == wanted && it->is_regular_file(ec)) {
-      return it->path().string();
-    }
-  }
-  return {};
-}
-
-// Only the bare file name a song gives is used: folders in it (and names that
-// climb out of a folder) never reach the file system.
+// A song's sample name without the blanks that pad it; "" when nothing is left
+// or it names no file ("." or "..").
 std::string BareName(const std::string& name) {
   std::string bare = name;
-  const auto cut = bare.find_last_of("/\\:");
-  if (cut != std::string::npos) bare.erase(0, cut + 1);
   while (!bare.empty() && (bare.back() == ' ' || bare.back() == '\t')) bare.pop_back();
-  if (bare == "." || bare == "..") return {};
+  const auto cut = bare.find_last_of("/\\:");
+  const std::string file = cut == std::string::npos ? bare : bare.substr(cut + 1);
+  if (file.empty() || file == "." || file == "..") return {};
   return bare;
 }
 
+// The name a song gives is looked up only inside the song's folder and the
+// sample folders (sub-folders of them included), never as a path of its own.
 std::string FindSample(const std::string& name, const std::vector<std::string>& extensions) {
   Library& L = Lib();
-  std::string bare = BareName(name);
+  const std::string bare = BareName(name);
   if (bare.empty()) return {};
+  const auto cut = bare.find_last_of("/\\:");
+  const size_t fileStart = cut == std::string::npos ? 0 : cut + 1;
   std::vector<std::string> names;
-  if (bare.find('.') != std::string::npos) names.push_back(bare);
-  const std::string stem = bare.substr(0, bare.find('.'));
+  if (bare.find('.', fileStart) != std::string::npos) names.push_back(bare);
+  const std::string stem = bare.substr(0, bare.find('.', fileStart));
   for (const auto& ext : extensions) names.push_back(stem + ext);
   std::vector<std::string> folders;
   folders.push_back(fs::path(L.songPath).parent_path().string());
@@ -176,7 +165,7 @@ std::string FindSample(const std::string& name, const std::vector<std::string>& 
   }
   for (const auto& folder : folders) {
     for (const auto& candidate : names) {
-      std::string found = FindInFolder(folder, candidate);
+      std::string found = hibiki::samplefile::FindInFolder(folder, candidate);
       if (!found.empty()) return found;
     }
   }

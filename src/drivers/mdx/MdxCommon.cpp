@@ -1,10 +1,12 @@
 #include "drivers/mdx/MdxCommon.h"
 
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "drivers/DriverContext.h"
 #include "drivers/gFileInfo.h"
+#include "samplefile/SampleFile.h"
 #include "util/Cp932Text.h"
 #include "util/FileUtil.h"
 #include "util/UiHost.h"
@@ -55,30 +57,32 @@ std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath) 
   const auto slash = base.find_last_of("/\\");
   if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) base.erase(dot);
   if (base.empty()) return {};
-  const std::string base8 = base.substr(0, 8);
+  // The 8-character form cuts the file name, not the folders before it.
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string namePart = base.substr(nameStart);
+  const std::string base8 = base.substr(0, nameStart) + namePart.substr(0, 8);
   const auto songSlash = mdxPath.find_last_of('/');
-  const std::string folder = songSlash == std::string::npos ? std::string() : mdxPath.substr(0, songSlash + 1);
+  const std::string folder = songSlash == std::string::npos ? std::string(".") : mdxPath.substr(0, songSlash);
   const std::string pdxFolder = context.Settings().Kagura.PDXFilePath;
-  std::vector<std::string> candidates;
+  // The name comes from the song: it is looked up only inside these folders.
+  std::vector<std::pair<std::string, std::string>> candidates;
   const TgFileInfo* info = context.FileInfo();
   if (info != nullptr && info->IsOnline()) {
     const auto& onlineFolder = FileInfoServices().OnlinePdxFolder;
     const std::string online = onlineFolder ? onlineFolder() : std::string();
     if (!online.empty()) {
-      candidates.push_back(online + base + ".pdx");
-      candidates.push_back(online + base8 + ".pdx");
+      candidates.emplace_back(online, base + ".pdx");
+      candidates.emplace_back(online, base8 + ".pdx");
     }
   }
-  candidates.push_back(folder + base + ".pdx");
-  if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base + ".pdx");
-  candidates.push_back(folder + base8 + ".pdx");
-  if (!pdxFolder.empty()) candidates.push_back(pdxFolder + "/" + base8 + ".pdx");
-  for (const auto& wanted : candidates) {
-    std::string candidate = FindFileIgnoringCase(wanted);
-    if (!candidate.empty()) return candidate;
+  candidates.emplace_back(folder, base + ".pdx");
+  if (!pdxFolder.empty()) candidates.emplace_back(pdxFolder, base + ".pdx");
+  candidates.emplace_back(folder, base8 + ".pdx");
+  if (!pdxFolder.empty()) candidates.emplace_back(pdxFolder, base8 + ".pdx");
+  for (const auto& [where, name] : candidates) {
+    std::string found = samplefile::FindInFolder(where, name);
+    if (!found.empty()) return found;
   }
-  const auto nameStart = base.find_last_of("/\\");
-  const std::string namePart = nameStart == std::string::npos ? base : base.substr(nameStart + 1);
   if (namePart != "bos") {
     // The bank name comes from the song's header: code-page-932 text.
     if (IUiHost* host = context.UiHost()) host->ShowInformation("NotFound " + Cp932ToUtf8(namePart) + ".pdx");

@@ -22,8 +22,10 @@ std::string WithPdxExtension(const std::string& name);
 // The PDX bank of an MDX song by the candidate rules of both MDX drivers: the
 // online catalog's PDX folder (songs of the catalog), the song's folder, the
 // PDXFilePath folder, each with the full base name before the one cut to 8
-// characters. "" when none exists; then "NotFound <name>.pdx" is shown unless
-// the bank is the default "bos".
+// characters. The header's name is looked up only inside those folders
+// (samplefile::FindInFolder: X68000 sub-folders below them, never above).
+// "" when none exists; then "NotFound <name>.pdx" is shown unless the bank is
+// the default "bos".
 std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath);
 
 // OPM 1..8 for tracks 0..7, ADPCM 1..8 for tracks 8..15.

@@ -7,6 +7,9 @@
 #include "util/FileUtil.h"
 #include "TempDataFolder.h"
 #include "drivers/mdx/MdxCommon.h"
+#include "drivers/DriverContext.h"
+#include "drivers/gFileInfo.h"
+#include "util/Settings.h"
 
 namespace hibiki {
 namespace {
@@ -50,6 +53,38 @@ TEST(MdxCommon, PdxNameFromMdxHeader) {
       {"T\r\n\x1a" + std::string(126, 'n') + std::string("\0b", 2), std::string(126, 'n')},
   };
   for (const Case& c : cases) EXPECT_EQ(MdxPdxName(home.Write("s.mdx", c.bytes)), c.name) << c.bytes;
+}
+
+// A PDX named with an X68000 sub-folder is found below the song's folder and
+// below the PDX folder; names that climb out or are absolute never leave them.
+TEST(MdxCommon, PdxLookupStaysInsideTheSongAndPdxFolders) {
+  testing::TempDataFolder home;
+  namespace fs = std::filesystem;
+  ResetSettingsToDefaults();
+  fs::create_directories(home.File("songs/PDX"));
+  fs::create_directories(home.File("banks/SUB"));
+  fs::create_directories(home.File("elsewhere"));
+  home.Write("songs/PDX/DRUMS.PDX", "bank");
+  home.Write("banks/SUB/BASS.PDX", "bank");
+  home.Write("elsewhere/x.pdx", "bank");
+  const auto song = [&](const std::string& name) {
+    return home.Write("songs/s.mdx", "T\r\n\x1a" + name + std::string("\0body", 5));
+  };
+  TPlayStatus status;
+  TDriverContext context(status);
+  KaguraINI.PDXFilePath = home.File("banks");
+  struct Case {
+    std::string name, found;
+  } cases[] = {
+      {"PDX\\DRUMS.PDX", home.File("songs/PDX/DRUMS.PDX")},
+      {"\\PDX\\drums.pdx", home.File("songs/PDX/DRUMS.PDX")},
+      {"SUB\\BASS.PDX", home.File("banks/SUB/BASS.PDX")},
+      {"../elsewhere/x", ""},
+      {"../../../../../../../../.." + home.File("elsewhere/x"), ""},
+      {home.File("elsewhere/x.pdx"), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindMdxPdxFile(context, song(c.name)), c.found) << c.name;
+  ResetSettingsToDefaults();
 }
 
 }  // namespace
