@@ -13,6 +13,7 @@
 #include "util/PcmVolume.h"
 #include "records/Visual.h"
 #include "records/VisualSink.h"
+#include "util/UiHost.h"
 
 namespace hibiki {
 namespace {
@@ -153,7 +154,12 @@ bool TSPC::LoadSong() {
   const std::string path = info != nullptr ? info->RealPath() : std::string();
   int64_t size = 0;
   const std::vector<uint8_t> data = ReadDumpBytes(path, size);
-  if (!LoadFromSettings(data)) return false;
+  if (!LoadFromSettings(data)) {
+    TSPCInfo header;
+    const std::string reason = SpcLoadErrorText(ReadSpcHeader(data, header), static_cast<size_t>(size));
+    if (IUiHost* host = Context().UiHost(); host != nullptr && !reason.empty()) host->ShowInformation(reason);
+    return false;
+  }
   totalLength_ = info_.TotalLength;
   fileSize_ = size;
   return true;

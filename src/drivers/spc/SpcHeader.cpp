@@ -1,6 +1,8 @@
 #include "drivers/spc/SpcHeader.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <string_view>
 
 namespace hibiki {
@@ -25,15 +27,16 @@ std::string Text(std::span<const uint8_t> image, size_t offset, size_t maxChars)
   return s;
 }
 
-// A decimal number written in `width` characters; 0 when they are not a number.
+// A decimal number written in at most `width` characters: leading blanks, then
+// the digits up to the first other byte (dumpers pad the field with zero bytes);
+// 0 when no digit follows the blanks.
 uint32_t DecimalText(std::span<const uint8_t> image, size_t offset, size_t width) {
   size_t i = 0;
-  while (i < width && image[offset + i] == ' ') ++i;  // leading blanks are allowed
-  if (i == width) return 0;
+  while (i < width && image[offset + i] == ' ') ++i;
   uint64_t value = 0;
   for (; i < width; ++i) {
     const uint8_t c = image[offset + i];
-    if (c < '0' || c > '9') return 0;
+    if (c < '0' || c > '9') break;
     value = value * 10 + (c - '0');
   }
   return static_cast<uint32_t>(value);
@@ -50,7 +53,7 @@ uint8_t DigitValue(uint8_t c) { return (c >= '0' && c <= '9') ? static_cast<uint
 void ReadTitles(std::span<const uint8_t> image, TID666& tag) {
   tag.SongTitle = Text(image, 0x2E, 32);
   tag.GameTitle = Text(image, 0x4E, 32);
-  tag.DumperName = Text(image, 0x6E, 32);  // the 16-byte field is read as up to 32 characters
+  tag.DumperName = Text(image, 0x6E, 16);
   tag.Comments = Text(image, 0x7E, 32);
 }
 
@@ -81,10 +84,15 @@ int ReadSpcHeader(std::span<const uint8_t> image, TSPCInfo& info) {
   info.TextTag = false;
   info.MinorVersion = 0;
   info.HeaderId.clear();
+  // A file that does not even begin like an SPC dump is not one, whatever its size.
+  if (image.size() < kIdLength) return kSpcHeaderUnknownId;
+  std::string headerId(reinterpret_cast<const char*>(image.data()), kIdLength);
+  if (headerId[32] == '\0') headerId[32] = ' ';
+  if (headerId != kId010Plain && headerId != kId010 && headerId != kId020 && headerId != kId030)
+    return kSpcHeaderUnknownId;
   if (image.size() < kSpcFileSize) return kSpcHeaderTooShort;
 
-  info.HeaderId.assign(reinterpret_cast<const char*>(image.data()), kIdLength);
-  if (info.HeaderId[32] == '\0') info.HeaderId[32] = ' ';
+  info.HeaderId = std::move(headerId);
   const std::string_view id = info.HeaderId;
   const bool eofMarks = image[0x21] == kEof && image[0x22] == kEof;
 
@@ -121,12 +129,27 @@ int ReadSpcHeader(std::span<const uint8_t> image, TSPCInfo& info) {
   return kSpcHeaderUnknownId;
 }
 
+std::string SpcLoadErrorText(int result, size_t fileSize) {
+  switch (result) {
+    case kSpcHeaderOk:
+      return {};
+    case kSpcHeaderUnknownId:
+      return "SPCError: not an SPC dump (the file does not begin with an SPC header)";
+    case kSpcHeaderTooShort:
+      return "SPCError: the dump is cut short (" + std::to_string(fileSize) + " bytes; a dump holds " +
+             std::to_string(kSpcFileSize) + ")";
+    default:
+      return "SPCError: the SPC header is damaged (its marks or version are not an SPC dump's)";
+  }
+}
+
 std::string SpcTitleText(int result, const TSPCInfo& info, const std::string& fileName) {
   switch (result) {
     case kSpcHeaderOk:
       break;
     case kSpcHeaderUnknownId:
-      return "SPCError:InvalidMinorVersion";
+      // Not an SPC dump at all: titled by its name like any other file.
+      return "[" + fileName + "]";
     case kSpcHeaderTooShort:
       return "SPCError:InvalidFileSize (66048byte under)";
     default:

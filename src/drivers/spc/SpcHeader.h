@@ -43,8 +43,15 @@ enum : int {
 
 inline constexpr size_t kSpcFileSize = 66048;
 
-// Reads the header and tag of an SPC image; clears the tag fields first.
+// Reads the header and tag of an SPC image; clears the tag fields first. A file
+// that does not begin with one of the four SPC headers gives kSpcHeaderUnknownId
+// whatever its size; a known header in a file shorter than a dump gives
+// kSpcHeaderTooShort.
 int ReadSpcHeader(std::span<const uint8_t> image, TSPCInfo& info);
+
+// Why an SPC file could not be loaded, for a ReadSpcHeader result other than
+// 0 (fileSize: the file's size in bytes); "" for 0.
+std::string SpcLoadErrorText(int result, size_t fileSize);
 
 // The file-list title of an SPC file from a ReadSpcHeader result (result 0:
 // the tag's fields, or "[fileName]"; other results: the error text).

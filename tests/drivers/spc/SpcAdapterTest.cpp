@@ -192,15 +192,33 @@ TEST_F(SpcAdapterTest, AtTheChipsRateEveryConversionModeGivesTheSameFrames) {
   EXPECT_EQ(renders[0], renders[2]);
 }
 
+// A file that is no SPC dump is titled by its name; a load that fails says why.
 TEST_F(SpcAdapterTest, InvalidFilesAndTitles) {
-  std::vector<uint8_t> tooShort(kSpcFileSize - 1, 0);
-  const std::string shortPath = Write("short.spc", tooShort);
-  EXPECT_FALSE(Play(shortPath));
-  EXPECT_EQ(spc_.FileTitle(shortPath), "SPCError:InvalidFileSize (66048byte under)");
-  EXPECT_EQ(spc_.FileTitle((dir_ / "missing.spc").string()), "SPCError:InvalidHeader");
-  std::vector<uint8_t> garbage(kSpcFileSize, 0x41);
-  EXPECT_EQ(spc_.FileTitle(Write("garbage.spc", garbage)), "SPCError:InvalidMinorVersion");
   SpcTestImage img = ToneImage();
+  std::vector<uint8_t> cut(img.data().begin(), img.data().begin() + kSpcFileSize - 1);
+  std::vector<uint8_t> damaged = img.data();
+  damaged[0x22] = 0;  // the second end-of-text mark
+  struct Case {
+    const char* file;
+    std::vector<uint8_t> bytes;
+    const char* title;
+    const char* reason;
+  } cases[] = {
+      {"short.spc", cut, "SPCError:InvalidFileSize (66048byte under)", "66047 bytes"},
+      {"garbage.spc", std::vector<uint8_t>(kSpcFileSize, 0x41), "[garbage.spc]", "not an SPC dump"},
+      {"zeros.spc", std::vector<uint8_t>(100, 0), "[zeros.spc]", "not an SPC dump"},
+      {"damaged.spc", damaged, "SPCError:InvalidHeader", "damaged"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Write(c.file, c.bytes);
+    host_.ClearMessages();
+    EXPECT_FALSE(Play(path)) << c.file;
+    EXPECT_EQ(spc_.FileTitle(path), c.title) << c.file;
+    const auto messages = host_.Messages();
+    ASSERT_EQ(messages.size(), 1u) << c.file;
+    EXPECT_NE(messages[0].find(c.reason), std::string::npos) << c.file << ": " << messages[0];
+  }
+  EXPECT_EQ(spc_.FileTitle((dir_ / "missing.spc").string()), "SPCError:InvalidHeader");
   EXPECT_EQ(spc_.FileTitle(Write("plain.spc", img.data())), "[plain.spc]");
   SetNumericTag(img, 10, 0);
   EXPECT_EQ(spc_.FileTitle(Write("tagged.spc", img.data())), "Tone|||");

@@ -73,7 +73,7 @@ TEST(SpcHeader, TextAndNumericTagLayouts) {
   auto text = Image("SNES-SPC700 Sound File Data v0.30", 26, 26, 26, 30);
   Put(text, 0x2E, "Song");
   Put(text, 0x4E, "Game");
-  Put(text, 0x6E, "DumperNameIs16ch");  // no zero: runs on into the comments
+  Put(text, 0x6E, "DumperNameIs16ch");  // no zero: the field ends at 16 bytes
   Put(text, 0x7E, "Comment");
   Put(text, 0xA9, "120");
   Put(text, 0xAC, "10000");
@@ -84,19 +84,31 @@ TEST(SpcHeader, TextAndNumericTagLayouts) {
   ASSERT_EQ(ReadSpcHeader(text, info), 0);
   EXPECT_TRUE(info.TextTag);
   EXPECT_EQ(info.Tag.SongTitle, "Song");
-  EXPECT_EQ(info.Tag.DumperName, "DumperNameIs16chComment");
+  EXPECT_EQ(info.Tag.DumperName, "DumperNameIs16ch");
   EXPECT_EQ(info.Tag.SongSeconds, 120u);
   EXPECT_EQ(info.Tag.FadeMs, 10000u);
   EXPECT_EQ(info.Tag.ArtistName, "Artist");
   EXPECT_EQ(info.Tag.ChannelDisables, 5);
   EXPECT_EQ(info.Tag.Emulator, 2);
 
-  // "12" followed by a zero byte is not a number.
-  text[0xA9] = '1';
-  text[0xAA] = '2';
-  text[0xAB] = 0;
-  ASSERT_EQ(ReadSpcHeader(text, info), 0);
-  EXPECT_EQ(info.Tag.SongSeconds, 0u);
+  // Dumpers pad the length fields with zero bytes: the digits up to the first
+  // other byte are the number; a field without a leading digit is absent.
+  struct LengthCase {
+    const char* seconds;  // 3 bytes at 0xA9
+    const char* fade;     // 5 bytes at 0xAC
+    uint32_t songSeconds, fadeMs;
+  } lengths[] = {
+      {"12\0", "7830\0", 12, 7830},  {"5\0\0", "0\0\0\0\0", 5, 0},
+      {" 90", "  500", 90, 500},     {"\0\0\0", "\0\0\0\0\0", 0, 0},
+      {"1x2", "12a45", 1, 12},       {"x12", "-1000", 0, 0},
+  };
+  for (const auto& c : lengths) {
+    std::memcpy(text.data() + 0xA9, c.seconds, 3);
+    std::memcpy(text.data() + 0xAC, c.fade, 5);
+    ASSERT_EQ(ReadSpcHeader(text, info), 0);
+    EXPECT_EQ(info.Tag.SongSeconds, c.songSeconds) << c.seconds;
+    EXPECT_EQ(info.Tag.FadeMs, c.fadeMs) << c.fade;
+  }
 
   auto numeric = Image("SNES-SPC700 Sound File Data v0.30", 26, 26, 26, 30);
   numeric[0xA9] = 120;
@@ -117,7 +129,7 @@ TEST(SpcHeader, TextAndNumericTagLayouts) {
 TEST(SpcHeader, TitleTexts) {
   TSPCInfo info;
   EXPECT_EQ(SpcTitleText(1, info, "a.spc"), "SPCError:InvalidHeader");
-  EXPECT_EQ(SpcTitleText(3, info, "a.spc"), "SPCError:InvalidMinorVersion");
+  EXPECT_EQ(SpcTitleText(3, info, "a.spc"), "[a.spc]");  // not an SPC file at all
   EXPECT_EQ(SpcTitleText(4, info, "a.spc"), "SPCError:InvalidFileSize (66048byte under)");
   EXPECT_EQ(SpcTitleText(0, info, "a.spc"), "[a.spc]");  // no tag
   info.HasTag = true;
@@ -149,7 +161,7 @@ TEST(SpcHeader, TagFragments) {
   EXPECT_EQ(info.Tag.GameTitle, "Axelay!");
   EXPECT_EQ(info.Tag.DumperName, "Datschge");
   EXPECT_EQ(info.Tag.Comments, "banAna");
-  EXPECT_EQ(info.Tag.SongSeconds, 0u);  // "99" + zero byte
+  EXPECT_EQ(info.Tag.SongSeconds, 99u);  // "99" + zero byte
   EXPECT_EQ(info.Tag.FadeMs, 12345u);
   EXPECT_EQ(info.Tag.ArtistName, "Taro Kudou, M. C. Ada");
 
@@ -165,6 +177,34 @@ TEST(SpcHeader, TagFragments) {
   ASSERT_EQ(ReadSpcHeader(noTag, info), 0);
   EXPECT_FALSE(info.HasTag);
   EXPECT_EQ(SpcTitleText(0, info, "containsNoTagSetToTrue.spc"), "[containsNoTagSetToTrue.spc]");
+}
+
+// Lengths and names of real dumps, whose text tags pad their fields with zero
+// bytes and fill the 16-byte dumper field to its end.
+TEST(SpcHeader, RealDumps) {
+  const fs::path dir = fs::path(HIBIKI_TESTSONGS_DIR) / "spc";
+  if (!fs::is_directory(dir)) GTEST_SKIP() << "no test songs";
+  struct Case {
+    const char* file;
+    uint32_t songSeconds, fadeMs;
+    const char* dumper;
+  } cases[] = {
+      {"bar.spc", 63, 7830, "Asuka Rangray"},
+      {"xid6.spc", 126, 7000, "004040"},
+      {"demo.spc", 8, 10000, ""},
+      {"tag-fragments/latin1.spc", 3, 0, "\xC5\xC4\xD6 \xE5\xE4\xF6 \xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1"},
+  };
+  for (const Case& c : cases) {
+    std::ifstream f(dir / c.file, std::ios::binary);
+    std::vector<uint8_t> image{std::istreambuf_iterator<char>(f), {}};
+    image.resize(std::max(image.size(), kSpcFileSize), 0);
+    TSPCInfo info;
+    ASSERT_EQ(ReadSpcHeader(image, info), 0) << c.file;
+    ASSERT_TRUE(info.HasTag && info.TextTag) << c.file;
+    EXPECT_EQ(info.Tag.SongSeconds, c.songSeconds) << c.file;
+    EXPECT_EQ(info.Tag.FadeMs, c.fadeMs) << c.file;
+    EXPECT_EQ(info.Tag.DumperName, c.dumper) << c.file;
+  }
 }
 
 }  // namespace
