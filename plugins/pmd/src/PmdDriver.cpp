@@ -226,7 +226,7 @@ void Driver::Start() {
   fm3Keys_ = 0;
   fm3Extended_ = false;
   rhythmVolume_ = 0x30;
-  fadeLevel_ = 1 << 16;
+  fadeLevel_ = kFadeUnity;
   fadeStep_ = 0;
   songFade_ = 0;
   songFadeLevel_ = 0;
@@ -276,7 +276,9 @@ bool Driver::Masked(int part) const {
 void Driver::Fadeout(int32_t durationMs) {
   if (fadeStep_ != 0) return;
   const int64_t frames = std::max<int64_t>(1, static_cast<int64_t>(durationMs) * kRate / 1000);
-  fadeStep_ = std::max<int64_t>(1, (int64_t{1} << 16) / frames);
+  // The level keeps 32 fraction bits: a step of 1/65536 per frame would end a
+  // 5 s fade after 1.2 s.
+  fadeStep_ = std::max<int64_t>(1, kFadeUnity / frames);
 }
 
 int32_t Driver::LoopCount() const {
@@ -1150,7 +1152,7 @@ void Driver::Advance(bool sound, int64_t samples) {
 
 void Driver::FadeChunk(int16_t* out, size_t chunk, int64_t songGain) {
   for (size_t i = 0; i < chunk; ++i) {
-    const int64_t gain = fadeLevel_ * songGain >> 16;
+    const int64_t gain = (fadeLevel_ >> 16) * songGain >> 16;
     for (int s = 0; s < 2; ++s) {
       const int64_t v = (static_cast<int64_t>(out[i * 2 + s]) + mix_[i * 2 + s]) * gain >> 16;
       out[i * 2 + s] = static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
@@ -1175,7 +1177,7 @@ void Driver::Render(int16_t* stereo, size_t frames) {
     p86_->Mix(mix_.data(), chunk);
     pps_->Mix(mix_.data(), chunk);
     const int64_t songGain = songFade_ > 0 ? std::max(0, 255 - songFadeLevel_) * 257 : 65536;
-    if (fadeStep_ == 0 && (fadeLevel_ * songGain >> 16) == 65536) {  // no fade: the add-ons go in as they are
+    if (fadeStep_ == 0 && ((fadeLevel_ >> 16) * songGain >> 16) == 65536) {  // no fade: the add-ons go in as they are
       for (size_t i = 0; i < chunk * 2; ++i)
         out[i] = static_cast<int16_t>(std::clamp<int32_t>(out[i] + mix_[i], -32768, 32767));
     } else {

@@ -324,6 +324,27 @@ TEST(PmdDriver, SeekTempoAndFade) {
   EXPECT_EQ(Play(driver, 0.1).Rms(), 0);
 }
 
+// The fade lasts as long as asked and falls evenly: half-way through it the
+// level is near one half.
+TEST(PmdDriver, FadeLastsItsWholeLength) {
+  const std::vector<uint8_t> data = Concat({Head(), {0xFF, 0x01, 0xFD, 0x7F, 0xF6, 0x39, 48, 0x3B, 48, 0x80}});
+  for (const int32_t ms : {500, 5000}) {
+    Driver driver;
+    ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
+    driver.Start();
+    Play(driver, 0.2);
+    const double before = Play(driver, 0.1).Rms();
+    ASSERT_GT(before, 0);
+    driver.Fadeout(ms);
+    Play(driver, ms / 2000.0 - 0.05);
+    EXPECT_NEAR(Play(driver, 0.1).Rms() / before, 0.5, 0.1) << ms;
+    Play(driver, ms / 2000.0 - 0.1);
+    EXPECT_TRUE(driver.Playing()) << ms << " ms fade ended early";
+    Play(driver, 0.1);
+    EXPECT_FALSE(driver.Playing()) << ms;
+  }
+}
+
 TEST(PmdDriver, StringsOfTheSongByIndex) {
   const auto song = SongBuilder()
                         .Part(0, {0x80})

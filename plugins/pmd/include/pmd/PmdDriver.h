@@ -165,8 +165,9 @@ class Driver {
   uint8_t fm3Keys_ = 0;  // slots keyed by the FM3 parts
   bool fm3Extended_ = false;
   int32_t rhythmVolume_ = 48;
-  // Fade: output level 0..1<<16 and its step per frame.
-  int64_t fadeLevel_ = 1 << 16;
+  // Fade: output level 0..kFadeUnity (1.0 with 32 fraction bits) and its step per frame.
+  static constexpr int64_t kFadeUnity = int64_t{1} << 32;
+  int64_t fadeLevel_ = kFadeUnity;
   int64_t fadeStep_ = 0;
   int32_t songFade_ = 0;  // fade speed set by the song; level 0..255
   int32_t songFadeLevel_ = 0;
