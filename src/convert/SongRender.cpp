@@ -113,7 +113,9 @@ TRenderResult RenderSongToWav(const TStartSong& startSong, TPlayerWindowFlags& w
       if (status.Stopped || (maxBytes > 0 && songBytes >= maxBytes)) break;
     }
     if (sdGetPlayTime() >= kPlayTimeLimit) break;
-    if (maxBytes > 0 && renderedBytes >= maxBytes) break;  // silent all along
+    // Silent all along: the limit also bounds the search for the first sound
+    // (once writing, only the song's own audio counts towards it).
+    if (!writing && maxBytes > 0 && renderedBytes >= maxBytes) break;
   }
   if (!writing) {
     // Nothing but blank times would be written.

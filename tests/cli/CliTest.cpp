@@ -179,6 +179,19 @@ TEST_F(CliTest, BlankTimesSurroundTheSongAndMaxSecondsCutsIt) {
   EXPECT_NEAR(static_cast<double>(last), 4410.0 + 44100.0, 200.0);
 }
 
+// The limit counts the song's audio only: silence skipped before its first
+// sound does not shorten it.
+TEST_F(CliTest, MaxSecondsIsNotShortenedByTheSkippedLeadingSilence) {
+  const std::string song = Song("late.mdx", "loop=0 end=0 fade=6250 signal=4 value=700 channels=1");
+  const std::string out = (dir_ / "late.wav").string();
+  const RunResult r = Run("render '" + song + "' -o '" + out + "' --max-seconds 2");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const Wav wav = ReadWav(out);
+  ASSERT_TRUE(wav.valid);
+  EXPECT_EQ(wav.left.size(), 2u * 44100u);
+  EXPECT_LT(AudibleSpan(wav.left).first, 44100u / 50) << "the leading silence is skipped";
+}
+
 // A song that stays silent leaves no file and its own exit status; the songs
 // after it are still rendered.
 TEST_F(CliTest, ASilentSongIsNamedAndSkippedInABatch) {

@@ -56,6 +56,9 @@ double SourceSample(int64_t f) {
       return gSong.value;
     case 3:
       return f == 2 ? gSong.value : 0;
+    case 4:  // value ms of silence, then the square waves
+      if (f < static_cast<int64_t>(gSong.value) * gSong.rate / 1000) return 0;
+      [[fallthrough]];
     default: {
       double sum = 0;
       for (int c = 0; c < 8; ++c) {
