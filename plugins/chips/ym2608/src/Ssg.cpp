@@ -17,14 +17,19 @@ Ssg::Ssg() {
 void Ssg::Reset() {
   regs_.fill(0);
   for (Tone& t : tone_) t = Tone{};
-  noisePeriod_ = 16;
+  noisePeriod_ = 16u >> periodShift_;
   noiseCounter_ = 0;
   noiseLfsr_ = 1;
-  envelopePeriod_ = 8;
+  envelopePeriod_ = 8u >> periodShift_;
   envelopeCounter_ = 0;
   regs_[7] = 0x3F;  // everything muted until a driver sets the mixer
   regs_[13] = 0;
   RestartEnvelope();
+}
+
+void Ssg::SetClockDivider(int divider) {
+  periodShift_ = divider == 4 ? 1 : 0;
+  for (uint8_t reg : {uint8_t{0}, uint8_t{2}, uint8_t{4}, uint8_t{6}, uint8_t{11}}) Write(reg, regs_[reg]);
 }
 
 uint8_t Ssg::Read(uint8_t reg) const { return regs_[reg & 15]; }
@@ -36,15 +41,15 @@ void Ssg::Write(uint8_t reg, uint8_t value) {
     case 0: case 1: case 2: case 3: case 4: case 5: {
       const size_t ch = reg >> 1;
       const uint32_t period = regs_[2 * ch] | ((regs_[2 * ch + 1] & 15u) << 8);
-      tone_[ch].halfPeriod = 8 * (period ? period : 1);
+      tone_[ch].halfPeriod = (8 >> periodShift_) * (period ? period : 1);
       break;
     }
     case 6:
-      noisePeriod_ = 16 * ((value & 31) ? (value & 31u) : 1u);
+      noisePeriod_ = (16u >> periodShift_) * ((value & 31) ? (value & 31u) : 1u);
       break;
     case 11: case 12: {
       const uint32_t period = regs_[11] | (static_cast<uint32_t>(regs_[12]) << 8);
-      envelopePeriod_ = 8 * (period ? period : 1);
+      envelopePeriod_ = (8u >> periodShift_) * (period ? period : 1);
       break;
     }
     case 13:

@@ -18,6 +18,9 @@ class Ssg {
 
   Ssg();
   void Reset();
+  // The SSG clock as the master clock divided by 8 (default) or 4; the
+  // periods already written are taken at the new clock.
+  void SetClockDivider(int divider);
   void Write(uint8_t reg, uint8_t value);  // registers 0x00..0x0F
   uint8_t Read(uint8_t reg) const;
   // Writes `frames` mono samples (sum of the three channels) to `out`.
@@ -45,6 +48,7 @@ class Ssg {
   int envelopeInvert_ = 0;      // 0 or 31: rising shapes play the steps upside down
   bool envelopeHold_ = false, envelopeAlternate_ = false, envelopeHolding_ = false;
   int envelopeVolume_ = 0;      // 0..31
+  uint32_t periodShift_ = 0;    // 1 with the clock at master / 4: every period counts half
 };
 
 }  // namespace hibiki::chips::opna

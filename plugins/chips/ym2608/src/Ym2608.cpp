@@ -275,6 +275,8 @@ std::span<const uint8_t> Ym2608::AdpcmMemory() const {
   return adpcm.Memory();
 }
 
+void Ym2608::SetSsgClockDivider(int divider) { ssg_->SetClockDivider(divider); }
+
 void Ym2608::SetAdpcmInterpolation(pcm::Interpolation mode) { adpcm_->SetInterpolation(mode); }
 
 void Ym2608::SetPartLevels(const PartLevels& levels) {

@@ -87,6 +87,10 @@ class Ym2608 {
   std::span<const uint8_t> AdpcmMemory() const;
 
   void SetAdpcmInterpolation(pcm::Interpolation mode);
+  // The SSG clock: master / 8 (default, the same tones as an OPN board) or
+  // master / 4 (an SSG period sounds an octave higher), for drivers written
+  // for that wiring.
+  void SetSsgClockDivider(int divider);
   void SetPartLevels(const PartLevels& levels);
 
  private:
