@@ -376,9 +376,16 @@ void Driver::TlLfoStep(PartState& p) {
 
 void Driver::PortamentoStep(PartState& p) {
   if (p.kind == Kind::Adpcm) return;
-  if (--p.portaDelayCount != 0) return;
+  // A delay or speed of 0 acts as 1 (an 8-bit counter would wait 256 ticks).
+  if (p.portaDelayCount > 1) {
+    --p.portaDelayCount;
+    return;
+  }
   p.portaDelayCount = 1;
-  if (--p.portaSpeedCount != 0) return;
+  if (p.portaSpeedCount > 1) {
+    --p.portaSpeedCount;
+    return;
+  }
   p.portaSpeedCount = p.portaSpeed;
   const int32_t r = p.portaRate;
   if (r == 0) return;

@@ -392,9 +392,15 @@ void Driver::PdzfEnvelope(PartState& p) {
 void Driver::PdzfPortamento(PartState& p) {
   Pdzf& z = p.pdzf;
   if (z.mode != 2) return;
-  if (--z.portaDelayCount != 0) return;
+  if (z.portaDelayCount > 1) {
+    --z.portaDelayCount;
+    return;
+  }
   z.portaDelayCount = 1;
-  if (--z.portaSpeedCount != 0) return;
+  if (z.portaSpeedCount > 1) {
+    --z.portaSpeedCount;
+    return;
+  }
   z.portaSpeedCount = z.portaSpeed;
   if (z.portaRate == 0) return;
   z.portaOffset += z.portaRate;
