@@ -153,6 +153,7 @@ void MdxPlayer::Reset() {
   fadeActive_ = false;
   fadeLevel_ = 0;
   gain_ = 1.0;
+  gainSet_ = false;  // the first frames start at the volume they are asked for
   tailFrames_ = 0;
   samplesToTick_ = 0;
   if (!loaded_) {
@@ -172,14 +173,21 @@ void MdxPlayer::Seek(uint64_t clock) {
   if (!loaded_) return;
   const bool fading = fadeActive_;
   const int level = fadeLevel_;
-  const uint64_t frames = framesPlayed_;
+  const double gain = gain_;
   Reset();
   bus_->seeking = true;
-  while (!seq_.Finished() && seq_.Clock() < clock) seq_.Tick();
+  // The play time goes with the song: the time the ticks up to the clock take.
+  uint64_t reached = 0;
+  while (!seq_.Finished() && seq_.Clock() < clock) {
+    seq_.Tick();
+    reached += TickSamples(EffectiveTimerB());
+  }
   bus_->seeking = false;
   seq_.TakeFadeRequest();
   CollectMessages();
-  framesPlayed_ = frames;
+  framesPlayed_ = reached;
+  gain_ = gain;
+  gainSet_ = true;
   fadeActive_ = fading;
   fadeLevel_ = level;
   samplesToTick_ = 0;
@@ -252,6 +260,10 @@ void MdxPlayer::Render(int16_t* out, size_t frames, double volume) {
     const double target =
         ended_ ? 0.0 : volume * std::pow(10.0, -0.75 * fadeLevel_ / 20.0);
     const double pcmGain = pcmVolume_ / 1024.0;
+    if (!gainSet_) {
+      gain_ = target;
+      gainSet_ = true;
+    }
     // The gain glides a hundredth of the way to its target each frame, until
     // a step no longer changes it; from there on the rest mix at that gain.
     size_t i = 0;

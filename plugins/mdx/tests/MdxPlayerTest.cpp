@@ -17,9 +17,9 @@ using test::SongLayout;
 
 constexpr uint8_t kO4A = 0x80 + 54;
 
-std::vector<int16_t> Render(MdxPlayer& p, size_t frames) {
+std::vector<int16_t> Render(MdxPlayer& p, size_t frames, double volume = 1.0) {
   std::vector<int16_t> out(frames * 2);
-  p.Render(out.data(), frames);
+  p.Render(out.data(), frames, volume);
   return out;
 }
 
@@ -142,6 +142,44 @@ TEST(MdxPlayer, SongEndsAndSeekLandsOnTheClock) {
   Render(p, 62500 * 2);
   EXPECT_TRUE(p.Ended());
   EXPECT_EQ(p.LoopCount(), 0);
+}
+
+// After a seek the play time is the time of the song at the clock sought.
+TEST(MdxPlayer, PlayTimeFollowsASeek) {
+  SongLayout s;
+  s.voices = {test::SineVoice(0)};
+  s.data = {{0xFF, 0xF0, 0xFD, 0x00, kO4A, 47, kO4A, 47, kO4A, 47, kO4A, 47, 0xF1, 0x00}};
+  MdxPlayer p;
+  Load(p, s);
+  Render(p, 6250);
+  const double msPerClock = 1000.0 * MdxPlayer::TickSamples(0xF0) / MdxPlayer::kSampleRate;
+  for (const uint64_t clock : {uint64_t{150}, uint64_t{20}}) {
+    p.Seek(clock);
+    EXPECT_NEAR(p.PlayTimeMs(), clock * msPerClock, msPerClock) << clock;
+  }
+}
+
+// A song started at a total volume below unity starts at that volume: no
+// burst at full level while the gain glides down.
+TEST(MdxPlayer, FirstFramesAreAtTheGivenVolume) {
+  SongLayout s;
+  s.voices = {test::SineVoice(0)};
+  s.data = {{0xFD, 0x00, kO4A, 0xFF, 0xF1, 0x00}};
+  for (const double volume : {0.0, 0.25}) {
+    MdxPlayer p;
+    Load(p, s);
+    const auto quiet = Render(p, 312, volume);  // the first 5 ms
+    MdxPlayer full;
+    Load(full, s);
+    const auto loud = Render(full, 312, 1.0);
+    int peak = 0, fullPeak = 0;
+    for (size_t i = 0; i < quiet.size(); ++i) {
+      peak = std::max(peak, std::abs(int{quiet[i]}));
+      fullPeak = std::max(fullPeak, std::abs(int{loud[i]}));
+    }
+    ASSERT_GT(fullPeak, 1000);
+    EXPECT_LE(peak, volume * fullPeak + 2) << volume;
+  }
 }
 
 TEST(MdxPlayer, RefusesGarbageAndKeepsQuiet) {

@@ -116,6 +116,7 @@ class MdxPlayer {
   int fadeLevel_ = 0;
   uint32_t fadeCountdown_ = 0;
   double gain_ = 1.0;
+  bool gainSet_ = false;  // false until the first render after a reset
   std::vector<std::string> messages_;
   std::vector<int32_t> mix_;
   std::vector<int16_t> fm_;
