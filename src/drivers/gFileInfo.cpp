@@ -2,6 +2,7 @@
 
 #include "drivers/DriverContext.h"
 #include "drivers/DriverTable.h"
+#include "drivers/mdx/MdxCommon.h"
 #include "util/Cp932Text.h"
 #include "util/VirtualPath.h"
 #include "util/FileUtil.h"
@@ -85,7 +86,7 @@ void TgFileInfo::ReadTitles() {
   switch (body_.DriverMode) {
     case dmKagura:
     case dmMXDRVg:
-      body_.Title = ReadFirstLine(path);
+      body_.Title = MdxTitleLine(path);
       break;
     case dmUnknown:
       break;

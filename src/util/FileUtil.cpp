@@ -47,7 +47,7 @@ std::string ReadFirstLine(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   std::string line;
   char c;
-  while (in.get(c) && c != '\r' && c != '\n') line += c;
+  while (line.size() < kFirstLineMaxBytes && in.get(c) && c != '\r' && c != '\n') line += c;
   return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small questions asked of files on disk, in one place.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,10 @@ std::string LowerAscii(std::string text);
 // The file itself, or on a case-sensitive file system the one file of its folder
 // whose name differs only in letter case; "" when there is none.
 std::string FindFileIgnoringCase(const std::string& path);
-// The bytes of the file before its first line break; empty when it cannot be read.
+// The bytes of the file before its first line break, at most kFirstLineMaxBytes
+// of them (a file without any line break is not read to its end); empty when it
+// cannot be read.
+inline constexpr size_t kFirstLineMaxBytes = 65536;
 std::string ReadFirstLine(const std::string& fileName);
 
 }  // namespace hibiki

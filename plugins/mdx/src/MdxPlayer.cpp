@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,10 +15,30 @@ namespace {
 constexpr size_t kChunk = 512;
 constexpr uint32_t kEndTailFrames = MdxPlayer::kSampleRate / 2;
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+// Songs and banks larger than this are refused unread.
+constexpr uintmax_t kMaxFileBytes = 16u << 20;
+
+// The whole file, if it is a regular file of at most kMaxFileBytes; error says why not.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxFileBytes) {
+    *error = "too large to be read (over 16 MB): " + path;
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  out->resize(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(size));
+  out->resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+  if (in.bad()) *error = "cannot read " + path;
   return !in.bad();
 }
 
@@ -69,10 +90,11 @@ void MdxPlayer::CollectMessages() {
 
 bool MdxPlayer::LoadMdxFile(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes)) {
+  std::string error;
+  if (!ReadWholeFile(path, &bytes, &error)) {
     Stop();
     loaded_ = false;
-    AddMessage("cannot read " + path);
+    AddMessage(error);
     return false;
   }
   return LoadMdx(std::move(bytes));
@@ -80,8 +102,9 @@ bool MdxPlayer::LoadMdxFile(const std::string& path) {
 
 bool MdxPlayer::LoadPdxFile(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, &bytes)) {
-    AddMessage("cannot read " + path);
+  std::string error;
+  if (!ReadWholeFile(path, &bytes, &error)) {
+    AddMessage(error);
     return false;
   }
   return LoadPdx(std::move(bytes));

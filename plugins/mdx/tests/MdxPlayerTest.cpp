@@ -182,6 +182,21 @@ TEST(MdxPlayer, FirstFramesAreAtTheGivenVolume) {
   }
 }
 
+// Song and bank files are read only up to 16 MB, as in every other driver.
+TEST(MdxPlayer, OversizedFilesAreRefusedUnread) {
+  const fs::path big = fs::path(::testing::TempDir()) / "mdx-oversized.mdx";
+  {
+    std::ofstream out(big, std::ios::binary);
+    out.seekp((16 << 20) + 1);
+    out.put('x');
+  }
+  MdxPlayer p;
+  EXPECT_FALSE(p.LoadMdxFile(big.string()));
+  EXPECT_NE(p.Messages().find("over 16 MB"), std::string::npos) << p.Messages();
+  EXPECT_FALSE(p.LoadPdxFile(big.string()));
+  fs::remove(big);
+}
+
 TEST(MdxPlayer, RefusesGarbageAndKeepsQuiet) {
   MdxPlayer p;
   EXPECT_FALSE(p.LoadMdx({'x', 'y'}));

@@ -1,11 +1,14 @@
 #include "drivers/mdx/MdxCommon.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <utility>
 #include <vector>
 
 #include "drivers/DriverContext.h"
 #include "drivers/gFileInfo.h"
+#include "lzx/Lzx.h"
 #include "samplefile/SampleFile.h"
 #include "util/Cp932Text.h"
 #include "util/FileUtil.h"
@@ -13,12 +16,54 @@
 
 namespace hibiki {
 
-std::string MdxPdxName(const std::string& fileName) {
+namespace {
+
+// How far the header of an MDX song can reach: its body starts below 64 KB.
+constexpr size_t kMaxHeaderBytes = 65536;
+// Songs and banks larger than this are not read at all.
+constexpr uintmax_t kMaxSongFileBytes = 16u << 20;
+
+// Up to `limit` bytes from the start of a file.
+std::vector<uint8_t> ReadHead(const std::string& fileName, size_t limit) {
+  std::vector<uint8_t> bytes;
   std::ifstream in(fileName, std::ios::binary);
-  if (!in) return {};
+  if (!in) return bytes;
+  bytes.resize(limit);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+  bytes.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> MdxHeaderBytes(const std::string& fileName) {
+  std::vector<uint8_t> head = ReadHead(fileName, kMaxHeaderBytes);
+  if (!lzx::IsLzx(head, 0)) return head;
+  // A whole file packed with LZX: its header is that of the unpacked song.
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(fileName, ec);
+  if (ec || size > kMaxSongFileBytes) return {};
+  const std::vector<uint8_t> packed = ReadHead(fileName, static_cast<size_t>(size));
+  std::vector<uint8_t> unpacked;
+  if (lzx::Unpack(packed, 0, kMaxSongFileBytes, unpacked) != lzx::LzxResult::Ok) return {};
+  if (unpacked.size() > kMaxHeaderBytes) unpacked.resize(kMaxHeaderBytes);
+  return unpacked;
+}
+
+std::string MdxTitleLine(const std::string& fileName) {
+  const std::vector<uint8_t> head = MdxHeaderBytes(fileName);
+  const auto end = std::find_if(head.begin(), head.end(), [](uint8_t c) { return c == '\r' || c == '\n'; });
+  return std::string(head.begin(), end);
+}
+
+std::string MdxPdxName(const std::string& fileName) {
+  const std::vector<uint8_t> head = MdxHeaderBytes(fileName);
   // Every byte examined must be followed by another byte of the file.
-  auto next = [&in](char& c) {
-    return in.get(c) && in.peek() != std::char_traits<char>::eof();
+  size_t at = 0;
+  auto next = [&](char& c) {
+    if (at + 1 >= head.size()) return false;
+    c = static_cast<char>(head[at++]);
+    return true;
   };
   char window[3] = {0, 0, 0};
   for (;;) {

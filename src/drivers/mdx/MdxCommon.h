@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/DriverMode.h"
 #include "drivers/DriverReport.h"
@@ -14,6 +15,11 @@ namespace hibiki {
 class TgFileInfo;
 class IDriverContext;
 
+// The first bytes of an MDX song as far as its header can reach (64 KB); for a
+// file packed whole with LZX, those of the unpacked song. Empty when unreadable.
+std::vector<uint8_t> MdxHeaderBytes(const std::string& fileName);
+// The song's title line: the header bytes before the first line break.
+std::string MdxTitleLine(const std::string& fileName);
 // The PDX bank name stored in an MDX header; "" when there is none.
 std::string MdxPdxName(const std::string& fileName);
 // The PDX name with its extension replaced by ".pdx".

@@ -25,8 +25,18 @@ size_t FindTitleEnd(std::span<const uint8_t> file, size_t cr) {
 
 }  // namespace
 
-bool BuildMdxBuffer(std::span<const uint8_t> file, TMdxSong& song, std::string& error) {
+bool BuildMdxBuffer(std::span<const uint8_t> packedFile, TMdxSong& song, std::string& error) {
   song = TMdxSong{};
+  // A whole file packed with LZX is unpacked before its header is read.
+  std::vector<uint8_t> unpacked;
+  if (lzx::IsLzx(packedFile, 0)) {
+    const lzx::LzxResult r = lzx::Unpack(packedFile, 0, kMaxBodyStart + kMdxBufferSize, unpacked);
+    if (r != lzx::LzxResult::Ok) {
+      error = lzx::ResultText(r);
+      return false;
+    }
+  }
+  const std::span<const uint8_t> file = unpacked.empty() ? packedFile : std::span<const uint8_t>(unpacked);
   size_t at = 0;
   const auto readByte = [&](uint8_t& b) {
     if (at >= file.size()) {

@@ -7,12 +7,16 @@
 #include "util/FileUtil.h"
 #include "TempDataFolder.h"
 #include "drivers/mdx/MdxCommon.h"
+#include "LzxPacker.h"
 #include "drivers/DriverContext.h"
 #include "drivers/gFileInfo.h"
 #include "util/Settings.h"
 
 namespace hibiki {
 namespace {
+
+std::vector<uint8_t> ToBytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::string ToString(const std::vector<uint8_t>& v) { return {v.begin(), v.end()}; }
 
 const std::string kSongs = std::string(HIBIKI_TESTSONGS_DIR) + "/mdx/";
 
@@ -53,6 +57,22 @@ TEST(MdxCommon, PdxNameFromMdxHeader) {
       {"T\r\n\x1a" + std::string(126, 'n') + std::string("\0b", 2), std::string(126, 'n')},
   };
   for (const Case& c : cases) EXPECT_EQ(MdxPdxName(home.Write("s.mdx", c.bytes)), c.name) << c.bytes;
+}
+
+// A song packed whole with LZX gives the title and bank name of its unpacked
+// form; a file without any line break is read only as far as a header can reach.
+TEST(MdxCommon, HeaderOfPackedAndOversizedFiles) {
+  testing::TempDataFolder home;
+  const std::string song("Packed song\r\n\x1a" "drums.pdx\0body bytes", 32);
+  const std::string packed = home.Write("packed.mdx", ToString(lzx::testing::Pack(ToBytes(song))));
+  EXPECT_EQ(MdxPdxName(packed), "drums.pdx");
+  EXPECT_EQ(MdxTitleLine(packed), "Packed song");
+  EXPECT_EQ(MdxTitleLine(home.Write("plain.mdx", song)), "Packed song");
+
+  const std::string endless = home.Write("endless.mdx", std::string(4 << 20, 'x'));
+  EXPECT_LE(MdxTitleLine(endless).size(), 65536u);
+  EXPECT_LE(ReadFirstLine(endless).size(), 65536u);
+  EXPECT_EQ(MdxPdxName(endless), "");
 }
 
 // A PDX named with an X68000 sub-folder is found below the song's folder and

@@ -88,6 +88,11 @@ TEST(MdxBuffers, PackedBodiesUnpackAndDamagedOnesAreRefused) {
   ASSERT_TRUE(BuildMdxBuffer(File("t", "kit", body), plain, error));
   ASSERT_TRUE(BuildMdxBuffer(File("t", "kit", lzx::testing::Pack(body)), packed, error)) << error;
   EXPECT_EQ(packed.buffer, plain.buffer);
+  // A whole file packed with LZX is unpacked before its header is read.
+  TMdxSong whole;
+  ASSERT_TRUE(BuildMdxBuffer(lzx::testing::Pack(File("t", "kit", body)), whole, error)) << error;
+  EXPECT_EQ(whole.title, "t");
+  EXPECT_EQ(whole.buffer, plain.buffer);
 
   using lzx::testing::LzxWriter;
   auto noMarker = LzxWriter().Literal(1).End().Build(1);
