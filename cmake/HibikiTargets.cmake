@@ -21,7 +21,9 @@ elseif(NOT HIBIKI_SANITIZE STREQUAL "")
   message(FATAL_ERROR "HIBIKI_SANITIZE must be '', 'address' or 'thread'")
 endif()
 if(HIBIKI_FUZZ)
-  list(APPEND HIBIKI_SANITIZE_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the run like a crash, so the fuzzer reports it.
+  list(APPEND HIBIKI_SANITIZE_FLAGS -fsanitize=fuzzer-no-link,address,undefined
+       -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 endif()
 if(HIBIKI_SANITIZE_FLAGS)
   add_compile_options(${HIBIKI_SANITIZE_FLAGS})

@@ -383,7 +383,7 @@ void TMain::Shutdown() {
   if (floating_) floating_->hide();
   TermLog("GridScroll", "Free");
   TermLog("KeyDef", "Free");
-  if (!keyDef_->Save()) TermLog("KeyDef", "SaveFailed");
+  if (!keyDef_->SaveTellingFailure()) TermLog("KeyDef", "SaveFailed");
   TermLog("PopupMenus", "Free");
   TermLog("SndDrv", "StopDriver");
   sdStop();
@@ -408,7 +408,7 @@ void TMain::Shutdown() {
   }
   fileCtl_->ExportDrivePaths();
   TermLog("Main", "SaveINIFile");
-  if (!SaveSettings(SettingsFilePath())) TermLog("Main", "SaveINIFileFailed");
+  if (!SaveSettingsTellingFailure(SettingsFilePath())) TermLog("Main", "SaveINIFileFailed");
   TermLog("MainFileCtl", "FreeMemory");
   player_->Control().Detach();
   sdSetPlayerWindow(nullptr);

@@ -6,16 +6,24 @@
 
 #include "engine/driver/MdxDriverChoice.h"
 #include "engine/output/PCMOut.h"
+#include "util/Settings.h"
+#include "util/TerminalText.h"
 
 namespace hibiki::cli {
 
-void Error(const std::string& text) { std::fprintf(stderr, "hibiki-cli: %s\n", text.c_str()); }
+void Error(const std::string& text) {
+  std::fprintf(stderr, "hibiki-cli: %s\n", TerminalSafe(text, true).c_str());
+}
+
+void PrintLine(const std::string& text) { std::printf("%s\n", TerminalSafe(text).c_str()); }
+
+static_assert(kOutputRateMax == TPCMOut::kMaxRate, "the engine renders every rate the settings allow");
 
 const std::vector<CliOption>& OptionTable() {
   static const std::vector<CliOption> table = {
       {"-o", OptionKind::Text},
       {"-d", OptionKind::Text},
-      {"--rate", OptionKind::Int, 2400, TPCMOut::kMaxRate},
+      {"--rate", OptionKind::Int, kOutputRateMin, kOutputRateMax},
       {"--loops", OptionKind::Int, 1, 99},
       {"--no-fade", OptionKind::Flag},
       {"--volume", OptionKind::Int, 0, 16384},

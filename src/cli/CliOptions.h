@@ -42,7 +42,11 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::stri
 // false (with a message) for another name. Call once the settings are read.
 bool ApplyMdxDriverOption(const ParsedArgs& parsed);
 
-// Prints "hibiki-cli: " + text to standard error.
+// Prints "hibiki-cli: " + text to standard error. Text from files is shown with
+// its control characters as "?" here and in PrintLine, so that no name or title
+// can send its own escape sequences to the terminal.
 void Error(const std::string& text);
+// Prints one line of text to standard output.
+void PrintLine(const std::string& text);
 
 }  // namespace hibiki::cli

@@ -10,7 +10,8 @@ namespace hibiki::cli {
 
 class CliSession {
  public:
-  CliSession() : session_(host_, window_) {}
+  // The command-line tool never writes the settings file, so it never moves one aside.
+  CliSession() : session_(host_, window_, TSettingsAccess::ReadOnly) {}
 
   PlainUiHost& Host() { return host_; }
   TPlayerWindowFlags& Window() { return window_; }

@@ -57,20 +57,20 @@ int InfoCommand(const std::vector<std::string>& args) {
   const bool ok = session.Control().PlayFile(file, reason);
   const DriverMode mode = session.Control().FileInfo().GetDriverMode();
   std::printf("DriverMode: %d (%s)\n", mode, DriverModeName(mode));
-  if (session.Control().FileInfo().Loaded()) std::printf("Title: %s\n", session.Control().TitleUtf8().c_str());
+  if (session.Control().FileInfo().Loaded()) PrintLine("Title: " + session.Control().TitleUtf8());
   if (ok) {
     std::string report = sdGetDriverInfoText();
     std::string line;
     for (char c : report) {
       if (c == '\r') continue;
       if (c == '\n') {
-        std::printf("%s\n", TerminalLine(line).c_str());
+        PrintLine(TerminalLine(line));
         line.clear();
       } else {
         line += c;
       }
     }
-    if (!line.empty()) std::printf("%s\n", TerminalLine(line).c_str());
+    if (!line.empty()) PrintLine(TerminalLine(line));
     sdStop();
     return kExitOk;
   }

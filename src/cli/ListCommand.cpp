@@ -46,7 +46,7 @@ int ListCommand(const std::vector<std::string>& args) {
     Error("no such folder: " + args[0]);
     return kExitSongFailed;
   }
-  for (const std::string& line : browser.RowTexts()) std::printf("%s\n", line.c_str());
+  for (const std::string& line : browser.RowTexts()) PrintLine(line);
   return kExitOk;
 }
 

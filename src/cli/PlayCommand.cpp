@@ -44,8 +44,7 @@ bool PlayNextSong(CliSession& session, int64_t seconds, std::string& reason) {
   TPlayControl& control = session.Control();
   if (!control.PlayNext(reason)) return false;
   const std::string& path = control.PlayList()[static_cast<size_t>(control.CurrentIndex())];
-  std::printf("%s  [%s]  %s\n", path.c_str(), DriverModeName(sdGetDriverMode()),
-              control.TitleUtf8().c_str());
+  PrintLine(path + "  [" + DriverModeName(sdGetDriverMode()) + "]  " + control.TitleUtf8());
   const uint64_t start = session.Host().NowMs();
   const uint64_t limitMs = seconds > 0 ? static_cast<uint64_t>(seconds) * 1000 : 0;
   while (!control.SongEnded()) {

@@ -75,7 +75,7 @@ int RenderCommand(const std::vector<std::string>& args) {
     const auto start = [&](std::string& why) { return session.Control().PlayFile(file, why); };
     switch (RenderSongToWav(start, session.Window(), out, options, reason)) {
       case TRenderResult::Written:
-        std::printf("%s -> %s\n", file.c_str(), out.c_str());
+        PrintLine(file + " -> " + out);
         break;
       case TRenderResult::Silent:
         // The rest of the songs are still rendered.

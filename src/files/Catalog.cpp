@@ -170,7 +170,7 @@ bool TCatalog::ReadStoredPairs(const std::string& folder, std::vector<TCatalogPa
     return false;
   }
   const int64_t fileSize = data.Size();
-  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || offset + 8 > fileSize)
+  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || int64_t{offset} + 8 > fileSize)
     return false;
   std::vector<uint8_t> head;
   if (!data.ReadAt(offset, 4, head)) return false;

@@ -31,7 +31,7 @@ bool Exists(const std::string& path) {
 // complete; folderOut receives its folder string.
 bool ReadRawBlock(const TCatalogFile& data, int64_t fileSize, int32_t offset,
                   std::vector<uint8_t>& raw, std::string& folderOut) {
-  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || offset + 8 > fileSize)
+  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || int64_t{offset} + 8 > fileSize)
     return false;
   std::vector<uint8_t> head;
   if (!data.ReadAt(offset, 4, head)) return false;
@@ -48,7 +48,7 @@ bool ReadRawBlock(const TCatalogFile& data, int64_t fileSize, int32_t offset,
 
 // The block's terminator is in place: the int32 at offset + size reads 0.
 bool BlockComplete(const TCatalogFile& data, int64_t fileSize, int32_t offset) {
-  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || offset + 8 > fileSize)
+  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || int64_t{offset} + 8 > fileSize)
     return false;
   std::vector<uint8_t> bytes;
   if (!data.ReadAt(offset, 4, bytes)) return false;
@@ -56,7 +56,7 @@ bool BlockComplete(const TCatalogFile& data, int64_t fileSize, int32_t offset) {
   int32_t size = 0;
   r.ReadInt(size);
   if (size < 4 || offset + static_cast<int64_t>(size) + 4 > fileSize) return false;
-  if (!data.ReadAt(offset + size, 4, bytes)) return false;
+  if (!data.ReadAt(int64_t{offset} + size, 4, bytes)) return false;
   TByteReader t(bytes.data(), bytes.size());
   int32_t terminator = -1;
   return t.ReadInt(terminator) && terminator == 0;

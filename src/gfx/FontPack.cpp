@@ -6,6 +6,7 @@
 
 #include "gfx/GlyphCodec.h"
 #include "util/Cp932Text.h"
+#include "util/FileUtil.h"
 
 namespace hibiki {
 
@@ -53,10 +54,8 @@ class TCursor {
 TFontPack::TFontPack(std::string fontName) : fontName_(std::move(fontName)) {}
 
 std::optional<TFontPack> TFontPack::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(file.string(), bytes)) return std::nullopt;
   return Parse(bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 
+#include "util/FileUtil.h"
 #include "util/QDArc.h"
 
 namespace hibiki {
@@ -115,10 +116,8 @@ bool WritePng(const std::string& path, const TPicture& picture) {
 }
 
 bool ReadPng(const std::string& path, TPicture& picture) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!ReadRegularFile(path, bytes)) return false;
   std::string reason;
   return DecodePicture(bytes, picture, reason);
 }

@@ -1,18 +1,17 @@
 #include "play/PlayerSession.h"
 
-#include <filesystem>
-
 #include "engine/driver/SndDrv.h"
 #include "util/OldFolders.h"
 #include "util/Settings.h"
 
 namespace hibiki {
 
-TPlayerSession::TPlayerSession(IUiHost& host, TPlayerWindowFlags& window) : control_(window) {
+TPlayerSession::TPlayerSession(IUiHost& host, TPlayerWindowFlags& window, TSettingsAccess access)
+    : control_(window) {
   MoveOldProgramFilesAndTell();
-  const std::string settings = SettingsFilePath();
-  std::error_code ec;
-  if (!settings.empty() && std::filesystem::exists(settings, ec)) LoadSettings(settings);
+  // Read even when there is no file: the defaults that name the data folder's
+  // sample folders are only known then.
+  LoadSettings(SettingsFilePath(), access);
   sdSetUiHost(&host);
   sdSetPlayerWindow(&window);
   control_.Attach();

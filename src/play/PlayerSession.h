@@ -7,6 +7,7 @@
 #include <string>
 
 #include "play/PlayControl.h"
+#include "util/Settings.h"
 
 namespace hibiki {
 
@@ -15,8 +16,9 @@ class IPlayerWindow;
 
 class TPlayerSession {
  public:
-  // Loads the settings file when it exists and wires the driver layer.
-  TPlayerSession(IUiHost& host, TPlayerWindowFlags& window);
+  // Reads the settings (a missing file gives the defaults) and wires the driver
+  // layer. A front end that never writes the settings file reads it ReadOnly.
+  TPlayerSession(IUiHost& host, TPlayerWindowFlags& window, TSettingsAccess access);
   ~TPlayerSession();
   TPlayerSession(const TPlayerSession&) = delete;
   TPlayerSession& operator=(const TPlayerSession&) = delete;

@@ -1,8 +1,6 @@
 #include "util/IniText.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "util/FileUtil.h"
 #include "util/Settings.h"
 
 namespace hibiki {
@@ -48,9 +46,8 @@ void TIniText::Parse(const std::string& text) {
 }
 
 bool TIniText::ParseFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!ReadRegularFile(path, text)) return false;
   Parse(text);
   return true;
 }

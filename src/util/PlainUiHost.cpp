@@ -1,5 +1,7 @@
 #include "util/PlainUiHost.h"
 
+#include "util/TerminalText.h"
+
 #include <cstdio>
 
 namespace hibiki {
@@ -65,7 +67,8 @@ void PlainUiHost::RunOnUiThread(std::function<void()> fn) {
 }
 
 void PlainUiHost::ShowMessage(const std::string& text, const std::string& caption) {
-  if (!quiet_) std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+  if (!quiet_)
+    std::fprintf(stderr, "[%s] %s\n", TerminalSafe(caption).c_str(), TerminalSafe(text, true).c_str());
   std::lock_guard<std::mutex> lk(mutex_);
   messages_.push_back(text);
 }
@@ -83,7 +86,7 @@ bool PlainUiHost::InputBox(const std::string& caption, const std::string& prompt
 }
 
 void PlainUiHost::ShowInformation(const std::string& text) {
-  if (!quiet_) std::fprintf(stderr, "%s\n", text.c_str());
+  if (!quiet_) std::fprintf(stderr, "%s\n", TerminalSafe(text, true).c_str());
   std::lock_guard<std::mutex> lk(mutex_);
   messages_.push_back(text);
 }

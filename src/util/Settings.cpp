@@ -1,5 +1,7 @@
 #include "util/Settings.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,12 +9,15 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "util/FileUtil.h"
 #include "util/IniText.h"
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
@@ -77,6 +82,30 @@ bool FileExists(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+// The values a number key may take. A value read from the file outside them takes
+// the key's default, as an unreadable one does, or, for the keys that are sizes,
+// levels and lengths, the nearest value inside them.
+struct TIntRule {
+  int32_t lo = INT32_MIN;
+  int32_t hi = INT32_MAX;
+  bool nearest = false;
+  std::span<const int32_t> only{};  // when set, the only values allowed
+
+  int32_t Hold(int32_t value, int32_t def) const {
+    if (!only.empty()) return std::find(only.begin(), only.end(), value) != only.end() ? value : def;
+    if (value >= lo && value <= hi) return value;
+    return nearest ? std::clamp(value, lo, hi) : def;
+  }
+};
+constexpr TIntRule kAnyInt{};
+constexpr TIntRule Within(int32_t lo, int32_t hi) { return {lo, hi, false, {}}; }
+constexpr TIntRule Nearest(int32_t lo, int32_t hi) { return {lo, hi, true, {}}; }
+constexpr TIntRule kNotNegative = Within(0, INT32_MAX);
+constexpr std::array<int32_t, 3> kDeviceKinds = {0, 2, 3};   // null, streaming, professional
+constexpr std::array<int32_t, 2> kVisualModes = {0, 7};      // keyboard, sonar
+constexpr TIntRule kWidth = Nearest(kMinWidth, INT32_MAX);
+constexpr TIntRule kHeight = Nearest(kMinHeight, INT32_MAX);
+
 // Walks every key in the order it is written. The visitor gets the section, the key,
 // the field and the field's default.
 template <class V>
@@ -84,30 +113,30 @@ void VisitKeys(V& v, const Places& p) {
   TMainINI& m = MainINI;
   const std::string& k = p.base;
   const char* s = "SystemConfig";
-  v.Int(s, "SetupLastPage", m.SystemConfig.SetupLastPage, 0);
+  v.Int(s, "SetupLastPage", m.SystemConfig.SetupLastPage, 0, Within(0, 5));
   v.Str(s, "CatalogFilePath", m.SystemConfig.CatalogFilePath, p.cacheFolder + "Catalog");
   v.Bool(s, "SplashScreen", m.SystemConfig.SplashScreen, true);
-  v.Int(s, "MainPriorityLevel", m.SystemConfig.MainPriorityLevel, 4);
-  v.Int(s, "PlayMode", m.SystemConfig.PlayMode, 1);
-  v.Int(s, "ToolTipTransparentLevel", m.SystemConfig.ToolTipTransparentLevel, 255);
+  v.Int(s, "MainPriorityLevel", m.SystemConfig.MainPriorityLevel, 4, kAnyInt);
+  v.Int(s, "PlayMode", m.SystemConfig.PlayMode, 1, Within(0, 4));
+  v.Int(s, "ToolTipTransparentLevel", m.SystemConfig.ToolTipTransparentLevel, 255, Nearest(0, 255));
   v.Str(s, "SKIFilename", m.SystemConfig.SKIFilename, "");
-  v.Int(s, "TotalVolume", m.SystemConfig.TotalVolume, 1024);
-  v.Int(s, "LoopMax", m.SystemConfig.LoopMax, 2);
-  v.Int(s, "UseDSound", m.SystemConfig.UseDSound, 2);
-  v.Int(s, "UseSRCMode", m.SystemConfig.UseSRCMode, 2);
-  v.Int(s, "DSoundSafeTime", m.SystemConfig.DSoundSafeTime, 200);
-  v.Int(s, "DSoundRate", m.SystemConfig.DSoundRate, 48000);
-  v.Int(s, "SoundlakeTimeoutSec", m.SystemConfig.SoundlakeTimeoutSec, 5);
-  v.Int(s, "SoundlakeBufferSize", m.SystemConfig.SoundlakeBufferSize, 8192);
+  v.Int(s, "TotalVolume", m.SystemConfig.TotalVolume, 1024, Nearest(0, 8192));
+  v.Int(s, "LoopMax", m.SystemConfig.LoopMax, 2, Nearest(1, 99));
+  v.Int(s, "UseDSound", m.SystemConfig.UseDSound, 2, TIntRule{0, 0, false, kDeviceKinds});
+  v.Int(s, "UseSRCMode", m.SystemConfig.UseSRCMode, 2, Within(0, 2));
+  v.Int(s, "DSoundSafeTime", m.SystemConfig.DSoundSafeTime, 200, Nearest(100, 1000));
+  v.Int(s, "DSoundRate", m.SystemConfig.DSoundRate, 48000, Within(kOutputRateMin, kOutputRateMax));
+  v.Int(s, "SoundlakeTimeoutSec", m.SystemConfig.SoundlakeTimeoutSec, 5, Within(1, 600));
+  v.Int(s, "SoundlakeBufferSize", m.SystemConfig.SoundlakeBufferSize, 8192, Within(64, 1 << 20));
 
   s = "CompactWindow";
   v.Bool(s, "Enabled", m.CompactWindow.Enabled, false);
   v.Bool(s, "FlortEnabled", m.CompactWindow.FlortEnabled, true);
   v.Bool(s, "FlortDockMain", m.CompactWindow.FlortDockMain, true);
-  v.Int(s, "FlortPosLeft", m.CompactWindow.FlortPosLeft, p.window.left + 8);
-  v.Int(s, "FlortPosTop", m.CompactWindow.FlortPosTop, p.window.top + 64);
-  v.Int(s, "FlortPosWidth", m.CompactWindow.FlortPosWidth, 640);
-  v.Int(s, "FlortPosHeight", m.CompactWindow.FlortPosHeight, 400);
+  v.Int(s, "FlortPosLeft", m.CompactWindow.FlortPosLeft, p.window.left + 8, kAnyInt);
+  v.Int(s, "FlortPosTop", m.CompactWindow.FlortPosTop, p.window.top + 64, kAnyInt);
+  v.Int(s, "FlortPosWidth", m.CompactWindow.FlortPosWidth, 640, kWidth);
+  v.Int(s, "FlortPosHeight", m.CompactWindow.FlortPosHeight, 400, kHeight);
 
   s = "TitleText";
   v.Str(s, "FontName", m.TitleText.FontName, "ＭＳ 明朝");
@@ -126,10 +155,10 @@ void VisitKeys(V& v, const Places& p) {
   v.Str(s, "DefPath", m.ExtendConvert.DefPath, k);
 
   s = "DefaultLocation";
-  v.Int(s, "Left", m.DefaultLocation.Left, p.window.left);
-  v.Int(s, "Top", m.DefaultLocation.Top, p.window.top);
-  v.Int(s, "Width", m.DefaultLocation.Width, p.window.width);
-  v.Int(s, "Height", m.DefaultLocation.Height, p.window.height);
+  v.Int(s, "Left", m.DefaultLocation.Left, p.window.left, kAnyInt);
+  v.Int(s, "Top", m.DefaultLocation.Top, p.window.top, kAnyInt);
+  v.Int(s, "Width", m.DefaultLocation.Width, p.window.width, kWidth);
+  v.Int(s, "Height", m.DefaultLocation.Height, p.window.height, kHeight);
 
   s = "WinAMPDSPPlugin";
   v.Bool(s, "Enabled", m.WinAMPDSPPlugin.Enabled, true);
@@ -138,38 +167,38 @@ void VisitKeys(V& v, const Places& p) {
   // The search and conversion windows default beside the stored main window.
   const int32_t left = m.DefaultLocation.Left, top = m.DefaultLocation.Top;
   s = "NetFind";
-  v.Int(s, "PosLeft", m.NetFind.PosLeft, left + 8);
-  v.Int(s, "PosTop", m.NetFind.PosTop, top + 64);
-  v.Int(s, "PosWidth", m.NetFind.PosWidth, 640);
-  v.Int(s, "PosHeight", m.NetFind.PosHeight, 400);
+  v.Int(s, "PosLeft", m.NetFind.PosLeft, left + 8, kAnyInt);
+  v.Int(s, "PosTop", m.NetFind.PosTop, top + 64, kAnyInt);
+  v.Int(s, "PosWidth", m.NetFind.PosWidth, 640, kWidth);
+  v.Int(s, "PosHeight", m.NetFind.PosHeight, 400, kHeight);
   v.Str(s, "File", m.NetFind.File, "");
   v.Str(s, "Title1", m.NetFind.Title1, "");
   v.Str(s, "Title2", m.NetFind.Title2, "");
   v.Bool(s, "PlayStop", m.NetFind.PlayStop, true);
-  v.Int(s, "AutoFind", m.NetFind.AutoFind, 1);
+  v.Int(s, "AutoFind", m.NetFind.AutoFind, 1, Within(0, 5));
   v.Bool(s, "EnableHomeEndKey", m.NetFind.EnableHomeEndKey, false);
 
   s = "WavesOut";
-  v.Int(s, "PosLeft", m.WavesOut.PosLeft, left + 8);
-  v.Int(s, "PosTop", m.WavesOut.PosTop, top - 100);
-  v.Int(s, "PosWidth", m.WavesOut.PosWidth, 640);
-  v.Int(s, "PosHeight", m.WavesOut.PosHeight, 200);
+  v.Int(s, "PosLeft", m.WavesOut.PosLeft, left + 8, kAnyInt);
+  v.Int(s, "PosTop", m.WavesOut.PosTop, top - 100, kAnyInt);
+  v.Int(s, "PosWidth", m.WavesOut.PosWidth, 640, kWidth);
+  v.Int(s, "PosHeight", m.WavesOut.PosHeight, 200, kHeight);
   v.Str(s, "LastMPPFilename", m.WavesOut.LastMPPFilename, k + kPathSeparator + "notitle.mpp");
 
   s = "ListFont";
   v.Str(s, "Name", ListFontINI.Name, "ＭＳ ゴシック");
-  v.Int(s, "Size", ListFontINI.Size, 10);
+  v.Int(s, "Size", ListFontINI.Size, 10, Within(4, 72));
 
   TVisINI& d = VisINI;
   s = "VisGlobal";
-  v.Int(s, "SetupLastPage", d.VisGlobal.SetupLastPage, 0);
+  v.Int(s, "SetupLastPage", d.VisGlobal.SetupLastPage, 0, Within(0, 3));
   v.Bool(s, "EffectUse", d.VisGlobal.EffectUse, true);
   v.Bool(s, "GradEnabled", d.VisGlobal.GradEnabled, true);
   v.Bool(s, "AlreadyRefresh", d.VisGlobal.AlreadyRefresh, false);
-  v.Int(s, "VisualMode", d.VisGlobal.VisualMode, 0);
-  v.Int(s, "SpeanaMode", d.VisGlobal.SpeanaMode, 3);
-  v.Int(s, "AnalyzeFrame", d.VisGlobal.AnalyzeFrame, 30);
-  v.Int(s, "AnalyzeFFT", d.VisGlobal.AnalyzeFFT, 1);
+  v.Int(s, "VisualMode", d.VisGlobal.VisualMode, 0, TIntRule{0, 0, false, kVisualModes});
+  v.Int(s, "SpeanaMode", d.VisGlobal.SpeanaMode, 3, Within(0, 3));
+  v.Int(s, "AnalyzeFrame", d.VisGlobal.AnalyzeFrame, 30, Within(10, 100));
+  v.Int(s, "AnalyzeFFT", d.VisGlobal.AnalyzeFFT, 1, Within(1, 8));
   s = "VisKeyboard";
   v.Bool(s, "UseFadeout", d.VisKeyboard.UseFadeout, true);
   v.Bool(s, "Draw9to16trk", d.VisKeyboard.Draw9to16trk, true);
@@ -181,18 +210,18 @@ void VisitKeys(V& v, const Places& p) {
   v.Bool(s, "LineAntialias", d.VisSpeana.LineAntialias, true);
   s = "VisSonar";
   v.Bool(s, "Antialias", d.VisSonar.Antialias, true);
-  v.Int(s, "BaseColor", d.VisSonar.BaseColor, 12632319);
-  v.Int(s, "BaseColorMorph", d.VisSonar.BaseColorMorph, 64);
+  v.Int(s, "BaseColor", d.VisSonar.BaseColor, 12632319, Within(0, 0xFFFFFF));
+  v.Int(s, "BaseColorMorph", d.VisSonar.BaseColorMorph, 64, Nearest(0, 255));
 
   s = "Kagura";
   v.Str(s, "PDXFilePath", KaguraINI.PDXFilePath, p.dataFolder + "MXDRV_PDX");
-  v.Int(s, "MarcuryVolume", KaguraINI.MarcuryVolume, 1024);
-  v.Int(s, "ADPCMSRCMode", KaguraINI.ADPCMSRCMode, 2);
+  v.Int(s, "MarcuryVolume", KaguraINI.MarcuryVolume, 1024, Nearest(0, 8192));
+  v.Int(s, "ADPCMSRCMode", KaguraINI.ADPCMSRCMode, 2, Within(0, 2));
 
   s = "MXDRVg";
   v.Bool(s, "Enabled", MXDRVgINI.Enabled, false);
-  v.Int(s, "MDXBufMax", MXDRVgINI.MDXBufMax, 524288);
-  v.Int(s, "PDXBufMax", MXDRVgINI.PDXBufMax, 2097152);
+  v.Int(s, "MDXBufMax", MXDRVgINI.MDXBufMax, 524288, Within(1024, 16 << 20));
+  v.Int(s, "PDXBufMax", MXDRVgINI.PDXBufMax, 2097152, Within(1024, 16 << 20));
   v.Bool(s, "usePCM8", MXDRVgINI.usePCM8, true);
 
   TFMPMDINI& f = FMPMDINI;
@@ -208,35 +237,35 @@ void VisitKeys(V& v, const Places& p) {
   v.Bool(s, "RhythmWithSSGEffect", f.RhythmWithSSGEffect, false);
   v.Bool(s, "ADPCMPPZ8Emulate", f.ADPCMPPZ8Emulate, false);
   v.Bool(s, "PMD86PCMMode", f.PMD86PCMMode, false);
-  v.Int(s, "VolFM", f.VolFM, 0);
-  v.Int(s, "VolSSG", f.VolSSG, 0);
-  v.Int(s, "VolRhythm", f.VolRhythm, 0);
-  v.Int(s, "VolADPCM", f.VolADPCM, 0);
-  v.Int(s, "VolPPZ", f.VolPPZ, 0);
+  v.Int(s, "VolFM", f.VolFM, 0, Nearest(0, 255));
+  v.Int(s, "VolSSG", f.VolSSG, 0, Nearest(0, 255));
+  v.Int(s, "VolRhythm", f.VolRhythm, 0, Nearest(0, 255));
+  v.Int(s, "VolADPCM", f.VolADPCM, 0, Nearest(0, 255));
+  v.Int(s, "VolPPZ", f.VolPPZ, 0, Nearest(0, 255));
 
   s = "SPC";
-  v.Int(s, "IntMode", SPCINI.IntMode, 3);
+  v.Int(s, "IntMode", SPCINI.IntMode, 3, Within(0, 3));
   v.Bool(s, "DSPOpt_Analog", SPCINI.DSPOpt_Analog, false);
   v.Bool(s, "DSPOpt_NoEcho", SPCINI.DSPOpt_NoEcho, false);
   v.Bool(s, "DSPOpt_OldADPCMDecompress", SPCINI.DSPOpt_OldADPCMDecompress, false);
   v.Bool(s, "DSPOpt_SurroundSound", SPCINI.DSPOpt_SurroundSound, false);
   v.Bool(s, "DSPOpt_ReverseStereo", SPCINI.DSPOpt_ReverseStereo, false);
-  v.Int(s, "DSPPitch", SPCINI.DSPPitch, 0);
+  v.Int(s, "DSPPitch", SPCINI.DSPPitch, 0, kNotNegative);
   v.Bool(s, "EnabledID666Length", SPCINI.EnabledID666Length, true);
-  v.Int(s, "DefaultSongLenSec", SPCINI.DefaultSongLenSec, 90);
-  v.Int(s, "DefaultFadeoutLenSec", SPCINI.DefaultFadeoutLenSec, 5);
+  v.Int(s, "DefaultSongLenSec", SPCINI.DefaultSongLenSec, 90, Nearest(0, 86400));
+  v.Int(s, "DefaultFadeoutLenSec", SPCINI.DefaultFadeoutLenSec, 5, Nearest(0, 3600));
 
   s = "OutAsio";
-  v.Int(s, "DriverIndex", OutAsioINI.DriverIndex, 0);
-  v.Int(s, "LeftCh", OutAsioINI.LeftCh, 0);
-  v.Int(s, "RightCh", OutAsioINI.RightCh, 1);
-  v.Int(s, "LatencyBuffer", OutAsioINI.LatencyBuffer, 1024);
+  v.Int(s, "DriverIndex", OutAsioINI.DriverIndex, 0, kNotNegative);
+  v.Int(s, "LeftCh", OutAsioINI.LeftCh, 0, Within(-1, 1023));
+  v.Int(s, "RightCh", OutAsioINI.RightCh, 1, Within(-1, 1023));
+  v.Int(s, "LatencyBuffer", OutAsioINI.LatencyBuffer, 1024, Within(1, 65536));
 }
 
 struct Reader {
   const TIniText& ini;
-  void Int(const char* s, const std::string& key, int32_t& field, int32_t def) {
-    field = ini.ReadInt(s, key, def);
+  void Int(const char* s, const std::string& key, int32_t& field, int32_t def, const TIntRule& rule) {
+    field = rule.Hold(ini.ReadInt(s, key, def), def);
   }
   void Bool(const char* s, const std::string& key, bool& field, bool def) {
     field = ini.ReadInt(s, key, def ? 1 : 0) != 0;
@@ -248,7 +277,7 @@ struct Reader {
 
 // Sets every field to its default.
 struct DefaultSetter {
-  void Int(const char*, const std::string&, int32_t& field, int32_t def) { field = def; }
+  void Int(const char*, const std::string&, int32_t& field, int32_t def, const TIntRule&) { field = def; }
   void Bool(const char*, const std::string&, bool& field, bool def) { field = def; }
   void Str(const char*, const std::string&, std::string& field, const std::string& def) {
     field = def;
@@ -261,7 +290,7 @@ struct DefaultSetter {
 struct PlaceFreeDefaultSetter {
   const std::vector<std::string>* otherPlaceDefaults;
   size_t next = 0;
-  void Int(const char*, const std::string&, int32_t& field, int32_t def) { field = def; }
+  void Int(const char*, const std::string&, int32_t& field, int32_t def, const TIntRule&) { field = def; }
   void Bool(const char*, const std::string&, bool& field, bool def) { field = def; }
   void Str(const char*, const std::string&, std::string& field, const std::string& def) {
     if ((*otherPlaceDefaults)[next++] == def) field = def;
@@ -269,7 +298,7 @@ struct PlaceFreeDefaultSetter {
 };
 struct StringDefaultCollector {
   std::vector<std::string> defaults;
-  void Int(const char*, const std::string&, int32_t&, int32_t) {}
+  void Int(const char*, const std::string&, int32_t&, int32_t, const TIntRule&) {}
   void Bool(const char*, const std::string&, bool&, bool) {}
   void Str(const char*, const std::string&, std::string&, const std::string& def) {
     defaults.push_back(def);
@@ -306,7 +335,7 @@ struct Writer {
     if (value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos) out += value;
     out += '\n';
   }
-  void Int(const char* s, const std::string& key, int32_t& field, int32_t) {
+  void Int(const char* s, const std::string& key, int32_t& field, int32_t, const TIntRule&) {
     Line(s, key, std::to_string(field));
   }
   void Bool(const char* s, const std::string& key, bool& field, bool) {
@@ -326,26 +355,17 @@ struct HeadedWriter : Writer {
   }
 };
 
-void NotNegative(int32_t& field, int32_t def) {
-  if (field < 0) field = def;
-}
-void AtLeast(int32_t& field, int32_t min) {
-  if (field < min) field = min;
-}
 void FolderOr(std::string& folder, const std::string& def) {
   if (!FolderExists(folder)) folder = def;
 }
 
-// The clamps and the folder and file checks that follow reading.
+// The folder and file checks that follow reading (the ranges are held as each key is read).
 void ApplyReadingRules(const Places& p) {
   TMainINI& m = MainINI;
   const std::string& k = p.base;
-  NotNegative(m.SystemConfig.DSoundRate, 48000);
   if (m.SystemConfig.SoundlakeTimeoutSec == 15) m.SystemConfig.SoundlakeTimeoutSec = 5;
   if (!FileExists(m.SystemConfig.SKIFilename))
     m.SystemConfig.SKIFilename = p.installFolder + "Hibiki.ski";
-  AtLeast(m.CompactWindow.FlortPosWidth, kMinWidth);
-  AtLeast(m.CompactWindow.FlortPosHeight, kMinHeight);
 
   std::string& drv = m.CurrentPath.drv;
   const std::string drvDefault = k + kPathSeparator;
@@ -359,33 +379,14 @@ void ApplyReadingRules(const Places& p) {
   FolderOr(m.ExtendConvert.WaveNetworkPath, k);
   FolderOr(m.ExtendConvert.DefPath, k);
 
-  AtLeast(m.DefaultLocation.Width, kMinWidth);
-  AtLeast(m.DefaultLocation.Height, kMinHeight);
   FolderOr(m.SystemConfig.CatalogFilePath, p.cacheFolder + "Catalog");
 
-  AtLeast(m.NetFind.PosWidth, kMinWidth);
-  AtLeast(m.NetFind.PosHeight, kMinHeight);
-  AtLeast(m.WavesOut.PosWidth, kMinWidth);
-  AtLeast(m.WavesOut.PosHeight, kMinHeight);
 
-  NotNegative(VisINI.VisSonar.BaseColor, 12632319);
-  VisINI.VisSonar.BaseColorMorph = std::clamp(VisINI.VisSonar.BaseColorMorph, 0, 255);
 
   FolderOr(KaguraINI.PDXFilePath, p.dataFolder + "MXDRV_PDX");
   FolderOr(FMPMDINI.PCMYM2608Path, p.dataFolder + "YM2608_Rhythm");
   FolderOr(FMPMDINI.PCMFMPPMDPath[0], p.dataFolder + "FMPPMD_PCM");
 
-  NotNegative(SPCINI.IntMode, 3);
-  NotNegative(SPCINI.DSPPitch, 0);
-  NotNegative(SPCINI.DefaultSongLenSec, 90);
-  NotNegative(SPCINI.DefaultFadeoutLenSec, 5);
-}
-
-bool ReadWholeFile(const std::string& fileName, std::string& text) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -453,11 +454,30 @@ void SetMainWindowDefaults(int32_t left, int32_t top, int32_t width, int32_t hei
 
 std::string SettingsFilePath() { return ConfigFolder() + kSettingsFileName; }
 
-bool LoadSettings(const std::string& fileName) {
+namespace {
+
+// A settings file that was not accepted and could not be moved aside: it is kept
+// as it is, so no save of this run may write over it.
+std::string& FileKeptInPlace() {
+  static std::string file;
+  return file;
+}
+
+std::string WithDetail(const char* text, const std::string& detail) {
+  std::string out = text;
+  const size_t at = out.find("%s");
+  if (at != std::string::npos) out.replace(at, 2, detail);
+  return out;
+}
+
+}  // namespace
+
+bool LoadSettings(const std::string& fileName, TSettingsAccess access) {
+  if (access == TSettingsAccess::ReadWrite && FileKeptInPlace() == fileName) FileKeptInPlace().clear();
   TIniText ini;
   bool accepted = false;
   std::string text;
-  if (FileExists(fileName) && ReadWholeFile(fileName, text)) {
+  if (FileExists(fileName) && ReadRegularFile(fileName, text)) {
     TIniText found;
     found.Parse(text);
     const std::string id = found.ReadString("SystemConfig", "ID", "null");
@@ -465,12 +485,20 @@ bool LoadSettings(const std::string& fileName) {
     accepted = id == kSettingsID && version == kSettingsVersion;
     if (accepted) {
       ini = std::move(found);
+    } else if (access == TSettingsAccess::ReadOnly) {
+      SimpleMessage(kMessageCaption, kSettingsLeftAsIsMessage);
     } else {
       // Set the file aside rather than destroying what the user may still want.
-      std::error_code ec;
-      std::filesystem::rename(fileName, fileName + kSettingsOldFileSuffix, ec);
-      if (ec) std::filesystem::remove(fileName, ec);
-      if (version != kSettingsVersion) SimpleMessage("Hibiki.exe", kOldSettingsMessage);
+      std::string why;
+      const std::string kept = MoveAsideNumbered(fileName, kSettingsOldFileSuffix, why);
+      if (kept.empty()) {
+        FileKeptInPlace() = fileName;
+        SimpleMessage(kMessageCaption, WithDetail(kSettingsNotMovedMessage, why));
+      } else {
+        const std::string name = std::filesystem::path(kept).filename().string();
+        SimpleMessage(kMessageCaption,
+                      WithDetail(id == kSettingsID ? kOldSettingsMessage : kForeignSettingsMessage, name));
+      }
     }
   }
   const Places places = CurrentPlaces();
@@ -480,7 +508,20 @@ bool LoadSettings(const std::string& fileName) {
   return accepted;
 }
 
-bool SaveSettings(const std::string& fileName) {
+bool SaveSettingsTellingFailure(const std::string& fileName) {
+  std::string why;
+  if (SaveSettings(fileName, &why)) return true;
+  SimpleMessage(kMessageCaption, WithDetail(kSettingsSaveFailedMessage, fileName + " (" + why + ")"));
+  return false;
+}
+
+bool SaveSettings(const std::string& fileName, std::string* reason) {
+  std::string ignored;
+  std::string& why = reason != nullptr ? *reason : ignored;
+  if (!FileKeptInPlace().empty() && FileKeptInPlace() == fileName) {
+    why = "the unreadable settings file there is kept as it is";
+    return false;
+  }
   const Places places = CurrentPlaces();
   HeadedWriter w;
   w.Head();
@@ -493,11 +534,21 @@ bool SaveSettings(const std::string& fileName) {
       (folder.empty() ? fs::path(".") : folder).string() + "/." + target.filename().string() + ".XXXXXX";
   std::string tmp = pattern;
   int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
   ::fchmod(fd, 0644);  // mkstemp makes the file private; a settings file is not secret
   bool ok = WriteAll(fd, w.out) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), fileName.c_str()) == 0;
+  if (!ok) why = std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    why = std::strerror(errno);
+    ok = false;
+  }
+  if (ok && ::rename(tmp.c_str(), fileName.c_str()) != 0) {
+    why = std::strerror(errno);
+    ok = false;
+  }
   if (!ok) ::unlink(tmp.c_str());
   return ok;
 }

@@ -202,25 +202,55 @@ inline constexpr const char* kSettingsVersion = "1.10";
 inline constexpr const char* kSettingsCurrent =
     "Hibiki Ver2.60-2017/05/19 use X68Sound.DLL WinFMP/PMDWin.DLL";
 inline constexpr const char* kSettingsFileName = "Hibiki.ini";
-// An old or foreign settings file is moved aside to this name instead of being lost.
+
+// An old or foreign settings file is moved aside to a name of its own instead of
+// being lost: fileName + ".old", or, when that is taken, fileName + ".old.2",
+// ".old.3" and so on (MoveAsideNumbered), so an earlier one is never overwritten.
 inline constexpr const char* kSettingsOldFileSuffix = ".old";
-// Shown (through the simple dialogs) when a file of another version is set aside.
+
+// What is said (through the simple dialogs) when the file is not read. %s: the name
+// the file was kept as, or why it could not be moved.
 inline constexpr const char* kOldSettingsMessage =
-    "古いバージョン用のHibiki.iniを削除しました。\n環境設定が初期化されています。\n再設定してください。";
+    "古いバージョン用のHibiki.iniを「%s」として残しました。\n環境設定が初期化されています。\n再設定してください。";
+inline constexpr const char* kForeignSettingsMessage =
+    "Hibiki.iniの形式が違うため（ID行が正しくありません）、「%s」として残しました。\n"
+    "環境設定が初期化されています。\n再設定してください。";
+inline constexpr const char* kSettingsNotMovedMessage =
+    "読めないHibiki.iniを別名で残せませんでした（%s）。\n"
+    "ファイルはそのまま残し、今回は環境設定を保存しません。\n環境設定が初期化されています。";
+inline constexpr const char* kSettingsLeftAsIsMessage =
+    "Hibiki.iniは別のバージョンか別の形式のファイルです。ファイルはそのまま残し、既定の設定を使います。";
+// A settings file that could not be written (%s: the file and the reason).
+inline constexpr const char* kSettingsSaveFailedMessage =
+    "環境設定を保存できませんでした。\n%s\n変更した設定は次回の起動では使われません。";
+
+// How a settings file that is not accepted is treated: the window program moves it
+// aside and later writes a new one; hibiki-cli, which never writes the settings
+// file, leaves it where it is.
+enum class TSettingsAccess { ReadWrite, ReadOnly };
+
+// The output rates the engine renders at, in Hz (the settings file and the
+// command line hold DSoundRate to them).
+inline constexpr int32_t kOutputRateMin = 2400;
+inline constexpr int32_t kOutputRateMax = 256000;
 
 // The main window's centred position and design size, used by the position
 // defaults; start-up sets them before the file is read (defaults 0, 0, 640, 400).
 void SetMainWindowDefaults(int32_t left, int32_t top, int32_t width, int32_t height);
 
 // Reads fileName into the records; a missing file gives all defaults. A file with
-// another ID or version is set aside (renamed with kSettingsOldFileSuffix) and every
-// key takes its default; a version mismatch shows kOldSettingsMessage.
+// another ID or version gives every key its default and a message: with ReadWrite
+// it is moved aside (see kSettingsOldFileSuffix); when that fails it stays where it
+// is and SaveSettings refuses to write over it for the rest of the run.
 // Returns true when the file existed and was accepted.
-bool LoadSettings(const std::string& fileName);
+bool LoadSettings(const std::string& fileName, TSettingsAccess access = TSettingsAccess::ReadWrite);
 // Writes every key to fileName: a temporary file beside it is written in full and
 // renamed over it, so a failed save leaves the previous file as it was.
-// Returns false (and keeps the old file) when the file cannot be written.
-bool SaveSettings(const std::string& fileName);
+// Returns false (and keeps the old file; reason says why) when it cannot be written.
+bool SaveSettings(const std::string& fileName, std::string* reason = nullptr);
+// SaveSettings at the end of a run: a failure is told to the user
+// (kSettingsSaveFailedMessage), not only to the trace log.
+bool SaveSettingsTellingFailure(const std::string& fileName);
 
 // Every key's default, as a missing settings file gives them.
 void ResetSettingsToDefaults();

@@ -9,11 +9,12 @@ bool IsLead(uint8_t c) { return !IsSingleByteChar(c); }
 uint8_t Byte(const std::string& s, size_t i) { return static_cast<uint8_t>(s[i]); }
 
 // Index of the last byte of path that is one of delimiters, or npos. Virtual paths
-// (everything that does not start with "/") are code page 932, where "\" can be the
-// trail byte of a two-byte character, so they are walked character by character;
-// native paths split at "/" only, which no two-byte character contains.
+// are code page 932, where "\" can be the trail byte of a two-byte character, so
+// they are walked character by character; native paths (absolute ones, and relative
+// ones, which hold no "\" byte) split at "/" only, which no UTF-8 character
+// contains. A virtual path always holds a "\" byte: its drive's, or a trail byte.
 size_t LastDelimiter(const std::string& path, bool withDot) {
-  const bool native = !path.empty() && path[0] == '/';
+  const bool native = !path.empty() && (path[0] == '/' || path.find('\\') == std::string::npos);
   size_t found = std::string::npos;
   for (size_t i = 0; i < path.size(); ++i) {
     const char c = path[i];

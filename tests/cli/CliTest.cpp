@@ -113,7 +113,8 @@ class CliTest : public ::testing::Test {
   // command with another HIBIKI_PLUGIN_DIR.
   RunResult Run(const std::string& arguments, const std::string& cli = HIBIKI_CLI,
                 const std::string& pluginDir = HIBIKI_TEST_PLUGIN_DIR) {
-    const std::string command = "HIBIKI_PLUGIN_DIR='" + pluginDir + "' '" + cli + "' --home '" +
+    const std::string command = (cwd_.empty() ? std::string() : "cd '" + cwd_.string() + "' && ") +
+                                "HIBIKI_PLUGIN_DIR='" + pluginDir + "' '" + cli + "' --home '" +
                                 (dir_ / "home").string() + "' " + arguments + " 2>&1";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
@@ -127,6 +128,7 @@ class CliTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  fs::path cwd_;  // the folder the command runs in, when set
 };
 
 // One loop is 31250 source frames (0.5 s at 62500 Hz); one 250 Hz square channel.
@@ -301,6 +303,46 @@ TEST_F(CliTest, InfoNamesDriverTitleAndReport) {
   EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.dll]\n"), std::string::npos);
   EXPECT_NE(r.output.find("Filename=a.mdx ("), std::string::npos);
   EXPECT_NE(r.output.find("Title...\nテスト song\n"), std::string::npos) << r.output;
+}
+
+// Names and titles are printed with their control characters as "?": a song
+// cannot colour, retitle or clear the terminal.
+TEST_F(CliTest, ControlCharactersOfNamesAndTitlesNeverReachTheTerminal) {
+  fs::create_directories(dir_ / "songs");
+  const std::string hostile = "\x1b]0;owned\x07\x1b[2J";
+  const std::string song = Song("songs/e" + hostile + ".mdx", "loop=0 end=18750 fade=6250 signal=0 value=0 channels=1",
+                                "T\x07" + hostile + "\x9b" "31m");
+  const std::string runs[] = {
+      "info '" + song + "'",
+      "list '" + (dir_ / "songs").string() + "'",
+      "render '" + song + "' -d '" + (dir_ / "songs").string() + "'",
+      "play '" + song + "' --device null --seconds 1",
+      "info '" + (dir_ / ("missing" + hostile + ".mdx")).string() + "'",
+  };
+  for (const std::string& run : runs) {
+    const RunResult r = Run(run);
+    EXPECT_NE(r.output.find("?]0;owned"), std::string::npos) << run << "\n" << r.output;
+    for (char c : r.output) {
+      const auto b = static_cast<unsigned char>(c);
+      // Line breaks and the play status's own carriage return are the program's.
+      const bool own = c == '\n' || c == '\r';
+      EXPECT_TRUE(b >= 0x20 || own) << run << ": byte " << int{b} << " in\n" << r.output;
+      if (b < 0x20 && !own) break;
+    }
+  }
+}
+
+// A relative name is a native path, whatever its characters.
+TEST_F(CliTest, RelativeJapaneseNamesAreNativePaths) {
+  fs::create_directories(dir_ / "jp");
+  Song("jp/テスト.mdx", kLoopingSong);
+  cwd_ = dir_;
+  const RunResult inFolder = Run("info jp/テスト.mdx");
+  EXPECT_EQ(inFolder.status, 0) << inFolder.output;
+  EXPECT_NE(inFolder.output.find("DriverMode: 0 (Kagura)"), std::string::npos) << inFolder.output;
+  cwd_ = dir_ / "jp";
+  const RunResult bare = Run("info テスト.mdx");
+  EXPECT_EQ(bare.status, 0) << bare.output;
 }
 
 TEST_F(CliTest, PlaysAFolderOnTheNullDeviceSongAfterSong) {

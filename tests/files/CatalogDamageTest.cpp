@@ -57,6 +57,11 @@ TEST_F(CatalogDamageTest, DamagedFilesLoseOnlyWhatTheyDamaged) {
        [&](Bytes& i, Bytes&) { i[indexRecordB + 7] = 0x10; }, kNoBTitles, true},
       {"record b points before the header",
        [&](Bytes& i, Bytes&) { for (int k = 4; k < 8; ++k) i[indexRecordB + k] = 0xFF; }, kNoBTitles, true},
+      {"record b points near the largest offset",
+       [&](Bytes& i, Bytes&) {
+         const Bytes far = Int32(0x7FFFFFF8);
+         std::copy(far.begin(), far.end(), i.begin() + indexRecordB + 4);
+       }, kNoBTitles, true},
       {"record b points inside its block",
        [&](Bytes& i, Bytes&) { i[indexRecordB + 4] += 9; }, kNoBTitles, true},
       {"data file empty", [](Bytes&, Bytes& d) { d.clear(); }, kNoBTitles, true},

@@ -24,6 +24,16 @@ TEST(SkinFile, MissingFileKeepsColoursAndZeroesAlphas) {
   EXPECT_EQ(skin.General.ScrollBarGripAlpha, 0);
 }
 
+// A folder where the skin file should be reads as a missing file (it aborted start-up).
+TEST(SkinFile, AFolderInPlaceOfTheFileReadsAsMissing) {
+  TempFolder dir;
+  std::filesystem::create_directories(dir / "Hibiki.ski");
+  TCSkin skin;
+  skin.LoadSkin(dir / "Hibiki.ski");
+  EXPECT_EQ(skin.Grid.BG, 0x261E15u);
+  EXPECT_EQ(skin.TitleBar.BGAlpha, 0);
+}
+
 TEST(SkinFile, GridBackgroundInDecimalHexadecimalAndAnyCase) {
   const char* files[] = {"[Grid]\nBG=255\n", "[Grid]\r\nBG=$0000FF\r\n", "[grid]\nbg=$0000ff\n"};
   for (const char* text : files) {

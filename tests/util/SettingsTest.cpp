@@ -80,15 +80,73 @@ TEST_F(SettingsTest, OldVersionIsSetAsideWithTheMessage) {
   EXPECT_FALSE(std::filesystem::exists(Ini()));
   EXPECT_TRUE(std::filesystem::exists(Ini() + ".old"));
   ASSERT_EQ(ui_.Messages().size(), 1u);
-  EXPECT_EQ(ui_.Messages()[0], kOldSettingsMessage);
+  // It says where the file is now, not that it was deleted.
+  EXPECT_NE(ui_.Messages()[0].find("「Hibiki.ini.old」として残しました"), std::string::npos) << ui_.Messages()[0];
+  EXPECT_EQ(ui_.Messages()[0].find("削除"), std::string::npos);
 }
 
-TEST_F(SettingsTest, ForeignIdIsSetAsideSilently) {
-  WriteIni("TotalVolume=77\n", "1.10", "Other");
+TEST_F(SettingsTest, ForeignIdIsSetAsideWithItsOwnMessage) {
+  WriteIni("TotalVolume=77\n", "1.10", "Hibik\x01");
   EXPECT_FALSE(LoadSettings(Ini()));
   EXPECT_EQ(MainINI.SystemConfig.TotalVolume, 1024);
   EXPECT_FALSE(std::filesystem::exists(Ini()));
-  EXPECT_TRUE(ui_.Messages().empty());
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_NE(ui_.Messages()[0].find("ID行"), std::string::npos);
+  EXPECT_NE(ui_.Messages()[0].find("Hibiki.ini.old"), std::string::npos);
+}
+
+// Each set-aside keeps the earlier ones; a folder in the way is passed over, never
+// a reason to delete the file.
+TEST_F(SettingsTest, SetAsideFilesAreNumberedAndNeverReplaced) {
+  std::filesystem::create_directories(Ini() + ".old.2");
+  const std::string texts[] = {"LoopMax=3\n", "LoopMax=4\n", "LoopMax=5\n"};
+  for (const std::string& text : texts) {
+    WriteIni(text, "1.00");
+    EXPECT_FALSE(LoadSettings(Ini()));
+  }
+  EXPECT_NE(home_.Read("Hibiki.ini.old").find("LoopMax=3"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(Ini() + ".old.2"));
+  EXPECT_NE(home_.Read("Hibiki.ini.old.3").find("LoopMax=4"), std::string::npos);
+  EXPECT_NE(home_.Read("Hibiki.ini.old.4").find("LoopMax=5"), std::string::npos);
+  EXPECT_NE(ui_.Messages().back().find("Hibiki.ini.old.4"), std::string::npos);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeSetAsideStaysAndIsNotWrittenOver) {
+  WriteIni("LoopMax=3\n", "1.00");
+  const std::string before = home_.Read("Hibiki.ini");
+  // Every name it could be kept as is taken.
+  std::filesystem::create_directories(Ini() + ".old");
+  for (int n = 2; n <= 99; ++n) std::filesystem::create_directories(Ini() + ".old." + std::to_string(n));
+  EXPECT_FALSE(LoadSettings(Ini()));
+  EXPECT_EQ(home_.Read("Hibiki.ini"), before);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_NE(ui_.Messages()[0].find("そのまま残し"), std::string::npos);
+  // The run's settings are not written over the kept file, and the user hears why.
+  EXPECT_FALSE(SaveSettingsTellingFailure(Ini()));
+  EXPECT_EQ(home_.Read("Hibiki.ini"), before);
+  EXPECT_EQ(ui_.Messages().size(), 2u);
+}
+
+// hibiki-cli never writes the settings file, so it leaves a foreign one alone.
+TEST_F(SettingsTest, ReadOnlyUseLeavesAForeignFileWhereItIs) {
+  WriteIni("LoopMax=3\n", "1.00");
+  EXPECT_FALSE(LoadSettings(Ini(), TSettingsAccess::ReadOnly));
+  EXPECT_TRUE(std::filesystem::exists(Ini()));
+  EXPECT_FALSE(std::filesystem::exists(Ini() + ".old"));
+  EXPECT_EQ(MainINI.SystemConfig.LoopMax, 2);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_EQ(ui_.Messages()[0], kSettingsLeftAsIsMessage);
+}
+
+TEST_F(SettingsTest, AFailedSaveIsToldToTheUser) {
+  LoadSettings(Ini());
+  const std::string unwritable = home_.File("folder-as-file");
+  std::filesystem::create_directories(unwritable + "/inside");
+  EXPECT_FALSE(SaveSettingsTellingFailure(unwritable));
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_NE(ui_.Messages()[0].find("環境設定を保存できませんでした"), std::string::npos);
+  EXPECT_NE(ui_.Messages()[0].find(unwritable), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(unwritable + "/inside"));
 }
 
 TEST_F(SettingsTest, ReadingRules) {
@@ -129,8 +187,60 @@ TEST_F(SettingsTest, ReadingRules) {
   EXPECT_EQ(MainINI.WavesOut.PosHeight, 400);
   EXPECT_EQ(FMPMDINI.PCMFMPPMDPath[0], home_.Path() + "/FMPPMD_PCM");
   EXPECT_EQ(FMPMDINI.PCMFMPPMDPath[3], home_.File("missing3"));
-  EXPECT_EQ(FMPMDINI.VolFM, -20);
+  EXPECT_EQ(FMPMDINI.VolFM, 0);  // held to 0..255 like every number
   EXPECT_EQ(VisINI.VisSonar.BaseColorMorph, 255);
+}
+
+// Every number read is held to the values the program works with: out-of-range
+// values froze (AnalyzeFrame 0..4, DSoundRate 0), crashed (DSoundRate 1000) or
+// played at the wrong speed (DSoundRate 300000) before.
+TEST_F(SettingsTest, NumbersOutsideTheirRangeAreHeldToIt) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* stored;
+    const int32_t* field;
+    int32_t read;
+  } cases[] = {
+      {"VisGlobal", "AnalyzeFrame", "0", &VisINI.VisGlobal.AnalyzeFrame, 30},
+      {"VisGlobal", "AnalyzeFrame", "4", &VisINI.VisGlobal.AnalyzeFrame, 30},
+      {"VisGlobal", "AnalyzeFrame", "60", &VisINI.VisGlobal.AnalyzeFrame, 60},
+      {"VisGlobal", "AnalyzeFFT", "0", &VisINI.VisGlobal.AnalyzeFFT, 1},
+      {"VisGlobal", "SpeanaMode", "9", &VisINI.VisGlobal.SpeanaMode, 3},
+      {"VisGlobal", "VisualMode", "3", &VisINI.VisGlobal.VisualMode, 0},
+      {"VisGlobal", "VisualMode", "7", &VisINI.VisGlobal.VisualMode, 7},
+      {"SystemConfig", "DSoundRate", "0", &MainINI.SystemConfig.DSoundRate, 48000},
+      {"SystemConfig", "DSoundRate", "1000", &MainINI.SystemConfig.DSoundRate, 48000},
+      {"SystemConfig", "DSoundRate", "300000", &MainINI.SystemConfig.DSoundRate, 48000},
+      {"SystemConfig", "DSoundRate", "2400", &MainINI.SystemConfig.DSoundRate, kOutputRateMin},
+      {"SystemConfig", "DSoundRate", "256000", &MainINI.SystemConfig.DSoundRate, kOutputRateMax},
+      {"SystemConfig", "UseDSound", "1", &MainINI.SystemConfig.UseDSound, 2},
+      {"SystemConfig", "UseDSound", "3", &MainINI.SystemConfig.UseDSound, 3},
+      {"SystemConfig", "UseSRCMode", "-1", &MainINI.SystemConfig.UseSRCMode, 2},
+      {"SystemConfig", "PlayMode", "5", &MainINI.SystemConfig.PlayMode, 1},
+      {"SystemConfig", "TotalVolume", "9000", &MainINI.SystemConfig.TotalVolume, 8192},
+      {"SystemConfig", "TotalVolume", "-5", &MainINI.SystemConfig.TotalVolume, 0},
+      {"SystemConfig", "LoopMax", "0", &MainINI.SystemConfig.LoopMax, 1},
+      {"SystemConfig", "DSoundSafeTime", "0", &MainINI.SystemConfig.DSoundSafeTime, 100},
+      {"SystemConfig", "SoundlakeTimeoutSec", "0", &MainINI.SystemConfig.SoundlakeTimeoutSec, 5},
+      {"SystemConfig", "MainPriorityLevel", "-7", &MainINI.SystemConfig.MainPriorityLevel, -7},
+      {"Kagura", "MarcuryVolume", "99999", &KaguraINI.MarcuryVolume, 8192},
+      {"Kagura", "ADPCMSRCMode", "3", &KaguraINI.ADPCMSRCMode, 2},
+      {"MXDRVg", "MDXBufMax", "-1", &MXDRVgINI.MDXBufMax, 524288},
+      {"FMPPMD", "VolSSG", "300", &FMPMDINI.VolSSG, 255},
+      {"SPC", "IntMode", "4", &SPCINI.IntMode, 3},
+      {"SPC", "DefaultSongLenSec", "2147483647", &SPCINI.DefaultSongLenSec, 86400},
+      {"SPC", "DefaultFadeoutLenSec", "-1", &SPCINI.DefaultFadeoutLenSec, 0},
+      {"OutAsio", "LatencyBuffer", "0", &OutAsioINI.LatencyBuffer, 1024},
+      {"VisSonar", "BaseColor", "$1000000", &VisINI.VisSonar.BaseColor, 12632319},
+      {"ListFont", "Size", "0", &ListFontINI.Size, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+    WriteIni(std::string("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n");
+    ASSERT_TRUE(LoadSettings(Ini()));
+    EXPECT_EQ(*c.field, c.read);
+  }
 }
 
 TEST_F(SettingsTest, CurrentFolderRules) {

@@ -20,6 +20,11 @@ TEST(VirtualPath, SplitsVirtualAndNativePaths) {
       {"/home/u/a:b\\c", "/home/u/", "a:b\\c", ""},
       {"/", "/", "", ""},
       {"plain.pdx", "", "plain.pdx", ".pdx"},
+      // Relative native names in UTF-8: "テ" is E3 83 86, whose bytes read as
+      // code page 932 would swallow the dot.
+      {"テスト.mdx", "", "テスト.mdx", ".mdx"},
+      {"jp/テスト.mdx", "jp/", "テスト.mdx", ".mdx"},
+      {"jp.d/ノ", "jp.d/", "ノ", ""},
       {"", "", "", ""},
   };
   for (const Case& c : cases) {

@@ -159,6 +159,9 @@ TEST_F(FontPackFiles, DamagedFilesAreNeverTrusted) {
   const std::vector<std::vector<uint8_t>> damaged = {{}, {18}, cut, badSize, oddCount, badStream, swapped};
   for (size_t i = 0; i < damaged.size(); ++i) EXPECT_FALSE(TFontPack::Parse(damaged[i])) << i;
   EXPECT_FALSE(TFontPack::Load(folder / "missing.fpk"));
+  // A folder in place of the cache file (it aborted start-up) is no pack either.
+  std::filesystem::create_directories(folder / "G.fpk");
+  EXPECT_FALSE(TFontPack::Load(folder / "G.fpk"));
 }
 
 // A proportional face draws some half-width characters wider than their cell:

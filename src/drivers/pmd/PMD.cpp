@@ -128,7 +128,7 @@ std::string FileNamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return bytes;
@@ -535,7 +535,7 @@ std::string TPMD::FileMemo(const std::string& path, int index) {
 
 std::string TPMD::JoinedMemo(const std::string& path, bool comment) {
   if (!IsFile(path)) return {};
-  const std::vector<uint8_t> bytes = ReadWholeFile(path);
+  const std::vector<uint8_t> bytes = ReadRegularFile(path);
   std::string joined;
   {
     RWLock::ReadGuard guard(AdapterLock());

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "util/FileUtil.h"
+#include "util/SimpleDialog.h"
 
 namespace hibiki {
 namespace {
@@ -261,51 +265,85 @@ void TKeyDef::RestoreDefault(int32_t index) {
   e = DefaultCommand(e.Number);
 }
 
-void TKeyDef::LoadText(const std::string& text) {
+namespace {
+
+bool ParseKeyValue(const std::string& text, long long& value) {
+  if (text.empty()) return false;
+  try {
+    size_t used = 0;
+    value = std::stoll(text, &used);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool TKeyDef::LoadText(const std::string& text) {
   RestoreDefaults();
+  const std::string header = std::string("[") + kSection + "]";
+  struct Binding {
+    std::string name;
+    long long value;
+    bool inSection;
+  };
+  std::vector<Binding> bindings;
   std::istringstream in(text);
   std::string line;
-  bool inSection = false;
+  bool inSection = false, sawHeader = false, damaged = false;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.front() == '[') {
-      inSection = line == std::string("[") + kSection + "]";
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      inSection = line == header;
+      sawHeader = sawHeader || inSection;
+      if (line.back() != ']') damaged = true;
       continue;
     }
     const size_t eq = line.find('=');
-    if (!inSection || eq == std::string::npos) continue;
-    const std::string name = line.substr(0, eq);
-    const std::string valueText = line.substr(eq + 1);
     long long value = 0;
-    try {
-      size_t used = 0;
-      value = std::stoll(valueText, &used);
-      if (used != valueText.size()) continue;
-    } catch (...) {
+    if (eq == std::string::npos || eq == 0 || !ParseKeyValue(line.substr(eq + 1), value)) {
+      damaged = true;
       continue;
     }
+    bindings.push_back({line.substr(0, eq), value, inSection});
+  }
+  if (!sawHeader && !bindings.empty()) damaged = true;
+  for (const Binding& b : bindings) {
+    // Without its section line (a damaged one, say) the file's bindings still count:
+    // the key file holds no other section.
+    if (sawHeader && !b.inSection) continue;
     // Only the key and the three modifier bits mean anything; other bits are dropped.
-    if (value <= 0 || value > 0x7FFFF || name == "nil") continue;
+    if (b.value <= 0 || b.value > 0x7FFFF || b.name == "nil") continue;
     for (TDefineCommand& e : entries_) {
-      if (e.Identifier != name) continue;
-      e.Key = static_cast<uint16_t>(value % 65536);
-      e.Shift = (value >> 16) & 1;
-      e.Ctrl = (value >> 17) & 1;
-      e.Alt = (value >> 18) & 1;
+      if (e.Identifier != b.name) continue;
+      e.Key = static_cast<uint16_t>(b.value % 65536);
+      e.Shift = (b.value >> 16) & 1;
+      e.Ctrl = (b.value >> 17) & 1;
+      e.Alt = (b.value >> 18) & 1;
     }
   }
+  return !damaged;
 }
 
 bool TKeyDef::Load() {
   RestoreDefaults();
+  keptAs_.clear();
   if (path_.empty()) return false;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return false;
-  LoadText(text.str());
-  return true;
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) return false;
+  std::string text;
+  const bool read = ReadRegularFile(path_, text, kMaxFileBytes);
+  if (read && LoadText(text)) return true;
+  // A damaged key file is kept, not written over at close with the defaults.
+  std::string why;
+  keptAs_ = MoveAsideNumbered(path_, kOldFileSuffix, why);
+  SimpleMessage(kMessageCaption, keptAs_.empty()
+                                     ? std::string(kDamagedNotMovedText) + "\n" + path_ + " (" + why + ")"
+                                     : std::string(kDamagedKeptText) + "\n" + keptAs_);
+  if (keptAs_.empty()) keptInPlace_ = true;
+  return false;
 }
 
 std::string TKeyDef::SaveText() const {
@@ -315,20 +353,45 @@ std::string TKeyDef::SaveText() const {
   return text;
 }
 
-bool TKeyDef::Save() const {
+bool TKeyDef::Save(std::string* reason) const {
+  std::string ignored;
+  std::string& why = reason != nullptr ? *reason : ignored;
   if (path_.empty()) return false;
+  if (keptInPlace_) {
+    why = "the damaged key file there is kept as it is";
+    return false;
+  }
   const std::string temporary = path_ + ".new";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out) {
+      why = std::strerror(errno);
+      return false;
+    }
     out << SaveText();
     out.flush();
-    if (!out) return false;
+    if (!out) {
+      why = std::strerror(errno);
+      std::error_code ec;
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
   }
   std::error_code ec;
   std::filesystem::rename(temporary, path_, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
-  return !ec;
+  if (ec) {
+    why = ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+bool TKeyDef::SaveTellingFailure() const {
+  std::string why;
+  if (Save(&why)) return true;
+  SimpleMessage(kMessageCaption, std::string(kSaveFailedText) + "\n" + path_ + " (" + why + ")");
+  return false;
 }
 
 }  // namespace hibiki

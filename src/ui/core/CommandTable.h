@@ -64,19 +64,37 @@ class TKeyDef {
   void RestoreDefaults();
   void RestoreDefault(int32_t index);
 
-  // Defaults first, then every non-zero value of the file. A missing or damaged
-  // file leaves the defaults; false when the file could not be read.
+  // Defaults first, then every non-zero value of the file. A missing file leaves
+  // the defaults; a damaged one (a line that is no binding, a damaged section
+  // line) is moved aside to kOldFileSuffix (numbered when taken) with a message,
+  // after its readable bindings are taken. False unless the file was read whole.
   bool Load();
-  // Replaces the file (written to a temporary file, then renamed).
-  bool Save() const;
+  // The name a damaged key file was kept as by Load ("" when none was).
+  const std::string& KeptAs() const { return keptAs_; }
+  // Replaces the file (written to a temporary file, then renamed); false (with
+  // the reason) when it cannot, or when a damaged file could not be moved aside.
+  bool Save(std::string* reason = nullptr) const;
+  // Save at the end of a run: a failure is told to the user.
+  bool SaveTellingFailure() const;
   // The file's text.
   std::string SaveText() const;
-  // Applies the text of a key file over the defaults.
-  void LoadText(const std::string& text);
+  // Applies the text of a key file over the defaults; false when it is damaged.
+  bool LoadText(const std::string& text);
+
+  static constexpr const char* kOldFileSuffix = ".old";
+  static constexpr size_t kMaxFileBytes = 1u << 20;
+  static constexpr const char* kDamagedKeptText =
+      "キー設定ファイル Hibiki.key が壊れていたため、読めた割り当てだけを使います。\n元のファイルは次の名前で残しました:";
+  static constexpr const char* kDamagedNotMovedText =
+      "キー設定ファイル Hibiki.key が壊れていて、別名で残すこともできませんでした。\n"
+      "ファイルはそのまま残し、今回はキー設定を保存しません:";
+  static constexpr const char* kSaveFailedText = "キー設定を保存できませんでした:";
 
  private:
   std::string path_;
   std::vector<TDefineCommand> entries_;
+  std::string keptAs_;
+  bool keptInPlace_ = false;
 };
 
 }  // namespace hibiki

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include "ui/core/CommandTable.h"
+#include "util/PlainUiHost.h"
+#include "util/SimpleDialog.h"
 
 namespace hibiki {
 namespace {
@@ -79,7 +81,19 @@ class KeyFileTest : public ::testing::Test {
  protected:
   std::string path_ = (std::filesystem::temp_directory_path() /
                        ("hibiki-keys-" + std::to_string(getpid()) + ".key")).string();
-  void TearDown() override { std::filesystem::remove(path_); }
+  void SetUp() override {
+    ui_.SetQuiet(true);
+    SetShowMessageHandle(&ui_);
+  }
+  void TearDown() override {
+    SetShowMessageHandle(nullptr);
+    for (const char* suffix : {"", ".old", ".old.2", ".old.3"}) std::filesystem::remove_all(path_ + suffix);
+  }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+  PlainUiHost ui_;
   void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
 };
 
@@ -104,7 +118,7 @@ TEST_F(KeyFileTest, RoundTripKeepsChangedBindings) {
 TEST_F(KeyFileTest, ValuesZeroMissingOrDamagedLeaveTheDefault) {
   Write("[KeyDef0]\r\nsdStop=0\r\nsdPlay=65619\r\nsdPause=abc\r\nnil=65\r\n[Other]\r\nsdSeekTop=66\r\n");
   TKeyDef table(path_);
-  ASSERT_TRUE(table.Load());
+  EXPECT_FALSE(table.Load());  // the damaged value: see DamagedFilesAreKeptAndToldAbout
   const auto at = [&](int32_t n) { return table.Entries()[static_cast<size_t>(table.IndexOf(n))]; };
   EXPECT_EQ(KeyText(at(103)), "Shift+'S'");
   EXPECT_EQ(KeyText(at(102)), "Shift+'S'");  // 65619 = Shift + 'S'
@@ -120,6 +134,45 @@ TEST_F(KeyFileTest, NoAssignIsWrittenAsZeroAndTheDefaultReturns) {
   TKeyDef next(path_);
   ASSERT_TRUE(next.Load());
   EXPECT_EQ(KeyText(next.Entries()[static_cast<size_t>(next.IndexOf(406))]), "SPACE");
+}
+
+// One damaged byte used to reset every binding at close without a word: the file
+// is kept under a name of its own (never over an earlier one), the user is told,
+// and the bindings that can still be read are used.
+TEST_F(KeyFileTest, DamagedFilesAreKeptAndToldAbout) {
+  const std::string damaged[] = {
+      "[KeyDeg0]\r\nsdPlay=65619\r\n",          // the section line
+      "[KeyDef0]\r\nsdPlay=65619\r\nsdStop=8x\r\n",  // a value
+      "[KeyDef0]\r\nsdPlay=65619\r\nsdSt\x01p\r\n",  // a line without "="
+  };
+  std::vector<std::string> kept;
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(text);
+    Write(text);
+    ui_.ClearMessages();
+    TKeyDef table(path_);
+    EXPECT_FALSE(table.Load());
+    EXPECT_EQ(KeyText(table.Entries()[static_cast<size_t>(table.IndexOf(102))]), "Shift+'S'");
+    ASSERT_FALSE(table.KeptAs().empty());
+    EXPECT_EQ(Read(table.KeptAs()), text);
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_NE(ui_.Messages()[0].find(table.KeptAs()), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path_));
+    kept.push_back(table.KeptAs());
+    ASSERT_TRUE(table.Save());  // the close writes a sound file beside the kept one
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{path_ + ".old", path_ + ".old.2", path_ + ".old.3"}));
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(Read(kept[i]), damaged[i]);
+}
+
+TEST_F(KeyFileTest, AFileThatCannotBeWrittenIsToldAbout) {
+  TKeyDef table(path_);
+  table.Load();
+  std::filesystem::create_directories(path_ + "/inside");  // a folder where the file belongs
+  EXPECT_FALSE(table.SaveTellingFailure());
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_NE(ui_.Messages()[0].find(TKeyDef::kSaveFailedText), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(path_ + "/inside"));
 }
 
 TEST_F(KeyFileTest, MissingFileGivesTheDefaults) {
