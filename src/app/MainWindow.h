@@ -197,6 +197,7 @@ class TMain final : public QWidget,
   int pressedCompactButton_ = -1;
   bool terminated_ = false;
   int exitStatus_ = 0;
+  std::string missingArguments_;  // told once the window shows
   bool closing_ = false;
   bool bootShowing_ = false;
   bool active_ = true;

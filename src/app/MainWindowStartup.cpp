@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/FileListView.h"
 #include "app/FloatingFileWindow.h"
 #include "app/MainWindow.h"
@@ -66,7 +68,9 @@ TPlayerWindowFlags& TMain::Flags() { return *flags_; }
 void TMain::Startup() {
   const std::string programFolder = InstallFolder();
   const std::string dataFolder = DataFolder();
-  TermLogStart(StateFolder() + kTermLogFileName);
+  // Held until the single-instance check: a second start must not cut the running
+  // instance's log.
+  TermLogHold(StateFolder() + kTermLogFileName);
   host_.SetQuiet(options_.Quiet);
   host_.SetOwner(this);
   host_.SetInformationSink([this](const std::string& text) { ShowInformationText(text); });
@@ -94,14 +98,30 @@ void TMain::Startup() {
   TermLog("ProcessParametors", "Start");
   for (const std::string& arg : options_.Args) TermLog("ProcessParametors", arg);
   paramFilename_ = ParamFilenameOf(options_.Args);
+  for (const std::string& missing : ArgumentsNamingNothing(options_.Args)) {
+    TermLog("ProcessParametors", "Missing " + missing);
+    missingArguments_ += std::string(missingArguments_.empty() ? "" : "\n") + kArgumentMissingText + missing;
+  }
+  if (!missingArguments_.empty()) std::fprintf(stderr, "hibiki: %s\n", missingArguments_.c_str());
 
   TermLog("CheckAlreadyExecute", kWindowCaption);
   const QString instanceName = SingleInstanceName(dataFolder);
-  if (HandOverToRunningInstance(instanceName, paramFilename_.empty() ? std::string() : HandOverText(paramFilename_))) {
+  const THandOverResult handOver = HandOverToRunningInstance(
+      instanceName, paramFilename_.empty() ? std::string() : HandOverText(paramFilename_));
+  if (handOver == THandOverResult::HandedOver) {
     TermLog("Application", "Terminate");
+    TermLogRelease(TTermLogRelease::Append);
     terminated_ = true;
+    // Nothing to open was named: the running instance has nothing, and the user hears why.
+    exitStatus_ = paramFilename_.empty() && !missingArguments_.empty() ? 1 : 0;
     return;
   }
+  if (handOver == THandOverResult::ForeignServer) {
+    TermLog("CheckAlreadyExecute", "ForeignServer");
+    std::fprintf(stderr, "hibiki: the single-instance socket %s belongs to another user; not used\n",
+                 instanceName.toLocal8Bit().constData());
+  }
+  TermLogRelease(TTermLogRelease::Fresh);
   instance_ = std::make_unique<TSingleInstanceServer>(
       instanceName, [this](const std::string& text) { ReceiveHandOver(text); });
 
@@ -346,6 +366,7 @@ void TMain::FirstShowing() {
     OpenParam(paramFilename_);
     paramFilename_.clear();
   }
+  if (!missingArguments_.empty()) host_.ShowMessage(missingArguments_, kProgramCaption);
   TermLog("FirstShowing", "Done");
 }
 

@@ -12,8 +12,11 @@ int main(int argc, char* argv[]) {
   std::vector<std::string> args(argv, argv + argc);
   if (!hibiki::ApplyHomeOption(args)) return 2;
   QApplication app(argc, argv);
+  // The arguments Qt has not taken for itself (-platform and the like).
+  std::vector<std::string> rest(argv, argv + argc);
+  hibiki::ApplyHomeOption(rest);
   hibiki::app::TMainOptions options;
-  options.Args.assign(args.begin() + 1, args.end());
+  options.Args.assign(rest.begin() + 1, rest.end());
   hibiki::app::TMain main(options);
   if (main.Terminated()) return main.ExitStatus();
   main.show();

@@ -16,10 +16,12 @@
 #include <unistd.h>
 
 #include "app/MainWindow.h"
+#include "app/SingleInstance.h"
 #include "engine/driver/SndDrv.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
 #include "util/ProgramFolders.h"
+#include "util/RuntimeFolder.h"
 #include "util/Settings.h"
 
 namespace hibiki::app {
@@ -248,9 +250,40 @@ TEST_F(MainWindowTest, ASecondProcessHandsItsFileToTheFirst) {
   EXPECT_TRUE(WaitFor([&] { return Find(LogTags(Log()), "CopyData " + song) >= 0; }, 5000))
       << ReadFile(Log());
   EXPECT_GE(Find(LogTags(Log()), "Application Terminate"), 0);
+  // The second start added to the running instance's log, it did not cut it.
+  EXPECT_GE(Find(LogTags(Log()), "FirstShowing"), 0) << ReadFile(Log());
   EXPECT_EQ(first.state(), QProcess::Running);
+
+  // A second start naming nothing that exists says so and fails.
+  QProcess missing;
+  missing.setProcessEnvironment(env);
+  missing.start(program, {QString::fromStdString((home_ / "songs" / "gone.mdx").string())});
+  ASSERT_TRUE(missing.waitForFinished(10000));
+  EXPECT_EQ(missing.exitCode(), 1);
+  EXPECT_NE(missing.readAllStandardError().toStdString().find("gone.mdx"), std::string::npos);
+
+  // The socket lives in the user's private runtime folder, not the shared one.
+  const std::string socket = SingleInstanceName(home_.string() + "/").toStdString();
+  EXPECT_EQ(socket.rfind(PrivateRuntimeFolder() + "/", 0), 0u) << socket;
+  EXPECT_TRUE(fs::is_socket(socket)) << socket;
   first.kill();
   first.waitForFinished(5000);
+}
+
+// The second start checks who runs the server before it sends the path: a socket
+// of another user (here: a server expected to be of another user id) hears nothing.
+TEST(SingleInstance, APathGoesOnlyToAServerOfThisUser) {
+  const QString name = QString::fromStdString(PrivateRuntimeFolder()) +
+                       QStringLiteral("/hibiki-test-%1").arg(getpid());
+  std::vector<std::string> received;
+  TSingleInstanceServer server(name, [&](const std::string& text) { received.push_back(text); });
+  ASSERT_TRUE(server.Listening());
+  EXPECT_EQ(HandOverToRunningInstance(name, "\"/a/b.mdx\"", getuid() + 1), THandOverResult::ForeignServer);
+  WaitFor([] { return false; }, 200);
+  EXPECT_TRUE(received.empty());
+  EXPECT_EQ(HandOverToRunningInstance(name, "\"/a/b.mdx\""), THandOverResult::HandedOver);
+  EXPECT_TRUE(WaitFor([&] { return !received.empty(); }, 5000));
+  EXPECT_EQ(received, std::vector<std::string>{"\"/a/b.mdx\""});
 }
 
 }  // namespace

@@ -60,6 +60,33 @@ TEST(TermLog, EachStartBeginsANewFile) {
   EXPECT_EQ(text, "Settings");
 }
 
+// A start that may be a second instance holds its lines: the running instance's
+// log is cut only once this run turns out to own it.
+TEST(TermLog, AHeldStartLeavesTheRunningLogUntilItOwnsIt) {
+  testing::TempDataFolder home;
+  ASSERT_TRUE(TermLogStart());
+  ASSERT_TRUE(TermLog("Running", "first instance"));
+  ASSERT_TRUE(TermLogHold());
+  ASSERT_TRUE(TermLog("Second", "hands over"));
+  EXPECT_EQ(Lines(home.Read("terminal.log")).size(), 2u);  // untouched so far
+  ASSERT_TRUE(TermLogRelease(TTermLogRelease::Append));
+  ASSERT_TRUE(TermLog("Second", "ends"));
+  auto lines = Lines(home.Read("terminal.log"));
+  ASSERT_EQ(lines.size(), 5u);
+  std::string tag, text;
+  ASSERT_TRUE(ParseLine(lines[1], tag, text));
+  EXPECT_EQ(text, "first instance");
+
+  ASSERT_TRUE(TermLogHold());
+  ASSERT_TRUE(TermLog("Own", "run"));
+  ASSERT_TRUE(TermLogRelease(TTermLogRelease::Fresh));
+  lines = Lines(home.Read("terminal.log"));
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_TRUE(ParseLine(lines[1], tag, text));
+  EXPECT_EQ(tag, "Own");
+  TermLogEnd();
+}
+
 TEST(TermLog, LinesFromManyThreadsStayWhole) {
   testing::TempDataFolder home;
   ASSERT_TRUE(TermLogStart());

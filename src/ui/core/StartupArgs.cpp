@@ -54,6 +54,16 @@ std::string ParamFilenameOf(const std::vector<std::string>& args) {
   return result;
 }
 
+std::vector<std::string> ArgumentsNamingNothing(const std::vector<std::string>& args) {
+  std::vector<std::string> missing;
+  for (const std::string& arg : args) {
+    if (arg.empty() || arg[0] == '-' || StartsWith(arg, kOnlineLinkPrefix)) continue;
+    if (arg[0] == '/' && arg.find('/', 1) == std::string::npos) continue;  // "/x": an option
+    if (!IsFile(arg) && !IsFolder(arg)) missing.push_back(arg);
+  }
+  return missing;
+}
+
 std::string HandOverText(const std::string& path) { return "\"" + path + "\""; }
 
 std::optional<std::string> ReceivedHandOverPath(std::string text) {

@@ -11,7 +11,8 @@
 namespace hibiki {
 
 inline constexpr const char* kOnlineLinkPrefix = "snlk:///";
-inline constexpr size_t kHandOverMaxChars = 255;
+// The longest path a second start hands over (the longest path the system takes).
+inline constexpr size_t kHandOverMaxChars = 4095;
 inline constexpr size_t kDropMaxChars = 1024;
 
 // "#:\" + the link's path ("/" becomes "\", a doubled "\" one, one leading "\"
@@ -22,6 +23,12 @@ std::string OnlineLinkToVirtualPath(const std::string& link);
 // beginning with "/" that name nothing are options.
 // args excludes the program name.
 std::string ParamFilenameOf(const std::vector<std::string>& args);
+
+// The arguments that are neither an option (a name beginning with "-", or one "/"
+// and a word without another separator), a link, nor an existing file or folder:
+// each is told to the user as kArgumentMissingText + the argument.
+std::vector<std::string> ArgumentsNamingNothing(const std::vector<std::string>& args);
+inline constexpr const char* kArgumentMissingText = "ファイルまたはフォルダが見つかりません: ";
 
 // The text a second instance sends: the path in double quotes.
 std::string HandOverText(const std::string& path);

@@ -38,6 +38,23 @@ TEST_F(StartupArgsTest, TheLastFileOrLinkWins) {
   EXPECT_EQ(ParamFilenameOf({"/no-such-option"}), "");
 }
 
+TEST_F(StartupArgsTest, ArgumentsNamingNothingAreTold) {
+  EXPECT_EQ(ArgumentsNamingNothing({"/x", P("a.mdx"), P("missing.mdx"), "snlk:///x/y.mdx", "-platform",
+                                    "rel/none.mdx", P("folder")}),
+            (std::vector<std::string>{P("missing.mdx"), "rel/none.mdx"}));
+}
+
+// Paths up to the system's longest are handed over (255 characters were the limit).
+TEST_F(StartupArgsTest, LongPathsAreHandedOver) {
+  const fs::path deep = dir_ / std::string(200, 'd') / std::string(200, 'e');
+  fs::create_directories(deep);
+  const std::string song = (deep / "song.mdx").string();
+  std::ofstream(song) << "s";
+  ASSERT_GT(song.size(), 400u);
+  EXPECT_EQ(ReceivedHandOverPath(HandOverText(song)), song);
+  EXPECT_FALSE(ReceivedHandOverPath(HandOverText("/" + std::string(kHandOverMaxChars, 'x'))).has_value());
+}
+
 TEST_F(StartupArgsTest, ReceivedTexts) {
   EXPECT_EQ(ReceivedHandOverPath(HandOverText(P("a.mdx"))), P("a.mdx"));
   EXPECT_EQ(ReceivedHandOverPath(HandOverText(P("folder"))), P("folder") + "/");
