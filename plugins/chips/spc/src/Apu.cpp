@@ -45,6 +45,7 @@ void Apu::Reset() {
   halted_ = false;
   cycles_ = 0;
   sampleClock_ = 0;
+  skipHorizon_ = 0;
   timers_ = {};
   timers_[2].period = 16;
   iplEnabled_ = true;
@@ -253,7 +254,7 @@ void Apu::RunCpu(int64_t cycles) {
   const int64_t end = cycles_ + cycles;
   while (cycles_ < end && !halted_) Execute();
   if (halted_) cycles_ = std::max(cycles_, end);
-  sampleClock_ = cycles_;
+  sampleClock_ = skipHorizon_ = cycles_;
 }
 
 [[gnu::noinline]] bool Apu::SkipTimerWait(uint8_t op, uint8_t dp) {
@@ -263,7 +264,7 @@ void Apu::RunCpu(int64_t cycles) {
   // once, exactly as the CPU would do them.
   constexpr int kPass = 7;
   constexpr int kReadCycles = 3;
-  const int64_t passes = (sampleClock_ - cycles_) / kPass;
+  const int64_t passes = (skipHorizon_ - cycles_) / kPass;
   if (passes < 2) return false;
   Timer& t = timers_[static_cast<size_t>(dp - 0xFD)];
   const int64_t start = cycles_;

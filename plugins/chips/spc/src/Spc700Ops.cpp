@@ -560,16 +560,21 @@ void Apu::Execute() {
 }
 
 void Apu::Generate(int16_t* stereo, size_t frames) {
+  // A timer poll may be fast-forwarded up to the end of the last sample of this
+  // call: the passes it skips read the timer alone, which nothing the DSP does
+  // can change, and the DSP renders the samples they span on its own.
+  skipHorizon_ = sampleClock_ + static_cast<int64_t>(frames) * kCyclesPerSample;
   for (size_t i = 0; i < frames; ++i) {
     sampleClock_ += kCyclesPerSample;
     if (halted_) {
       cycles_ = std::max(cycles_, sampleClock_);
-    } else {
+    } else if (cycles_ + kShortestInstruction <= sampleClock_) {
       RunToSampleEnd();
       if (halted_) cycles_ = std::max(cycles_, sampleClock_);
     }
     dsp_.RunSample(stereo[2 * i], stereo[2 * i + 1]);
   }
+  skipHorizon_ = sampleClock_;
 }
 
 }  // namespace hibiki::spc

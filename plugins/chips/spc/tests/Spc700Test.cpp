@@ -183,6 +183,45 @@ TEST(Spc700, SleepHaltsTheCpuWhileTheDspAndTimersRunOn) {
   EXPECT_EQ(sleeping.Registers().pc, 0x206);  // stays on the SLEEP
 }
 
+TEST(Spc700, TimerWaitsSpanningSamplesGiveTheSameRunWhateverTheCallSizes) {
+  // A song's usual main loop: wait on timer 0 ("MOV A,T0 ; BEQ back"), then
+  // bump a counter and write it to the voice's volume. In one long call a wait
+  // is fast-forwarded across the samples it spans; in calls of one sample it
+  // never crosses a sample end. Both runs are the same, sample for sample.
+  auto song = [](Apu& apu, uint8_t target) {
+    KeyOnThen(apu, {0x2F, 0xFE}, 0);
+    apu.WriteMemory(0xF1, 0);
+    apu.WriteMemory(0xFA, target);
+    apu.WriteMemory(0xF1, 0x01);
+    const uint8_t loop[] = {0x8F, 0x4C, 0xF2, 0x8F, 0x01, 0xF3,  // KON = 1
+                            0xE4, 0xFD, 0xF0, 0xFC,  // wait on T0
+                            0xAB, 0x20,              // INC $20
+                            0x8F, 0x00, 0xF2,        // DSP address: VOL(L) of voice 0
+                            0xE4, 0x20, 0xC4, 0xF3,  // VOL(L) = $20
+                            0x2F, 0xF1};             // back to the wait
+    std::copy(std::begin(loop), std::end(loop), apu.Ram() + 0x400);
+    Apu::CpuRegs r;
+    r.pc = 0x400;
+    apu.SetRegisters(r);
+  };
+  for (const uint8_t target : {uint8_t{1}, uint8_t{7}, uint8_t{40}, uint8_t{0}}) {
+    constexpr size_t kFrames = 12000;
+    Apu whole;
+    song(whole, target);
+    std::vector<int16_t> once(2 * kFrames);
+    whole.Generate(once.data(), kFrames);
+    Apu steps;
+    song(steps, target);
+    std::vector<int16_t> stepped(2 * kFrames);
+    for (size_t at = 0; at < kFrames; ++at) steps.Generate(stepped.data() + 2 * at, 1);
+    EXPECT_NE(whole.Ram()[0x20], 0) << "target " << int{target};
+    EXPECT_EQ(once, stepped) << "target " << int{target};
+    EXPECT_EQ(whole.Registers().pc, steps.Registers().pc) << "target " << int{target};
+    EXPECT_EQ(0, std::memcmp(whole.Ram(), steps.Ram(), 0x10000)) << "target " << int{target};
+    EXPECT_EQ(0, std::memcmp(whole.GetDsp().Registers(), steps.GetDsp().Registers(), 128));
+  }
+}
+
 TEST(Spc700, GarbageProgramsRunInStepWithTheSampleClock) {
   // Random bytes as program, data and I/O writes: whatever runs, every call
   // returns its frames, runs are repeatable, and how the frames are split

@@ -15,6 +15,7 @@ class Apu {
  public:
   static constexpr size_t kSpcImageSize = 0x10200;  // header + RAM + DSP + extra RAM
   static constexpr int kCyclesPerSample = 32;
+  static constexpr int kShortestInstruction = 2;  // cycles
 
   struct CpuRegs {
     uint16_t pc = 0xFFC0;
@@ -175,7 +176,10 @@ class Apu {
   bool halted_ = false;
 
   int64_t cycles_ = 0;     // cycles executed
-  int64_t sampleClock_ = 0;
+  int64_t sampleClock_ = 0;  // end of the sample being run
+  // How far a timer poll may be fast-forwarded: the end of the last sample the
+  // current Generate call renders (the end of the sample otherwise).
+  int64_t skipHorizon_ = 0;
   std::array<Timer, 3> timers_{};
   bool iplEnabled_ = true;
   uint8_t dspAddr_ = 0;
