@@ -77,6 +77,7 @@ void Driver::ResetState() {
   loopCount_ = 0;
   random_ = 0;
   ticks_ = 0;
+  syncCount_ = lastSyncMs_ = 0;
   sampleInTick_ = 0;
   samplesPlayed_ = 0;
   seekBase_ = 0;
@@ -725,6 +726,8 @@ bool Driver::Command(PartState& p, uint8_t b) {
       break;
     case 0x7D:
       ++p.pos;
+      ++syncCount_;
+      lastSyncMs_ = PositionMs();
       break;
     case 0x7E:
       if (next() == 0) p.detune += signedNext();
@@ -842,6 +845,20 @@ void Driver::SeekMs(int32_t ms) {
     fadeLevel_ = fade;
     fadeStep_ = step;
   }
+}
+
+void Driver::SeekTicks(int32_t ticks) {
+  if (!Loaded()) return;
+  Start();
+  seeking_ = true;
+  int64_t samples = 0;
+  for (int32_t t = 0; t < ticks && playing_ && !songEnded_; ++t) {
+    Tick();
+    samples += SamplesPerTick();
+  }
+  seeking_ = false;
+  seekBase_ = samples;
+  samplesPlayed_ = 0;
 }
 
 bool Driver::Measure(int loops, int32_t* ticks, int32_t* ms, int32_t tickLimit) const {

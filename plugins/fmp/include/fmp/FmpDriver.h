@@ -74,8 +74,12 @@ class Driver {
   // Loops completed; kEndedLoopCount once the song has ended.
   int32_t LoopCount() const { return loopCount_; }
   int32_t PositionMs() const;
-  // Moves to a time by running the song from its top without sound.
+  // Moves to a time (or a tick) by running the song from its top without sound.
   void SeekMs(int32_t ms);
+  void SeekTicks(int32_t ticks);
+  // The song's sync command (7D): how many have been read, and the time of the last.
+  int32_t SyncCount() const { return syncCount_; }
+  int32_t LastSyncMs() const { return lastSyncMs_; }
   // Ticks and milliseconds until the song has looped `loops` times or ended.
   // False when it does neither within `tickLimit` ticks.
   bool Measure(int loops, int32_t* ticks, int32_t* ms, int32_t tickLimit = kMeasureTickLimit) const;
@@ -218,6 +222,7 @@ class Driver {
   int32_t loopCount_ = 0;
   uint8_t random_ = 0;
   int32_t ticks_ = 0;
+  int32_t syncCount_ = 0, lastSyncMs_ = 0;
   int64_t sampleInTick_ = 0;
   int64_t samplesPlayed_ = 0;
   int64_t seekBase_ = 0;
