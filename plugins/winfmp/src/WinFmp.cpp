@@ -3,7 +3,6 @@
 // pointer fields are offsets from the arena base.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "abi/WinFmpEntryPoints.h"
 #include "fmp/FmpDriver.h"
+#include "samplefile/SampleFile.h"
 
 namespace fs = std::filesystem;
 using namespace hibiki::winfmp;
@@ -123,48 +123,18 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes, size_t limit
   return true;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The file in a folder whose name matches in any letter case; empty when none.
-std::string FindInFolder(const std::string& folder, const std::string& name) {
-  std::error_code ec;
-  if (folder.empty() || !fs::is_directory(folder, ec)) return {};
-  const fs::path exact = fs::path(folder) / name;
-  if (fs::is_regular_file(exact, ec)) return exact.string();
-  const std::string wanted = Lower(name);
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (Lower(it->path().filename().string()) == wanted && it->is_regular_file(ec)) return it->path().string();
-  }
-  return {};
-}
-
-// A bank name from a song is a bare name of letters, digits and a few marks:
-// anything that could name another folder never reaches the file system.
-bool SafeBankName(const std::string& name) {
-  if (name.empty()) return false;
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || c == '/' || c == '\\' || c == ':' || c == '.') return false;
-  }
-  return true;
-}
-
-// NAME + one of `extensions` in the song's folder, then in the sample folders.
+// NAME + one of `extensions` in the song's folder, then in the sample folders;
+// the name from the song never reaches the file system as a path of its own.
 std::string FindBank(const std::string& name, std::initializer_list<const char*> extensions) {
   Library& L = Lib();
-  if (!SafeBankName(name)) return {};
   std::vector<std::string> folders;
   if (!L.songPath.empty()) folders.push_back(fs::path(L.songPath).parent_path().string());
   for (const std::string& f : L.folders)
     if (!f.empty()) folders.push_back(f);
-  for (const char* ext : extensions)
-    for (const std::string& folder : folders) {
-      std::string found = FindInFolder(folder, name + ext);
-      if (!found.empty()) return found;
-    }
+  for (const char* ext : extensions) {
+    std::string found = hibiki::samplefile::FindInFolders(folders, name + ext);
+    if (!found.empty()) return found;
+  }
   return {};
 }
 

@@ -137,12 +137,15 @@ TEST_F(WinFmpLibrary, LoadCodesForSongsAndSampleBanks) {
   EXPECT_EQ(fs::path(name).filename(), "VOICES.PVI");
   Write("samples/drums.pvi", std::vector<uint8_t>(0x100, 0));
   EXPECT_EQ(Fn(fmp_load)(song.c_str()), wf::kLoadPviBroken);
-  // Bank names that would reach another folder are never looked up.
+  // A bank name that climbs out of the song's folder is looked up by its file
+  // name inside the trusted folders only: the bank beside the parent is not used.
+  Fn(fmp_setpcmdir)(endsEarly);
   std::vector<uint8_t> climbing = Song(banks);
   const size_t info = climbing[0] | (climbing[1] << 8);
   std::memcpy(&climbing[info - 0x0A], "../DRUMS", 8);
-  Write("samples/drums.pvi", Pvi(4));
-  EXPECT_EQ(Fn(fmp_load)(Write("climb.ovi", climbing).c_str()), wf::kLoadPviMissing);
+  fs::create_directories(folder_ / "sub");
+  Write("DRUMS.PVI", Pvi(4));
+  EXPECT_EQ(Fn(fmp_load)(Write("sub/climb.ovi", climbing).c_str()), wf::kLoadPviMissing);
 }
 
 TEST_F(WinFmpLibrary, WorkAreaShowsPartsInTheArena) {
