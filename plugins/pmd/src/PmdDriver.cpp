@@ -238,6 +238,7 @@ void Driver::Start() {
     if (p->active) p->leng = 1;
   }
   Tick();
+  untouched_ = true;
 }
 
 void Driver::Stop() {
@@ -266,6 +267,12 @@ int32_t Driver::SamplesPerTick() const {
 void Driver::SetMask(int part, bool masked) {
   if (part < 0 || part >= kPartCount) return;
   masks_[static_cast<size_t>(part)] = masked;
+  if (masked && playing_ && untouched_) {
+    // Muted before anything was heard: the start is made again with the mask,
+    // so the part never keys instead of ringing out the release of its first note.
+    Start();
+    return;
+  }
   if (masked && playing_) KeyOff(*parts_[static_cast<size_t>(part)]);
 }
 
@@ -1163,6 +1170,7 @@ void Driver::FadeChunk(int16_t* out, size_t chunk, int64_t songGain) {
 
 void Driver::Render(int16_t* stereo, size_t frames) {
   std::memset(stereo, 0, frames * 4);
+  untouched_ = false;
   if (!Loaded()) return;
   size_t done = 0;
   while (done < frames) {
@@ -1201,6 +1209,7 @@ void Driver::SeekMs(int32_t ms) {
   const int64_t target = static_cast<int64_t>(std::max(ms, 0)) * kRate / 1000;
   // Register writes go to the chip so voices and volumes are right at the target.
   Advance(true, target);
+  untouched_ = false;
   seekBaseSamples_ = target;
   if (wasFading) {
     fadeLevel_ = fade;

@@ -506,6 +506,38 @@ TEST(PmdDriver, RealSongsPlayWithSoundOnEveryPartTheyUse) {
   EXPECT_GT(played, 0);
 }
 
+// The output is centred on zero, as the board's output stage centres it: real
+// songs have no offset, silent parts none, and a song starts without a step.
+TEST(PmdDriver, RealSongsAreCentredOnZero) {
+  const std::filesystem::path folder = std::filesystem::path(HIBIKI_TESTSONGS_DIR) / "pmd";
+  if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no PMD test songs";
+  for (const char* name : {"ST00.M", "SAMPLE.M", "R_00.M2"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(folder / name, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const bool muted : {false, true}) {
+      Driver driver;
+      std::string error;
+      ASSERT_TRUE(driver.Load(bytes, &error)) << error;
+      for (int p = 0; p < kPartCount; ++p) driver.SetMask(p, muted);
+      driver.Start();
+      std::vector<int16_t> pcm(size_t{Driver::kRate} * 10 * 2);
+      driver.Render(pcm.data(), pcm.size() / 2);
+      double sum = 0;
+      int peak = 0;
+      for (size_t i = 0; i < pcm.size(); ++i) {
+        sum += pcm[i];
+        peak = std::max(peak, std::abs(int{pcm[i]}));
+      }
+      const double mean = sum / static_cast<double>(pcm.size());
+      EXPECT_LT(std::abs(mean), 150.0) << "muted " << muted;
+      if (muted) {
+        EXPECT_LT(peak, 64) << "muted parts sound";
+      }
+    }
+  }
+}
+
 TEST(PmdDriver, RealSongsRhythmPartsSoundWithTheUsersDrums) {
   // The test folder has no 2608_*.WAV files: a set of our own stands for them.
   // The rhythm part is heard when the difference between playing it and

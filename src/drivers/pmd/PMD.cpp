@@ -348,7 +348,11 @@ bool TPMD::LoadSong() {
   IUiHost* host = Context().UiHost();
   int32_t length = 0, loop = 0;
   if (e_->getlength(path.c_str(), &length, &loop) == 0) {
-    if (host != nullptr) host->ShowInformation("PMDerr:曲長の取得に失敗しました。");
+    // Most often the file is no PMD song at all: the load tells which it is.
+    const int32_t code = e_->music_load(path.c_str());
+    const std::string text = LoadCodePlays(code) ? std::string("PMDerr:曲長の取得に失敗しました。") : LoadCodeText(code);
+    if (code == 0) e_->music_stop();
+    if (host != nullptr) host->ShowInformation(text);
     return false;
   }
   length_ = length + loop;

@@ -103,14 +103,14 @@ TEST_F(PmdAdapterTest, MissingSampleFileWarnsOnceAndTheSongPlays) {
   EXPECT_NE(report.text.find("Title   :Title"), std::string::npos);
 }
 
+// A file with a PMD name that holds no PMD song is named as such.
 TEST_F(PmdAdapterTest, SongsThatAreNotPmdOrMissingFail) {
-  host_.ClearMessages();
-  EXPECT_FALSE(Play(Write("TEXT.M", std::vector<uint8_t>(200, 'x'))));
+  for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>(200, 'x'), std::vector<uint8_t>{0x01}}) {
+    host_.ClearMessages();
+    EXPECT_FALSE(Play(Write("TEXT.M", bytes)));
+    EXPECT_EQ(host_.Messages(), std::vector<std::string>{"PMDerr:PMD以外の形式のファイルです"});
+  }
   EXPECT_FALSE(Play((dir_ / "absent.m").string()));
-  const auto messages = host_.Messages();
-  EXPECT_NE(std::find_if(messages.begin(), messages.end(),
-                         [](const std::string& m) { return m.find("PMDerr:曲長の取得に失敗しました。") != std::string::npos; }),
-            messages.end());
 }
 
 TEST_F(PmdAdapterTest, EndLoopsTempoAndMutes) {
@@ -201,6 +201,15 @@ TEST_F(PmdAdapterTest, RealSongsPlayThroughTheAdapter) {
     EXPECT_GT(RenderRms(55467 * 2), 300);
     EXPECT_FALSE(PlayStatus().Stopped);
     EXPECT_NE(pmd_.FileTitle((folder / name).string()), "");
+    // Muted from the start, as the driver layer mutes after loading: nothing sounds.
+    ASSERT_TRUE(Play((folder / name).string()));
+    for (int c = 0; c < 16; ++c) pmd_.SetChannelMute(c, true);
+    std::vector<int16_t> out(size_t{55467} / 10 * 2);
+    pmd_.Render(out.data(), static_cast<int32_t>(out.size() / 2), 1024);
+    int peak = 0;
+    for (int16_t v : out) peak = std::max(peak, std::abs(int{v}));
+    EXPECT_LT(peak, 64) << "muted parts sound at the start";
+    for (int c = 0; c < 16; ++c) pmd_.SetChannelMute(c, false);
   }
 }
 

@@ -78,7 +78,8 @@ void Ym2608::Reset() {
   status_ = 0;
   flagMask_ = 0;
   csmPulse_ = false;
-  ssgDcIn_ = ssgDcOut_ = 0;
+  ssgDcIn_ = 0;
+  ssgDcOut_ = 0;
 }
 
 void Ym2608::Raise(uint8_t flags) { status_ |= static_cast<uint8_t>(flags & ~flagMask_ & 0x1F); }
@@ -179,11 +180,13 @@ void Ym2608::Render(int16_t* stereo, size_t frames) {
     std::fill_n(adpcmMix, 2 * n, 0);
     Raise(adpcm_->Render(adpcmMix, n));
     // A one-pole high-pass at about 2 Hz stands for the board's output coupling of the SSG.
+    // Its state keeps 16 fraction bits: cut to whole samples, every step's rounding
+    // down would add up to an offset of some -1600 (0.5 / (1 - pole)).
     for (size_t i = 0; i < n; ++i) {
       const int32_t in = ssgOut[i];
-      ssgDcOut_ = in - ssgDcIn_ + static_cast<int32_t>((static_cast<int64_t>(ssgDcOut_) * 32758) >> 15);
+      ssgDcOut_ = (static_cast<int64_t>(in - ssgDcIn_) << 16) + ((ssgDcOut_ * 32758) >> 15);
       ssgDcIn_ = in;
-      ssgOut[i] = ssgDcOut_;
+      ssgOut[i] = static_cast<int32_t>((ssgDcOut_ + 32768) >> 16);
     }
     if (fmGain_ == 4096 && ssgGain_ == 4096 && rhythmGain_ == 4096 && adpcmGain_ == 4096) {
       // At 0 dB (Q12 4096) every part goes in as it is.

@@ -132,9 +132,9 @@ TEST(Ym2608Golden, ScriptedRunsRenderTheSameBits) {
     uint64_t expected;
   };
   const Case cases[] = {
-      {1, false, 55466 * 20, 0x2b71eec11aa62a11},
-      {2, false, 55466 * 20, 0x46d853f486d226f},
-      {3, false, 55466 * 10, 0xdfb0432342fcaa7a},
+      {1, false, 55466 * 20, 0xe72bf305edf5b635},
+      {2, false, 55466 * 20, 0x48a06c6b7eb199c2},
+      {3, false, 55466 * 10, 0x75104af980977689},
       {4, true, 55466 * 20, 0x2c60d6301e2d58bd},
   };
   for (const Case& c : cases) {

@@ -151,6 +151,7 @@ class Driver {
   bool useP86_ = false;
   std::vector<std::unique_ptr<Part>> parts_;
   std::array<bool, kPartCount> masks_{};
+  bool untouched_ = false;  // started, nothing rendered or sought since
   bool playing_ = false;
   bool sound_ = true;  // false while measuring or seeking: no register writes reach the chip
   int32_t timerB_ = 200;

@@ -110,7 +110,9 @@ class Ym2608 {
   bool csmPulse_ = false;
 
   int32_t fmGain_ = 4096, ssgGain_ = 4096, rhythmGain_ = 4096, adpcmGain_ = 4096;  // Q12
-  int32_t ssgDcIn_ = 0, ssgDcOut_ = 0;  // the board's coupling of the SSG output
+  // The board's coupling of the SSG output: last input, and output with 16 fraction bits.
+  int32_t ssgDcIn_ = 0;
+  int64_t ssgDcOut_ = 0;
 };
 
 }  // namespace hibiki::chips
