@@ -10,7 +10,7 @@ level=${1:-test}
 run_packages=(
   libportaudio2 libasound2 libjack-jackd2-0 libfftw3-single3
   libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g
-  libqt6widgets6 libqt6network6 libqt6dbus6 qt6-wayland
+  libqt6widgets6 libqt6network6 libqt6dbus6 libqt6svg6 qt6-wayland
   shared-mime-info desktop-file-utils
 )
 # Building it.
@@ -28,7 +28,7 @@ test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   alsa-utils jackd2 libgme-dev sox
-  appstream xdg-utils libglib2.0-bin libfile-mimeinfo-perl dbus
+  appstream xdg-utils libglib2.0-bin libfile-mimeinfo-perl dbus playerctl
 )
 
 packages=("${run_packages[@]}")

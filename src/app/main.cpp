@@ -1,17 +1,49 @@
 // The window program: reads --home, creates the main window (whose creation is
-// the start-up) and runs the event loop.
+// the start-up), offers it to the desktop's media controls and runs the event loop.
 #include <QApplication>
+#include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/MprisService.h"
 #include "util/ProgramFolders.h"
+#include "util/Version.h"
+
+namespace {
+
+// Qt aborts when it finds no display; say so in one line instead.
+bool HasDisplay(const std::vector<std::string>& args) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  for (const std::string& a : args)
+    if (a == "-platform" || a.rfind("-platform=", 0) == 0) return true;
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   std::vector<std::string> args(argv, argv + argc);
   if (!hibiki::ApplyHomeOption(args)) return 2;
+  if (!HasDisplay(args)) {
+    std::fprintf(stderr,
+                 "hibiki: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "hibiki-cli plays songs without a window\n");
+    return 1;
+  }
+  QApplication::setApplicationName(QStringLiteral("hibiki"));
+  QApplication::setApplicationDisplayName(QStringLiteral("Hibiki"));
+  QApplication::setApplicationVersion(QString::fromLatin1(hibiki::ProgramVersion()));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.hibiki_player.Hibiki"));
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/hibiki/hibiki.svg")));
   // The arguments Qt has not taken for itself (-platform and the like).
   std::vector<std::string> rest(argv, argv + argc);
   hibiki::ApplyHomeOption(rest);
@@ -20,5 +52,13 @@ int main(int argc, char* argv[]) {
   hibiki::app::TMain main(options);
   if (main.Terminated()) return main.ExitStatus();
   main.show();
+  hibiki::app::TMprisService mpris(
+      main.Player(),
+      [&main] {
+        main.showNormal();
+        main.raise();
+        main.activateWindow();
+      },
+      [&main] { main.close(); });
   return QApplication::exec();
 }
