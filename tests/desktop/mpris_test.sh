@@ -62,9 +62,8 @@ wait_for 5 status_is Paused || fail "pause"
 playerctl -p hibiki play
 wait_for 5 status_is Playing || fail "play"
 playerctl -p hibiki position 3
-sleep 0.3
-position=$(playerctl -p hibiki position)
-python3 -c "import sys; sys.exit(0 if float('$position') >= 2.5 else 1)" || fail "position $position after a seek to 3 s"
+past() { python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 2.5 else 1)" "$(playerctl -p hibiki position)"; }
+wait_for 10 past || fail "position $(playerctl -p hibiki position) after a seek to 3 s"
 playerctl -p hibiki next
 wait_for 5 sh -c 'playerctl -p hibiki metadata xesam:url | grep -q b_bells.mdx' || fail "next"
 playerctl -p hibiki previous
