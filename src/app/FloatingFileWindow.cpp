@@ -1,4 +1,5 @@
 #include "app/FloatingFileWindow.h"
+#include "app/SystemMove.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -49,6 +50,10 @@ void TFloatingFileWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint p = event->position().toPoint();
   drag_ = p.x() >= width() - 18 && p.y() >= height() - 18 ? TDrag::Resize : TDrag::Move;
+  if (StartSystemDrag(*this, drag_ == TDrag::Resize ? Qt::Edges(Qt::BottomEdge | Qt::RightEdge) : Qt::Edges())) {
+    drag_ = TDrag::None;
+    return;
+  }
   pressGlobal_ = event->globalPosition().toPoint();
   pressRect_ = geometry();
 }

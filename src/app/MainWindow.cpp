@@ -16,6 +16,7 @@
 #include "app/KeyCodes.h"
 #include "ui/core/MainDisplay.h"
 #include "app/MainWindowFlags.h"
+#include "app/SystemMove.h"
 #include "gfx/MainPanels.h"
 #include "engine/driver/SndDrv.h"
 #include "files/CurrentFiles.h"
@@ -179,6 +180,7 @@ void TMain::mousePressEvent(QMouseEvent* event) {
     switch (TitleBarPress(p.x(), width(), right)) {
       case TTitleAction::Menu: commands_->Execute(212); return;
       case TTitleAction::StartDrag:
+        if (StartSystemDrag(*this)) return;
         drag_ = TDrag::Title;
         titleMoved_ = false;
         dragGlobal_ = event->globalPosition().toPoint();
@@ -209,6 +211,7 @@ void TMain::FunctionBarPress(QMouseEvent* event, const QPoint& p) {
       break;
     case TFuncHit::Grip:
     case TFuncHit::BottomEdge:
+      if (StartSystemDrag(*this, Qt::BottomEdge)) break;
       drag_ = TDrag::Resize;
       dragGlobal_ = event->globalPosition().toPoint();
       dragRect_ = geometry();
