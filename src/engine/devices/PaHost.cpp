@@ -6,6 +6,8 @@
 
 #include <pa_jack.h>
 
+#include <cstdlib>
+
 namespace hibiki {
 namespace {
 // Pa_Initialize/Pa_Terminate keep their own count but are not thread-safe.
@@ -13,10 +15,26 @@ std::mutex& SessionMutex() {
   static std::mutex m;
   return m;
 }
+
+// The name the sound server shows for our stream instead of "ALSA Playback": the
+// ALSA plug-ins of PulseAudio and PipeWire take it from these variables (a value
+// the user set is kept).
+void NameStreamForSoundServer() {
+  ::setenv("PULSE_PROP_application.name", "Hibiki", 0);
+  ::setenv("PULSE_PROP_application.icon_name", "hibiki", 0);
+  ::setenv("PULSE_PROP_media.role", "music", 0);
+  ::setenv("PIPEWIRE_ALSA",
+           "{ application.name = \"Hibiki\" application.icon-name = \"hibiki\" "
+           "node.name = \"hibiki\" node.description = \"Hibiki\" media.name = \"Hibiki\" "
+           "media.role = \"Music\" }",
+           0);
+}
+
 }  // namespace
 
 PaSession::PaSession() {
   std::lock_guard<std::mutex> lock(SessionMutex());
+  NameStreamForSoundServer();
   // The name our ports carry in the JACK graph ("Hibiki:out_0", …).
   PaJack_SetClientName("Hibiki");
   error_ = Pa_Initialize();
