@@ -17,24 +17,18 @@ std::string Lines(const std::vector<std::string>& statements, const std::string&
 constexpr const char* kBack = "設定画面に戻りますか？";
 
 bool IsMsb(int32_t type) { return (type >= 0 && type <= 4) || (type >= 8 && type <= 11); }
-bool IsFloatLsb(int32_t type) { return type == ASIOSTFloat32LSB || type == ASIOSTFloat64LSB; }
 bool IsInt32LsbPadded(int32_t type) { return type >= 24 && type <= 27; }
 
-// The format warning of one channel ("左" or "右"), empty when there is none.
-std::string FormatWarning(const std::string& side, int32_t type) {
+}  // namespace
+
+std::string AsioFormatWarning(const std::string& side, int32_t type) {
   const std::string ch = side + "チャネルが";
-  const char* loud =
-      "大きなノイズが出る可能性が高いので、テストするときは必ずボリュームを０にしてから再生して下さい。";
+  // MSB types and the padded 32-bit types are not converted at all: those
+  // channels would stay silent or play noise. Every other type is written
+  // exactly (floats scaled by 1/32768), so it draws no warning.
   if (IsMsb(type))
     return Lines({ch + "MSBシリーズの出力フォーマットになっています。",
                   "仕様がよくわからないので対応していません。すいません…。"},
-                 kBack);
-  if (IsFloatLsb(type))
-    return Lines({ch + "浮動小数点LSBシリーズの出力フォーマットになっています。",
-                  "一応音は出るようになっていますが未確認です。", loud},
-                 kBack);
-  if (type == ASIOSTInt24LSB)
-    return Lines({ch + "Int24LSBの出力フォーマットになっています。", "たぶん音が出ると思います…。", loud},
                  kBack);
   if (IsInt32LsbPadded(type))
     return Lines({ch + "未サポートの出力フォーマットになっています。",
@@ -43,7 +37,6 @@ std::string FormatWarning(const std::string& side, int32_t type) {
   return std::string();
 }
 
-}  // namespace
 
 TAsioSetDlgLogic::TAsioSetDlgLogic(TOutASIO& asio, TOutAsioINI& settings)
     : asio_(asio), settings_(settings), saved_(settings) {}
@@ -128,7 +121,7 @@ bool TAsioSetDlgLogic::Ok(const Ask& ask) {
           true))
     return false;
   for (const auto& [side, type] : {std::pair<std::string, int32_t>{"左", lt}, {"右", rt}}) {
-    const std::string warning = FormatWarning(side, type);
+    const std::string warning = AsioFormatWarning(side, type);
     if (!warning.empty() && ask(warning, true)) return false;
   }
   settings_.DriverIndex = driver_;

@@ -16,6 +16,11 @@ namespace hibiki {
 
 class TOutASIO;
 
+// The warning OK gives for a channel ("左" or "右") of this sample type; empty
+// where the output is exact (Int16LSB, Int24LSB, Int32LSB, Float32LSB and
+// Float64LSB all carry the 16-bit samples without loss).
+std::string AsioFormatWarning(const std::string& side, int32_t type);
+
 class TAsioSetDlgLogic {
  public:
   static constexpr const char* kLatencyHint = "一番左でドライバ推奨値を使います";

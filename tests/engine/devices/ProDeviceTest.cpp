@@ -189,28 +189,24 @@ TEST(AsioSetDlg, FillsFromTheDriverAndWarnsOnOk) {
   EXPECT_EQ(dlg.LatencyValue(), 1024);
   EXPECT_EQ(dlg.LatencyLabel(), "レイテンシバッファ 1024samples.");
 
-  // JACK's float channels draw the floating-point warning for the left channel
-  // first; Yes goes back to the dialog and stores nothing.
+  // JACK's float channels are written exactly and draw no format warning; the
+  // latency below the preferred size does, and Yes goes back to the dialog and
+  // stores nothing.
   std::vector<std::string> asked;
   dlg.SetBarPosition(1000);  // 960: below the preferred size
   EXPECT_FALSE(dlg.Ok([&](const std::string& text, bool yesNo) {
     asked.push_back(text);
     EXPECT_TRUE(yesNo);
-    return asked.size() == 2;
+    return true;
   }));
-  ASSERT_EQ(asked.size(), 2u);
+  ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0],
             "警告！レイテンシがドライバ推奨値未満に設定されています。\r\n"
             "重すぎて応答無しになって再起動を余儀なくされるかもしれません。\r\n\r\n"
             "設定画面に戻りますか？");
-  EXPECT_EQ(asked[1],
-            "左チャネルが浮動小数点LSBシリーズの出力フォーマットになっています。\r\n"
-            "一応音は出るようになっていますが未確認です。\r\n"
-            "大きなノイズが出る可能性が高いので、テストするときは必ずボリュームを０にしてから再生して下さい。\r\n\r\n"
-            "設定画面に戻りますか？");
   EXPECT_EQ(settings.LatencyBuffer, 1024);
 
-  // No to every warning stores the choice.
+  // No stores the choice.
   dlg.SetLeft(1);
   dlg.SetRight(0);
   asked.clear();
@@ -218,9 +214,7 @@ TEST(AsioSetDlg, FillsFromTheDriverAndWarnsOnOk) {
     asked.push_back(text);
     return false;
   }));
-  EXPECT_EQ(asked.size(), 3u);  // latency, left format, right format
-  EXPECT_EQ(asked[2].substr(0, asked[2].find("\r\n")),
-            "右チャネルが浮動小数点LSBシリーズの出力フォーマットになっています。");
+  EXPECT_EQ(asked.size(), 1u);  // the latency only
   EXPECT_EQ(settings.LeftCh, 1);
   EXPECT_EQ(settings.RightCh, 0);
   EXPECT_EQ(settings.LatencyBuffer, 960);
