@@ -26,16 +26,47 @@ void TPlayControl::Detach() {
   if (sdFileInfo() == &fileInfo_) sdSetFileInfo(nullptr);
 }
 
-bool TPlayControl::PlayFile(const std::string& path, std::string& reason) {
+namespace {
+
+// Why a path that is not a regular file cannot be played, naming what it is.
+std::string NotAFileReason(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  switch (fs::status(path, ec).type()) {
+    case fs::file_type::directory: return "is a folder, not a song file: " + path;
+    case fs::file_type::fifo: return "is a named pipe (FIFO), not a song file: " + path;
+    case fs::file_type::block:
+    case fs::file_type::character: return "is a device, not a song file: " + path;
+    case fs::file_type::socket: return "is a socket, not a song file: " + path;
+    case fs::file_type::not_found: return "no such file: " + path;
+    default: return "not a regular file: " + path;
+  }
+}
+
+// A name of the current folder is a native path, whatever characters it holds
+// (":" and "\" are ordinary in POSIX names): it is made absolute so that it
+// is never read as a path of the drive form.
+std::string NativeSongPath(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || path[0] == '/' || !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+    return path;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
   window_.playStarting = true;
   sdStop();
   songEnded_ = false;
+  const std::string path = NativeSongPath(requested);
   fileInfo_.SetFile(path);
   const DriverMode mode = fileInfo_.GetDriverMode();
   std::error_code ec;
   bool ok = false;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    reason = "no such file: " + path;
+    reason = NotAFileReason(path);
   } else if (mode == dmUnknown) {
     reason = "not a song file: " + path;
   } else {

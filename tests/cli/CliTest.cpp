@@ -3,6 +3,7 @@
 // blank times, and playback on the null device.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -247,6 +248,37 @@ TEST_F(CliTest, FailuresAndWrongUsage) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
   }
   EXPECT_FALSE(fs::exists(out));
+}
+
+// A path that is not a regular file is named for what it is, and a relative
+// name holding ":" and "\\" is a file of the current folder like any other.
+TEST_F(CliTest, WhatIsNotASongFileIsNamedForWhatItIs) {
+  fs::create_directories(dir_ / "folder.mdx");
+  const std::string fifo = (dir_ / "pipe.mdx").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string out = (dir_ / "x.wav").string();
+  const struct {
+    std::string path, says;
+  } cases[] = {
+      {(dir_ / "folder.mdx").string(), "is a folder"},
+      {fifo, "is a named pipe"},
+      {"/dev/null", "is a device"},
+      {(dir_ / "missing.mdx").string(), "no such file"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string& command : std::vector<std::string>{"info '" + c.path + "'", "render '" + c.path + "' -o '" + out + "'"}) {
+      const RunResult r = Run(command);
+      EXPECT_EQ(r.status, 1) << command << "\n" << r.output;
+      EXPECT_NE(r.output.find(c.says), std::string::npos) << command << "\n" << r.output;
+    }
+  }
+  Song("a:b\\c d.mdx", kLoopingSong);
+  cwd_ = dir_;
+  const RunResult r = Run("info 'a:b\\c d.mdx'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("cnt3"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("DriverMode: 0"), std::string::npos) << r.output;
+  cwd_.clear();
 }
 
 TEST_F(CliTest, MissingDriverLibraryFailsTheSong) {
