@@ -92,7 +92,9 @@ void TMain::Startup() {
   const QSize screen = ScreenSize();
   move(screen.width(), screen.height());
   TermLog("SetApplicationTitle", kApplicationTitle);
-  QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  // The application title is the program's own mark; the application name stays
+  // "hibiki", which the desktop knows the window by (WM_CLASS).
+  qApp->setProperty("applicationTitle", QString::fromUtf8(kApplicationTitle));
   setWindowTitle(QString::fromUtf8(kWindowCaption));
 
   TermLog("ProcessParametors", "Start");
@@ -399,7 +401,7 @@ void TMain::Shutdown() {
   closing_ = true;
   commands_->SetClosing(true);
   player_->SetClosing(true);
-  QApplication::setApplicationName(QString::fromUtf8(kClosingTitle));
+  qApp->setProperty("applicationTitle", QString::fromUtf8(kClosingTitle));
   setWindowTitle(QString::fromUtf8(kClosingTitle));
   if (floating_) floating_->hide();
   TermLog("GridScroll", "Free");

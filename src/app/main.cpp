@@ -39,7 +39,6 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   QApplication::setApplicationName(QStringLiteral("hibiki"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Hibiki"));
   QApplication::setApplicationVersion(QString::fromLatin1(hibiki::ProgramVersion()));
   QApplication::setDesktopFileName(QStringLiteral("io.github.hibiki_player.Hibiki"));
   QApplication app(argc, argv);
