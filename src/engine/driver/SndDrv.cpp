@@ -143,10 +143,16 @@ bool sdIsDspActive() { return State().dspHost.load() != nullptr; }
 
 TPCMOut& sdPCMOut() { return *State().pcmOut; }
 
+TOutASIO& sdAsio() {
+  auto& s = State();
+  if (!s.asio) s.asio = std::make_unique<TOutASIO>();
+  return *s.asio;
+}
+
 void sdShowAsioSetup() {
   IUiHost* host = sdUiHost();
   if (host == nullptr) return;
-  sdPCMOut().Asio();  // the window edits the device object, which must exist first
+  sdAsio();  // the window edits the device object, which must exist first
   host->ShowAsioSetup();
 }
 
@@ -174,6 +180,8 @@ void sdShutdown() {
 void sdResetForTests() {
   auto& s = State();
   sdShutdown();
+  s.pcmOut.reset();
+  s.asio.reset();
   s.pcmOut = std::make_unique<TPCMOut>();
   s.mode = 0;
   s.status.ResetAll();
@@ -496,23 +504,13 @@ bool sdSetOutput(int32_t rate, int32_t kind) {
   if (window != nullptr && (kind != -1 || rate != 0))
     window->OutputSettingsChanged(sys.UseDSound, sys.DSoundRate);
   TPCMOut& out = sdPCMOut();
-  if (sys.UseDSound == 3) {
-    TOutASIO& asio = out.Asio();
-    if (asio.IsBridgeLoaded()) {
-      asio.DriverReport(OutAsioINI.DriverIndex);
-      if (!asio.IsRateAccepted(sys.DSoundRate)) {
-        const int32_t oldRate = sys.DSoundRate;
-        const int32_t newRate = asio.FirstAcceptedRate();
-        if (newRate != 0) {
-          ShowMessage("OutAsioInfo:出力周波数" + std::to_string(oldRate) +
-                      "Hzは利用不可だったので、" + std::to_string(newRate) + "Hzに再設定しました。");
-          sys.DSoundRate = newRate;
-          if (window != nullptr) window->OutputSettingsChanged(sys.UseDSound, sys.DSoundRate);
-        } else {
-          ShowMessage("OutAsioError:出力周波数" + std::to_string(oldRate) +
-                      "Hzは利用不可でしたが、利用可能周波数も見つかりませんでした。");
-        }
-      }
+  // A device that plays only some rates chooses the one it will play.
+  const TOutputDeviceRow* row = FindOutputDeviceRow(sys.UseDSound);
+  if (row != nullptr && row->chooseRate != nullptr) {
+    const int32_t chosen = row->chooseRate(sys.DSoundRate);
+    if (chosen != sys.DSoundRate) {
+      sys.DSoundRate = chosen;
+      if (window != nullptr) window->OutputSettingsChanged(sys.UseDSound, sys.DSoundRate);
     }
   }
   const auto latency = static_cast<uint32_t>(std::max(0, sys.DSoundSafeTime));

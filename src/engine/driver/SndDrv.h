@@ -23,6 +23,7 @@ class IPlayerWindow;
 class IVisualSink;
 class IDspHost;
 class TPCMOut;
+class TOutASIO;
 class TgFileInfo;
 class TSndEff;
 struct TVisual;
@@ -53,6 +54,8 @@ bool sdIsDspActive();
 
 // The output engine owned by the layer (always exists).
 TPCMOut& sdPCMOut();
+// The professional device object (created on first use and kept).
+TOutASIO& sdAsio();
 // Start-up: configure the output engine on the null device from the settings and
 // start it. Shut-down: stop, stop the device, close and free every adapter.
 void sdStartOutputEngine();

@@ -19,6 +19,7 @@
 namespace hibiki {
 
 class TPCMOut;
+class TOutASIO;
 class IUiHost;
 class IPlayerWindow;
 class IDspHost;
@@ -55,6 +56,9 @@ struct SndDrvState {
   TPCMGenerator generator;
   // The spectrum engine; its Volume is the volume the generator applies.
   std::unique_ptr<TSndEff> sndEff;
+  // The professional device object: created on first use and kept (its
+  // settings window edits it); it outlives the engine that plays through it.
+  std::unique_ptr<TOutASIO> asio;
   std::unique_ptr<TPCMOut> pcmOut;
 };
 

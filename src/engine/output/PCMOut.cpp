@@ -1,16 +1,12 @@
 #include "engine/output/PCMOut.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
-#include "engine/devices/DDSD.h"
 #include "engine/driver/LoopRule.h"
-#include "engine/output/DspHost.h"
-#include "engine/devices/OutASIO.h"
-#include "engine/output/PlayerWindow.h"
 #include "engine/driver/SndDrv.h"
+#include "engine/output/DspHost.h"
+#include "engine/output/PlayerWindow.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
 #include "records/VisualSink.h"
@@ -18,13 +14,7 @@
 namespace hibiki {
 namespace {
 
-constexpr uint32_t kSilenceLevel = 32;
-
-void ShowMessage(const std::string& text) {
-  if (IUiHost* host = sdUiHost()) host->ShowMessage(text, kProgramCaption);
-}
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+constexpr int32_t kSilenceLevel = 32;
 
 }  // namespace
 
@@ -32,43 +22,22 @@ TPCMOut::TPCMOut() = default;
 
 TPCMOut::~TPCMOut() {
   StopDevice();
-  RWLock::WriteGuard guard(lock_);
-  wave_.reset();
-  ddsd_.reset();
-  asio_.reset();
-  nullTimer_.reset();
+  std::unique_ptr<IOutputDevice> device;
+  {
+    RWLock::WriteGuard guard(lock_);
+    device = std::move(device_);
+  }
 }
-
-TOutASIO& TPCMOut::Asio() {
-  if (!asio_) asio_ = std::make_unique<TOutASIO>();
-  return *asio_;
-}
-
-void TPCMOut::EnsureTimer() {
-  if (nullTimer_) return;
-  IUiHost* host = sdUiHost();
-  if (host == nullptr) return;
-  nullTimer_ = host->CreateTimer(TimerInterval(), false, [this] { OnTimer(); });
-  nullTimer_->SetEnabled(false);
-}
-
-void TPCMOut::SetTimer(bool enabled) {
-  if (enabled) EnsureTimer();
-  if (!nullTimer_) return;
-  nullTimer_->SetEnabled(false);
-  nullTimer_->SetInterval(TimerInterval());
-  if (enabled) nullTimer_->SetEnabled(true);
-}
-
-// One block per tick: the null device renders as much sound as time passes (a
-// latency that is no multiple of 100 ms would otherwise play the song too fast
-// or too slow), once per block duration.
-uint32_t TPCMOut::TimerInterval() const { return static_cast<uint32_t>(std::max(blockMs_, 1)); }
-bool TPCMOut::TimerEnabled() const { return nullTimer_ && nullTimer_->Enabled(); }
 
 int32_t TPCMOut::GetDeviceKind() {
   RWLock::ReadGuard guard(lock_);
   return kind_;
+}
+
+bool TPCMOut::DeviceRunning() const { return device_ && device_->Running(); }
+
+TOutputFormat TPCMOut::Format() const {
+  return {rate_, latency_, blockMs_, halfBufferBytes_};
 }
 
 bool TPCMOut::Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t latencyMs,
@@ -77,7 +46,6 @@ bool TPCMOut::Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t
       latencyMs == latency_ && rate == rate_)
     return true;
   StopDevice();
-  bool result = true;
   {
     RWLock::WriteGuard guard(lock_);
     kind_ = kind;
@@ -86,7 +54,6 @@ bool TPCMOut::Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t
     latency_ = latencyMs;
     rate_ = rate;
     configured_ = true;
-    SetTimer(false);
     // Geometry; rates and frame rates outside what the block holds are kept in range.
     const int32_t safeRate = std::clamp(rate, 1, kMaxRate);
     const int32_t safeFps = std::max(fps, 1);
@@ -98,102 +65,31 @@ bool TPCMOut::Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t
     std::memset(block_.data(), 0, static_cast<size_t>(safeRate) * 4);
     silent_ = true;
     dspEnabled_ = true;
-    if (kind == kDeviceStream) {
-      ddsd_ = std::make_unique<TDDSD>();
-      ddsd_->ChannelCount = 1;
-      ddsd_->StickyFocus = true;
-      ddsd_->Use3D = false;
-      ddsd_->DebugOption = static_cast<uint32_t>(TDDSDDebugOption::HaltOnError);
-      result = ddsd_->Initialize();
-      if (!result) ddsd_.reset();
-    } else if (kind == kDevicePro) {
-      Asio();
-    }
   }
-  if (!result) kind_ = kDeviceNull;
+  // The device of the kind, or the null device for a kind without one.
+  const TOutputDeviceRow* row = FindOutputDeviceRow(kind);
+  if (row == nullptr || row->create == nullptr) row = FindOutputDeviceRow(kDeviceNull);
+  std::unique_ptr<IOutputDevice> device = row->create(*this);
+  const bool result = device->Open(Format());
+  if (!result) {
+    device = FindOutputDeviceRow(kDeviceNull)->create(*this);
+    device->Open(Format());
+  }
+  std::unique_ptr<IOutputDevice> old;
+  {
+    RWLock::WriteGuard guard(lock_);
+    old = std::move(device_);
+    device_ = std::move(device);
+    kind_ = device_->Kind();
+  }
   return result;
 }
 
-bool TPCMOut::Start() {
-  SetTimer(false);
-  const int32_t kind = kind_;
-  if (kind == kDeviceStream && ddsd_) {
-    wave_.reset();
-    RWLock::WriteGuard guard(lock_);
-    const auto half = static_cast<uint32_t>(halfBufferBytes_);
-    ddsd_->SetPrimaryFormat(rate_, 16, true);
-    wave_ = std::make_unique<TDDSDWaveData>(*ddsd_, 2 * half, true, 16, rate_);
-    wave_->SetHandler([this](uint32_t offset, uint32_t length) { OnNotify(offset, length); });
-    // A device lost while playing is handed to the driver layer on the UI thread,
-    // which falls back to the null device.
-    streamToken_ = std::make_shared<int>(0);
-    wave_->SetLostHandler([token = std::weak_ptr<int>(streamToken_)] {
-      if (IUiHost* host = sdUiHost())
-        host->RunOnUiThread([token] {
-          if (!token.expired()) sdOutputDeviceLost();
-        });
-    });
-    ddsd_->SetWave(0, wave_.get());
-    wave_->Write(0, block_.data(), half);
-    wave_->Write(half, block_.data(), half);
-    ddsd_->Stop(0);
-    ddsd_->Play(0);
-    return wave_->HasBuffer() && !ddsd_->Halted() && ddsd_->IsPlaying(0) != 0;
-  } else if (kind == kDevicePro) {
-    TOutASIO& asio = Asio();
-    asio.SetBufferHandler([this](int32_t sampleType, int32_t frames, void* left, void* right) {
-      OnAsioBuffer(sampleType, frames, left, right);
-    });
-    // A device that cannot be reopened after a reset request: the driver layer
-    // falls back to the null device, later on the UI thread (this runs inside
-    // the device's own handling).
-    streamToken_ = std::make_shared<int>(0);
-    asio.SetLostHandler([token = std::weak_ptr<int>(streamToken_)] {
-      if (IUiHost* host = sdUiHost())
-        host->RunOnUiThread([token] {
-          if (!token.expired()) sdOutputDeviceLost();
-        });
-    });
-    const std::string error =
-        asio.Start(latency_, rate_, OutAsioINI.LatencyBuffer, OutAsioINI.RightCh,
-                   OutAsioINI.LeftCh, OutAsioINI.DriverIndex);
-    if (!error.empty()) {
-      SetTimer(true);
-      ShowMessage("ASIOError:" + error);
-    }
-  } else {
-    SetTimer(true);
-  }
-  return true;
-}
+bool TPCMOut::Start() { return device_ && device_->Start(); }
 
 void TPCMOut::StopDevice() {
-  SetTimer(false);
-  streamToken_.reset();
-  if (ddsd_) {
-    ddsd_->Stop(0);
-    {
-      RWLock::WriteGuard guard(lock_);
-      if (wave_) wave_->SetHandler({});
-    }
-    // Wait outside the lock: the notification thread may be waiting for it.
-    const auto start = std::chrono::steady_clock::now();
-    while (ddsd_->IsPlaying(0) != 0) SleepMs(16);
-    while (std::chrono::steady_clock::now() - start <
-           std::chrono::milliseconds(2 * static_cast<int64_t>(latency_)))
-      SleepMs(16);
-    std::unique_ptr<TDDSDWaveData> wave;
-    std::unique_ptr<TDDSD> ddsd;
-    {
-      RWLock::WriteGuard guard(lock_);
-      ddsd_->SetWave(0, nullptr);
-      wave = std::move(wave_);
-      ddsd = std::move(ddsd_);
-    }
-    wave.reset();  // ends its notification thread
-    ddsd.reset();
-  }
-  if (asio_ && asio_->IsRunning()) asio_->StopAsio();
+  // Outside the lock: the device's thread may be waiting for it.
+  if (device_) device_->Stop();
 }
 
 void TPCMOut::SetDSPEnabled(bool enabled) {
@@ -201,28 +97,25 @@ void TPCMOut::SetDSPEnabled(bool enabled) {
   dspEnabled_ = enabled;
 }
 
-void TPCMOut::OnTimer() {
-  RWLock::WriteGuard guard(lock_);
-  RenderBlock(static_cast<uint32_t>(halfBufferBytes_));
-}
+void TPCMOut::OnTimer() { RenderForDevice(static_cast<uint32_t>(halfBufferBytes_), {}); }
 
-void TPCMOut::OnNotify(uint32_t offset, uint32_t lengthBytes) {
+void TPCMOut::RenderForDevice(uint32_t lengthBytes, const TBlockDelivery& deliver) {
   RWLock::WriteGuard guard(lock_);
   RenderBlock(lengthBytes);
-  if (ddsd_ && wave_) {
-    const uint32_t length = std::min<uint32_t>(lengthBytes, kBlockCapacity * 2);
-    wave_->Write(offset, block_.data(), length);
-  }
+  if (deliver) deliver(block_.data(), kBlockCapacity);
 }
 
-void TPCMOut::OnAsioBuffer(int32_t sampleType, int32_t frames, void* left, void* right) {
-  const int32_t safeFrames = std::clamp<int32_t>(frames, 0, kBlockCapacity / 2);
+void TPCMOut::RenderDirectForDevice(uint32_t lengthBytes, const TBlockDelivery& deliver) {
   {
     RWLock::WriteGuard guard(lock_);
-    RenderBlockDirect(static_cast<uint32_t>(safeFrames) * 4);
+    RenderBlockDirect(std::min<uint32_t>(lengthBytes, kBlockCapacity * 2));
   }
-  if (asio_) asio_->Convert(block_.data(), kBlockCapacity, left, right, safeFrames, sampleType);
+  if (deliver) deliver(block_.data(), kBlockCapacity);
 }
+
+IUiHost* TPCMOut::UiHost() { return sdUiHost(); }
+
+void TPCMOut::DeviceLost() { sdOutputDeviceLost(); }
 
 void TPCMOut::RenderBlock(uint32_t lengthBytes) { RenderSubBlocks(lengthBytes, false); }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The output engine: owns the output device and the render loop. Whenever the
-// device wants audio (a UI-thread timer for the null device, a half-buffer
-// notification for the streaming device, a buffer callback for the professional
-// device) it renders one block in sub-blocks of 1/fps second, stamps each for the
-// visualiser, applies the loop rule, runs the DSP step and signals the end of the
-// song. Its lock is the output lock of the whole playback engine.
+// device wants audio (IOutputEngine) it renders one block in sub-blocks of 1/fps
+// second, stamps each for the visualiser, applies the loop rule, runs the DSP
+// step and signals the end of the song. Its lock is the output lock of the whole
+// playback engine. The device comes from the device table by its kind; the
+// engine knows no device kind itself.
 
 #include <array>
 #include <atomic>
@@ -14,56 +14,53 @@
 #include <new>
 #include <span>
 
+#include "engine/devices/DeviceTable.h"
+#include "engine/output/OutputDevice.h"
 #include "util/RWLock.h"
 
 namespace hibiki {
 
-class IUiTimer;
-class TDDSD;
-class TDDSDWaveData;
-class TOutASIO;
-
-// Device kinds.
-inline constexpr int32_t kDeviceNull = 0;
-inline constexpr int32_t kDeviceStream = 2;
-inline constexpr int32_t kDevicePro = 3;
-
-class TPCMOut {
+class TPCMOut final : public IOutputEngine {
  public:
   static constexpr size_t kBlockCapacity = 512000;     // samples the renderer may use
   static constexpr int32_t kMaxRate = 256000;          // one second of stereo fits the block
   static constexpr int32_t kDspMaxRate = 176650;       // highest rate the plug-in is told
 
   TPCMOut();
-  ~TPCMOut();
+  ~TPCMOut() override;
   TPCMOut(const TPCMOut&) = delete;
   TPCMOut& operator=(const TPCMOut&) = delete;
 
+  // False when the device of that kind could not be opened: the engine is then
+  // configured on the null device. A kind without a row is the null device.
   bool Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t latencyMs,
                  int32_t rate);
-  // False when the streaming device could not be opened or started (the engine
-  // then renders nothing until it is configured again); the professional device
-  // falls back to the null timer by itself.
+  // False when the device could not start (the engine then renders nothing
+  // until it is configured again).
   bool Start();
+  // Stops the device; returns once it calls the engine no more.
   void StopDevice();
   int32_t GetDeviceKind();
+  // The device of the current configuration plays (or, for the null device,
+  // its timer runs).
+  bool DeviceRunning() const;
 
   // Render one block into the block buffer; the caller holds the output lock.
   void RenderBlock(uint32_t lengthBytes);
   void RenderBlockDirect(uint32_t lengthBytes);
 
-  // Device handlers: each takes the output lock itself.
+  // What the devices call; each takes the output lock itself.
+  void RenderForDevice(uint32_t lengthBytes, const TBlockDelivery& deliver) override;
+  void RenderDirectForDevice(uint32_t lengthBytes, const TBlockDelivery& deliver) override;
+  IUiHost* UiHost() override;
+  void DeviceLost() override;
+  // One block of the configuration's size, as the null device's timer renders it.
   void OnTimer();
-  void OnNotify(uint32_t offset, uint32_t lengthBytes);
-  void OnAsioBuffer(int32_t sampleType, int32_t frames, void* left, void* right);
 
   void SetDSPEnabled(bool enabled);
   void Lock() { lock_.BeginWrite(); }
   void Unlock() { lock_.EndWrite(); }
   RWLock& OutputLock() { return lock_; }
-
-  // The professional device object (created on first use and kept).
-  TOutASIO& Asio();
 
   // Block geometry of the current configuration.
   int32_t Rate() const { return rate_; }
@@ -72,8 +69,6 @@ class TPCMOut {
   int32_t SubBlockFrames() const { return subBlockFrames_; }   // c
   int32_t BlockMs() const { return blockMs_; }                 // h
   int32_t HalfBufferBytes() const { return halfBufferBytes_; }  // B
-  uint32_t TimerInterval() const;
-  bool TimerEnabled() const;
   bool Silent() const { return silent_; }
   const int16_t* BlockBuffer() const { return block_.data(); }
 
@@ -83,17 +78,11 @@ class TPCMOut {
   void SilenceTest(uint32_t lengthBytes);
   bool Suppressed() const;
   void SignalSongEnded();
-  void EnsureTimer();
-  void SetTimer(bool enabled);
+  TOutputFormat Format() const;
 
   RWLock lock_;
-  std::unique_ptr<IUiTimer> nullTimer_;
-  std::unique_ptr<TDDSD> ddsd_;
-  std::unique_ptr<TDDSDWaveData> wave_;
-  std::unique_ptr<TOutASIO> asio_;
-  // Lives while the streaming device plays; a loss reported after it was
-  // stopped or replaced is ignored.
-  std::shared_ptr<int> streamToken_;
+  // Replaced under the output lock; opened, started and stopped outside it.
+  std::unique_ptr<IOutputDevice> device_;
 
   std::atomic<int32_t> kind_{kDeviceNull};
   int32_t fps_ = 30;

@@ -56,7 +56,7 @@ class EngineStreamDevice : public SpineFixture {
               messages.end());
     EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceNull);
     EXPECT_EQ(window_.outputKind, kDeviceNull);
-    EXPECT_TRUE(sdPCMOut().TimerEnabled());
+    EXPECT_TRUE(sdPCMOut().DeviceRunning());
     EXPECT_TRUE(host_->RunUntil([this] { return window_.nextSongSignals > 0; }, 10000));
     // The song went on from where the device left it: every frame rendered once.
     const int64_t block = sdPCMOut().HalfBufferBytes() / 4;
@@ -106,7 +106,7 @@ TEST_F(EngineStreamDevice, SongPlaysWithoutGapOrRepeat) {
   kagura_.SetSignal(1, 0);
   ASSERT_TRUE(PlaySong(WriteSong("ramp.mdx")));
   ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDeviceStream);
-  EXPECT_FALSE(sdPCMOut().TimerEnabled());
+  EXPECT_TRUE(sdPCMOut().DeviceRunning());
   const uint64_t wantFrames = 10ull * kRate;
   const auto deadline = std::chrono::steady_clock::now() + 16s;
   std::error_code ec;

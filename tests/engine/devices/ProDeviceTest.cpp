@@ -283,7 +283,7 @@ TEST_F(EngineProDevice, LostServerFallsBackToTheNullDevice) {
   EXPECT_NE(std::find(messages.begin(), messages.end(),
                       "ASIOError:ASIOドライバが開始できませんでした。"),
             messages.end());
-  EXPECT_TRUE(sdPCMOut().TimerEnabled());
+  EXPECT_TRUE(sdPCMOut().DeviceRunning());
   EXPECT_TRUE(host_->RunUntil([this] { return window_.nextSongSignals > 0; }, 15000));
   EXPECT_NEAR(static_cast<double>(kagura_.Counters().framesRendered), static_cast<double>(frames),
               static_cast<double>(kSongRate / 10));

@@ -27,7 +27,7 @@ TEST_F(SndDrvTest, AsioSetupGoesThroughTheUiHost) {
   bool deviceReachable = false;
   host_->SetAsioSetupHandler([&] {
     // The window edits the device object's settings while it is open.
-    deviceReachable = sdPCMOut().Asio().OutputChannelCount() >= 0;
+    deviceReachable = sdAsio().OutputChannelCount() >= 0;
   });
   sdShowAsioSetup();
   EXPECT_EQ(host_->AsioSetupShown(), 1);
@@ -328,14 +328,17 @@ TEST_F(SndDrvTest, FailedDeviceFallsBackToTheNullDeviceAndPlaysSilently) {
   host_->ClearMessages();
   ASSERT_TRUE(PlaySong(WriteSong("b.mdx")));
   EXPECT_TRUE(host_->Messages().empty());
-  EXPECT_TRUE(sdPCMOut().TimerEnabled());
+  EXPECT_TRUE(sdPCMOut().DeviceRunning());
 }
 
-TEST_F(SndDrvTest, ProDeviceThatCannotStartRendersOnTheNullTimer) {
+// The driver's reason, then the fall-back; the failure is reported as one.
+TEST_F(SndDrvTest, ProDeviceThatCannotStartFallsBackToTheNullDevice) {
   MainINI.SystemConfig.UseDSound = kDevicePro;
-  EXPECT_TRUE(sdSetOutput(0, -1));
+  EXPECT_FALSE(sdSetOutput(0, -1));
   EXPECT_TRUE(HasMessage(*host_, "ASIOError:"));
-  EXPECT_TRUE(sdPCMOut().TimerEnabled());
+  EXPECT_TRUE(HasMessage(*host_, "一時的に無音ドライバに切り替えました。"));
+  EXPECT_EQ(sdPCMOut().GetDeviceKind(), kDeviceNull);
+  EXPECT_TRUE(sdPCMOut().DeviceRunning());
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(SpineConcurrencyTest, CommandsWhileRendering) {
     // callback asking for its next half buffer.
     TPCMOut& out = sdPCMOut();
     while (!done) {
-      out.OnNotify(0, static_cast<uint32_t>(out.HalfBufferBytes()));
+      out.RenderForDevice(static_cast<uint32_t>(out.HalfBufferBytes()), {});
       ++blocks;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

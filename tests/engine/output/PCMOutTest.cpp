@@ -89,20 +89,18 @@ TEST_F(PCMOutTest, BlockGeometry) {
     EXPECT_EQ(out.BlockMs(), c.h);
     EXPECT_EQ(out.HalfBufferBytes(), c.B);
     EXPECT_EQ(out.HalfBufferBytes() % (4 * out.SubBlockFrames()), 0);
-    // The null timer fires once per block: as much sound as time passes.
-    EXPECT_EQ(out.TimerInterval(), static_cast<uint32_t>(c.h));
   }
 }
 
 TEST_F(PCMOutTest, UnchangedConfigurationKeepsTheDeviceRunning) {
   sdStartOutputEngine();
-  ASSERT_TRUE(sdPCMOut().TimerEnabled());
+  ASSERT_TRUE(sdPCMOut().DeviceRunning());
   const auto& sys = MainINI.SystemConfig;
   EXPECT_TRUE(sdPCMOut().Configure(kDeviceNull, VisINI.VisGlobal.AnalyzeFrame,
                                    VisINI.VisGlobal.AnalyzeFFT, sys.DSoundSafeTime, sys.DSoundRate));
-  EXPECT_TRUE(sdPCMOut().TimerEnabled());
+  EXPECT_TRUE(sdPCMOut().DeviceRunning());
   EXPECT_TRUE(sdPCMOut().Configure(kDeviceNull, 30, 1, 200, 44100));
-  EXPECT_FALSE(sdPCMOut().TimerEnabled());  // a real change stops the device
+  EXPECT_FALSE(sdPCMOut().DeviceRunning());  // a real change stops the device
 }
 
 TEST_F(PCMOutTest, SongEndingMidBlockSignalsTheNextSongOnce) {
