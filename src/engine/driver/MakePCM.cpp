@@ -17,36 +17,41 @@ namespace {
 // order on the vector path and on the scalar one, so both give the same bits.
 // With t in [0, 1) and weights that are non-negative and sum to 1 (linear) or
 // 6 (spline), every result stays inside the 16-bit range before truncation.
+// Each is formed as the frame at the position plus the weighted differences of
+// the others from it (exact in a float), so a steady level comes out as it went
+// in and the rounding error scales with the signal's change, not its level.
 
 inline int16_t ClampSample(float v) {
   return static_cast<int16_t>(std::clamp<int32_t>(static_cast<int32_t>(v), -32768, 32767));
 }
 
+// The weights of the frames before, after and two after the position (the
+// frame at it weighs 6 minus their sum).
 struct SplineWeights {
-  float w0, w1, w2, w3;
+  float w0, w2, w3;
 };
 
 inline SplineWeights WeightsAt(float t) {
   const float u = 1.0f - t;
   const float t2 = t * t;
   const float t3 = t2 * t;
-  return {u * u * u, 3.0f * t3 - 6.0f * t2 + 4.0f, 3.0f * ((t2 - t3) + t) + 1.0f, t3};
+  return {u * u * u, 3.0f * ((t2 - t3) + t) + 1.0f, t3};
 }
 
 // f points at source frame k (interleaved); the frame before it is f - 2.
 inline void LinearFrame(const int16_t* f, float t, int16_t* out) {
-  const float u = 1.0f - t;
   for (int c = 0; c < 2; ++c) {
-    out[c] = ClampSample(u * static_cast<float>(f[c]) + t * static_cast<float>(f[c + 2]));
+    out[c] = ClampSample(static_cast<float>(f[c]) + t * static_cast<float>(f[c + 2] - f[c]));
   }
 }
 
 inline void SplineFrame(const int16_t* f, float t, int16_t* out) {
   const SplineWeights w = WeightsAt(t);
   for (int c = 0; c < 2; ++c) {
-    const float a = static_cast<float>(f[c - 2]) * w.w0 + static_cast<float>(f[c]) * w.w1 +
-                    static_cast<float>(f[c + 2]) * w.w2 + static_cast<float>(f[c + 4]) * w.w3;
-    out[c] = ClampSample(a / 6.0f);
+    const float a = static_cast<float>(f[c - 2] - f[c]) * w.w0 +
+                    static_cast<float>(f[c + 2] - f[c]) * w.w2 +
+                    static_cast<float>(f[c + 4] - f[c]) * w.w3;
+    out[c] = ClampSample(static_cast<float>(f[c]) + a / 6.0f);
   }
 }
 
@@ -72,8 +77,7 @@ inline __m128i LinearPair(const int16_t* f0, const int16_t* f1, __m128 t) {
   __m128 a, b;
   Widen(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(f0)),
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(f1)), a, b);
-  const __m128 u = _mm_sub_ps(_mm_set1_ps(1.0f), t);
-  return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(u, a), _mm_mul_ps(t, b)));
+  return _mm_cvttps_epi32(_mm_add_ps(a, _mm_mul_ps(t, _mm_sub_ps(b, a))));
 }
 
 inline __m128i SplinePair(const int16_t* f0, const int16_t* f1, __m128 t) {
@@ -88,13 +92,10 @@ inline __m128i SplinePair(const int16_t* f0, const int16_t* f1, __m128 t) {
   const __m128 t2 = _mm_mul_ps(t, t);
   const __m128 t3 = _mm_mul_ps(t2, t);
   const __m128 w0 = _mm_mul_ps(_mm_mul_ps(u, u), u);
-  const __m128 w1 = _mm_add_ps(
-      _mm_sub_ps(_mm_mul_ps(three, t3), _mm_mul_ps(_mm_set1_ps(6.0f), t2)), _mm_set1_ps(4.0f));
   const __m128 w2 = _mm_add_ps(_mm_mul_ps(three, _mm_add_ps(_mm_sub_ps(t2, t3), t)), one);
-  __m128 a = _mm_add_ps(_mm_mul_ps(s0, w0), _mm_mul_ps(s1, w1));
-  a = _mm_add_ps(a, _mm_mul_ps(s2, w2));
-  a = _mm_add_ps(a, _mm_mul_ps(s3, t3));
-  return _mm_cvttps_epi32(_mm_div_ps(a, _mm_set1_ps(6.0f)));
+  __m128 a = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(s0, s1), w0), _mm_mul_ps(_mm_sub_ps(s2, s1), w2));
+  a = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(s3, s1), t3));
+  return _mm_cvttps_epi32(_mm_add_ps(s1, _mm_div_ps(a, _mm_set1_ps(6.0f))));
 }
 #endif
 
