@@ -242,6 +242,27 @@ TEST(PCMGeneratorTest, EveryAcceptedRateReadsTheRightPositionFromEveryNativeRate
   }
 }
 
+// A steady level comes out of both interpolations exactly as it went in (the
+// silent frame before the song aside), however the weights round.
+TEST(PCMGeneratorTest, ASteadyLevelComesOutAsItWentIn) {
+  for (const int16_t level : {int16_t{-504}, int16_t{-3276}, int16_t{2591}, int16_t{32767},
+                              int16_t{-32768}}) {
+    for (const GeneratorRun run : {GeneratorRun{55467, 44100, 1}, GeneratorRun{55467, 44100, 2},
+                                   GeneratorRun{62500, 48000, 2}, GeneratorRun{32000, 48000, 2},
+                                   GeneratorRun{32000, 11025, 2}}) {
+      const auto out = RunGenerator(run, 5000, [level](int64_t, int16_t* s) {
+        s[0] = level;
+        s[1] = static_cast<int16_t>(-level - 1);
+      });
+      for (size_t j = 4; j < 5000; ++j) {
+        ASSERT_EQ(out[2 * j], level) << run.nativeRate << " -> " << run.outputRate << " mode "
+                                     << run.mode << " frame " << j;
+        ASSERT_EQ(out[2 * j + 1], -level - 1);
+      }
+    }
+  }
+}
+
 // The interpolations as they were first written, each term in double precision
 // rounded to a 32-bit float, at source position index + remainder / rate.
 int16_t WideReference(int32_t mode, const std::vector<int16_t>& source, int64_t index,
