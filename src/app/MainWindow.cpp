@@ -207,7 +207,7 @@ void TMain::FunctionBarPress(QMouseEvent* event, const QPoint& p) {
       commands_->Execute(FunctionButtons()[static_cast<size_t>(hit.Button)].Command);
       break;
     case TFuncHit::Loop:
-      if (commands_->Accepting()) player_->ChangeLoopMax(event->button() == Qt::RightButton ? +1 : -1);
+      if (commands_->Accepting()) Player().ChangeLoopMax(event->button() == Qt::RightButton ? +1 : -1);
       break;
     case TFuncHit::Grip:
     case TFuncHit::BottomEdge:
@@ -241,14 +241,14 @@ void TMain::PanelPress(QMouseEvent* event, const QPoint& p) {
   if (Inside(l.VolumeBar, p)) {
     if (left) {
       drag_ = TDrag::Volume;
-      player_->SetVolumeAndSetting(VolumeFromBar(p.x() - l.VolumeBar.Left));
+      Player().SetVolumeAndSetting(VolumeFromBar(p.x() - l.VolumeBar.Left));
     } else if (right) {
-      player_->SetVolumeAndSetting(kTotalVolumeUnity);
+      Player().SetVolumeAndSetting(kTotalVolumeUnity);
     }
   } else if (Inside(l.TempoBar, p)) {
     drag_ = TDrag::Tempo;
     dragButton_ = event->button();
-    player_->SetTempo(TempoFromBar(p.x() - l.TempoBar.Left));
+    Player().SetTempo(TempoFromBar(p.x() - l.TempoBar.Left));
   } else if (Inside(l.SeekBar, p)) {
     drag_ = TDrag::Seek;
   } else if (Inside(l.TitleStrip, p)) {
@@ -256,9 +256,9 @@ void TMain::PanelPress(QMouseEvent* event, const QPoint& p) {
   } else if (Inside(l.MuteDisplay, p)) {
     const int channel = MuteChannelAt(p.x() - l.MuteDisplay.Left);
     if (channel < 0) return;
-    if (left) player_->ToggleMute(channel);
+    if (left) Player().ToggleMute(channel);
     else if (right) commands_->Execute(500);
-    else if (event->button() == Qt::MiddleButton) player_->SoloChannel(channel);
+    else if (event->button() == Qt::MiddleButton) Player().SoloChannel(channel);
   } else if (const int label = SpectrumLabelAt(l, p.x(), p.y()); label >= 0 && left) {
     if (label == 4) {
       commands_->Execute(208);
@@ -288,10 +288,10 @@ void TMain::mouseMoveEvent(QMouseEvent* event) {
       resize(width(), std::max(dragRect_.height() + d.y(), kMinFullHeight));
       break;
     case TDrag::Volume:
-      player_->SetVolumeAndSetting(VolumeFromBar(p.x() - l.VolumeBar.Left));
+      Player().SetVolumeAndSetting(VolumeFromBar(p.x() - l.VolumeBar.Left));
       break;
     case TDrag::Tempo:
-      player_->SetTempo(TempoFromBar(p.x() - l.TempoBar.Left));
+      Player().SetTempo(TempoFromBar(p.x() - l.TempoBar.Left));
       break;
     default:
       if (pressedCompactButton_ >= 0) {
@@ -322,14 +322,14 @@ void TMain::mouseReleaseEvent(QMouseEvent* event) {
       default: break;
     }
   }
-  if (drag == TDrag::Tempo && event->button() == Qt::LeftButton) player_->SetTempo(0);
+  if (drag == TDrag::Tempo && event->button() == Qt::LeftButton) Player().SetTempo(0);
   if (drag == TDrag::Seek) {
     TVisual song;
     sdGetSongInfo(song);
     const auto position = SeekPositionFromBar(p.x() - l.SeekBar.Left, l.SeekBar.Width(), song.Length);
     if (position) {
       SetRedrawEnabled(false);
-      player_->Seek(*position);
+      Player().Seek(*position);
       SetRedrawEnabled(true);
     }
   }
@@ -351,7 +351,7 @@ void TMain::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TMain::wheelEvent(QWheelEvent* event) {
   if (closing_ || !commands_->Accepting()) return;
-  files_->ScrollPage(event->angleDelta().y() > 0 ? -1 : 1, 0);
+  Files().ScrollPage(event->angleDelta().y() > 0 ? -1 : 1, 0);
 }
 
 // ---- Dropped files and the second instance ----
@@ -369,7 +369,7 @@ void TMain::dropEvent(QDropEvent* event) {
   switch (drop.Action) {
     case TDropAction::TooManyFiles: host_.ShowMessage(kDropTooManyText, kProgramCaption); break;
     case TDropAction::NetworkPath: host_.ShowMessage(kDropNetworkText, kProgramCaption); break;
-    case TDropAction::Open: fileCtl_->OpenPath(drop.Path, true); break;
+    case TDropAction::Open: FileList().OpenPath(drop.Path, true); break;
     default: break;
   }
   event->acceptProposedAction();
@@ -379,7 +379,7 @@ void TMain::ReceiveHandOver(const std::string& text) {
   if (closing_ || flags_->PlayStarting() || flags_->ModalDialogOpen()) return;
   const auto path = ReceivedHandOverPath(text);
   TermLog("CopyData", path ? *path : std::string("(ignored)"));
-  if (path) fileCtl_->OpenPath(*path, true);
+  if (path) FileList().OpenPath(*path, true);
 }
 
 void TMain::changeEvent(QEvent* event) {

@@ -17,6 +17,7 @@
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
 #include "play/MainPlayer.h"
+#include "play/PlayerSession.h"
 #include "ui/core/DownloadPanel.h"
 #include "ui/core/MainScreen.h"
 #include "ui/core/PopupMenus.h"
@@ -26,11 +27,9 @@ class QPainter;
 class QTimer;
 
 namespace hibiki {
-class TCatalog;
 class TCurrentFiles;
 class TMainFileCtl;
 class TKeyHandler;
-class TUnavailableOnlineFolders;
 class TMainDisplay;
 }  // namespace hibiki
 
@@ -71,11 +70,11 @@ class TMain final : public QWidget,
   int ExitStatus() const { return exitStatus_; }
   bool Closing() const { return closing_; }
 
-  TMainPlayer& Player() { return *player_; }
+  TMainPlayer& Player() { return session_->Player(); }
   TMainCommands& Commands() { return *commands_; }
   TKeyDef& KeyTable() { return *keyDef_; }
-  TCurrentFiles& Files() { return *files_; }
-  TMainFileCtl& FileList() { return *fileCtl_; }
+  TCurrentFiles& Files() { return session_->Files(); }
+  TMainFileCtl& FileList() { return session_->FileList(); }
   TPlayerWindowFlags& Flags();
   // Opens what a second instance sent (its rules apply).
   void ReceiveHandOver(const std::string& text);
@@ -167,11 +166,8 @@ class TMain final : public QWidget,
   std::unique_ptr<TFloatingFileWindow> floating_;
   std::unique_ptr<TSplashWindow> splash_;
   std::unique_ptr<TToolTipWindow> toolTip_;
-  std::unique_ptr<TCurrentFiles> files_;
-  std::unique_ptr<TCatalog> catalog_;
-  std::unique_ptr<TUnavailableOnlineFolders> online_;
-  std::unique_ptr<TMainPlayer> player_;
-  std::unique_ptr<TMainFileCtl> fileCtl_;
+  // The core: settings, driver layer, play control, file list and catalog.
+  std::unique_ptr<TPlayerSession> session_;
   std::unique_ptr<TKeyDef> keyDef_;
   std::unique_ptr<TMainCommands> commands_;
   std::unique_ptr<TKeyHandler> keys_;

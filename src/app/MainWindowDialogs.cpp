@@ -39,7 +39,7 @@ void TMain::SelectSkin() {
 }
 
 void TMain::ShowCatalogCompress() {
-  TCatalogCompressWindow window(*catalog_, host_, this);
+  TCatalogCompressWindow window(session_->Catalog(), host_, this);
   window.exec();
 }
 
@@ -57,11 +57,11 @@ void TMain::ShowSetup() {
   TSetupDialog dialog(host_, SettingsFilePath(), this);
   if (dialog.exec() == QDialog::Accepted) {
     // The catalog folder may have changed; the loop maximum is clamped and redrawn.
-    catalog_->Init(MainINI.SystemConfig.CatalogFilePath);
-    catalog_->LoadIndex();
-    player_->ChangeLoopMax(0);
+    session_->Catalog().Init(MainINI.SystemConfig.CatalogFilePath);
+    session_->Catalog().LoadIndex();
+    Player().ChangeLoopMax(0);
   }
-  fileCtl_->RefreshList();
+  FileList().RefreshList();
   show();
 }
 

@@ -27,7 +27,6 @@
 #include "ui/core/MainLayout.h"
 #include "play/PlayModes.h"
 #include "ui/core/StartupArgs.h"
-#include "util/OldFolders.h"
 #include "util/Platform.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
@@ -129,7 +128,7 @@ void TMain::Startup() {
 
   TermLog("CurrentFiles", "Create");
   listView_ = new TFileListView(this);
-  files_ = std::make_unique<TCurrentFiles>(*listView_);
+  session_ = std::make_unique<TPlayerSession>(host_, *flags_, TSettingsAccess::ReadWrite, this, listView_);
   TermLog("CurrentFiles", "MemInit");
 
   const TRect centred = CentredRect(kMainWidth, kDefaultHeight, screen.width(), screen.height());
@@ -137,25 +136,19 @@ void TMain::Startup() {
   SetMainWindowDefaults(centred.Left, centred.Top, kMainWidth, kDefaultHeight);
   resize(kMainWidth, kDefaultHeight);
 
-  MoveOldProgramFilesAndTell();
   TermLog("HibikiINIFileload", SettingsFilePath());
-  LoadSettings(SettingsFilePath());
+  session_->LoadSettings();
   TermLog("ReflectionINILocate", "");
   ReflectionINILocate();
   TermLog("ReflectionMainSetting", "");
   ReflectionMainSetting();
 
   TermLog("MainFileCtl", "Create");
-  catalog_ = std::make_unique<TCatalog>(host_);
-  online_ = std::make_unique<TUnavailableOnlineFolders>(host_);
-  player_ = std::make_unique<TMainPlayer>(host_, *flags_, *this);
-  fileCtl_ = std::make_unique<TMainFileCtl>(
-      TFileListParts{host_, *files_, *catalog_, *player_, *online_, nullptr, flags_.get(), {}});
-  player_->SetFileList(fileCtl_.get(), files_.get());
-  player_->SetMinimised([this] { return isMinimized(); });
-  listView_->SetFiles(files_.get(), [this] { return fileCtl_->CurrentPath(); });
+  session_->CreateFileList();
+  Player().SetMinimised([this] { return isMinimized(); });
+  listView_->SetFiles(&Files(), [this] { return FileList().CurrentPath(); });
   TermLog("MainFileCtl", "Init");
-  fileCtl_->ImportDrivePaths();
+  session_->InitFileList();
   TermLog("Compact", "Create");
   TermLog("Compact", "Init");
 
@@ -194,14 +187,14 @@ void TMain::Startup() {
   TermLog("KeyDef", "Create");
   keyDef_ = std::make_unique<TKeyDef>(ConfigFolder() + TKeyDef::kFileName);
   keyDef_->Load();
-  commands_ = std::make_unique<TMainCommands>(host_, *flags_, *player_, *fileCtl_, *files_, *this);
+  commands_ = std::make_unique<TMainCommands>(host_, *flags_, Player(), FileList(), Files(), *this);
   commands_->SetHelpFolder(programFolder);
-  keys_ = std::make_unique<TKeyHandler>(*keyDef_, *commands_, *files_, *player_);
+  keys_ = std::make_unique<TKeyHandler>(*keyDef_, *commands_, Files(), Player());
   listView_->accepting = [this] { return commands_->Accepting(); };
   listView_->onDoubleClick = [this] { commands_->Execute(400); };
   listView_->onRightClick = [this] { commands_->Execute(206); };
   listView_->onWheel = [this](int direction, Qt::KeyboardModifiers) {
-    if (commands_->Accepting()) files_->ScrollPage(direction, 0);
+    if (commands_->Accepting()) Files().ScrollPage(direction, 0);
   };
   TermLog("SetNowParams", "");
   TermLog("SetMouseCursor", "");
@@ -215,27 +208,26 @@ void TMain::Startup() {
 
   Splash("SoundDeviceInitialize.");
   TermLog("SoundDevice", "NullStart");
-  sdSetUiHost(&host_);
-  sdSetPlayerWindow(flags_.get());
+  session_->StartDriverLayer();
   Splash("SoundDeviceCreated.");
   TermLog("gFileInfo", "Create");
-  player_->Control().Attach();
-  player_->Control().SetOnSongEnded([this] {
+  session_->AttachPlayControl();
+  session_->Control().SetOnSongEnded([this] {
     if (nextTimer_ != nullptr) nextTimer_->start();
   });
   TermLog("gFileInfo", "Init");
   TermLog("sdSndEff", "Create");
-  sdCreateSndEff();
+  session_->CreateSpectrum();
   TermLog("sdSetTotalVolume", std::to_string(MainINI.SystemConfig.TotalVolume));
-  sdSetTotalVolume(MainINI.SystemConfig.TotalVolume);
+  session_->SetTotalVolume();
   TermLog("Vis", "Create");
   TermLog("Vis", "Init");
   if (display_) display_->StartVisualiser();
   TermLog("Catalog", "Create");
   TermLog("Catalog", "Init");
-  catalog_->Init(MainINI.SystemConfig.CatalogFilePath);
+  session_->InitCatalog();
   TermLog("Catalog", "LoadIndex");
-  catalog_->LoadIndex();
+  session_->LoadCatalogIndex();
   TermLog("Network", "Create");
   TermLog("Network", "Startup:" + programFolder);
   TermLog("HTTPSocket", "Create");
@@ -251,7 +243,7 @@ void TMain::Startup() {
   TermLog("SeekBarImg", "Init");
   TermLog("Vis", "ResetImages");
   TermLog("ChangeLoopMax", "0");
-  player_->ChangeLoopMax(0);
+  Player().ChangeLoopMax(0);
   TermLog("Screen Init", "");
   TermLog("MusicTitle", "Init");
   TermLog("MusicTitle", "SetString");
@@ -261,13 +253,13 @@ void TMain::Startup() {
   TermLog("GridScroll", "Create");
   Splash("EtcProcInitialized.");
   TermLog("sdSetDriverMode", "DriverModeUnknown");
-  sdSetDriverMode(dmUnknown);
+  session_->ResetDriverMode();
   TermLog("ChangeDriverMode", "");
   TermLog("sdLoadDLL_MXDRV", "");
   Splash("SoundDLLInitialized.");
   TermLog("sdCreateWADSPPlugin", MainINI.WinAMPDSPPlugin.Enabled ? "Enabled" : "Disabled");
   TermLog("PCMOut", "StartDSound");
-  sdStartOutputEngine();
+  session_->StartOutputEngine();
   Splash("SoundDeviceInitialized.");
   TermLog("WindowsMessages", "D&D Start");
   setAcceptDrops(true);
@@ -291,7 +283,7 @@ void TMain::Startup() {
   });
   nextTimer_ = MakeTimer(this, 1, true);
   connect(nextTimer_, &QTimer::timeout, this, [this] {
-    if (!closing_) player_->SongEnded();
+    if (!closing_) Player().SongEnded();
   });
   fileGridTimer_ = MakeTimer(this, 50, false);  // the title reader runs its own through the host
   dragTimer_ = MakeTimer(this, 100, true);
@@ -304,7 +296,7 @@ void TMain::Startup() {
   listView_->onLeftRelease = [this] { dragTimer_->stop(); };
   connect(dragTimer_, &QTimer::timeout, this, [this] {
     if (closing_ || !commands_->Accepting()) return;
-    if (const auto entry = fileCtl_->DragEntry(dragRow_)) StartConvertDrag(*entry);
+    if (const auto entry = FileList().DragEntry(dragRow_)) StartConvertDrag(*entry);
   });
 
   TermLog("PCMOutMenuCallback", "");
@@ -362,7 +354,7 @@ void TMain::FirstShowing() {
   raise();
   activateWindow();
   TermLog("MainFileCtl", "FileGridRefresh");
-  fileCtl_->RefreshList();
+  FileList().RefreshList();
   TermLog("Process", "ParamFilename");
   if (!paramFilename_.empty()) {
     OpenParam(paramFilename_);
@@ -381,7 +373,7 @@ void TMain::SongStartedMinimised(const std::string& path, const std::string& tit
   toolTip_->ShowSong(path, title, MainINI.SystemConfig.ToolTipTransparentLevel);
 }
 
-void TMain::OpenParam(const std::string& path) { fileCtl_->OpenPath(path, true); }
+void TMain::OpenParam(const std::string& path) { FileList().OpenPath(path, true); }
 
 void TMain::closeEvent(QCloseEvent* event) {
   Shutdown();
@@ -400,7 +392,7 @@ void TMain::Shutdown() {
   TermLog("Main", "SetWindowStyle");
   closing_ = true;
   commands_->SetClosing(true);
-  player_->SetClosing(true);
+  Player().SetClosing(true);
   qApp->setProperty("applicationTitle", QString::fromUtf8(kClosingTitle));
   setWindowTitle(QString::fromUtf8(kClosingTitle));
   if (floating_) floating_->hide();
@@ -409,12 +401,12 @@ void TMain::Shutdown() {
   if (!keyDef_->SaveTellingFailure()) TermLog("KeyDef", "SaveFailed");
   TermLog("PopupMenus", "Free");
   TermLog("SndDrv", "StopDriver");
-  sdStop();
+  session_->StopDriver();
   TermLog("PCMOut", "StopDriver");
-  sdShutdown();
+  session_->StopOutput();
   // The spectrum engine outlives the last update of the visualiser.
   if (display_) display_->StopVisualiser();
-  sdFreeSndEff();
+  session_->FreeSpectrum();
   if (floating_) {
     TermLog("FlortFile", "Close");
     floating_->close();
@@ -429,13 +421,10 @@ void TMain::Shutdown() {
     MainINI.DefaultLocation.Width = width();
     MainINI.DefaultLocation.Height = height();
   }
-  fileCtl_->ExportDrivePaths();
   TermLog("Main", "SaveINIFile");
-  if (!SaveSettingsTellingFailure(SettingsFilePath())) TermLog("Main", "SaveINIFileFailed");
+  if (!session_->SaveSettings()) TermLog("Main", "SaveINIFileFailed");
   TermLog("MainFileCtl", "FreeMemory");
-  player_->Control().Detach();
-  sdSetPlayerWindow(nullptr);
-  sdSetUiHost(nullptr);
+  session_->Release();
   TermLog("Catalog", "Free");
   TermLog("PCMOut", "FreeMemory");
   TermLog("Func", "FreeMemory");

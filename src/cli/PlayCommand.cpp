@@ -92,7 +92,7 @@ int PlayCommand(const std::vector<std::string>& args) {
   if (device) sys.UseDSound = *device;
   if (rate) sys.DSoundRate = *rate;
   if (loops) sys.LoopMax = *loops;
-  sdStartOutputEngine();
+  session.Session().StartOutputEngine();
   session.Control().SetPlayList(songs);
   int status = kExitOk;
   std::string reason;

@@ -1,29 +1,104 @@
 #include "play/PlayerSession.h"
 
 #include "engine/driver/SndDrv.h"
+#include "files/Catalog.h"
+#include "files/CurrentFiles.h"
+#include "files/MainFileCtl.h"
 #include "util/OldFolders.h"
 #include "util/Settings.h"
 
 namespace hibiki {
 
-TPlayerSession::TPlayerSession(IUiHost& host, TPlayerWindowFlags& window, TSettingsAccess access)
-    : control_(window) {
-  MoveOldProgramFilesAndTell();
-  // Read even when there is no file: the defaults that name the data folder's
-  // sample folders are only known then.
-  LoadSettings(SettingsFilePath(), access);
-  sdSetUiHost(&host);
-  sdSetPlayerWindow(&window);
-  control_.Attach();
-  sdSetDriverMode(dmUnknown);
-  sdSetTotalVolume(MainINI.SystemConfig.TotalVolume);
-}
+TPlayerSession::TPlayerSession(IUiHost& host, TPlayerWindowFlags& window, TSettingsAccess access,
+                               IPlayDisplay* display, IFileGrid* grid)
+    : host_(host),
+      window_(window),
+      access_(access),
+      files_(std::make_unique<TCurrentFiles>(grid != nullptr ? *grid : plainGrid_)),
+      catalog_(std::make_unique<TCatalog>(host)),
+      online_(std::make_unique<TUnavailableOnlineFolders>(host)),
+      player_(host, window, display != nullptr ? *display : noDisplay_) {}
 
 TPlayerSession::~TPlayerSession() {
+  if (!outputStopped_) StopOutput();
+  if (spectrum_) FreeSpectrum();
+  Release();
+}
+
+void TPlayerSession::LoadSettings() {
+  MoveOldProgramFilesAndTell();
+  hibiki::LoadSettings(SettingsFilePath(), access_);
+}
+
+void TPlayerSession::CreateFileList() {
+  fileCtl_ = std::make_unique<TMainFileCtl>(
+      TFileListParts{host_, *files_, *catalog_, player_, *online_, nullptr, &window_, {}});
+  player_.SetFileList(fileCtl_.get(), files_.get());
+}
+
+void TPlayerSession::InitFileList() {
+  if (fileCtl_) fileCtl_->ImportDrivePaths();
+}
+
+void TPlayerSession::StartDriverLayer() {
+  sdSetUiHost(&host_);
+  sdSetPlayerWindow(&window_);
+  wired_ = true;
+}
+
+void TPlayerSession::AttachPlayControl() {
+  player_.Control().Attach();
+  attached_ = true;
+}
+
+void TPlayerSession::CreateSpectrum() {
+  sdCreateSndEff();
+  spectrum_ = true;
+}
+
+void TPlayerSession::SetTotalVolume() { sdSetTotalVolume(MainINI.SystemConfig.TotalVolume); }
+
+void TPlayerSession::InitCatalog() { catalog_->Init(MainINI.SystemConfig.CatalogFilePath); }
+
+void TPlayerSession::LoadCatalogIndex() { catalog_->LoadIndex(); }
+
+void TPlayerSession::ResetDriverMode() { sdSetDriverMode(dmUnknown); }
+
+void TPlayerSession::StartOutputEngine() { sdStartOutputEngine(); }
+
+void TPlayerSession::StartPlayer() {
+  LoadSettings();
+  StartDriverLayer();
+  AttachPlayControl();
+  ResetDriverMode();
+  SetTotalVolume();
+}
+
+void TPlayerSession::StopDriver() { sdStop(); }
+
+void TPlayerSession::StopOutput() {
   sdShutdown();
-  control_.Detach();
-  sdSetPlayerWindow(nullptr);
-  sdSetUiHost(nullptr);
+  outputStopped_ = true;
+}
+
+void TPlayerSession::FreeSpectrum() {
+  sdFreeSndEff();
+  spectrum_ = false;
+}
+
+bool TPlayerSession::SaveSettings() {
+  if (fileCtl_) fileCtl_->ExportDrivePaths();
+  return SaveSettingsTellingFailure(SettingsFilePath());
+}
+
+void TPlayerSession::Release() {
+  if (attached_) player_.Control().Detach();
+  attached_ = false;
+  if (wired_) {
+    sdSetPlayerWindow(nullptr);
+    sdSetUiHost(nullptr);
+  }
+  wired_ = false;
 }
 
 }  // namespace hibiki
