@@ -245,3 +245,55 @@ TEST_F(FmpAdapterTest, TitlesCommentsNamesAndCredits) {
 
 }  // namespace
 }  // namespace hibiki
+
+namespace hibiki {
+namespace {
+
+// Version checks against a library that tells only its versions.
+class FmpVersionTest : public testing::AdapterFixture<TFMP> {
+ protected:
+  void SetUp() override {
+    Wire("hibiki-fmp-version-");
+    setenv("HIBIKI_PLUGIN_DIR", HIBIKI_FAKE_WINFMP_DIR, 1);
+  }
+  void TearDown() override {
+    unsetenv("HIBIKI_FAKE_FMP_INTERFACE");
+    unsetenv("HIBIKI_FAKE_FMP_VERSION");
+    setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
+    AdapterFixture::TearDown();
+  }
+  std::vector<std::string> Open(const char* interfaceVersion, const char* version) {
+    setenv("HIBIKI_FAKE_FMP_INTERFACE", interfaceVersion, 1);
+    setenv("HIBIKI_FAKE_FMP_VERSION", version, 1);
+    host_.ClearMessages();
+    EXPECT_FALSE(adapter_.Open(TFMP::kNativeRate));  // refused, or lacking entry points
+    adapter_.Close();
+    return host_.Messages();
+  }
+};
+
+TEST_F(FmpVersionTest, InterfaceVersionsOutsideTheWindowAreRefusedAndVersion14Warns) {
+  const std::string refused = "WinFMP.DLLはVer0.07～0.99を使用してください。";
+  const std::string broken = "WinFMP.DLLが破損しています。";
+  const std::string warning =
+      "WinFMP.DLL Ver0.14は推奨されないバージョンです。\rVer0.13以前かVer0.15以降を使うことをおすすめします。";
+  auto has = [](const std::vector<std::string>& m, const std::string& text) {
+    return std::any_of(m.begin(), m.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
+  };
+  for (const char* v : {"6", "100"}) {
+    const auto m = Open(v, "100");
+    EXPECT_TRUE(has(m, refused)) << v;
+    EXPECT_FALSE(has(m, broken)) << v;
+  }
+  // Inside the window the version passes; this library then lacks the other entry points.
+  auto m = Open("7", "100");
+  EXPECT_FALSE(has(m, refused));
+  EXPECT_FALSE(has(m, warning));
+  EXPECT_TRUE(has(m, broken));
+  m = Open("99", "14");
+  EXPECT_TRUE(has(m, warning));
+  EXPECT_TRUE(has(m, broken));
+}
+
+}  // namespace
+}  // namespace hibiki
