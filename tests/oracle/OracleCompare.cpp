@@ -62,18 +62,23 @@ Comparison Compare(const std::vector<int16_t>& ours, const std::vector<int16_t>&
   return best;
 }
 
+std::vector<Comparison> CompareSpans(const std::vector<int16_t>& ours,
+                                     const std::vector<int16_t>& ref, size_t framesPerSpan) {
+  const size_t span = 2 * framesPerSpan;
+  std::vector<Comparison> spans;
+  for (size_t at = 0; at + span <= std::min(ours.size(), ref.size()); at += span) {
+    const std::vector<int16_t> o(ours.begin() + static_cast<std::ptrdiff_t>(at),
+                                 ours.begin() + static_cast<std::ptrdiff_t>(at + span));
+    const std::vector<int16_t> r(ref.begin() + static_cast<std::ptrdiff_t>(at),
+                                 ref.begin() + static_cast<std::ptrdiff_t>(at + span));
+    spans.push_back(Compare(o, r, 0, 0));
+  }
+  return spans;
+}
+
 std::vector<Comparison> CompareSeconds(const std::vector<int16_t>& ours,
                                        const std::vector<int16_t>& ref) {
-  constexpr size_t kSecond = 2 * 32000;
-  std::vector<Comparison> seconds;
-  for (size_t at = 0; at + kSecond <= std::min(ours.size(), ref.size()); at += kSecond) {
-    const std::vector<int16_t> o(ours.begin() + static_cast<std::ptrdiff_t>(at),
-                                 ours.begin() + static_cast<std::ptrdiff_t>(at + kSecond));
-    const std::vector<int16_t> r(ref.begin() + static_cast<std::ptrdiff_t>(at),
-                                 ref.begin() + static_cast<std::ptrdiff_t>(at + kSecond));
-    seconds.push_back(Compare(o, r, 0, 0));
-  }
-  return seconds;
+  return CompareSpans(ours, ref, 32000);
 }
 
 }  // namespace hibiki::spc::oracle

@@ -3,6 +3,7 @@
 // SPC emulator used only here, as a reference) at 32000 Hz and measures how far
 // apart they are.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,9 @@ std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int fram
 // Best match within +-maxLag samples over [skip, frames).
 Comparison Compare(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref, int skip,
                    int maxLag);
+// Each whole span of framesPerSpan frames compared on its own, without shifting.
+std::vector<Comparison> CompareSpans(const std::vector<int16_t>& ours,
+                                     const std::vector<int16_t>& ref, size_t framesPerSpan);
 // Each whole second compared on its own, without shifting.
 std::vector<Comparison> CompareSeconds(const std::vector<int16_t>& ours,
                                        const std::vector<int16_t>& ref);

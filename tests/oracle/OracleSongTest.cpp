@@ -1,8 +1,11 @@
 // Real SPC dumps over their first seconds against the reference emulator,
-// second by second: a note keyed on one 16 kHz poll apart from the reference
-// shifts by two samples and takes that second far below the bar.
+// quarter second by quarter second from the load on: a note keyed on one
+// 16 kHz poll apart from the reference shifts by two samples and takes that
+// quarter far below the bar, and so does a start that runs the first samples
+// after the load differently.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,11 +24,11 @@ std::vector<uint8_t> ReadFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(f), {}};
 }
 
-TEST(SpcOracle, RealDumpsFollowTheReferenceEverySecond) {
+TEST(SpcOracle, RealDumpsFollowTheReferenceEveryQuarterSecond) {
   const fs::path dir = fs::path(HIBIKI_TESTSONGS_DIR) / "spc";
   if (!fs::is_directory(dir)) GTEST_SKIP() << "no test songs in " << dir;
   constexpr int kSeconds = 8;
-  constexpr double kMinSecondDb = 35.0;
+  constexpr double kMinQuarterDb = 40.0;
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (entry.path().extension() != ".spc") continue;
@@ -38,12 +41,15 @@ TEST(SpcOracle, RealDumpsFollowTheReferenceEverySecond) {
     if (whole.refRms < 1.0) continue;  // a silent dump (tag test files)
     ++compared;
     EXPECT_EQ(whole.lag, 0) << entry.path();
-    const auto seconds = oracle::CompareSeconds(ours, ref);
-    ASSERT_EQ(seconds.size(), size_t{kSeconds});
-    for (size_t s = 0; s < seconds.size(); ++s) {
-      if (seconds[s].refRms < 1.0) continue;  // silence between tunes says nothing
-      EXPECT_GE(seconds[s].serDb, kMinSecondDb) << entry.path() << " second " << s;
+    const auto quarters = oracle::CompareSpans(ours, ref, 32000 / 4);
+    ASSERT_EQ(quarters.size(), size_t{4 * kSeconds});
+    double worst = 1000;
+    for (size_t q = 0; q < quarters.size(); ++q) {
+      if (quarters[q].refRms < 1.0) continue;  // silence between tunes says nothing
+      worst = std::min(worst, quarters[q].serDb);
+      EXPECT_GE(quarters[q].serDb, kMinQuarterDb) << entry.path() << " at " << q * 0.25 << " s";
     }
+    std::printf("%-20s worst quarter %6.1f dB\n", entry.path().filename().c_str(), worst);
   }
   EXPECT_GT(compared, 0);
 }
