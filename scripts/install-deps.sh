@@ -12,6 +12,7 @@ run_packages=(
   libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g
   libqt6widgets6 libqt6network6 libqt6dbus6 libqt6svg6 qt6-wayland
   shared-mime-info desktop-file-utils
+  libsndfile1 libmp3lame0
 )
 # Building it.
 build_packages=(
@@ -20,6 +21,7 @@ build_packages=(
   zlib1g-dev libstb-dev libpng-dev
   libfftw3-dev libfreetype-dev libfontconfig-dev
   qt6-base-dev libgl-dev
+  libsndfile1-dev libmp3lame-dev
 )
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark,
 # clang with libFuzzer, a JACK server and ALSA's tools for the device tests, libgme as
@@ -29,6 +31,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   alsa-utils jackd2 libgme-dev sox
   appstream xdg-utils libglib2.0-bin libfile-mimeinfo-perl dbus playerctl
+  # decoders and tag readers the conversion tests check the written files with
+  mpg123 opus-tools flac id3v2 python3-mutagen
 )
 
 packages=("${run_packages[@]}")

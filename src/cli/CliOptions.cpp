@@ -31,6 +31,8 @@ const std::vector<CliOption>& OptionTable() {
       {"--tail-ms", OptionKind::Int, 0, 600000},
       {"--max-seconds", OptionKind::Int, 1, 86400},
       {"--format", OptionKind::Text},
+      {"--stems", OptionKind::Flag},
+      {"--jobs", OptionKind::Int, 1, 64},
       {"--device", OptionKind::Text},
       {"--seconds", OptionKind::Int, 1, 86400},
       {"--mdx-driver", OptionKind::Text},

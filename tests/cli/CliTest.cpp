@@ -17,123 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "CliFixture.h"
 #include "gfx/PictureFile.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-struct Wav {
-  bool valid = false;
-  uint32_t rate = 0;
-  std::vector<int16_t> left;
-};
-
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-
-Wav ReadWav(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  Wav w;
-  if (b.size() < 44 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
-      std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0 || std::memcmp(b.data() + 36, "data", 4) != 0)
-    return w;
-  if (Get32(b, 4) != b.size() - 8 || Get32(b, 40) != b.size() - 44) return w;
-  if ((b[22] | b[23] << 8) != 2 || (b[34] | b[35] << 8) != 16) return w;
-  w.rate = Get32(b, 24);
-  for (size_t i = 44; i + 3 < b.size(); i += 4)
-    w.left.push_back(static_cast<int16_t>(b[i] | b[i + 1] << 8));
-  w.valid = true;
-  return w;
-}
-
-// Index of the first and one past the last sample above the level.
-std::pair<size_t, size_t> AudibleSpan(const std::vector<int16_t>& s, int level = 5) {
-  size_t first = s.size(), last = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (std::abs(s[i]) > level) {
-      first = std::min(first, i);
-      last = i + 1;
-    }
-  }
-  return {first, last};
-}
-
-int Peak(const std::vector<int16_t>& s) {
-  int peak = 0;
-  for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
-  return peak;
-}
-
-// Frequency from rising zero crossings over [from, to).
-double Frequency(const std::vector<int16_t>& s, size_t from, size_t to, uint32_t rate) {
-  int crossings = 0;
-  size_t firstCross = 0, lastCross = 0;
-  for (size_t i = from + 1; i < to; ++i) {
-    if (s[i - 1] < 0 && s[i] >= 0) {
-      if (crossings == 0) firstCross = i;
-      lastCross = i;
-      ++crossings;
-    }
-  }
-  if (crossings < 2) return 0;
-  return (crossings - 1) * static_cast<double>(rate) / static_cast<double>(lastCross - firstCross);
-}
-
-class CliTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("hibiki-cli-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_ / "home");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  // An MDX-shaped song whose body carries the stand-in's parameters; the title
-  // is code-page-932 text.
-  std::string Song(const std::string& name, const std::string& params,
-                   const std::string& title = "Test song") {
-    const fs::path path = dir_ / name;
-    std::ofstream out(path, std::ios::binary);
-    out << title << "\r\n\x1a" << '\0' << "testsong " << params << '\0' << "end";
-    return path.string();
-  }
-
-  // Runs the test build of the command over the stand-in library, or another
-  // command with another HIBIKI_PLUGIN_DIR.
-  RunResult Run(const std::string& arguments, const std::string& cli = HIBIKI_CLI,
-                const std::string& pluginDir = HIBIKI_TEST_PLUGIN_DIR) {
-    const std::string command = (cwd_.empty() ? std::string() : "cd '" + cwd_.string() + "' && ") +
-                                "HIBIKI_PLUGIN_DIR='" + pluginDir + "' '" + cli + "' --home '" +
-                                (dir_ / "home").string() + "' " + arguments + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-  }
-
-  fs::path dir_;
-  fs::path cwd_;  // the folder the command runs in, when set
-};
-
-// One loop is 31250 source frames (0.5 s at 62500 Hz); one 250 Hz square channel.
-constexpr const char* kLoopingSong = "loop=31250 end=0 fade=6250 signal=0 value=0 channels=1";
+using namespace cli_test;
 
 TEST_F(CliTest, RendersLoopsAndFadeAtTheChosenRate) {
   const std::string song = Song("a.mdx", kLoopingSong);
@@ -227,13 +116,16 @@ TEST_F(CliTest, FailuresAndWrongUsage) {
       {"frobnicate", 2, "unknown command"},
       {"render '" + song + "'", 2, "usage"},
       {"render '" + song + "' -o '" + out + "' -d '" + dir_.string() + "'", 2, "usage"},
-      {"render '" + song + "' -o '" + out + "' --format mp3", 2, "MP3"},
+      {"render '" + song + "' -o '" + out + "' --format vorbis", 2, "unknown format"},
+      {"render '" + song + "' -o '" + (dir_ / "x.aiff").string() + "'", 2, "unknown output extension"},
+      {"render '" + song + "' -o '" + out + "' --format mp3 --rate 96000", 2, "cannot be written at 96000"},
+      {"render '" + song + "' -o '" + (dir_ / "x.opus").string() + "' --rate 44100", 2, "cannot be written at 44100"},
       {"render '" + song + "' -o '" + out + "' --rate 0", 2, "--rate"},
       {"render '" + song + "' -o '" + out + "' --bogus", 2, "unknown option"},
       {"render '" + (dir_ / "missing.mdx").string() + "' -o '" + out + "'", 1, "no such file"},
       {"render '" + Song("text.txt", "") + "' -o '" + out + "'", 1, "not a song"},
-      {"render '" + song + "' -o '" + (dir_ / "no" / "such" / "x.wav").string() + "'", 1,
-       "cannot write"},
+      {"render '" + song + "' -o '" + (dir_ / "no" / "such" / "x.wav").string() + "'", 2,
+       "no such folder"},
       {"play", 2, "usage"},
       {"play '" + song + "' --device radio", 2, "unknown device"},
       {"list", 2, "usage"},

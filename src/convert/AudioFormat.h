@@ -1,0 +1,34 @@
+#pragma once
+// The formats batch conversion writes, and the tags every file carries.
+
+#include <optional>
+#include <string>
+
+namespace hibiki {
+
+enum class TAudioFormat { Wav, Mp3, Flac, Opus };
+
+// "wav", "mp3", "flac", "opus".
+const char* FormatName(TAudioFormat format);
+// ".wav", ".mp3", ".flac", ".opus".
+const char* FormatExtension(TAudioFormat format);
+// The format of a name ("mp3") or of a file name's extension (any case; ".ogg"
+// is Opus); none for anything else.
+std::optional<TAudioFormat> FormatFromName(const std::string& name);
+std::optional<TAudioFormat> FormatFromPath(const std::string& path);
+// Whether the format can be written at that rate (MP3 up to 48000 Hz; Opus at
+// 8000, 12000, 16000, 24000 or 48000 Hz).
+bool FormatTakesRate(TAudioFormat format, int rate);
+
+// The tag of a file, UTF-8; empty fields are left out.
+struct TAudioTags {
+  std::string Title;
+  std::string Artist;   // composer or artist
+  std::string Album;    // the game or album
+  std::string Comment;
+  std::string Year;
+  std::string Track;    // track number
+  std::string Genre;
+};
+
+}  // namespace hibiki

@@ -1,0 +1,104 @@
+#include "convert/SndFileWriter.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace hibiki {
+namespace {
+
+// Frames gathered before one write: a render of minutes would otherwise make
+// thousands of small system calls.
+constexpr size_t kBufferFrames = 32768;
+
+void SetStrings(SNDFILE* file, const TAudioTags& tags) {
+  const std::pair<int, const std::string*> fields[] = {
+      {SF_STR_TITLE, &tags.Title},     {SF_STR_ARTIST, &tags.Artist},
+      {SF_STR_ALBUM, &tags.Album},     {SF_STR_COMMENT, &tags.Comment},
+      {SF_STR_DATE, &tags.Year},       {SF_STR_TRACKNUMBER, &tags.Track},
+      {SF_STR_GENRE, &tags.Genre},
+  };
+  for (const auto& [kind, text] : fields) {
+    if (!text->empty()) sf_set_string(file, kind, text->c_str());
+  }
+}
+
+class TSndFileWriter final : public IPcmWriter {
+ public:
+  // closingTags: set once the audio is written (a WAV file's INFO list then
+  // follows its data, and the file begins with the plain 44-byte header).
+  TSndFileWriter(SNDFILE* file, TAudioTags closingTags)
+      : file_(file), closingTags_(std::move(closingTags)) {
+    buffer_.reserve(2 * kBufferFrames);
+  }
+  ~TSndFileWriter() override {
+    if (file_ != nullptr) sf_close(file_);
+  }
+  TSndFileWriter(const TSndFileWriter&) = delete;
+  TSndFileWriter& operator=(const TSndFileWriter&) = delete;
+
+  bool Write(const int16_t* samples, size_t frames) override {
+    if (file_ == nullptr) return false;
+    buffer_.insert(buffer_.end(), samples, samples + 2 * frames);
+    return buffer_.size() < 2 * kBufferFrames || Flush();
+  }
+
+  bool Close() override {
+    if (file_ == nullptr) return false;
+    bool ok = Flush();
+    SetStrings(file_, closingTags_);
+    ok = sf_close(file_) == 0 && ok;
+    file_ = nullptr;
+    return ok;
+  }
+
+ private:
+  bool Flush() {
+    const auto frames = static_cast<sf_count_t>(buffer_.size() / 2);
+    const bool ok = frames == 0 || sf_writef_short(file_, buffer_.data(), frames) == frames;
+    buffer_.clear();
+    return ok;
+  }
+
+  SNDFILE* file_;
+  TAudioTags closingTags_;
+  std::vector<int16_t> buffer_;
+};
+
+int SndFormat(TAudioFormat format) {
+  switch (format) {
+    case TAudioFormat::Wav: return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case TAudioFormat::Flac: return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    case TAudioFormat::Opus: return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+    case TAudioFormat::Mp3: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<IPcmWriter> OpenSndFileWriter(TAudioFormat format, const std::string& path,
+                                              int rate, const TAudioTags& tags,
+                                              std::string& reason) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = 2;
+  info.format = SndFormat(format);
+  if (info.format == 0 || !FormatTakesRate(format, rate) || sf_format_check(&info) == 0) {
+    reason = std::string(FormatName(format)) + " cannot be written at " + std::to_string(rate) + " Hz";
+    return nullptr;
+  }
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (file == nullptr) {
+    reason = "cannot write " + path + ": " + sf_strerror(nullptr);
+    return nullptr;
+  }
+  // FLAC and Ogg write their comments before the audio, so they go in first.
+  if (format == TAudioFormat::Wav) return std::make_unique<TSndFileWriter>(file, tags);
+  SetStrings(file, tags);
+  return std::make_unique<TSndFileWriter>(file, TAudioTags{});
+}
+
+}  // namespace hibiki
