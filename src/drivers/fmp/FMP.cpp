@@ -403,7 +403,7 @@ std::string TFMP::Credits() {
   text += line;
   text += "WinFMP: Hibiki's own FMP-compatible driver library\r\n";
   text += "FM sound generator: Hibiki's own YM2608 (OPNA) emulation\r\n";
-  text += "FMP: PC-98 music driver by Guu (Tomoyuki Oda)\r\n";
+  text += "FMP: the PC-98 music driver whose songs (FMP, PLAY6, PDZF) it plays\r\n";
   text += "PPZ8: PCM driver by UKKY; PPZ8 playback is Hibiki's own\r\n";
   text += rhythmLoaded_ ? "YM2608 RhythmSample loaded.\r\n" : "YM2608 RhythmSample not found.\r\n";
   return text;
