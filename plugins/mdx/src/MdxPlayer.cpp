@@ -2,6 +2,8 @@
 
 #include "mdx/OutputMix.h"
 
+#include "abi/TempoOffset.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -179,6 +181,7 @@ void MdxPlayer::Reset() {
   gainSet_ = false;  // the first frames start at the volume they are asked for
   tailFrames_ = 0;
   samplesToTick_ = 0;
+  tickRemainder_ = 0;
   if (!loaded_) {
     playing_ = false;
     ended_ = true;
@@ -190,7 +193,20 @@ void MdxPlayer::Reset() {
   ended_ = false;
 }
 
-int MdxPlayer::EffectiveTimerB() const { return std::clamp(seq_.TimerB() + tempoOffset_, 0, 255); }
+int MdxPlayer::EffectiveTimerB() const {
+  // The timer-B value that would give the speed the tempo offset asks for.
+  const double period = (256 - seq_.TimerB()) / tempoSpeed_;
+  return std::clamp(static_cast<int>(std::lround(256 - period)), 0, 255);
+}
+
+uint32_t MdxPlayer::NextTickSamples() {
+  // Ticks keep the song's own timer B, shortened or lengthened by the tempo's
+  // speed; the fractions are carried so that no speed drifts.
+  const double exact = TickSamples(seq_.TimerB()) / tempoSpeed_ + tickRemainder_;
+  const double whole = std::max(1.0, std::floor(exact));
+  tickRemainder_ = std::max(0.0, exact - whole);
+  return static_cast<uint32_t>(whole);
+}
 
 void MdxPlayer::Seek(uint64_t clock) {
   if (!loaded_) return;
@@ -203,7 +219,7 @@ void MdxPlayer::Seek(uint64_t clock) {
   uint64_t reached = 0;
   while (!seq_.Finished() && seq_.Clock() < clock) {
     seq_.Tick();
-    reached += TickSamples(EffectiveTimerB());
+    reached += NextTickSamples();
   }
   bus_->seeking = false;
   seq_.TakeFadeRequest();
@@ -223,7 +239,7 @@ void MdxPlayer::SeekFrames(uint64_t frames) {
   uint64_t reached = 0;
   while (!seq_.Finished() && reached < frames) {
     seq_.Tick();
-    reached += TickSamples(EffectiveTimerB());
+    reached += NextTickSamples();
   }
   bus_->seeking = false;
   seq_.TakeFadeRequest();
@@ -240,7 +256,10 @@ void MdxPlayer::StartFadeout(int speed) {
 }
 
 void MdxPlayer::SetMute(int channel, bool muted) { seq_.SetMute(channel, muted); }
-void MdxPlayer::SetTempoOffset(int offset) { tempoOffset_ = std::clamp(offset, -128, 128); }
+void MdxPlayer::SetTempoOffset(int offset) {
+  tempoOffset_ = std::clamp(offset, tempo::kMinOffset, tempo::kMaxOffset);
+  tempoSpeed_ = tempo::SpeedFactor(tempoOffset_);
+}
 void MdxPlayer::SetPcmVolume(int volume) { pcmVolume_ = std::clamp(volume, 0, 8192); }
 void MdxPlayer::SetPcmInterpolation(int mode) { chips_->SetPcmInterpolation(std::clamp(mode, 0, 2)); }
 void MdxPlayer::SetPlus17(bool on) {
@@ -274,7 +293,7 @@ void MdxPlayer::Render(int16_t* out, size_t frames, double volume) {
         if (auto speed = seq_.TakeFadeRequest()) StartFadeout(*speed);
         CollectMessages();
       }
-      samplesToTick_ = TickSamples(EffectiveTimerB());
+      samplesToTick_ = NextTickSamples();
     }
     const size_t n = std::min<size_t>({frames, kChunk, samplesToTick_});
     chips_->GenerateFm(fm_.data(), n);

@@ -144,6 +144,29 @@ TEST(MdxPlayer, SongEndsAndSeekLandsOnTheClock) {
   EXPECT_EQ(p.LoopCount(), 0);
 }
 
+// A tempo offset scales the speed by the same factor whatever the song's own
+// tempo: doubled at +64, a quarter at -128, never racing or standing still.
+TEST(MdxPlayer, TempoOffsetScalesTheSpeedEvenly) {
+  for (const int nb : {200, 240, 250}) {
+    SongLayout s;
+    s.voices = {test::SineVoice(0)};
+    s.data = {{0xFF, static_cast<uint8_t>(nb), 0xFD, 0x00, kO4A, 47, kO4A + 5, 47, 0xF1, 0xFF, 0xF9}};
+    const auto clocksIn = [&](int offset) {
+      MdxPlayer p;
+      Load(p, s);
+      p.SetTempoOffset(offset);
+      Render(p, 62500 * 4);
+      return static_cast<double>(p.Clock());
+    };
+    const double normal = clocksIn(0);
+    ASSERT_GT(normal, 100) << nb;
+    for (const int offset : {64, 16, 17, -16, -128, 128}) {
+      EXPECT_NEAR(clocksIn(offset), normal * std::exp2(offset / 64.0), 0.02 * normal * std::exp2(offset / 64.0) + 1)
+          << "timer B " << nb << ", offset " << offset;
+    }
+  }
+}
+
 // After a seek the play time is the time of the song at the clock sought.
 TEST(MdxPlayer, PlayTimeFollowsASeek) {
   SongLayout s;

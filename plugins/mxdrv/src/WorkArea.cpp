@@ -9,10 +9,6 @@
 namespace hibiki::mxdrv {
 namespace {
 
-// Tempo change of a held key: a small and a large step.
-constexpr int kSmallTempoStep = 8;
-constexpr int kLargeTempoStep = 32;
-
 template <typename T>
 void Put(uint8_t* at, T value) {
   std::memcpy(at, &value, sizeof value);
@@ -93,7 +89,10 @@ uint16_t WorkArea::ChannelMask() const {
 
 int WorkArea::KeyTempoOffset() const {
   const uint8_t* k = &arena_[kKeyArea];
-  const int step = k[kKeyLargeStep] ? kLargeTempoStep : k[kKeySmallStep] ? kSmallTempoStep : 0;
+  int32_t exact = 0;
+  std::memcpy(&exact, k + kKeyTempoOffset, sizeof exact);
+  if (exact != 0) return std::clamp(exact, -128, 128);
+  const int step = k[kKeyLargeStep] ? kKeyLargeStepOffset : k[kKeySmallStep] ? kKeySmallStepOffset : 0;
   if (k[kKeyFaster] && !k[kKeySlower]) return step;
   if (k[kKeySlower] && !k[kKeyFaster]) return -step;
   return 0;

@@ -245,9 +245,18 @@ TEST_F(MxdrvLibrary, MaskKeysAndPcm8SwitchTakeEffectAtTheNextBlock) {
   Work(3)[mx::kKeyFaster] = 1;
   Work(3)[mx::kKeyLargeStep] = 1;
   Render(62500);
-  EXPECT_GT(Read<uint32_t>(Global() + mx::kGlClock), normal + 5);
-  EXPECT_EQ(Global()[mx::kGlTempo], 232);
+  // The large step is the tempo offset 64: twice the speed, timer B 200 sounding as 228.
+  EXPECT_NEAR(Read<uint32_t>(Global() + mx::kGlClock), 2.0 * normal, 2.0);
+  EXPECT_EQ(Global()[mx::kGlTempo], 228);
   std::memset(Work(3), 0, 4);
+  // The exact offset beside the keys wins over them.
+  Play(BuildMdx(fm));
+  const int32_t exact = -64;
+  std::memcpy(Work(3) + mx::kKeyTempoOffset, &exact, sizeof exact);
+  Work(3)[mx::kKeyFaster] = 1;
+  Render(62500);
+  EXPECT_NEAR(Read<uint32_t>(Global() + mx::kGlClock), 0.5 * normal, 2.0);
+  std::memset(Work(3), 0, 8);
 
   // The PCM8 switch off silences channels Q..W.
   SongLayout pcm;

@@ -10,6 +10,8 @@ namespace {
 
 constexpr uint32_t kMinRate = 8000;
 constexpr uint32_t kMaxRate = 192000;
+// The song's speed: a sixteenth to sixteen times normal.
+constexpr uint32_t kMinSampleClock = 64000 / 16;
 constexpr uint32_t kMaxSampleClock = 64000 * 16;
 constexpr int32_t kUnity = 0x10000;
 
@@ -37,6 +39,7 @@ void ApuSession::Reset(uint32_t amp) {
   phase_ = 0;
   prev_[0] = prev_[1] = cur_[0] = cur_[1] = 0;
   samplesToPrime_ = 2;
+  cpuCredit_ = countCycles_ = 0;
 }
 
 void ApuSession::Load(const uint8_t* image) {
@@ -47,6 +50,7 @@ void ApuSession::Load(const uint8_t* image) {
   phase_ = 0;
   prev_[0] = prev_[1] = cur_[0] = cur_[1] = 0;
   samplesToPrime_ = 2;
+  cpuCredit_ = countCycles_ = 0;
   UpdateVoiceRecords();
 }
 
@@ -64,7 +68,7 @@ void ApuSession::SetOptions(uint32_t channels, uint32_t rate, uint32_t interpola
 }
 
 uint32_t ApuSession::SetSampleClock(uint32_t speed) {
-  sampleClock_ = std::clamp<uint32_t>(speed, 1, kMaxSampleClock);
+  sampleClock_ = std::clamp<uint32_t>(speed, kMinSampleClock, kMaxSampleClock);
   return sampleClock_;
 }
 
@@ -78,7 +82,7 @@ void ApuSession::SetLength(uint32_t song, uint32_t fade) {
 
 bool ApuSession::UnchangedSamples(uint32_t count) const {
   const bool beforeFade = !lengthSet_ || uint64_t{area_.t64Count} + 2 * uint64_t{count} <= songLength_;
-  return beforeFade && ampFactor_ == kUnity && separation_ == 0x10000;
+  return beforeFade && sampleClock_ == kNormalSpeed && ampFactor_ == kUnity && separation_ == 0x10000;
 }
 
 int32_t ApuSession::LengthGain() const {
@@ -101,8 +105,12 @@ void ApuSession::NextDspSample() {
     return;
   }
   int16_t s[2];
-  area_.apu.Generate(s, 1);
-  area_.t64Count += 2;
+  if (sampleClock_ == kNormalSpeed) {
+    area_.apu.Generate(s, 1);
+    area_.t64Count += 2;
+  } else {
+    GenerateAtSpeed(s);
+  }
   int64_t l = s[0], r = s[1];
   if (separation_ != 0x10000) {
     const int64_t mid = (l + r) / 2, side = (l - r) / 2;
@@ -121,6 +129,26 @@ void ApuSession::NextDspSample() {
   area_.vmMaxR = std::max<uint32_t>(area_.vmMaxR, static_cast<uint32_t>(std::abs(cur_[1])));
 }
 
+void ApuSession::GenerateAtSpeed(int16_t* s) {
+  // The song's speed is the SPC700's: the CPU and its timers run sampleClock_ /
+  // 64000 times their cycles for each DSP sample, while the DSP keeps its own
+  // rate (the pitch). Faster, the CPU runs on after the sample; slower, some
+  // samples pass with the CPU and its timers standing still. The time counter
+  // follows the CPU (16 cycles a count), so lengths and fades are song time.
+  cpuCredit_ += int64_t{spc::Apu::kCyclesPerSample} * sampleClock_;
+  const int64_t cycles = cpuCredit_ / kNormalSpeed;
+  if (cycles < spc::Apu::kCyclesPerSample) {
+    area_.apu.GetDsp().RunSample(s[0], s[1]);
+    return;
+  }
+  cpuCredit_ -= cycles * kNormalSpeed;
+  area_.apu.Generate(s, 1);
+  if (cycles > spc::Apu::kCyclesPerSample) area_.apu.RunCpu(cycles - spc::Apu::kCyclesPerSample);
+  countCycles_ += cycles;
+  area_.t64Count += static_cast<uint32_t>(countCycles_ / 16);
+  countCycles_ %= 16;
+}
+
 void ApuSession::ApplyMuteFlags() {
   uint8_t mute = 0;
   for (int v = 0; v < kVoices; ++v)
@@ -130,8 +158,9 @@ void ApuSession::ApplyMuteFlags() {
 
 uint8_t* ApuSession::Render(uint8_t* buffer, uint32_t frames) {
   ApplyMuteFlags();  // the caller changes them only between calls
-  // DSP samples per output frame: (DSP rate scaled by the sample clock) / output rate.
-  const uint64_t dspRate = static_cast<uint64_t>(dspPitch_) * sampleClock_ / 64000;
+  // DSP samples per output frame: DSP rate / output rate (the sample clock
+  // changes the song's speed, not the DSP's rate).
+  const uint64_t dspRate = dspPitch_;
   const uint64_t step = (dspRate << 16) / rate_;
   auto* out = reinterpret_cast<int16_t*>(buffer);
   // Output frame i stands for the moment i x step: it lies between prev_ (the DSP
@@ -139,8 +168,9 @@ uint8_t* ApuSession::Render(uint8_t* buffer, uint32_t frames) {
   // ahead and no frame lags the song.
   // The samples run ahead are not yet heard: the time counter stays with the output.
   for (; samplesToPrime_ > 0; --samplesToPrime_) {
+    const uint32_t heard = area_.t64Count;
     NextDspSample();
-    area_.t64Count -= 2;
+    area_.t64Count = heard;
   }
   if (step == 0x10000 && phase_ == 0 && channels_ == 2 && frames >= 2 && UnchangedSamples(frames)) {
     // The DSP's own rate at unity gain: the unit renders straight into the

@@ -75,6 +75,8 @@ class ApuSession {
 
  private:
   void NextDspSample();
+  // One DSP sample with the CPU at sampleClock_ / 64000 of its speed.
+  void GenerateAtSpeed(int16_t* s);
   // Voices muted in their records are left out of the DSP's mix.
   void ApplyMuteFlags();
   void UpdateVoiceRecords();
@@ -87,7 +89,10 @@ class ApuSession {
   uint32_t channels_ = 2;
   uint32_t rate_ = 64000;
   uint32_t dspOptions_ = 0;
-  uint32_t sampleClock_ = 64000;
+  static constexpr uint32_t kNormalSpeed = 64000;
+  uint32_t sampleClock_ = kNormalSpeed;  // the song's speed, 64000 = as written
+  int64_t cpuCredit_ = 0;    // SPC700 cycles owed, x 64000
+  int64_t countCycles_ = 0;  // cycles run not yet in the time counter
   uint32_t dspPitch_ = 32000;
   uint32_t amp_ = 30;
   int32_t ampFactor_ = 0x10000;

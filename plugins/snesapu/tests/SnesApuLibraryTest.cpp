@@ -138,8 +138,20 @@ TEST_F(SnesApuLibrary, MuteBitSilencesAVoice) {
   EXPECT_GT(Rms(open, 1000, 8000), 1000);
 }
 
+// The sample clock is the song's speed: time (the SPC700's) runs faster or
+// slower, the DSP's pitch stays.
 TEST_F(SnesApuLibrary, SampleClockSetsSpeedAndSeekAdvancesTime) {
   SpcTestImage img = ToneImage();
+  for (const uint32_t clock : {128000u, 16000u, 256000u}) {
+    load(img.data().data());
+    EXPECT_EQ(smpClk(clock), clock);
+    const auto out = Render(64000);
+    EXPECT_NEAR(*counter, 64000.0 * clock / 64000, 4) << clock;
+    int crossings = 0;
+    for (size_t i = 32001; i < 64000; ++i)
+      if (out[2 * (i - 1)] < 0 && out[2 * i] >= 0) ++crossings;
+    EXPECT_NEAR(crossings, 500, 3) << clock << ": the pitch is kept";
+  }
   load(img.data().data());
   EXPECT_EQ(smpClk(128000), 128000u);
   Render(6400);

@@ -228,6 +228,10 @@ void TMXDRVg::ApplyTempo(int32_t offset) {
   if (keys_ == nullptr) return;
   const auto keys = TempoKeys(offset);
   std::memcpy(keys_, keys.data(), keys.size());
+  // The exact offset beside the keys: the library then speeds the song by the
+  // same factor as every other driver, not by the keys' two steps.
+  const int32_t exact = offset;
+  std::memcpy(keys_ + mx::kKeyTempoOffset, &exact, sizeof exact);
 }
 
 const uint8_t* TMXDRVg::ArenaAt(uint32_t offset) const {

@@ -1,5 +1,7 @@
 #include "drivers/pmd/PMD.h"
 
+#include "abi/TempoOffset.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -427,7 +429,11 @@ void TPMD::MuteChannel(int channel, bool muted) {
 
 void TPMD::ApplyTempo(int32_t offset) {
   if (work_ == nullptr) return;
-  const int32_t tempo = std::clamp(WorkValue(pw::kWorkSongTempo) + offset, 0, 255);
+  // PMD's tempo value is proportional to the speed: it is scaled by the factor
+  // every driver gives the offset (abi/TempoOffset.h), never down to 0 (a halt).
+  const int32_t song = WorkValue(pw::kWorkSongTempo);
+  const auto scaled = static_cast<int32_t>(std::lround(song * tempo::SpeedFactor(offset)));
+  const int32_t tempo = offset == 0 ? std::clamp(song, 0, 255) : std::clamp(scaled, 1, 255);
   std::memcpy(work_ + pw::kWorkTempo, &tempo, 4);
 }
 

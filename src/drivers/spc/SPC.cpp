@@ -1,5 +1,7 @@
 #include "drivers/spc/SPC.h"
 
+#include "abi/TempoOffset.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -196,8 +198,10 @@ void TSPC::MuteChannel(int channel, bool muted) {
 }
 
 void TSPC::ApplyTempo(int32_t offset) {
-  const int64_t clock = std::max<int64_t>(1, 64000 + 4000 * int64_t{offset});
-  e_.SetSmpClk(static_cast<uint32_t>(clock));
+  // The sample clock is the song's speed in 1/64000: the same factor as every
+  // other driver (a quarter to four times), and the library keeps the pitch.
+  const auto clock = static_cast<uint32_t>(std::lround(64000.0 * tempo::SpeedFactor(offset)));
+  e_.SetSmpClk(clock);
 }
 
 void TSPC::TrackInfo(TVisual& visual) {

@@ -126,10 +126,10 @@ TEST_F(MxdrvgAdapterTest, TempoLoopsSeekFadeAndStop) {
   TVisual visual{};
   adapter_.GetSongInfo(visual);
   const int songTempo = visual.Tempo;
-  adapter_.SetTempo(-20);  // held keys: slower, the large step
+  adapter_.SetTempo(-20);  // 2^(-20/64) of the speed: the timer-B value that sounds so
   Render(adapter_, 6250);
   adapter_.GetSongInfo(visual);
-  EXPECT_EQ(visual.Tempo, songTempo - 32);
+  EXPECT_NEAR(visual.Tempo, 256 - (256 - songTempo) / std::exp2(-20 / 64.0), 1.0);
   adapter_.SetTempo(0);
 
   // The song loops every 2 seconds or so.
@@ -171,10 +171,12 @@ TEST_F(MxdrvgAdapterTest, LoadFailuresAreReported) {
 // Both MDX adapters render a song identically; what one driver plays, so does
 // the other.
 void ExpectSameAsKagura(TMXDRVg& mxdrvg, TKagura& kagura, TgFileInfo& info, const std::string& path,
-                        int seconds) {
+                        int seconds, int32_t tempo = 0) {
   info.SetFile(path);
   PlayStatus().ResetForPlay();
   kagura.ApplySettings();
+  kagura.SetTempo(tempo);
+  mxdrvg.SetTempo(tempo);
   ASSERT_TRUE(kagura.LoadAndPlay()) << path;
   std::vector<std::vector<int16_t>> expected;
   for (int i = 0; i < seconds * 4; ++i) {
@@ -191,7 +193,7 @@ void ExpectSameAsKagura(TMXDRVg& mxdrvg, TKagura& kagura, TgFileInfo& info, cons
   for (int i = 0; i < seconds * 4; ++i) {
     std::vector<int16_t> block(15625 * 2);
     mxdrvg.Render(block.data(), 15625, 1024);
-    ASSERT_EQ(block, expected[static_cast<size_t>(i)]) << path << " at " << i * 250 << " ms";
+    ASSERT_EQ(block, expected[static_cast<size_t>(i)]) << path << " at " << i * 250 << " ms, tempo " << tempo;
   }
   mxdrvg.Poll();
   EXPECT_EQ(PlayStatus().LoopCount, kaguraLoops) << path;
@@ -203,6 +205,17 @@ TEST_F(MxdrvgAdapterTest, SoundsExactlyAsTheKaguraAdapter) {
   ASSERT_TRUE(kagura.Open(62500));
   Write("drums.pdx", pdx::BuildDrumPdx());
   ExpectSameAsKagura(adapter_, kagura, info_, Write("song.mdx", Compile(kSong)), 5);
+  kagura.Close();
+}
+
+// Both MDX drivers answer a tempo offset with the same speed, sample for sample.
+TEST_F(MxdrvgAdapterTest, TempoOffsetsSoundAsThroughKagura) {
+  TKagura kagura(context_);
+  ASSERT_TRUE(kagura.Open(62500));
+  const std::string song = Write("song.mdx", Compile(kSong));
+  for (const int32_t tempo : {-128, -20, 16, 17, 128}) ExpectSameAsKagura(adapter_, kagura, info_, song, 2, tempo);
+  kagura.SetTempo(0);
+  adapter_.SetTempo(0);
   kagura.Close();
 }
 

@@ -123,16 +123,17 @@ TEST_F(PmdAdapterTest, EndLoopsTempoAndMutes) {
   EXPECT_FALSE(PlayStatus().Stopped);
   EXPECT_GE(PlayStatus().LoopCount, 1);
 
-  // Tempo offsets reach the work area, limited to 0..255.
+  // Tempo offsets scale the song's tempo value (100) by the speed every driver
+  // gives them: a quarter at -128 (the song never halts), 2^(20/64) at +20.
   TVisual visual;
   pmd_.SetTempo(-128);
   RenderRms(100);
   pmd_.GetSongInfo(visual);
-  EXPECT_EQ(visual.Tempo, 0);
+  EXPECT_EQ(visual.Tempo, 25);
   pmd_.SetTempo(20);
   RenderRms(100);
   pmd_.GetSongInfo(visual);
-  EXPECT_EQ(visual.Tempo, 120);
+  EXPECT_EQ(visual.Tempo, 124);
   pmd_.SetTempo(0);
 
   // Muting FM 1 (part 0) and SSG 1 (channel 3 = part 6) leaves silence.

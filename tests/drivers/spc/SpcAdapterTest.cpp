@@ -132,14 +132,24 @@ TEST_F(SpcAdapterTest, SeekMuteAndTempo) {
   spc_.SetChannelMute(0, false);
   EXPECT_GT(Rms(Render(Ms(100))), 500);
 
-  int32_t before = spc_.GetPosition();
-  spc_.SetTempo(16);  // sample clock 128000: twice the speed
-  Render(Ms(100));
-  EXPECT_NEAR(spc_.GetPosition() - before, 200, 2);
-  before = spc_.GetPosition();
-  spc_.SetTempo(-16);  // 0 is raised to 1: time nearly stands still
-  Render(Ms(100));
-  EXPECT_LE(spc_.GetPosition() - before, 1);
+  // The tempo offset scales the song's speed as for every driver (2^(offset/64):
+  // a held tempo key is 1.19 times or 0.84 times, the ends of the bar 4 times and
+  // a quarter), and the song keeps sounding at its pitch.
+  const auto crossings = [](const std::vector<int16_t>& pcm) {
+    int n = 0;
+    for (size_t i = 2; i < pcm.size(); i += 2) n += pcm[i - 2] < 0 && pcm[i] >= 0;
+    return n;
+  };
+  const int pitch = crossings(Render(Ms(500)));
+  for (const int32_t offset : {16, -16, 128, -128}) {
+    const int32_t before = spc_.GetPosition();
+    spc_.SetTempo(offset);
+    const auto pcm = Render(Ms(500));
+    EXPECT_NEAR(spc_.GetPosition() - before, 500 * std::exp2(offset / 64.0), 3) << offset;
+    EXPECT_GT(Rms(pcm), 500) << offset;
+    EXPECT_NEAR(crossings(pcm), pitch, 3) << offset << ": the pitch is kept";
+  }
+  spc_.SetTempo(0);
 }
 
 TEST_F(SpcAdapterTest, TrackDisplayAndKeyOn) {

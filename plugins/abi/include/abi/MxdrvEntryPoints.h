@@ -75,5 +75,11 @@ constexpr int kKeySlower = 0;
 constexpr int kKeyFaster = 1;
 constexpr int kKeySmallStep = 2;
 constexpr int kKeyLargeStep = 3;
+// Signed 32-bit at byte 4: the program's exact tempo offset (abi/TempoOffset.h),
+// written beside the keys; 0 leaves the speed to the held keys alone (a small
+// step stands for the offset 16, a large one for 64).
+constexpr int kKeyTempoOffset = 4;
+constexpr int kKeySmallStepOffset = 16;
+constexpr int kKeyLargeStepOffset = 64;
 // PCM8 switch (area 5): byte 0 = 1 plays the PCM8 channels 9..15.
 }  // namespace hibiki::mxdrv

@@ -60,7 +60,7 @@ class MdxPlayer {
   void StartFadeout(int speed = kDefaultFadeSpeed);
 
   void SetMute(int channel, bool muted);
-  void SetTempoOffset(int offset);   // -128..128, added to the timer-B value
+  void SetTempoOffset(int offset);   // -128..128: speed x 2^(offset / 64), as every driver
   void SetPcmVolume(int volume);     // 0..8192, 1024 = unity (the "Mercury" PCM level)
   void SetPcmInterpolation(int mode);// 0 silent, 1 nearest, 2 linear
   void SetPlus17(bool on);
@@ -75,6 +75,7 @@ class MdxPlayer {
   bool SongLoops() const { return songLoops_; }
   double PlayTimeMs() const { return static_cast<double>(framesPlayed_) * 1000.0 / kSampleRate; }
   int TimerB() const { return seq_.TimerB(); }
+  // The timer-B value that sounds at the current speed (the tempo shown).
   int EffectiveTimerB() const;
   ChannelView View(int channel) const { return seq_.View(channel); }
   bool FadeStarted() const { return fadeActive_; }
@@ -84,6 +85,7 @@ class MdxPlayer {
   void ClearMessages() { messages_.clear(); }
 
  private:
+  uint32_t NextTickSamples();  // the length of the next tick at the current speed
   class Bus;
   void AddMessage(const std::string& text);
   void CollectMessages();
@@ -108,6 +110,8 @@ class MdxPlayer {
   uint32_t samplesToTick_ = 0;
   uint32_t tailFrames_ = 0;
   int tempoOffset_ = 0;
+  double tempoSpeed_ = 1.0;     // the speed the offset asks for
+  double tickRemainder_ = 0.0;  // fraction of a sample carried to the next tick
   int pcmVolume_ = 1024;
   bool plus17_ = true;
   // fade
