@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,14 @@ class CliTest : public ::testing::Test {
   fs::path dir_;
   fs::path cwd_;  // the folder the command runs in, when set
 };
+
+// The names in a folder, sorted.
+inline std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // One loop is 31250 source frames (0.5 s at 62500 Hz); one 250 Hz square channel.
 inline constexpr const char* kLoopingSong = "loop=31250 end=0 fade=6250 signal=0 value=0 channels=1";

@@ -22,13 +22,6 @@ std::string Contents(const fs::path& path) {
 
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(CliTest, AFailedOrSilentRenderKeepsTheFileAtItsOutput) {
   const auto keep = dir_ / "keep.wav";
   // The SPC driver is not in the stand-in plugin folder: that song fails to start.

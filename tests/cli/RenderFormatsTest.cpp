@@ -1,0 +1,201 @@
+// The formats of render, checked with the distribution's own decoders and tag
+// readers (each test skips when its tool is missing): FLAC decodes to exactly
+// the WAV's samples, MP3 and Opus to audio that follows it, every tag reads back
+// with its Japanese title; and the channel stems add up to the mix.
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+#include "CliFixture.h"
+
+namespace {
+
+using namespace cli_test;
+
+// テスト曲 in code page 932, as a song holds it.
+const std::string kTitleCp932 = "\x83\x65\x83\x58\x83\x67\x8b\xc8";
+const std::string kTitleUtf8 = "テスト曲";
+
+bool HaveTool(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The best correlation of b against a over lags within ±maxLag.
+double BestCorrelation(const std::vector<int16_t>& a, const std::vector<int16_t>& b, int maxLag) {
+  double best = -1;
+  for (int lag = -maxLag; lag <= maxLag; ++lag) {
+    double ab = 0, aa = 0, bb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      const long j = static_cast<long>(i) + lag;
+      if (j < 0 || j >= static_cast<long>(b.size())) continue;
+      const double x = a[i];
+      const double y = b[static_cast<size_t>(j)];
+      ab += x * y;
+      aa += x * x;
+      bb += y * y;
+    }
+    if (aa > 0 && bb > 0) best = std::max(best, ab / std::sqrt(aa * bb));
+  }
+  return best;
+}
+
+class RenderFormats : public CliTest {
+ protected:
+  // The looping stand-in song with a Japanese title rendered to name.
+  RunResult Render(const std::string& name, const std::string& extra = "") {
+    const std::string song = Song("song.mdx", kLoopingSong, kTitleCp932);
+    return Run("render '" + song + "' -o '" + (dir_ / name).string() + "' " + extra);
+  }
+};
+
+TEST_F(RenderFormats, FlacHoldsExactlyTheWavSamplesAndItsVorbisComments) {
+  if (!HaveTool("flac") || !HaveTool("metaflac")) GTEST_SKIP() << "flac is not installed";
+  ASSERT_EQ(Render("a.wav").status, 0);
+  const RunResult r = Render("a.flac");
+  ASSERT_EQ(r.status, 0) << r.output;
+  Shell("flac -d -f -s -o '" + (dir_ / "decoded.wav").string() + "' '" + (dir_ / "a.flac").string() + "'");
+  const Wav wav = ReadWav(dir_ / "a.wav");
+  const Wav decoded = ReadWav(dir_ / "decoded.wav");
+  ASSERT_TRUE(wav.valid && decoded.valid);
+  EXPECT_EQ(decoded.rate, wav.rate);
+  EXPECT_EQ(decoded.left, wav.left);
+  EXPECT_EQ(decoded.right, wav.right);
+  // Field names of Vorbis comments are case-insensitive.
+  std::string tags = Shell("metaflac --export-tags-to=- '" + (dir_ / "a.flac").string() + "'");
+  for (size_t at = 0; at < tags.size(); at = tags.find('\n', at) + 1) {
+    for (size_t i = at; i < tags.size() && tags[i] != '='; ++i) tags[i] = static_cast<char>(std::toupper(tags[i]));
+    if (tags.find('\n', at) == std::string::npos) break;
+  }
+  EXPECT_NE(tags.find("TITLE=" + kTitleUtf8 + "\n"), std::string::npos) << tags;
+  EXPECT_NE(tags.find("COMMENT=dec:Hibiki2.60 enc:LAME"), std::string::npos) << tags;
+  EXPECT_NE(tags.find("GENRE=Game"), std::string::npos) << tags;
+}
+
+TEST_F(RenderFormats, Mp3DecodesToTheSongWithBothTags) {
+  if (!HaveTool("mpg123") || !HaveTool("mid3v2")) GTEST_SKIP() << "mpg123 or mid3v2 is not installed";
+  ASSERT_EQ(Render("a.wav").status, 0);
+  const RunResult r = Render("a.mp3");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Names(dir_).size(), 4u);  // song, home, a.wav, a.mp3: the WAV of the encoding is gone
+  Shell("mpg123 -q -w '" + (dir_ / "decoded.wav").string() + "' '" + (dir_ / "a.mp3").string() + "'");
+  const Wav wav = ReadWav(dir_ / "a.wav");
+  const Wav decoded = ReadWav(dir_ / "decoded.wav");
+  ASSERT_TRUE(wav.valid && decoded.valid);
+  EXPECT_EQ(decoded.rate, 44100u);
+  EXPECT_GT(BestCorrelation(wav.left, decoded.left, 1200), 0.99);
+  // ID3v2 in Unicode at the front.
+  const std::string v2 = Shell("mid3v2 -l '" + (dir_ / "a.mp3").string() + "'");
+  EXPECT_NE(v2.find("TIT2=" + kTitleUtf8), std::string::npos) << v2;
+  // The 256-byte block at the end: the ID text, then an ID3v1 tag of the title's pieces.
+  const std::string mp3 = Bytes(dir_ / "a.mp3");
+  ASSERT_GT(mp3.size(), 256u);
+  const std::string block = mp3.substr(mp3.size() - 256);
+  EXPECT_EQ(block.substr(0, 25), std::string("\0\0MDXDecodeID:Hibiki 2.60\0", 26).substr(0, 25));
+  EXPECT_EQ(block.substr(128, 3), "TAG");
+  EXPECT_EQ(block.substr(131, 30), kTitleCp932 + std::string(22, ' '));
+  EXPECT_EQ(static_cast<uint8_t>(block[255]), 36);
+}
+
+TEST_F(RenderFormats, OpusDecodesToTheSongWithItsComments) {
+  if (!HaveTool("opusdec") || !HaveTool("opusinfo")) GTEST_SKIP() << "opus-tools is not installed";
+  ASSERT_EQ(Render("a.wav", "--rate 48000").status, 0);
+  const RunResult r = Render("a.opus");
+  ASSERT_EQ(r.status, 0) << r.output;
+  Shell("opusdec --quiet --rate 48000 '" + (dir_ / "a.opus").string() + "' '" + (dir_ / "decoded.wav").string() + "'");
+  const Wav wav = ReadWav(dir_ / "a.wav");
+  const Wav decoded = ReadWav(dir_ / "decoded.wav");
+  ASSERT_TRUE(wav.valid && decoded.valid);
+  EXPECT_GT(BestCorrelation(wav.left, decoded.left, 1200), 0.99);
+  const std::string info = Shell("opusinfo '" + (dir_ / "a.opus").string() + "'");
+  EXPECT_TRUE(info.find("TITLE=" + kTitleUtf8) != std::string::npos ||
+              info.find("title=" + kTitleUtf8) != std::string::npos)
+      << info;
+}
+
+TEST_F(RenderFormats, WavCarriesItsTagAsAnInfoListAfterTheData) {
+  ASSERT_EQ(Render("a.wav").status, 0);
+  const std::string bytes = Bytes(dir_ / "a.wav");
+  const size_t list = bytes.find("LISTINFO") != std::string::npos ? bytes.find("LISTINFO") : bytes.rfind("LIST");
+  ASSERT_NE(list, std::string::npos);
+  EXPECT_GT(list, 44u);
+  EXPECT_NE(bytes.find("INAM", list), std::string::npos);
+  EXPECT_NE(bytes.find(kTitleUtf8, list), std::string::npos);
+  EXPECT_TRUE(ReadWav(dir_ / "a.wav").valid);
+}
+
+// Two channels of the stand-in, each alone beside the mix; they add up to it.
+TEST_F(RenderFormats, StemsOfTheStandInAddUpToTheMix) {
+  const std::string song = Song("two.mdx", "loop=31250 end=0 fade=6250 signal=0 value=0 channels=3");
+  fs::create_directories(dir_ / "out");
+  const RunResult r = Run("render '" + song + "' -d '" + (dir_ / "out").string() + "' --stems --head-ms 50");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Names(dir_ / "out"), (std::vector<std::string>{"two.OPM1.wav", "two.OPM2.wav", "two.wav"}));
+  const Wav mix = ReadWav(dir_ / "out" / "two.wav");
+  const Wav a = ReadWav(dir_ / "out" / "two.OPM1.wav");
+  const Wav b = ReadWav(dir_ / "out" / "two.OPM2.wav");
+  ASSERT_TRUE(mix.valid && a.valid && b.valid);
+  ASSERT_EQ(a.left.size(), mix.left.size());
+  ASSERT_EQ(b.left.size(), mix.left.size());
+  for (size_t i = 0; i < mix.left.size(); ++i) {
+    // Each render rounds its own samples (the fade's gain).
+    ASSERT_LE(std::abs(a.left[i] + b.left[i] - mix.left[i]), 2) << i;
+  }
+}
+
+// Real songs of each chip family: the stems add up to the mix within the
+// rounding of each channel's own output.
+TEST_F(RenderFormats, StemsOfRealSongsAddUpToTheMix) {
+  const fs::path songs(HIBIKI_TESTSONGS_DIR);
+  if (!fs::is_directory(songs)) GTEST_SKIP() << "no test songs at " << songs;
+  struct Case {
+    std::string song;
+    std::string stem;
+  };
+  const Case cases[] = {{"mdx/DRA02.MDX", "DRA02"}, {"pmd/ST00.M", "ST00"}, {"spc/smbcastle.spc", "smbcastle"}};
+  for (const auto& c : cases) {
+    const fs::path out = dir_ / c.stem;
+    fs::create_directories(out);
+    const RunResult r = Run("render '" + (songs / c.song).string() + "' -d '" + out.string() +
+                                "' --stems --max-seconds 8",
+                            HIBIKI_INSTALLED_CLI);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const Wav mix = ReadWav(out / (c.stem + ".wav"));
+    ASSERT_TRUE(mix.valid) << c.song;
+    std::vector<int64_t> sum(mix.left.size(), 0);
+    int stems = 0;
+    for (const auto& e : fs::directory_iterator(out)) {
+      if (e.path().filename() == c.stem + ".wav") continue;
+      const Wav stem = ReadWav(e.path());
+      ASSERT_TRUE(stem.valid) << e.path();
+      ASSERT_EQ(stem.left.size(), mix.left.size()) << e.path();
+      for (size_t i = 0; i < sum.size(); ++i) sum[i] += stem.left[i];
+      ++stems;
+    }
+    EXPECT_GE(stems, 3) << c.song;
+    // The YM2151's DAC rounds each channel's output on its own, in steps that
+    // grow with the level: a few of them over the whole song.
+    int64_t worst = 0;
+    for (size_t i = 0; i < sum.size(); ++i) worst = std::max<int64_t>(worst, std::llabs(sum[i] - mix.left[i]));
+    EXPECT_LE(worst, 64) << c.song;
+    EXPECT_GT(Peak(mix.left), 2000) << c.song;
+  }
+}
+
+}  // namespace
