@@ -1,5 +1,7 @@
 #include "drivers/fmp/FMP.h"
 
+#include "abi/TempoOffset.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -302,7 +304,12 @@ void TFMP::MuteChannel(int channel, bool muted) {
 
 void TFMP::ApplyTempo(int32_t offset) {
   if (work_ == nullptr) return;
-  work_[wf::kWorkTempo] = static_cast<uint8_t>(std::clamp(WorkValue(wf::kWorkSongTempo) + offset, 0, 255));
+  // FMP's tempo is a timer-B value (the period is 256 - value): it gets the
+  // value whose period gives the speed every driver gives the offset.
+  const int32_t song = std::clamp(WorkValue(wf::kWorkSongTempo), 0, 255);
+  const double period = (256 - song) / tempo::SpeedFactor(offset);
+  const auto value = offset == 0 ? song : static_cast<int32_t>(std::lround(256 - period));
+  work_[wf::kWorkTempo] = static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
 int32_t TFMP::WorkValue(int offset) const { return work_ == nullptr ? 0 : Read32(work_ + offset); }

@@ -138,9 +138,11 @@ TEST_F(FmpAdapterTest, EndLoopsTempoAndMutes) {
   EXPECT_FALSE(PlayStatus().Stopped);
   EXPECT_GE(PlayStatus().LoopCount, 1);
 
-  // Tempo offsets reach the work area, limited to 0..255 (the song's tempo is 0xCA).
+  // Tempo offsets reach the work area as the timer-B value of the speed every
+  // driver gives them, 2^(offset/64) (the song's timer B is 0xCA, 54 counts
+  // short of 256): a quarter at -128, never racing at the top.
   TVisual visual;
-  for (const auto& [offset, shown] : {std::pair{-128, 74}, std::pair{100, 255}, std::pair{20, 222}}) {
+  for (const auto& [offset, shown] : {std::pair{-128, 40}, std::pair{100, 238}, std::pair{20, 213}}) {
     fmp_.SetTempo(offset);
     RenderRms(100);
     fmp_.GetSongInfo(visual);
