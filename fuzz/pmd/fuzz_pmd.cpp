@@ -1,6 +1,7 @@
 // Input: a 2-byte big-endian song length, the song bytes, then the bytes of one
 // sample bank (tried as PPC, P86 and PPZ bank). Loads them, measures the length
-// and renders up to two seconds, seeking and fading on the way.
+// over at most a minute of song and renders about half a second, seeking and
+// fading on the way: little work per input, so that the fuzzer explores.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -27,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)driver.LoadPpz(0, bank, &error);
   }
   int32_t length = 0, loop = 0;
-  driver.MeasureLength(&length, &loop);
+  driver.MeasureLength(&length, &loop, 60);
   driver.Start();
-  static std::vector<int16_t> buffer(4096 * 2);
+  static std::vector<int16_t> buffer(1024 * 2);
   for (int block = 0; block < 27 && driver.Playing(); ++block) {
-    driver.Render(buffer.data(), 4096);
+    driver.Render(buffer.data(), 1024);
     if (block == 5) driver.SetMask(0, true);
     if (block == 10) driver.SeekMs(driver.PositionMs() + 500);
     if (block == 15) driver.SetTempoValue(200);

@@ -256,6 +256,32 @@ TEST_F(CliTest, ControlCharactersOfNamesAndTitlesNeverReachTheTerminal) {
   }
 }
 
+// hibiki-cli never writes the settings file, so it leaves one of another version
+// where it is.
+TEST_F(CliTest, AForeignSettingsFileIsLeftAlone) {
+  const fs::path ini = dir_ / "home" / "Hibiki.ini";
+  std::ofstream(ini) << "[SystemConfig]\nID=Hibiki\nVersion=1.00\n";
+  const RunResult r = Run("info '" + Song("a.mdx", kLoopingSong) + "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(fs::exists(ini));
+  for (const auto& entry : fs::directory_iterator(dir_ / "home"))
+    EXPECT_EQ(entry.path().filename().string().find(".old"), std::string::npos) << entry.path();
+}
+
+// Without a settings file the data folder's sample folders are used, as the
+// window uses them: the PDX bank of a song is found in <data>/MXDRV_PDX.
+TEST_F(CliTest, AFreshDataFolderGivesTheDefaultSampleFolders) {
+  const fs::path songs = fs::path(HIBIKI_TESTSONGS_DIR) / "mdx";
+  if (!fs::exists(songs / "DRA02.MDX")) GTEST_SKIP() << "no test songs at " << songs;
+  fs::create_directories(dir_ / "home" / "MXDRV_PDX");
+  fs::copy_file(songs / "DRA00.PDX", dir_ / "home" / "MXDRV_PDX" / "DRA00.PDX");
+  fs::copy_file(songs / "DRA02.MDX", dir_ / "DRA02.MDX");
+  const RunResult r = Run("info '" + (dir_ / "DRA02.MDX").string() + "'", HIBIKI_INSTALLED_CLI);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find(" loaded."), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir_ / "home" / "Hibiki.ini"));
+}
+
 // A relative name is a native path, whatever its characters.
 TEST_F(CliTest, RelativeJapaneseNamesAreNativePaths) {
   fs::create_directories(dir_ / "jp");

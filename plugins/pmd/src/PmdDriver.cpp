@@ -1217,7 +1217,7 @@ void Driver::SeekMs(int32_t ms) {
   }
 }
 
-bool Driver::MeasureLength(int32_t* lengthMs, int32_t* loopMs) const {
+bool Driver::MeasureLength(int32_t* lengthMs, int32_t* loopMs, int32_t limitSeconds) const {
   if (!Loaded()) return false;
   Driver probe;
   probe.song_ = song_;
@@ -1226,7 +1226,7 @@ bool Driver::MeasureLength(int32_t* lengthMs, int32_t* loopMs) const {
   probe.voiceTable_ = voiceTable_;
   probe.Start();
   probe.sound_ = false;
-  constexpr int64_t kLimit = int64_t{kRate} * 60 * 30;  // half an hour of song
+  const int64_t kLimit = int64_t{kRate} * std::max(limitSeconds, 0);
   int64_t samples = 0, first = -1;
   while (probe.playing_ && samples < kLimit) {
     const int64_t perTick = probe.SamplesPerTick();

@@ -87,8 +87,11 @@ class Driver {
   // How many times every looping part has gone round.
   int32_t LoopCount() const;
   // Song length until the first loop and the loop's own length, in ms; both
-  // measured by running the song without sound. False when it cannot be measured.
-  bool MeasureLength(int32_t* lengthMs, int32_t* loopMs) const;
+  // measured by running the song without sound, for at most limitSeconds of song
+  // (half an hour unless a caller, such as a fuzzer, bounds its work tighter).
+  // False when it cannot be measured.
+  static constexpr int32_t kMeasureLimitSeconds = 60 * 30;
+  bool MeasureLength(int32_t* lengthMs, int32_t* loopMs, int32_t limitSeconds = kMeasureLimitSeconds) const;
 
   void Fadeout(int32_t durationMs);
   void SetMask(int part, bool masked);
