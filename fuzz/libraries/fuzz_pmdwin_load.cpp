@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   getp86filename(text);
   getppzfilename(text, 0);
   music_start();
-  static std::vector<int16_t> pcm(2 * 2048);
-  for (int block = 0; block < 4; ++block) getpcmdata(pcm.data(), 2048);
+  static std::vector<int16_t> pcm(2 * 512);
+  for (int block = 0; block < 2; ++block) getpcmdata(pcm.data(), 512);
   music_stop();
   return 0;
 }

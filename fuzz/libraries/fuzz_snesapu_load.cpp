@@ -18,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(image.data() + filled, data, n);
     filled += n;
   }
-  apu::ResetAPU(0x10000);
-  apu::SetAPUOpt(1, 2, 16, 32000, data[0] & 3u, data[size - 1] & 0x1Fu);
-  apu::LoadSPCFile(image.data());
-  apu::SetAPULength(64000 / 4, 64000 / 8);
-  static std::vector<int16_t> out(2 * 1600);
-  apu::EmuAPU(out.data(), 1600, apu::kEmuLengthSamples);
-  apu::SeekAPU(64000 / 2, 1);
-  apu::EmuAPU(out.data(), 800, apu::kEmuLengthSamples);
+  ResetAPU(0x10000);
+  SetAPUOpt(1, 2, 16, 32000, data[0] & 3u, data[size - 1] & 0x1Fu);
+  LoadSPCFile(image.data());
+  SetAPULength(64000 / 4, 64000 / 8);
+  static std::vector<int16_t> out(2 * 320);
+  EmuAPU(out.data(), 320, apu::kEmuLengthSamples);
+  SeekAPU(64000 / 20, 1);
+  EmuAPU(out.data(), 160, apu::kEmuLengthSamples);
   return 0;
 }

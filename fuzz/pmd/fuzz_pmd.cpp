@@ -1,7 +1,8 @@
 // Input: a 2-byte big-endian song length, the song bytes, then the bytes of one
 // sample bank (tried as PPC, P86 and PPZ bank). Loads them, measures the length
-// over at most a minute of song and renders about half a second, seeking and
-// fading on the way: little work per input, so that the fuzzer explores.
+// over at most a minute of song (the commands run there without sound) and renders
+// about a tenth of a second, seeking and fading on the way: little work per input,
+// so that the fuzzer explores.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -30,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t length = 0, loop = 0;
   driver.MeasureLength(&length, &loop, 60);
   driver.Start();
-  static std::vector<int16_t> buffer(1024 * 2);
-  for (int block = 0; block < 27 && driver.Playing(); ++block) {
-    driver.Render(buffer.data(), 1024);
+  static std::vector<int16_t> buffer(256 * 2);
+  for (int block = 0; block < 24 && driver.Playing(); ++block) {
+    driver.Render(buffer.data(), 256);
     if (block == 5) driver.SetMask(0, true);
     if (block == 10) driver.SeekMs(driver.PositionMs() + 500);
     if (block == 15) driver.SetTempoValue(200);

@@ -12,18 +12,20 @@
 namespace hibiki::fuzz {
 
 inline const std::string& Folder() {
-  static const std::string folder = [] {
+  // Never destroyed: the clean-up at exit still needs the name.
+  static const std::string* folder = [] {
     namespace fs = std::filesystem;
     const char* base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
     std::string pattern = std::string(base) + "/hibiki-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    auto* name = new std::string(pattern);
     std::atexit([] {
       std::error_code ec;
-      fs::remove_all(Folder(), ec);
+      fs::remove_all(*folder, ec);
     });
-    return pattern;
+    return name;
   }();
-  return folder;
+  return *folder;
 }
 
 inline std::string WriteFile(const std::string& name, const uint8_t* data, size_t size) {
