@@ -30,9 +30,28 @@ run() {
     --device null --seconds 1 >/dev/null)
 (cd "$work" && run "$prefix/bin/hibiki-cli" list "$prefix/share/hibiki/Demo/" >/dev/null)
 
+# The window too, on a private session bus, ended through its media-control interface.
+if command -v dbus-run-session >/dev/null && command -v dbus-send >/dev/null; then
+  cat > "$work/window.sh" <<'WINDOW'
+set -euo pipefail
+"$1/bin/hibiki" "$1/share/hibiki/Demo/" >/dev/null 2>&1 & pid=$!
+for _ in $(seq 300); do
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.mpris.MediaPlayer2.hibiki 2>/dev/null | grep -q true && break
+  sleep 0.1
+done
+dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.hibiki /org/mpris/MediaPlayer2 \
+  org.mpris.MediaPlayer2.Quit
+wait "$pid"
+WINDOW
+  (cd "$work" && run QT_QPA_PLATFORM=offscreen dbus-run-session -- bash "$work/window.sh" "$prefix" 2>/dev/null)
+  [ -f "$home/.config/hibiki/Hibiki.ini" ] || { echo "FAIL: the window kept no settings in ~/.config/hibiki"; exit 1; }
+  [ -f "$home/.local/state/hibiki/terminal.log" ] || { echo "FAIL: no trace log in ~/.local/state/hibiki"; exit 1; }
+fi
+
 stray=$(cd "$home" && find . -type f | grep -v -E '^\./(\.config|\.cache|\.local/state|\.local/share)/hibiki/' || true)
 if [ -n "$stray" ]; then echo "FAIL: written outside the XDG folders:"; echo "$stray"; exit 1; fi
-left=$(cd "$work" && ls -A | grep -v -E '^(prefix|home|out\.wav)$' || true)
+left=$(cd "$work" && ls -A | grep -v -E '^(prefix|home|out\.wav|window\.sh)$' || true)
 if [ -n "$left" ]; then echo "FAIL: written into the working folder: $left"; exit 1; fi
 echo "installed tree ok: $(cd "$home" && find . -type f | wc -l) files below the XDG folders"
 
