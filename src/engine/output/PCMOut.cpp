@@ -1,6 +1,7 @@
 #include "engine/output/PCMOut.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/driver/LoopRule.h"
@@ -141,7 +142,8 @@ void TPCMOut::DspStep(uint32_t lengthBytes) {
 void TPCMOut::SilenceTest(uint32_t lengthBytes) {
   int32_t peak = 0;
   const size_t samples = lengthBytes / 2;
-  for (size_t i = 0; i < samples; ++i) peak = std::max<int32_t>(peak, block_[i]);
+  // The magnitude: a tail below zero is as audible as one above it.
+  for (size_t i = 0; i < samples; ++i) peak = std::max<int32_t>(peak, std::abs(int32_t{block_[i]}));
   if (peak <= static_cast<int32_t>(kSilenceLevel)) silent_ = true;
 }
 
@@ -173,9 +175,10 @@ void TPCMOut::RenderSubBlocks(uint32_t lengthBytes, bool direct) {
   const uint32_t nowMs = host != nullptr ? static_cast<uint32_t>(host->NowMs()) : 0;
   float T = static_cast<float>(nowMs);
   if (direct) T = static_cast<float>(nowMs) - static_cast<float>(latency_);
-  const float step =
-      (!direct && subBlocks > 0) ? static_cast<float>(latency_) / static_cast<float>(subBlocks)
-                                 : 0.0f;
+  // Each snapshot is as far from the last as the audio of a sub-block lasts.
+  const float step = direct ? 0.0f
+                            : static_cast<float>(subFrames) * 1000.0f /
+                                  static_cast<float>(std::clamp(rate_, 1, kMaxRate));
   const bool suppressed = Suppressed();
   IVisualSink& sink = sdVisualSink();
   const DriverMode mode = sdGetDriverMode();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <vector>
 
 #include "SpineFixture.h"
@@ -33,8 +35,10 @@ struct RecordingSink : IVisualSink {
   void KeyOff(int) override {}
 };
 
-// A plug-in with an echo: every processed block gets a tail that halves each time.
+// A plug-in with an echo: every processed block gets a tail that halves each
+// time, above or below zero.
 struct EchoDsp : IDspHost {
+  int sign = 1;
   int calls = 0;
   int32_t lastRate = 0;
   int32_t echo = 0;
@@ -42,10 +46,10 @@ struct EchoDsp : IDspHost {
     ++calls;
     lastRate = rate;
     int32_t peak = 0;
-    for (uint32_t i = 0; i < lengthBytes / 2; ++i) peak = std::max<int32_t>(peak, block[i]);
+    for (uint32_t i = 0; i < lengthBytes / 2; ++i) peak = std::max<int32_t>(peak, std::abs(block[i]));
     echo = std::max(echo / 2, peak / 2);
     for (uint32_t i = 0; i < lengthBytes / 2; ++i)
-      block[i] = static_cast<int16_t>(std::max<int32_t>(block[i], echo));
+      if (std::abs(block[i]) < echo) block[i] = static_cast<int16_t>(sign * echo);
   }
 };
 
@@ -169,9 +173,22 @@ TEST_F(PCMOutTest, HeldOffBlocksAdvanceTimeButPlayStartingGivesNoSnapshots) {
     EXPECT_EQ(sink_.updates[s].first, s * 1600);
     EXPECT_EQ(sink_.updates[s].count, 1600u);
   }
-  // Stamps step by latency / sub-blocks (200 / 6 ms).
+  // Stamps step by the audio of a sub-block (1600 frames = 33.3 ms).
   const int64_t span = static_cast<int64_t>(sink_.updates[5].time) - sink_.updates[0].time;
-  EXPECT_NEAR(span, 5 * 200 / 6, 1);
+  EXPECT_NEAR(span, 5 * 1600 * 1000 / 48000, 1);
+}
+
+// A latency that is no multiple of 100 ms: the block holds 200 ms of audio, and
+// its snapshots are as far apart as the audio they show.
+TEST_F(PCMOutTest, SnapshotsAreSpacedByTheAudioOfEachSubBlock) {
+  Configure(48000, 30, 250);
+  Play(WriteSong("a.mdx"));
+  RenderBlocks(1);
+  ASSERT_EQ(sink_.updates.size(), 6u);
+  for (size_t s = 1; s < 6; ++s) {
+    const int64_t step = static_cast<int64_t>(sink_.updates[s].time) - sink_.updates[s - 1].time;
+    EXPECT_NEAR(step, 1000.0 * 1600 / 48000, 1.0) << s;
+  }
 }
 
 TEST_F(PCMOutTest, PausedSongGeneratesNothing) {
@@ -188,8 +205,11 @@ TEST_F(PCMOutTest, PausedSongGeneratesNothing) {
 }
 
 TEST_F(PCMOutTest, DspRingsOutAfterStopThenIsNoLongerFed) {
+  for (int sign : {1, -1}) {
+  SCOPED_TRACE(sign > 0 ? "tail above zero" : "tail below zero");
   Configure(192000, 30, 200);
   EchoDsp dsp;
+  dsp.sign = sign;
   sdSetDspHost(&dsp);
   Play(WriteSong("a.mdx"));
   RenderBlocks(1);
@@ -211,6 +231,7 @@ TEST_F(PCMOutTest, DspRingsOutAfterStopThenIsNoLongerFed) {
   RenderBlocks(3);
   EXPECT_EQ(dsp.calls, lastCalls);
   sdSetDspHost(nullptr);
+  }
 }
 
 TEST_F(PCMOutTest, DirectRenderingIsOneSubBlockStampedLatencyEarly) {
