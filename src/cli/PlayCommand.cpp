@@ -13,6 +13,7 @@
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
+#include "engine/devices/DeviceTable.h"
 #include "engine/output/PCMOut.h"
 #include "drivers/DriverTable.h"
 #include "engine/driver/SndDrv.h"
@@ -69,11 +70,12 @@ int PlayCommand(const std::vector<std::string>& args) {
   std::optional<int32_t> device, rate, loops;  // override the settings for this run
   if (a.Has("--device")) {
     const std::string& text = a.Text("--device");
-    if (text == "null") device = kDeviceNull;
-    else if (text == "stream") device = kDeviceStream;
-    else if (text == "pro") device = kDevicePro;
-    else {
-      Error("unknown device \"" + text + "\" (null, stream or pro)");
+    if (const TOutputDeviceRow* row = FindOutputDeviceByOption(text.c_str())) {
+      device = row->kind;
+    } else {
+      std::string words;
+      for (const TOutputDeviceRow& r : OutputDeviceRows()) words += (words.empty() ? "" : ", ") + std::string(r.option);
+      Error("unknown device \"" + text + "\" (" + words + ")");
       Error(kUsage);
       return kExitUsage;
     }
@@ -102,6 +104,12 @@ int PlayCommand(const std::vector<std::string>& args) {
       status = kExitSongFailed;
       reason.clear();
     }
+  }
+  if (sdOutputFellBack() && status == kExitOk) {
+    const TOutputDeviceRow* row = FindOutputDeviceRow(sys.UseDSound);
+    Error(std::string("the ") + (row != nullptr ? row->name : "chosen") +
+          " device could not be used; the songs played on the null device");
+    status = kExitDeviceFailed;
   }
   return status;
 }

@@ -295,6 +295,31 @@ TEST_F(CliTest, RelativeJapaneseNamesAreNativePaths) {
   EXPECT_EQ(bare.status, 0) << bare.output;
 }
 
+// A device that cannot be used: the song plays on the null device with the
+// message, the libraries' own complaints stay in the trace log, and the exit
+// status says the device asked for was not used.
+TEST_F(CliTest, PlayOnADeviceThatFailsSaysSoOnceAndExitsNonZero) {
+  const std::string song = Song("a.mdx", "loop=0 end=18750 fade=6250 signal=0 value=0 channels=1");
+  const fs::path conf = dir_ / "asound.conf";
+  std::ofstream(conf) << "pcm.!default {\n  type hw\n  card 99\n}\n";
+  setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+  setenv("JACK_DEFAULT_SERVER", ("hibiki-none-" + std::to_string(::getpid())).c_str(), 1);
+  for (const char* device : {"stream", "pro"}) {
+    SCOPED_TRACE(device);
+    const RunResult r = Run("play '" + song + "' --device " + device + " --seconds 2");
+    EXPECT_EQ(r.status, 4) << r.output;
+    const std::string message = "一時的に無音ドライバに切り替えました。";
+    const auto at = r.output.find(message);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(message, at + 1), std::string::npos) << r.output;
+    for (const char* noise : {"ALSA lib", "Cannot connect to server", "jack server", "JackShm"})
+      EXPECT_EQ(r.output.find(noise), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("a.mdx"), std::string::npos) << r.output;
+  }
+  unsetenv("ALSA_CONFIG_PATH");
+  unsetenv("JACK_DEFAULT_SERVER");
+}
+
 TEST_F(CliTest, PlaysAFolderOnTheNullDeviceSongAfterSong) {
   fs::create_directories(dir_ / "songs");
   // 0.3 s songs that end by themselves.

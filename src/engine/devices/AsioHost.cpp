@@ -1,5 +1,7 @@
 #include "engine/devices/AsioHost.h"
 
+#include "engine/devices/AudioLibraryLog.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +16,7 @@ constexpr const char* kLibraryName = "JACK";
 struct ProbeClient {
   jack_client_t* client = nullptr;
   ProbeClient() {
+    RouteAudioLibraryMessages();
     jack_status_t status{};
     client = jack_client_open("HibikiList", JackNoStartServer, &status);
   }
@@ -59,6 +62,7 @@ JackAsioDriver::~JackAsioDriver() {
 }
 
 bool JackAsioDriver::Init(const AsioDriverEntry& entry, AsioServerEvents events) {
+  RouteAudioLibraryMessages();
   jack_status_t status{};
   client_ = jack_client_open(kClientName, JackNoStartServer, &status);
   if (!client_) return false;

@@ -1,5 +1,7 @@
 #include "engine/devices/PaHost.h"
 
+#include "engine/devices/AudioLibraryLog.h"
+
 #include <portaudio.h>
 
 #include <mutex>
@@ -33,6 +35,7 @@ void NameStreamForSoundServer() {
 }  // namespace
 
 PaSession::PaSession() {
+  RouteAudioLibraryMessages();
   std::lock_guard<std::mutex> lock(SessionMutex());
   NameStreamForSoundServer();
   // The name our ports carry in the JACK graph ("Hibiki:out_0", …).

@@ -189,6 +189,7 @@ void sdResetForTests() {
   s.totalVolume = kTotalVolumeUnity;
   s.sndEff = std::make_unique<TSndEff>();
   s.displayDisabled = false;
+  s.deviceFellBack = false;
   s.context.SetUiHost(nullptr);
   s.window = nullptr;
   s.context.SetFileInfo(nullptr);
@@ -258,7 +259,7 @@ template <class Start>
 bool PlaySequence(Start&& start) {
   auto& s = State();
   sdPublishSettings();
-  if (s.pcmOut->GetDeviceKind() == kDeviceNull) sdSetOutput(0, -1);
+  if (s.pcmOut->GetDeviceKind() == kDeviceNull && !s.deviceFellBack) sdSetOutput(0, -1);
   sdPrepare();
   sdSetTempo(s.tempo);
   {
@@ -486,21 +487,26 @@ namespace {
 void FallBackToNullDevice() {
   auto& sys = MainINI.SystemConfig;
   ShowMessage("音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。");
-  sys.UseDSound = 0;
-  if (IPlayerWindow* window = sdPlayerWindow()) window->OutputSettingsChanged(0, sys.DSoundRate);
+  // For now, as the message says: the settings keep the device the user chose.
+  State().deviceFellBack = true;
+  if (IPlayerWindow* window = sdPlayerWindow()) window->OutputSettingsChanged(kDeviceNull, sys.DSoundRate);
   TPCMOut& out = sdPCMOut();
-  out.Configure(0, VisINI.VisGlobal.AnalyzeFrame, VisINI.VisGlobal.AnalyzeFFT,
+  out.Configure(kDeviceNull, VisINI.VisGlobal.AnalyzeFrame, VisINI.VisGlobal.AnalyzeFFT,
                 static_cast<uint32_t>(std::max(0, sys.DSoundSafeTime)), sys.DSoundRate);
   out.Start();
 }
 
 }  // namespace
 
+bool sdOutputFellBack() { return State().deviceFellBack; }
+
 bool sdSetOutput(int32_t rate, int32_t kind) {
   auto& sys = MainINI.SystemConfig;
   IPlayerWindow* window = sdPlayerWindow();
   if (kind != -1) sys.UseDSound = kind;
   if (rate != 0) sys.DSoundRate = rate;
+  // A choice of the user's tries the device again.
+  if (kind != -1 || rate != 0) State().deviceFellBack = false;
   if (window != nullptr && (kind != -1 || rate != 0))
     window->OutputSettingsChanged(sys.UseDSound, sys.DSoundRate);
   TPCMOut& out = sdPCMOut();

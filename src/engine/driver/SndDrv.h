@@ -162,6 +162,11 @@ bool sdSetOutput(int32_t rate, int32_t kind);
 // same fall-back as a device that cannot be opened. The song goes on on the null
 // device with its time and its chaining.
 void sdOutputDeviceLost();
+// The configured device failed in this run and the null device plays instead.
+// The fall-back lasts until the user chooses a device or a rate again; the
+// settings keep the device chosen, and play requests do not try it again (so a
+// machine without a sound device hears about it once per run).
+bool sdOutputFellBack();
 
 // ---- Texts ----
 TChannelName sdGetChannelName(int track);

@@ -49,6 +49,9 @@ struct SndDrvState {
   std::atomic<int32_t> tempo{0};
   std::atomic<int32_t> totalVolume{1024};
   std::atomic<bool> displayDisabled{false};
+  // The configured device failed this run: the null device plays in its place
+  // until the user chooses a device or a rate again. Never saved.
+  bool deviceFellBack = false;
 
   std::atomic<IPlayerWindow*> window{nullptr};
   std::atomic<IDspHost*> dspHost{nullptr};

@@ -54,7 +54,8 @@ class EngineStreamDevice : public SpineFixture {
     EXPECT_NE(std::find(messages.begin(), messages.end(),
                         "音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。"),
               messages.end());
-    EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceNull);
+    // For this run only: the settings keep the user's choice.
+    EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceStream);
     EXPECT_EQ(window_.outputKind, kDeviceNull);
     EXPECT_TRUE(sdPCMOut().DeviceRunning());
     EXPECT_TRUE(host_->RunUntil([this] { return window_.nextSongSignals > 0; }, 10000));

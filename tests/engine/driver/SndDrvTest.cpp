@@ -317,18 +317,24 @@ TEST_F(SndDrvTest, FailedDeviceFallsBackToTheNullDeviceAndPlaysSilently) {
   MainINI.SystemConfig.UseDSound = kDeviceStream;
   ASSERT_TRUE(PlaySong(WriteSong("a.mdx")));
   EXPECT_TRUE(HasMessage(*host_, "音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。"));
-  EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceNull);
+  // For this run only: the settings keep the user's choice.
+  EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceStream);
+  EXPECT_TRUE(sdOutputFellBack());
   EXPECT_EQ(window_.outputKind, kDeviceNull);
   EXPECT_EQ(sdPCMOut().GetDeviceKind(), kDeviceNull);
   // The null device renders the song on the UI thread's timer.
   const auto before = kagura_.Counters().framesRendered;
   host_->RunFor(450);
   EXPECT_GT(kagura_.Counters().framesRendered, before);
-  // The next play request reopens the (now null) configured device without a message.
+  // The next song plays on without trying the device again: one message per run.
   host_->ClearMessages();
   ASSERT_TRUE(PlaySong(WriteSong("b.mdx")));
   EXPECT_TRUE(host_->Messages().empty());
   EXPECT_TRUE(sdPCMOut().DeviceRunning());
+  // Choosing the device again tries it again.
+  EXPECT_FALSE(sdSetOutput(0, kDeviceStream));
+  EXPECT_EQ(host_->Messages().size(), 1u);
+  EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceStream);
 }
 
 // The driver's reason, then the fall-back; the failure is reported as one.
