@@ -101,6 +101,9 @@ bool TMXDRVg::StartLibrary(int32_t rate) {
     ShowMessage(text, kStartCaption);
     return false;
   }
+  // The library holds a song and a bank up to these sizes, as it was started.
+  mdxBufferMax_ = settings.MDXBufMax;
+  pdxBufferMax_ = settings.PDXBufMax;
   RefreshWork();
   return true;
 }
@@ -160,6 +163,12 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
     ShowInformation("サンプルデータはMXDRVgでは再生できません。");
     return false;
   }
+  if (song.buffer.size() > static_cast<size_t>(mdxBufferMax_)) {
+    // The library would refuse it and stay silent.
+    ShowInformation(std::string(kMdxError) + "MDXバッファが足りません(" + std::to_string(song.buffer.size()) +
+                    "byte, MDXBufMax=" + std::to_string(mdxBufferMax_) + ")");
+    return false;
+  }
   mdxBuffer_ = std::move(song.buffer);
   Function(mx::kFunctionStop, 0);
   if (uint8_t* pcm8 = static_cast<uint8_t*>(e_.GetWork(5)))
@@ -171,6 +180,10 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
   length_ = static_cast<uint32_t>(e_.MeasurePlayTime(mdxBuffer_.data(), mdxSize, pdx, pdxSize, 2, 1));
   e_.Play(mdxBuffer_.data(), mdxSize, pdx, pdxSize);
   RefreshWork();
+  if (global_ == nullptr || global_[mx::kGlEnded] == 1) {
+    ShowInformation(std::string(kMdxError) + "mxdrv.dllが曲を受け付けませんでした。");
+    return false;
+  }
   return true;
 }
 
@@ -184,6 +197,13 @@ void TMXDRVg::LoadPdx(const std::string& mdxPath) {
       !BuildPdxBuffer(file, pdxBuffer_, error)) {
     // The song plays without its samples.
     if (!error.empty()) ShowInformation("PDXError." + error);
+    pdxBuffer_.clear();
+    return;
+  }
+  if (pdxBuffer_.size() > static_cast<size_t>(pdxBufferMax_)) {
+    // The library would leave the bank out: the song plays without its samples.
+    ShowInformation("PDXError.PDXバッファが足りません(" + std::to_string(pdxBuffer_.size()) +
+                    "byte, PDXBufMax=" + std::to_string(pdxBufferMax_) + ")");
     pdxBuffer_.clear();
     return;
   }

@@ -91,6 +91,8 @@ class TMXDRVg final : public TLibraryAdapter {
   std::string Line2(int channel) const;
 
   Entry e_;
+  int32_t mdxBufferMax_ = 0;
+  int32_t pdxBufferMax_ = 0;
   std::array<uint8_t*, 16> channel_{};
   uint8_t* global_ = nullptr;
   uint8_t* keys_ = nullptr;

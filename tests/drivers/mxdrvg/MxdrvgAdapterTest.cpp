@@ -90,6 +90,35 @@ TEST_F(MxdrvgAdapterTest, VelocitiesAndTempoKeys) {
   for (const Case& c : cases) EXPECT_EQ(TMXDRVg::TempoKeys(c.offset), c.keys) << c.offset;
 }
 
+// Buffers the library was started with that cannot hold the song or its bank:
+// the song fails with a message, or plays without its samples with a message,
+// and the report does not call the bank loaded.
+TEST_F(MxdrvgAdapterTest, BuffersTooSmallForTheSongOrItsBankAreReported) {
+  Write("drums.pdx", pdx::BuildDrumPdx());
+  const std::string song = Write("song.mdx", Compile(kSong));
+  struct Case {
+    int32_t mdxBufMax, pdxBufMax;
+    bool plays;
+    const char* message;
+  };
+  const Case cases[] = {{64, 2097152, false, "MDXError."}, {524288, 64, true, "PDXError."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    adapter_.Close();
+    MXDRVgINI.MDXBufMax = c.mdxBufMax;
+    MXDRVgINI.PDXBufMax = c.pdxBufMax;
+    ASSERT_TRUE(adapter_.Open(62500));
+    host_.ClearMessages();
+    EXPECT_EQ(Play(song), c.plays);
+    EXPECT_TRUE(HasInformation(c.message)) << (host_.Messages().empty() ? "" : host_.Messages()[0]);
+    EXPECT_FALSE(adapter_.Pdx().loaded);
+    if (c.plays) {
+      EXPECT_GT(Rms(Render(adapter_, 62500)), 0.0);  // the FM part still sounds
+      EXPECT_FALSE(PlayStatus().Stopped);
+    }
+  }
+}
+
 TEST_F(MxdrvgAdapterTest, PlaysASongWithItsBankAndShowsItsTracks) {
   Write("drums.pdx", pdx::BuildDrumPdx());
   ASSERT_TRUE(Play(Write("song.mdx", Compile(kSong))));
