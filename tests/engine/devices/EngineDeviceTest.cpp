@@ -97,6 +97,22 @@ TEST_F(EngineStreamDevice, DeviceThatFailsWhilePlayingFallsBackToTheNullDevice) 
   ExpectSongEndsOnTheNullDevice(frames);
 }
 
+// Stopping waits for the device to stop, not for a time of its own: at the
+// largest latency the window is back at once instead of after twice the latency.
+TEST_F(EngineStreamDevice, StoppingReturnsOnceTheDeviceHasStopped) {
+  MainINI.SystemConfig.UseDSound = kDeviceStream;
+  MainINI.SystemConfig.DSoundRate = kSongRate;
+  MainINI.SystemConfig.DSoundSafeTime = 1000;
+  ASSERT_TRUE(PlaySong(WriteSong("a.mdx")));
+  ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDeviceStream);
+  host_->RunFor(300);
+  const auto start = std::chrono::steady_clock::now();
+  sdPCMOut().StopDevice();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(sdPCMOut().DeviceRunning());
+  EXPECT_LT(took, std::chrono::milliseconds(1000));
+}
+
 // At the driver's own rate the ramp arrives unchanged: frame f of the song is
 // (f mod 30000, -(f mod 30000)).
 TEST_F(EngineStreamDevice, SongPlaysWithoutGapOrRepeat) {
