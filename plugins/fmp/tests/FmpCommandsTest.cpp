@@ -94,6 +94,37 @@ TEST(FmpCommands, LfosAndPortamentoMoveOverTime) {
   EXPECT_EQ(Values(FirstTicks("fm1", "tone 00 lfop 01 01 05 04 00 lfoswitch A0 o4c:40 end", 20), 0xA0).size(), 1u);
 }
 
+TEST(FmpCommands, PitchLfoWaveforms) {
+  // Rate 1, depth 4, a step every tick from the note's first tick; the F-number
+  // low byte of ticks 2..9 (each tick writes what the tick before moved).
+  struct Case {
+    int wave;
+    std::vector<int> offsets;
+  };
+  const Case cases[] = {
+      {0, {1, 2, 1, 0, -1, -2, -1, 0}},   // triangle: +-R*Dp/2
+      {1, {1, -2, -1, 0, 1, -2, -1, 0}},  // sawtooth: ramp and jump back
+      {2, {2, -2, 2, -2, 2, -2, 2, -2}},  // square
+      {3, {1, 2, 2, 2, 2, 2, 2, 2}},      // linear: Dp/2 steps, then still
+      {4, {2, 0, -2, 0, 2, 0, -2, 0}},    // staircase
+  };
+  for (const Case& c : cases) {
+    Driver driver;
+    Play(driver, std::string(testing::kSineVoice) + ".part fm1 a\na: tone 00 lfop 01 01 01 04 0" +
+                     std::to_string(c.wave) + " o4c:40 end\n");
+    WriteLog log(driver);
+    log.Tick();
+    std::vector<int> offsets;
+    for (int t = 2; t <= 9; ++t) {
+      int low = -1;
+      for (const auto& [a, v] : log.Tick())
+        if (a == 0xA0) low = v;
+      offsets.push_back(low < 0 ? (offsets.empty() ? 0 : offsets.back()) : low - 0x6A);
+    }
+    EXPECT_EQ(offsets, c.offsets) << "wave " << c.wave;
+  }
+}
+
 TEST(FmpCommands, UnknownBytesStopThePartAndUnusedOnesAreSkipped) {
   EXPECT_FALSE(Has(FirstTicks("fm1", "tone 00 E5 o4c:10 end", 3), 0x28, 0xF0));
   EXPECT_TRUE(Has(FirstTicks("fm1", "tone 00 7D 00 o4c:10 end", 3), 0x28, 0xF0));

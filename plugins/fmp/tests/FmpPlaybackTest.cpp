@@ -155,6 +155,27 @@ TEST(FmpPlayback, PdzfFmexPartsPlayPpzVoicesAtTheNotePitch) {
   EXPECT_TRUE(driver.PpzView(3).sounding);
 }
 
+TEST(FmpPlayback, PdzfEnvelopeHoldsDecaysAndReleases) {
+  // Q LFO as envelope: release 04-2, sustain rate 2, decay depth -2, attack hold 2.
+  Driver driver;
+  std::string error;
+  ASSERT_TRUE(driver.Load(Assemble(".layout ext\n.comment using PDZF\n.part fmex1 a\n.part fm1 b\n"
+                                   "a: vol 70 lfor 02 00 00 00 00 lfoq 04 02 FE 02 00 o5c:08 r:20 end\n"
+                                   "b: r:40 end\n"),
+                          &error));
+  ASSERT_TRUE(driver.LoadPpzBank(SinePvi(400, 30000), &error)) << error;
+  driver.Start();
+  std::vector<int> volumes;
+  for (int t = 1; t <= 7; ++t) {
+    driver.Tick();
+    volumes.push_back(driver.PpzView(3).volume / 8);
+  }
+  EXPECT_EQ(volumes, (std::vector<int>{15, 15, 13, 13, 12, 12, 11}));
+  EXPECT_TRUE(driver.PpzView(3).sounding);
+  for (int t = 8; t <= 40; ++t) driver.Tick();
+  EXPECT_FALSE(driver.PpzView(3).sounding);  // released to the floor: the channel stops
+}
+
 TEST(FmpPlayback, SsgPartsWithToneAndNoiseOffPlayPpz) {
   Driver driver;
   std::string error;
