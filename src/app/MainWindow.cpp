@@ -23,6 +23,7 @@
 #include "files/MainFileCtl.h"
 #include "ui/core/KeyHandler.h"
 #include "ui/core/MainLayout.h"
+#include "ui/core/MainPress.h"
 #include "play/PlayModes.h"
 #include "ui/core/StartupArgs.h"
 #include "util/Cp932Text.h"
@@ -34,6 +35,15 @@ namespace hibiki::app {
 namespace {
 
 QRect Q(const TRect& r) { return {r.Left, r.Top, r.Width(), r.Height()}; }
+TMouseButton ButtonOf(const QMouseEvent& event) {
+  switch (event.button()) {
+    case Qt::LeftButton: return TMouseButton::Left;
+    case Qt::RightButton: return TMouseButton::Right;
+    case Qt::MiddleButton: return TMouseButton::Middle;
+    default: return TMouseButton::Other;
+  }
+}
+
 bool Inside(const TRect& r, const QPoint& p) {
   return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
 }
@@ -178,7 +188,7 @@ void TMain::mousePressEvent(QMouseEvent* event) {
   const bool right = event->button() == Qt::RightButton;
   if (Inside(l.TitleBar, p) || p.y() < l.TitleBar.Top) {
     switch (TitleBarPress(p.x(), width(), right)) {
-      case TTitleAction::Menu: commands_->Execute(212); return;
+      case TTitleAction::Menu: commands_->Execute(TitleActionCommand(TTitleAction::Menu)); return;
       case TTitleAction::StartDrag:
         if (StartSystemDrag(*this)) return;
         drag_ = TDrag::Title;
@@ -204,7 +214,7 @@ void TMain::FunctionBarPress(QMouseEvent* event, const QPoint& p) {
   const TFuncHitResult hit = FunctionBarHit(p.x(), p.y(), kFuncBarHeight);
   switch (hit.Kind) {
     case TFuncHit::Button:
-      commands_->Execute(FunctionButtons()[static_cast<size_t>(hit.Button)].Command);
+      commands_->Execute(FunctionButtonCommand(hit.Button));
       break;
     case TFuncHit::Loop:
       if (commands_->Accepting()) Player().ChangeLoopMax(event->button() == Qt::RightButton ? +1 : -1);
@@ -221,51 +231,38 @@ void TMain::FunctionBarPress(QMouseEvent* event, const QPoint& p) {
 }
 
 void TMain::CompactStripPress(QMouseEvent* event, const QPoint& p) {
-  const int button = CompactButtonAt(p.x(), p.y());
-  const bool right = event->button() == Qt::RightButton;
-  if (button < 0) {
-    commands_->Execute(right ? 212 : 202);
-  } else if (right) {
-    commands_->Execute(209);
-  } else {
-    pressedCompactButton_ = button;
+  const TPress press = hibiki::CompactStripPress(p.x(), p.y(), ButtonOf(*event));
+  if (press.Kind == TPress::TKind::Command) {
+    commands_->Execute(press.Command);
+  } else if (press.Kind == TPress::TKind::CompactButton) {
+    pressedCompactButton_ = press.Value;
     RefreshParts();
   }
 }
 
 void TMain::PanelPress(QMouseEvent* event, const QPoint& p) {
-  const TMainLayout l = MainLayoutFor(height());
-  const bool left = event->button() == Qt::LeftButton;
-  const bool right = event->button() == Qt::RightButton;
   if (!commands_->Accepting()) return;
-  if (Inside(l.VolumeBar, p)) {
-    if (left) {
+  const TPress press = hibiki::PanelPress(MainLayoutFor(height()), p.x(), p.y(), ButtonOf(*event));
+  switch (press.Kind) {
+    case TPress::TKind::Command: commands_->Execute(press.Command); break;
+    case TPress::TKind::VolumeDrag:
       drag_ = TDrag::Volume;
-      Player().SetVolumeAndSetting(VolumeFromBar(p.x() - l.VolumeBar.Left));
-    } else if (right) {
-      Player().SetVolumeAndSetting(kTotalVolumeUnity);
-    }
-  } else if (Inside(l.TempoBar, p)) {
-    drag_ = TDrag::Tempo;
-    dragButton_ = event->button();
-    Player().SetTempo(TempoFromBar(p.x() - l.TempoBar.Left));
-  } else if (Inside(l.SeekBar, p)) {
-    drag_ = TDrag::Seek;
-  } else if (Inside(l.TitleStrip, p)) {
-    commands_->Execute(202);
-  } else if (Inside(l.MuteDisplay, p)) {
-    const int channel = MuteChannelAt(p.x() - l.MuteDisplay.Left);
-    if (channel < 0) return;
-    if (left) Player().ToggleMute(channel);
-    else if (right) commands_->Execute(500);
-    else if (event->button() == Qt::MiddleButton) Player().SoloChannel(channel);
-  } else if (const int label = SpectrumLabelAt(l, p.x(), p.y()); label >= 0 && left) {
-    if (label == 4) {
-      commands_->Execute(208);
-    } else {
-      VisINI.VisGlobal.SpeanaMode = label;
+      Player().SetVolumeAndSetting(press.Value);
+      break;
+    case TPress::TKind::VolumeUnity: Player().SetVolumeAndSetting(kTotalVolumeUnity); break;
+    case TPress::TKind::TempoDrag:
+      drag_ = TDrag::Tempo;
+      dragButton_ = event->button();
+      Player().SetTempo(press.Value);
+      break;
+    case TPress::TKind::SeekDrag: drag_ = TDrag::Seek; break;
+    case TPress::TKind::ToggleMute: Player().ToggleMute(press.Value); break;
+    case TPress::TKind::SoloChannel: Player().SoloChannel(press.Value); break;
+    case TPress::TKind::SpectrumMode:
+      VisINI.VisGlobal.SpeanaMode = press.Value;
       RefreshParts();
-    }
+      break;
+    default: break;
   }
 }
 
@@ -310,14 +307,14 @@ void TMain::mouseReleaseEvent(QMouseEvent* event) {
   drag_ = TDrag::None;
   if (drag == TDrag::Title && !titleMoved_) {
     switch (TitleBarRelease(p.x(), width())) {
-      case TTitleAction::ToggleCompact: commands_->Execute(203); return;
+      case TTitleAction::ToggleCompact: commands_->Execute(TitleActionCommand(TTitleAction::ToggleCompact)); return;
       case TTitleAction::Close: close(); return;
       default: break;
     }
   }
   if (drag == TDrag::None && Inside(l.TitleBar, p)) {
     switch (TitleBarRelease(p.x(), width())) {
-      case TTitleAction::ToggleCompact: commands_->Execute(203); return;
+      case TTitleAction::ToggleCompact: commands_->Execute(TitleActionCommand(TTitleAction::ToggleCompact)); return;
       case TTitleAction::Close: close(); return;
       default: break;
     }
@@ -339,14 +336,14 @@ void TMain::mouseReleaseEvent(QMouseEvent* event) {
     RefreshParts();
     if (event->button() == Qt::LeftButton &&
         CompactButtonAt(p.x(), p.y() - l.CompactStrip.Top) == button)
-      commands_->Execute(kCompactCommands[static_cast<size_t>(button)]);
+      commands_->Execute(CompactButtonCommand(button));
   }
 }
 
 void TMain::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (Inside(MainLayoutFor(height()).TitleBar, p) && TitleBarDoubleClickToggles(p.x(), width()))
-    commands_->Execute(203);
+    commands_->Execute(TitleActionCommand(TTitleAction::ToggleCompact));
 }
 
 void TMain::wheelEvent(QWheelEvent* event) {

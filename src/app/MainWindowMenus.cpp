@@ -23,6 +23,14 @@ void TMain::FillMenu(QMenu& menu, const TPopupMenu& items) {
         QAction* action = menu.addAction(Q(item.Caption));
         action->setCheckable(item.Checkable);
         action->setChecked(item.Checked);
+        if (!item.UnavailableReason.empty()) {
+          // Not built yet: shown disabled, its reason on the information line while pointed at.
+          action->setEnabled(false);
+          action->setToolTip(Q(item.UnavailableReason));
+          const std::string reason = item.UnavailableReason;
+          connect(action, &QAction::hovered, this, [this, reason] { ShowInformationText(reason); });
+          break;
+        }
         const int32_t number = item.Command;
         connect(action, &QAction::triggered, this, [this, number] { commands_->Execute(number); });
         break;
@@ -33,6 +41,7 @@ void TMain::FillMenu(QMenu& menu, const TPopupMenu& items) {
 
 void TMain::ShowPopupMenu(int32_t command) {
   QMenu menu(this);
+  menu.setToolTipsVisible(true);
   FillMenu(menu, BuildPopupMenu(command));
   if (!menu.isEmpty()) menu.exec(QCursor::pos());
 }

@@ -191,8 +191,8 @@ void TMain::Startup() {
   commands_->SetHelpFolder(programFolder);
   keys_ = std::make_unique<TKeyHandler>(*keyDef_, *commands_, Files(), Player());
   listView_->accepting = [this] { return commands_->Accepting(); };
-  listView_->onDoubleClick = [this] { commands_->Execute(400); };
-  listView_->onRightClick = [this] { commands_->Execute(206); };
+  listView_->onDoubleClick = [this] { commands_->Execute(Cmd::Execute); };
+  listView_->onRightClick = [this] { commands_->Execute(Cmd::ShowFileMenu); };
   listView_->onWheel = [this](int direction, Qt::KeyboardModifiers) {
     if (commands_->Accepting()) Files().ScrollPage(direction, 0);
   };

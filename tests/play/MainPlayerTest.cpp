@@ -9,6 +9,7 @@
 #include "SpineFixture.h"
 #include "engine/driver/SndDrv.h"
 #include "files/FileBrowser.h"
+#include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/KeyHandler.h"
 #include "ui/core/MainCommands.h"
@@ -227,6 +228,44 @@ TEST_F(MainPlayerTest, WindowCommandsOpenTheirWindowsAsModalDialogs) {
   ui_.menus.clear();
   for (int32_t command : {206, 208, 209, 212, 213, 500, 804}) commands_->Execute(command);
   EXPECT_EQ(ui_.menus, (std::vector<int32_t>{206, 208, 209, 212, 213, 500, 804}));
+}
+
+// A command offered before its feature is built runs nothing and shows why on
+// the information line; every other registered command is dispatched.
+TEST_F(MainPlayerTest, UnbuiltCommandsShowTheirReasonAndDoNothing) {
+  struct Case {
+    Cmd command;
+    bool* setting;  // what it would change, when anything
+  };
+  MainINI.WinAMPDSPPlugin.Enabled = false;
+  const Case cases[] = {{Cmd::OpenFileOutputWindow, nullptr}, {Cmd::PressF8, nullptr},
+                        {Cmd::ToWave, nullptr},               {Cmd::ToWaveAndAll, nullptr},
+                        {Cmd::SoundWADP_Enabled, &MainINI.WinAMPDSPPlugin.Enabled},
+                        {Cmd::SetupDSPPlugin, nullptr},       {Cmd::Network_OpenDataFindWindow, nullptr},
+                        {Cmd::SoundMXDRV_Config, nullptr}};
+  for (const Case& c : cases) {
+    host_->ClearMessages();
+    ui_.windows.clear();
+    EXPECT_TRUE(commands_->Execute(c.command)) << CommandNumber(c.command);
+    const std::string reason = CommandUnavailableReason(c.command);
+    ASSERT_FALSE(reason.empty()) << CommandNumber(c.command);
+    EXPECT_EQ(host_->Messages(), std::vector<std::string>{reason}) << CommandNumber(c.command);
+    EXPECT_TRUE(ui_.windows.empty());
+    if (c.setting != nullptr) {
+      EXPECT_FALSE(*c.setting);
+    }
+  }
+  // Every other registered command has its work in the dispatcher.
+  ui_.flags = &window_;
+  for (int32_t number : RegisteredCommandNumbers()) {
+    const bool nil = DefaultCommand(number).Identifier == "nil";
+    if (nil || !CommandAvailable(number) || number == CommandNumber(Cmd::MainClose) ||
+        number == CommandNumber(Cmd::ShowHelp) || number == CommandNumber(Cmd::PressF1))
+      continue;
+    EXPECT_TRUE(commands_->Execute(number)) << number;
+  }
+  EXPECT_FALSE(commands_->Execute(Cmd::nil1050));
+  EXPECT_FALSE(commands_->Execute(999));
 }
 
 TEST_F(MainPlayerTest, DefaultKeys) {

@@ -16,7 +16,7 @@ namespace hibiki {
 namespace {
 
 struct TCommandRow {
-  int32_t number;
+  Cmd command;
   const char* identifier;
   const char* description;
   uint16_t key;
@@ -26,123 +26,129 @@ struct TCommandRow {
 constexpr uint16_t K(char c) { return static_cast<uint16_t>(c); }
 constexpr bool S = true, C = true, N = false;
 
+// The enumerator of a command and its identifier: the identifier is the
+// enumerator's name.
+#define ID(name) Cmd::name, #name
+
 // Every command with a definition, in ascending number. 721 and 725 are defined
 // but not registered.
 constexpr TCommandRow kCommands[] = {
-    {100, "sdFadeout", "フェードアウト", K('N'), S, N, N},
-    {101, "sdFadeoutStop", "フェードアウト後ストップ", K('V'), S, N, N},
-    {102, "sdPlay", "プレイ", 0, N, N, N},
-    {103, "sdStop", "ストップ", K('S'), S, N, N},
-    {104, "sdPause", "ポーズ", K('P'), S, N, N},
-    {105, "sdSeekTop", "先頭に戻る", K('X'), S, N, N},
-    {200, "KeyCustomize", "キーカスタマイズ", K('Q'), S, N, N},
-    {201, "DisableDisplay", "画面エフェクト停止", K('D'), S, N, N},
-    {202, "ShowTitle", "タイトル表示", K('T'), S, N, N},
-    {203, "ToggleCompactMode", "コンパクトモード切替", K('C'), S, N, N},
-    {205, "ShowHelp", "ヘルプを表示", K('H'), S, N, N},
-    {206, "ShowFileMenu", "ファイルメニューを開く", 0, N, N, N},
-    {208, "ShowVisualMenu", "ヴィジュアルメニューを開く", 0, N, N, N},
-    {209, "ShowPlayModeMenu", "プレイモードメニューを開く", 0, N, N, N},
-    {210, "OpenFileOutputWindow", "ファイル出力ウィンドウを開く", 0, N, N, N},
-    {211, "OpenCatalogCompressWindow", "カタログファイル最適化ウィンドウを開く", 0, N, N, N},
-    {212, "ShowMainMenu", "メインメニューを開く", 0, N, N, N},
-    {213, "ShowPCMOutMenu", "周波数設定／出力デバイスメニューを開く", 0, N, N, N},
-    {214, "ReloadSKI", "スキンファイル再読込", 0, N, N, N},
-    {215, "SelectSKI", "スキンファイル選択", 0, N, N, N},
-    {250, "VolumeUP", "ボリュームUP", vk::Up, S, N, N},
-    {251, "VolumeDown", "ボリュームDOWN", vk::Down, S, N, N},
-    {252, "TempoUP", "テンポUP", vk::Right, S, N, N},
-    {253, "TempoDown", "テンポDOWN", vk::Left, S, N, N},
-    {254, "LoopInc", "ループ回数増加", vk::Oem4, N, N, N},
-    {255, "LoopDec", "ループ回数減少", vk::Oem6, N, N, N},
-    {300, "PressF1", "F1キー(ヘルプを表示)", 112, N, N, N},
-    {301, "PressF2", "F2キー(ポーズ)", 113, N, N, N},
-    {302, "PressF3", "F3キー(ストップ)", 114, N, N, N},
-    {303, "PressF4", "F4キー(演奏モード変更)", 115, N, N, N},
-    {304, "PressF5", "F5キー(周波数変更)", 116, N, N, N},
-    {305, "PressF6", "F6キー(画面エフェクト停止)", 117, N, N, N},
-    {306, "PressF7", "F7キー(画面エフェクト変更)", 118, N, N, N},
-    {307, "PressF8", "F8キー(WAVE出力)", 119, N, N, N},
-    {308, "PressF9", "F9キー(セットアップ)", 120, N, N, N},
-    {309, "PressF10", "F10キー(総合メニュー)", 121, N, N, N},
-    {310, "PressF11", "F11キー(ネットワークメニュー)", 122, N, N, N},
-    {311, "PressF12", "F12キー(未定義)", 123, N, N, N},
-    {400, "Execute", "カーソル位置の項目を実行", vk::Return, N, N, N},
-    {401, "MoveDirUpper", "ディレクトリを一つ上がる", vk::Back, N, N, N},
-    {402, "MainClose", "終了", vk::Escape, N, N, N},
-    {403, "ToWave", "WAVE出力に送る", vk::Return, S, N, N},
-    {404, "ToWaveAndNext", "WAVE出力に送り次へ移動", vk::Space, S, N, N},
-    {405, "ToWaveAndAll", "カーソル以下全てをWAVE出力に送る", vk::Space, N, C, N},
-    {406, "NextPlayNext", "次の曲を再生", vk::Space, N, N, N},
-    {407, "NextPlayBack", "前の曲を再生", K('Z'), S, N, N},
-    {408, "NextPlayMode", "プレイモードに従って再生", K('B'), S, N, N},
-    {409, "FilePageUP", "ファイルリストを上ページ移動", vk::Prior, N, N, N},
-    {410, "FilePageDown", "ファイルリストを下ページ移動", vk::Next, N, N, N},
-    {411, "FilePageTop", "ファイルリストの一番最初に移動", vk::Home, N, N, N},
-    {412, "FilePageEnd", "ファイルリストの一番最後に移動", vk::End, N, N, N},
-    {413, "MoveDefaultPath", "標準パスに移動", vk::Oem5, N, N, N},
-    {414, "SetFileDialog", "ファイル名を指定して再生/移動", 0, N, N, N},
-    {415, "SetFileClipboard", "クリップボードから再生/移動", 0, N, N, N},
-    {500, "MuteShowMenu", "ミュートメニュー表示", 0, N, N, N},
-    {501, "MuteToggleAll", "全チャネルミュート反転", K('0'), N, N, N},
-    {502, "MuteSetAll", "全チャネルミュート有効", K('0'), S, N, N},
-    {503, "MuteResetAll", "全チャネルミュート無効", K('0'), N, C, N},
+    {ID(sdFadeout), "フェードアウト", K('N'), S, N, N},
+    {ID(sdFadeoutStop), "フェードアウト後ストップ", K('V'), S, N, N},
+    {ID(sdPlay), "プレイ", 0, N, N, N},
+    {ID(sdStop), "ストップ", K('S'), S, N, N},
+    {ID(sdPause), "ポーズ", K('P'), S, N, N},
+    {ID(sdSeekTop), "先頭に戻る", K('X'), S, N, N},
+    {ID(KeyCustomize), "キーカスタマイズ", K('Q'), S, N, N},
+    {ID(DisableDisplay), "画面エフェクト停止", K('D'), S, N, N},
+    {ID(ShowTitle), "タイトル表示", K('T'), S, N, N},
+    {ID(ToggleCompactMode), "コンパクトモード切替", K('C'), S, N, N},
+    {ID(ShowHelp), "ヘルプを表示", K('H'), S, N, N},
+    {ID(ShowFileMenu), "ファイルメニューを開く", 0, N, N, N},
+    {ID(ShowVisualMenu), "ヴィジュアルメニューを開く", 0, N, N, N},
+    {ID(ShowPlayModeMenu), "プレイモードメニューを開く", 0, N, N, N},
+    {ID(OpenFileOutputWindow), "ファイル出力ウィンドウを開く", 0, N, N, N},
+    {ID(OpenCatalogCompressWindow), "カタログファイル最適化ウィンドウを開く", 0, N, N, N},
+    {ID(ShowMainMenu), "メインメニューを開く", 0, N, N, N},
+    {ID(ShowPCMOutMenu), "周波数設定／出力デバイスメニューを開く", 0, N, N, N},
+    {ID(ReloadSKI), "スキンファイル再読込", 0, N, N, N},
+    {ID(SelectSKI), "スキンファイル選択", 0, N, N, N},
+    {ID(VolumeUP), "ボリュームUP", vk::Up, S, N, N},
+    {ID(VolumeDown), "ボリュームDOWN", vk::Down, S, N, N},
+    {ID(TempoUP), "テンポUP", vk::Right, S, N, N},
+    {ID(TempoDown), "テンポDOWN", vk::Left, S, N, N},
+    {ID(LoopInc), "ループ回数増加", vk::Oem4, N, N, N},
+    {ID(LoopDec), "ループ回数減少", vk::Oem6, N, N, N},
+    {ID(PressF1), "F1キー(ヘルプを表示)", 112, N, N, N},
+    {ID(PressF2), "F2キー(ポーズ)", 113, N, N, N},
+    {ID(PressF3), "F3キー(ストップ)", 114, N, N, N},
+    {ID(PressF4), "F4キー(演奏モード変更)", 115, N, N, N},
+    {ID(PressF5), "F5キー(周波数変更)", 116, N, N, N},
+    {ID(PressF6), "F6キー(画面エフェクト停止)", 117, N, N, N},
+    {ID(PressF7), "F7キー(画面エフェクト変更)", 118, N, N, N},
+    {ID(PressF8), "F8キー(WAVE出力)", 119, N, N, N},
+    {ID(PressF9), "F9キー(セットアップ)", 120, N, N, N},
+    {ID(PressF10), "F10キー(総合メニュー)", 121, N, N, N},
+    {ID(PressF11), "F11キー(ネットワークメニュー)", 122, N, N, N},
+    {ID(PressF12), "F12キー(未定義)", 123, N, N, N},
+    {ID(Execute), "カーソル位置の項目を実行", vk::Return, N, N, N},
+    {ID(MoveDirUpper), "ディレクトリを一つ上がる", vk::Back, N, N, N},
+    {ID(MainClose), "終了", vk::Escape, N, N, N},
+    {ID(ToWave), "WAVE出力に送る", vk::Return, S, N, N},
+    {ID(ToWaveAndNext), "WAVE出力に送り次へ移動", vk::Space, S, N, N},
+    {ID(ToWaveAndAll), "カーソル以下全てをWAVE出力に送る", vk::Space, N, C, N},
+    {ID(NextPlayNext), "次の曲を再生", vk::Space, N, N, N},
+    {ID(NextPlayBack), "前の曲を再生", K('Z'), S, N, N},
+    {ID(NextPlayMode), "プレイモードに従って再生", K('B'), S, N, N},
+    {ID(FilePageUP), "ファイルリストを上ページ移動", vk::Prior, N, N, N},
+    {ID(FilePageDown), "ファイルリストを下ページ移動", vk::Next, N, N, N},
+    {ID(FilePageTop), "ファイルリストの一番最初に移動", vk::Home, N, N, N},
+    {ID(FilePageEnd), "ファイルリストの一番最後に移動", vk::End, N, N, N},
+    {ID(MoveDefaultPath), "標準パスに移動", vk::Oem5, N, N, N},
+    {ID(SetFileDialog), "ファイル名を指定して再生/移動", 0, N, N, N},
+    {ID(SetFileClipboard), "クリップボードから再生/移動", 0, N, N, N},
+    {ID(MuteShowMenu), "ミュートメニュー表示", 0, N, N, N},
+    {ID(MuteToggleAll), "全チャネルミュート反転", K('0'), N, N, N},
+    {ID(MuteSetAll), "全チャネルミュート有効", K('0'), S, N, N},
+    {ID(MuteResetAll), "全チャネルミュート無効", K('0'), N, C, N},
     // 510..525 are made by MuteChannelCommand.
-    {600, "CopyPlayFilename", "クリップボードに再生中のファイル名をコピー", 0, N, N, N},
-    {601, "CopyPlayFilenameTitle", "クリップボードに再生中のファイル名＋タイトルをコピー", 0, N, N, N},
-    {602, "CopyPlayTitle", "クリップボードに再生中のタイトルをコピー", 0, N, N, N},
-    {603, "CopyPlayURL", "クリップボードに再生中のURLをコピー", 0, N, N, N},
-    {604, "CopyPlayURLTitle", "クリップボードに再生中のURL＋タイトルをコピー", 0, N, N, N},
-    {605, "CopyPlayHTMLURL", "クリップボードにHTML形式で再生中のURLをコピー", 0, N, N, N},
-    {606, "CopyPlayHTMLURLTitle", "クリップボードにHTML形式で再生中のURL＋タイトルをコピー", 0, N, N, N},
-    {607, "CopyPlayHTMLTitle", "クリップボードにHTML形式で再生中のタイトルをコピー", 0, N, N, N},
-    {610, "CopyCursorFilename", "クリップボードにカーソル位置のファイル名をコピー", 0, N, N, N},
-    {611, "CopyCursorFilenameTitle", "クリップボードにカーソル位置のファイル名＋タイトルをコピー", 0, N, N, N},
-    {612, "CopyCursorTitle", "クリップボードにカーソル位置のタイトルをコピー", 0, N, N, N},
-    {613, "CopyCursorURL", "クリップボードにカーソル位置のURLをコピー", 0, N, N, N},
-    {614, "CopyCursorURLTitle", "クリップボードにカーソル位置のURL＋タイトルをコピー", 0, N, N, N},
-    {615, "CopyCursorHTMLURL", "クリップボードにHTML形式でカーソル位置のURLをコピー", 0, N, N, N},
-    {616, "CopyCursorHTMLURLTitle", "クリップボードにHTML形式でカーソル位置のURL＋タイトルをコピー", 0, N, N, N},
-    {617, "CopyCursorHTMLTitle", "クリップボードにHTML形式でカーソル位置のタイトルをコピー", 0, N, N, N},
-    {700, "SoundRateDialog", "出力周波数を数値設定する。", 0, N, N, N},
-    {701, "SoundRate22050Hz", "出力周波数を22050Hzに設定する。", 0, N, N, N},
-    {702, "SoundRate44100Hz", "出力周波数を44100Hzに設定する。", 0, N, N, N},
-    {703, "SoundRate48000Hz", "出力周波数を48000Hzに設定する。", 0, N, N, N},
-    {704, "SoundRate96000Hz", "出力周波数を96000Hzに設定する。", 0, N, N, N},
-    {705, "SoundRate192000Hz", "出力周波数を192000Hzに設定する。", 0, N, N, N},
-    {707, "SoundWADP_Enabled", "Enhancerプラグインを有効にする。", 0, N, N, N},
-    {708, "SoundWADP_Disabled", "Enhancerプラグインを無効にする。", 0, N, N, N},
-    {709, "SoundWADP_RegInit", "Enhancerプラグインの設定を初期化する。", 0, N, N, N},
-    {710, "SoundMXDRV_SelectKirameki", "Kagura.dll 私作MXDRVドライバを使う。", 0, N, N, N},
-    {711, "SoundMXDRV_SelectTsubaki", "MXDRVg.dll Tsubaki様作MXDRVドライバを使う。", 0, N, N, N},
-    {712, "SoundMXDRV_Config", "MXDRV設定ウィンドウを開く", 0, N, N, N},
-    {720, "SoundOutNull", "出力デバイスを無出力に割り当てる。", 0, N, N, N},
-    {721, "SoundOutWaveOut", "出力デバイスをWaveOutに割り当てる。", 0, N, N, N},
-    {724, "SoundOutDS", "出力デバイスをDirect-Soundに割り当てる。", 0, N, N, N},
-    {725, "SoundOutASIO", "出力デバイスをASIOに割り当てる。", 0, N, N, N},
-    {726, "SoundOutASIO2", "出力デバイスをASIO2に割り当てる。", 0, N, N, N},
-    {727, "SoundOutASIO2Set", "出力デバイスASIO2を設定する。", 0, N, N, N},
-    {740, "SoundSRC_Nearest", "周波数変換アルゴリズムを最近傍補完にする。", 0, N, N, N},
-    {741, "SoundSRC_Liner", "周波数変換アルゴリズムを線形補完にする。", 0, N, N, N},
-    {742, "SoundSRC_Spline", "周波数変換アルゴリズムをスプライン補完にする。", 0, N, N, N},
-    {800, "SetupMain", "Setup->全般セットアップ", 0, N, N, N},
-    {803, "SetupDSPPlugin", "Setup->エンハンサープラグイン設定", 0, N, N, N},
-    {804, "SetupNetwork", "Setup->ネットワーク設定", 0, N, N, N},
-    {805, "SetupVisualEffect", "Setup->ヴィジュアルエフェクト設定", 0, N, N, N},
-    {806, "SetupCompactShowFile", "SetupCompact->ファイルリストを表示する", 0, N, N, N},
-    {807, "SetupCompactWithMain", "SetupCompact->メインウィンドウに近付くと吸着する", 0, N, N, N},
-    {1000, "SetVisMode_Keyboard", "ヴィジュアルモード->キーボード", 0, N, N, N},
-    {1001, "SetVisMode_Sonar", "ヴィジュアルモード->ソナー", 0, N, N, N},
-    {1100, "SetPlayMode_Single", "プレイモード->単曲リピート", 0, N, N, N},
-    {1101, "SetPlayMode_ALL", "プレイモード->全曲", 0, N, N, N},
-    {1102, "SetPlayMode_ALLRepeat", "プレイモード->全曲リピート", 0, N, N, N},
-    {1103, "SetPlayMode_Random", "プレイモード->ランダム", 0, N, N, N},
-    {1104, "SetPlayMode_None", "プレイモード->リピートしない", 0, N, N, N},
-    {1305, "Network_OpenDataFindWindow", "Network->データ検索ウィンドウを開く", 0, N, N, N},
+    {ID(CopyPlayFilename), "クリップボードに再生中のファイル名をコピー", 0, N, N, N},
+    {ID(CopyPlayFilenameTitle), "クリップボードに再生中のファイル名＋タイトルをコピー", 0, N, N, N},
+    {ID(CopyPlayTitle), "クリップボードに再生中のタイトルをコピー", 0, N, N, N},
+    {ID(CopyPlayURL), "クリップボードに再生中のURLをコピー", 0, N, N, N},
+    {ID(CopyPlayURLTitle), "クリップボードに再生中のURL＋タイトルをコピー", 0, N, N, N},
+    {ID(CopyPlayHTMLURL), "クリップボードにHTML形式で再生中のURLをコピー", 0, N, N, N},
+    {ID(CopyPlayHTMLURLTitle), "クリップボードにHTML形式で再生中のURL＋タイトルをコピー", 0, N, N, N},
+    {ID(CopyPlayHTMLTitle), "クリップボードにHTML形式で再生中のタイトルをコピー", 0, N, N, N},
+    {ID(CopyCursorFilename), "クリップボードにカーソル位置のファイル名をコピー", 0, N, N, N},
+    {ID(CopyCursorFilenameTitle), "クリップボードにカーソル位置のファイル名＋タイトルをコピー", 0, N, N, N},
+    {ID(CopyCursorTitle), "クリップボードにカーソル位置のタイトルをコピー", 0, N, N, N},
+    {ID(CopyCursorURL), "クリップボードにカーソル位置のURLをコピー", 0, N, N, N},
+    {ID(CopyCursorURLTitle), "クリップボードにカーソル位置のURL＋タイトルをコピー", 0, N, N, N},
+    {ID(CopyCursorHTMLURL), "クリップボードにHTML形式でカーソル位置のURLをコピー", 0, N, N, N},
+    {ID(CopyCursorHTMLURLTitle), "クリップボードにHTML形式でカーソル位置のURL＋タイトルをコピー", 0, N, N, N},
+    {ID(CopyCursorHTMLTitle), "クリップボードにHTML形式でカーソル位置のタイトルをコピー", 0, N, N, N},
+    {ID(SoundRateDialog), "出力周波数を数値設定する。", 0, N, N, N},
+    {ID(SoundRate22050Hz), "出力周波数を22050Hzに設定する。", 0, N, N, N},
+    {ID(SoundRate44100Hz), "出力周波数を44100Hzに設定する。", 0, N, N, N},
+    {ID(SoundRate48000Hz), "出力周波数を48000Hzに設定する。", 0, N, N, N},
+    {ID(SoundRate96000Hz), "出力周波数を96000Hzに設定する。", 0, N, N, N},
+    {ID(SoundRate192000Hz), "出力周波数を192000Hzに設定する。", 0, N, N, N},
+    {ID(SoundWADP_Enabled), "Enhancerプラグインを有効にする。", 0, N, N, N},
+    {ID(SoundWADP_Disabled), "Enhancerプラグインを無効にする。", 0, N, N, N},
+    {ID(SoundWADP_RegInit), "Enhancerプラグインの設定を初期化する。", 0, N, N, N},
+    {ID(SoundMXDRV_SelectKirameki), "Kagura.dll 私作MXDRVドライバを使う。", 0, N, N, N},
+    {ID(SoundMXDRV_SelectTsubaki), "MXDRVg.dll Tsubaki様作MXDRVドライバを使う。", 0, N, N, N},
+    {ID(SoundMXDRV_Config), "MXDRV設定ウィンドウを開く", 0, N, N, N},
+    {ID(SoundOutNull), "出力デバイスを無出力に割り当てる。", 0, N, N, N},
+    {ID(SoundOutWaveOut), "出力デバイスをWaveOutに割り当てる。", 0, N, N, N},
+    {ID(SoundOutDS), "出力デバイスをDirect-Soundに割り当てる。", 0, N, N, N},
+    {ID(SoundOutASIO), "出力デバイスをASIOに割り当てる。", 0, N, N, N},
+    {ID(SoundOutASIO2), "出力デバイスをASIO2に割り当てる。", 0, N, N, N},
+    {ID(SoundOutASIO2Set), "出力デバイスASIO2を設定する。", 0, N, N, N},
+    {ID(SoundSRC_Nearest), "周波数変換アルゴリズムを最近傍補完にする。", 0, N, N, N},
+    {ID(SoundSRC_Liner), "周波数変換アルゴリズムを線形補完にする。", 0, N, N, N},
+    {ID(SoundSRC_Spline), "周波数変換アルゴリズムをスプライン補完にする。", 0, N, N, N},
+    {ID(SetupMain), "Setup->全般セットアップ", 0, N, N, N},
+    {ID(SetupDSPPlugin), "Setup->エンハンサープラグイン設定", 0, N, N, N},
+    {ID(SetupNetwork), "Setup->ネットワーク設定", 0, N, N, N},
+    {ID(SetupVisualEffect), "Setup->ヴィジュアルエフェクト設定", 0, N, N, N},
+    {ID(SetupCompactShowFile), "SetupCompact->ファイルリストを表示する", 0, N, N, N},
+    {ID(SetupCompactWithMain), "SetupCompact->メインウィンドウに近付くと吸着する", 0, N, N, N},
+    {ID(SetVisMode_Keyboard), "ヴィジュアルモード->キーボード", 0, N, N, N},
+    {ID(SetVisMode_Sonar), "ヴィジュアルモード->ソナー", 0, N, N, N},
+    {ID(SetPlayMode_Single), "プレイモード->単曲リピート", 0, N, N, N},
+    {ID(SetPlayMode_ALL), "プレイモード->全曲", 0, N, N, N},
+    {ID(SetPlayMode_ALLRepeat), "プレイモード->全曲リピート", 0, N, N, N},
+    {ID(SetPlayMode_Random), "プレイモード->ランダム", 0, N, N, N},
+    {ID(SetPlayMode_None), "プレイモード->リピートしない", 0, N, N, N},
+    {ID(Network_OpenDataFindWindow), "Network->データ検索ウィンドウを開く", 0, N, N, N},
 };
 
-constexpr int32_t kMuteFirst = 510;
-constexpr int32_t kMuteLast = 525;
+#undef ID
+
+constexpr int32_t kMuteFirst = CommandNumber(Cmd::MuteCh01);
+constexpr int32_t kMuteLast = CommandNumber(Cmd::MuteCh16);
 
 TDefineCommand Nil(int32_t number) { return {number, "nil", "未定義", 0, false, false, false}; }
 
@@ -156,12 +162,13 @@ TDefineCommand MuteChannelCommand(int32_t number) {
 }
 
 std::vector<int32_t> BuildRegisteredNumbers() {
-  std::vector<int32_t> numbers = {0, 1050, 1051, 1052};
+  std::vector<int32_t> numbers = {CommandNumber(Cmd::nil), CommandNumber(Cmd::nil1050),
+                                  CommandNumber(Cmd::nil1051), CommandNumber(Cmd::nil1052)};
   for (const TCommandRow& row : kCommands) {
-    if (row.number == 721 || row.number == 725) continue;
-    if (row.number == 600)
+    if (row.command == Cmd::SoundOutWaveOut || row.command == Cmd::SoundOutASIO) continue;
+    if (row.command == Cmd::CopyPlayFilename)
       for (int32_t n = kMuteFirst; n <= kMuteLast; ++n) numbers.push_back(n);
-    numbers.push_back(row.number);
+    numbers.push_back(CommandNumber(row.command));
   }
   return numbers;
 }
@@ -196,8 +203,8 @@ const std::array<const char*, 256>& KeyNames() {
 TDefineCommand DefaultCommand(int32_t number) {
   if (number >= kMuteFirst && number <= kMuteLast) return MuteChannelCommand(number);
   for (const TCommandRow& row : kCommands)
-    if (row.number == number)
-      return {row.number, row.identifier, row.description, row.key, row.shift, row.ctrl, row.alt};
+    if (CommandNumber(row.command) == number)
+      return {number, row.identifier, row.description, row.key, row.shift, row.ctrl, row.alt};
   return Nil(number);
 }
 

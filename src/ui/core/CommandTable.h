@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/CommandNumbers.h"
+
 namespace hibiki {
 
 // Key codes are the Windows virtual-key codes the key file stores.

@@ -1,12 +1,15 @@
 #include "ui/core/MainCommands.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
 #include "engine/output/PlayerWindow.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
+#include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
 #include "play/MainPlayer.h"
 #include "util/Settings.h"
@@ -14,6 +17,29 @@
 
 namespace hibiki {
 namespace {
+
+// The command each function key runs (the function bar's buttons give them).
+constexpr std::pair<Cmd, Cmd> kFunctionKeyTargets[] = {
+    {Cmd::PressF1, Cmd::ShowHelp},       {Cmd::PressF2, Cmd::sdPlay},
+    {Cmd::PressF3, Cmd::sdStop},         {Cmd::PressF4, Cmd::ShowPlayModeMenu},
+    {Cmd::PressF5, Cmd::ShowPCMOutMenu}, {Cmd::PressF6, Cmd::DisableDisplay},
+    {Cmd::PressF7, Cmd::ShowVisualMenu}, {Cmd::PressF8, Cmd::OpenFileOutputWindow},
+    {Cmd::PressF9, Cmd::SetupMain},      {Cmd::PressF10, Cmd::ShowMainMenu},
+    {Cmd::PressF11, Cmd::SetupNetwork}};
+
+Cmd FunctionKeyTarget(Cmd key) {
+  for (const auto& [k, target] : kFunctionKeyTargets)
+    if (k == key) return target;
+  return Cmd::nil;
+}
+
+constexpr Cmd kCopyCommands[] = {
+    Cmd::CopyPlayFilename,       Cmd::CopyPlayFilenameTitle,  Cmd::CopyPlayTitle,
+    Cmd::CopyPlayURL,            Cmd::CopyPlayURLTitle,       Cmd::CopyPlayHTMLURL,
+    Cmd::CopyPlayHTMLURLTitle,   Cmd::CopyPlayHTMLTitle,      Cmd::CopyCursorFilename,
+    Cmd::CopyCursorFilenameTitle, Cmd::CopyCursorTitle,       Cmd::CopyCursorURL,
+    Cmd::CopyCursorURLTitle,     Cmd::CopyCursorHTMLURL,      Cmd::CopyCursorHTMLURLTitle,
+    Cmd::CopyCursorHTMLTitle};
 
 bool Exists(const std::string& path, bool folder) {
   std::error_code ec;
@@ -51,154 +77,204 @@ void TMainCommands::ChooseMxdrvDriver(bool useMxdrvg) {
   MXDRVgINI.Enabled = useMxdrvg;
 }
 
+// The work of every command, in the order of the command table. Commands of the
+// table without a row here (F12, the undefined entries) do nothing.
+const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
+  using T = TMainCommands;
+  static const std::vector<TAction> actions = [] {
+    std::vector<TAction> a = {
+        {Cmd::sdFadeout, [](T& c, Cmd) { c.player_.Fadeout(); }},
+        {Cmd::sdFadeoutStop, [](T& c, Cmd) { c.player_.FadeoutStop(); }},
+        {Cmd::sdPlay, [](T& c, Cmd) { c.player_.TogglePlay(); }},
+        {Cmd::sdStop, [](T& c, Cmd) { c.player_.Stop(); }},
+        {Cmd::sdPause, [](T& c, Cmd) { c.player_.Pause(); }},
+        {Cmd::sdSeekTop, [](T& c, Cmd) { c.player_.SeekTop(); }},
+        {Cmd::KeyCustomize, [](T& c, Cmd) { c.ui_.OpenKeySetup(); }},
+        {Cmd::DisableDisplay,
+         [](T& c, Cmd) {
+           sdSetDisplayDisabled(!sdGetDisplayDisabled());
+           c.ui_.DisplayDisabledChanged();
+           c.ui_.ResetVisual();
+         }},
+        {Cmd::ShowTitle,
+         [](T& c, Cmd) {
+           c.Modal([&] {
+             for (DriverMode mode : {dmKagura, dmFMP, dmPMD, dmSPC}) sdLoadDriver(mode);
+             c.ui_.ShowAbout();
+           });
+         }},
+        {Cmd::ToggleCompactMode,
+         [](T& c, Cmd) {
+           MainINI.CompactWindow.Enabled = !MainINI.CompactWindow.Enabled;
+           sdPublishSettings();
+           c.ui_.ApplyCompactMode();
+         }},
+        {Cmd::ShowHelp, [](T& c, Cmd) { c.ShowHelp(); }},
+        {Cmd::OpenFileOutputWindow, [](T& c, Cmd) { c.ui_.OpenConverterWindow(); }},
+        {Cmd::OpenCatalogCompressWindow, [](T& c, Cmd) { c.Modal([&] { c.ui_.ShowCatalogCompress(); }); }},
+        {Cmd::ReloadSKI, [](T& c, Cmd) { c.ui_.ReloadSkin(); }},
+        {Cmd::SelectSKI, [](T& c, Cmd) { c.Modal([&] { c.ui_.SelectSkin(); }); }},
+        {Cmd::VolumeUP, [](T& c, Cmd) { c.player_.VolumeStep(+1); }},
+        {Cmd::VolumeDown, [](T& c, Cmd) { c.player_.VolumeStep(-1); }},
+        {Cmd::TempoUP, [](T& c, Cmd) { c.player_.TempoKey(+1); }},
+        {Cmd::TempoDown, [](T& c, Cmd) { c.player_.TempoKey(-1); }},
+        {Cmd::LoopInc, [](T& c, Cmd) { c.player_.ChangeLoopMax(+1); }},
+        {Cmd::LoopDec, [](T& c, Cmd) { c.player_.ChangeLoopMax(-1); }},
+        {Cmd::Execute, [](T& c, Cmd) { c.ExecuteCursorRow(); }},
+        {Cmd::MoveDirUpper, [](T& c, Cmd) { c.list_.GoParentFolder(); }},
+        {Cmd::MainClose, [](T& c, Cmd) { c.ui_.CloseMainWindow(); }},
+        {Cmd::ToWave, [](T& c, Cmd) { c.SendToConverter(false, false); }},
+        {Cmd::ToWaveAndNext, [](T& c, Cmd) { c.SendToConverter(false, true); }},
+        {Cmd::ToWaveAndAll, [](T& c, Cmd) { c.SendToConverter(true, true); }},
+        {Cmd::NextPlayNext, [](T& c, Cmd) { c.player_.NextPlay(+1); }},
+        {Cmd::NextPlayBack, [](T& c, Cmd) { c.player_.NextPlay(-1); }},
+        {Cmd::NextPlayMode, [](T& c, Cmd) { c.player_.NextPlay(0); }},
+        {Cmd::FilePageUP, [](T& c, Cmd) { c.files_.MoveCursorPage(-1, 0); }},
+        {Cmd::FilePageDown, [](T& c, Cmd) { c.files_.MoveCursorPage(+1, 0); }},
+        {Cmd::FilePageTop, [](T& c, Cmd) { c.files_.SelectRow(0); }},
+        {Cmd::FilePageEnd, [](T& c, Cmd) { c.files_.SelectRow(c.files_.RowCount() - 1); }},
+        {Cmd::MoveDefaultPath, [](T& c, Cmd) { c.MoveDefaultPath(); }},
+        {Cmd::SetFileDialog, [](T& c, Cmd) { c.Modal([&] { c.list_.OpenByName(std::nullopt); }); }},
+        {Cmd::SetFileClipboard,
+         [](T& c, Cmd) { c.Modal([&] { c.list_.OpenByName(c.host_.ClipboardText()); }); }},
+        {Cmd::MuteToggleAll, [](T& c, Cmd) { c.player_.ToggleMuteAll(); }},
+        {Cmd::MuteSetAll, [](T& c, Cmd) { c.player_.SetMuteAll(true); }},
+        {Cmd::MuteResetAll, [](T& c, Cmd) { c.player_.SetMuteAll(false); }},
+        {Cmd::SoundRateDialog, [](T& c, Cmd) { c.RateDialog(); }},
+        {Cmd::SoundRate22050Hz, [](T& c, Cmd) { c.SetRate(22050); }},
+        {Cmd::SoundRate44100Hz, [](T& c, Cmd) { c.SetRate(44100); }},
+        {Cmd::SoundRate48000Hz, [](T& c, Cmd) { c.SetRate(48000); }},
+        {Cmd::SoundRate96000Hz, [](T& c, Cmd) { c.SetRate(96000); }},
+        {Cmd::SoundRate192000Hz, [](T& c, Cmd) { c.SetRate(192000); }},
+        {Cmd::SoundWADP_Enabled,
+         [](T& c, Cmd) {
+           MainINI.WinAMPDSPPlugin.Enabled = true;
+           c.ui_.DspPluginChanged();
+         }},
+        {Cmd::SoundWADP_Disabled,
+         [](T& c, Cmd) {
+           MainINI.WinAMPDSPPlugin.Enabled = false;
+           c.ui_.DspPluginChanged();
+         }},
+        {Cmd::SoundWADP_RegInit,
+         [](T& c, Cmd) {
+           MainINI.WinAMPDSPPlugin.RegInit = true;
+           if (MainINI.WinAMPDSPPlugin.Enabled) c.ui_.DspPluginChanged();
+         }},
+        {Cmd::SoundMXDRV_SelectKirameki,
+         [](T& c, Cmd) {
+           ChooseMxdrvDriver(false);
+           c.ui_.OutputChanged();
+         }},
+        {Cmd::SoundMXDRV_SelectTsubaki,
+         [](T& c, Cmd) {
+           ChooseMxdrvDriver(true);
+           c.ui_.OutputChanged();
+         }},
+        {Cmd::SoundMXDRV_Config,
+         [](T& c, Cmd) {
+           ChooseMxdrvDriver(MXDRVgINI.Enabled);
+           c.Modal([&] { c.ui_.ShowMXDRVConfig(); });
+         }},
+        {Cmd::SoundOutNull, [](T& c, Cmd) { c.SetDevice(kDeviceNull); }},
+        {Cmd::SoundOutDS, [](T& c, Cmd) { c.SetDevice(kDeviceStream); }},
+        {Cmd::SoundOutASIO2, [](T& c, Cmd) { c.SetDevice(kDevicePro); }},
+        {Cmd::SoundOutASIO2Set,
+         [](T& c, Cmd) {
+           c.player_.Stop();
+           c.Modal([&] { sdShowAsioSetup(); });
+           c.SetDevice(kDevicePro);
+         }},
+        {Cmd::SetupMain,
+         [](T& c, Cmd) {
+           c.player_.Stop();
+           c.ui_.ResetVisual();
+           c.ui_.HideSearchWindow();
+           sdSetDriverMode(dmUnknown);
+           c.Modal([&] { c.ui_.ShowSetup(); });
+           c.ui_.ApplyMainSettings();
+         }},
+        {Cmd::SetupDSPPlugin, [](T& c, Cmd) { c.SetupDspPlugin(); }},
+        {Cmd::SetupVisualEffect, [](T& c, Cmd) { c.Modal([&] { c.ui_.ShowVisualSetup(); }); }},
+        {Cmd::SetupCompactShowFile,
+         [](T& c, Cmd) {
+           MainINI.CompactWindow.FlortEnabled = !MainINI.CompactWindow.FlortEnabled;
+           c.ui_.ApplyCompactMode();
+         }},
+        {Cmd::SetupCompactWithMain,
+         [](T& c, Cmd) {
+           MainINI.CompactWindow.FlortDockMain = !MainINI.CompactWindow.FlortDockMain;
+           c.ui_.ApplyCompactMode();
+         }},
+        {Cmd::SetVisMode_Keyboard,
+         [](T& c, Cmd) {
+           VisINI.VisGlobal.VisualMode = 0;
+           c.ui_.ResetVisual();
+         }},
+        {Cmd::SetVisMode_Sonar,
+         [](T& c, Cmd) {
+           VisINI.VisGlobal.VisualMode = 7;
+           c.ui_.ResetVisual();
+         }},
+        {Cmd::Network_OpenDataFindWindow, [](T& c, Cmd) { c.ui_.OpenSearchWindow(); }},
+    };
+    // The popup menus.
+    for (Cmd menu : {Cmd::ShowFileMenu, Cmd::ShowVisualMenu, Cmd::ShowPlayModeMenu, Cmd::ShowMainMenu,
+                     Cmd::ShowPCMOutMenu, Cmd::MuteShowMenu, Cmd::SetupNetwork})
+      a.push_back({menu, [](T& c, Cmd command) { c.ui_.ShowPopupMenu(CommandNumber(command)); }});
+    // The function keys run the command their button names.
+    for (const auto& [key, target] : kFunctionKeyTargets)
+      a.push_back({key, [](T& c, Cmd command) { c.Execute(FunctionKeyTarget(command)); }});
+    for (int32_t n = CommandNumber(Cmd::MuteCh01); n <= CommandNumber(Cmd::MuteCh16); ++n)
+      a.push_back({static_cast<Cmd>(n), [](T& c, Cmd command) {
+                     c.player_.ToggleMute(CommandNumber(command) - CommandNumber(Cmd::MuteCh01));
+                   }});
+    for (Cmd copy : kCopyCommands)
+      a.push_back({copy, [](T& c, Cmd command) { c.CopyFileText(command); }});
+    for (int32_t n = CommandNumber(Cmd::SoundSRC_Nearest); n <= CommandNumber(Cmd::SoundSRC_Spline); ++n)
+      a.push_back({static_cast<Cmd>(n), [](T& c, Cmd command) {
+                     MainINI.SystemConfig.UseSRCMode =
+                         CommandNumber(command) - CommandNumber(Cmd::SoundSRC_Nearest);
+                     sdPublishSettings();
+                     c.ui_.OutputChanged();
+                   }});
+    for (int32_t n = CommandNumber(Cmd::SetPlayMode_Single); n <= CommandNumber(Cmd::SetPlayMode_None); ++n)
+      a.push_back({static_cast<Cmd>(n), [](T& c, Cmd command) {
+                     c.player_.SetPlayMode(CommandNumber(command) - CommandNumber(Cmd::SetPlayMode_Single));
+                   }});
+    a.push_back({Cmd::PressF12, [](T&, Cmd) {}});
+    return a;
+  }();
+  return actions;
+}
+
+bool TMainCommands::Execute(Cmd command) { return Execute(CommandNumber(command)); }
+
 bool TMainCommands::Execute(int32_t number) {
   if (!Accepting()) return false;
-  switch (number) {
-    case 100: player_.Fadeout(); break;
-    case 101: player_.FadeoutStop(); break;
-    case 102: player_.TogglePlay(); break;
-    case 103: player_.Stop(); break;
-    case 104: player_.Pause(); break;
-    case 105: player_.SeekTop(); break;
-    case 200: ui_.OpenKeySetup(); break;
-    case 201:
-      sdSetDisplayDisabled(!sdGetDisplayDisabled());
-      ui_.DisplayDisabledChanged();
-      ui_.ResetVisual();
-      break;
-    case 202:
-      Modal([&] {
-        for (DriverMode mode : {dmKagura, dmFMP, dmPMD, dmSPC}) sdLoadDriver(mode);
-        ui_.ShowAbout();
-      });
-      break;
-    case 203:
-      MainINI.CompactWindow.Enabled = !MainINI.CompactWindow.Enabled;
-      sdPublishSettings();
-      ui_.ApplyCompactMode();
-      break;
-    case 205: ShowHelp(); break;
-    case 206: case 208: case 209: case 212: case 213: case 500: case 804:
-      ui_.ShowPopupMenu(number);
-      break;
-    case 210: ui_.OpenConverterWindow(); break;
-    case 211: Modal([&] { ui_.ShowCatalogCompress(); }); break;
-    case 214: ui_.ReloadSkin(); break;
-    case 215: Modal([&] { ui_.SelectSkin(); }); break;
-    case 250: player_.VolumeStep(+1); break;
-    case 251: player_.VolumeStep(-1); break;
-    case 252: player_.TempoKey(+1); break;
-    case 253: player_.TempoKey(-1); break;
-    case 254: player_.ChangeLoopMax(+1); break;
-    case 255: player_.ChangeLoopMax(-1); break;
-    case 300: return Execute(205);
-    case 301: return Execute(102);
-    case 302: return Execute(103);
-    case 303: return Execute(209);
-    case 304: return Execute(213);
-    case 305: return Execute(201);
-    case 306: return Execute(208);
-    case 307: return Execute(210);
-    case 308: return Execute(800);
-    case 309: return Execute(212);
-    case 310: return Execute(804);
-    case 311: break;
-    case 400: ExecuteCursorRow(); break;
-    case 401: list_.GoParentFolder(); break;
-    case 402: ui_.CloseMainWindow(); break;
-    case 403: SendToConverter(false, false); break;
-    case 404: SendToConverter(false, true); break;
-    case 405: SendToConverter(true, true); break;
-    case 406: player_.NextPlay(+1); break;
-    case 407: player_.NextPlay(-1); break;
-    case 408: player_.NextPlay(0); break;
-    case 409: files_.MoveCursorPage(-1, 0); break;
-    case 410: files_.MoveCursorPage(+1, 0); break;
-    case 411: files_.SelectRow(0); break;
-    case 412: files_.SelectRow(files_.RowCount() - 1); break;
-    case 413: MoveDefaultPath(); break;
-    case 414: Modal([&] { list_.OpenByName(std::nullopt); }); break;
-    case 415: Modal([&] { list_.OpenByName(host_.ClipboardText()); }); break;
-    case 501: player_.ToggleMuteAll(); break;
-    case 502: player_.SetMuteAll(true); break;
-    case 503: player_.SetMuteAll(false); break;
-    case 700: RateDialog(); break;
-    case 701: SetRate(22050); break;
-    case 702: SetRate(44100); break;
-    case 703: SetRate(48000); break;
-    case 704: SetRate(96000); break;
-    case 705: SetRate(192000); break;
-    case 707:
-      MainINI.WinAMPDSPPlugin.Enabled = true;
-      ui_.DspPluginChanged();
-      break;
-    case 708:
-      MainINI.WinAMPDSPPlugin.Enabled = false;
-      ui_.DspPluginChanged();
-      break;
-    case 709:
-      MainINI.WinAMPDSPPlugin.RegInit = true;
-      if (MainINI.WinAMPDSPPlugin.Enabled) ui_.DspPluginChanged();
-      break;
-    case 710: ChooseMxdrvDriver(false); ui_.OutputChanged(); break;
-    case 711: ChooseMxdrvDriver(true); ui_.OutputChanged(); break;
-    case 712:
-      ChooseMxdrvDriver(MXDRVgINI.Enabled);
-      Modal([&] { ui_.ShowMXDRVConfig(); });
-      break;
-    case 720: SetDevice(kDeviceNull); break;
-    case 724: SetDevice(kDeviceStream); break;
-    case 726: SetDevice(kDevicePro); break;
-    case 727:
-      player_.Stop();
-      Modal([&] { sdShowAsioSetup(); });
-      SetDevice(kDevicePro);
-      break;
-    case 740: case 741: case 742:
-      MainINI.SystemConfig.UseSRCMode = number - 740;
-      sdPublishSettings();
-      ui_.OutputChanged();
-      break;
-    case 800:
-      player_.Stop();
-      ui_.ResetVisual();
-      ui_.HideSearchWindow();
-      sdSetDriverMode(dmUnknown);
-      Modal([&] { ui_.ShowSetup(); });
-      ui_.ApplyMainSettings();
-      break;
-    case 803: SetupDspPlugin(); break;
-    case 805: Modal([&] { ui_.ShowVisualSetup(); }); break;
-    case 806:
-      MainINI.CompactWindow.FlortEnabled = !MainINI.CompactWindow.FlortEnabled;
-      ui_.ApplyCompactMode();
-      break;
-    case 807:
-      MainINI.CompactWindow.FlortDockMain = !MainINI.CompactWindow.FlortDockMain;
-      ui_.ApplyCompactMode();
-      break;
-    case 1000: VisINI.VisGlobal.VisualMode = 0; ui_.ResetVisual(); break;
-    case 1001: VisINI.VisGlobal.VisualMode = 7; ui_.ResetVisual(); break;
-    case 1305: ui_.OpenSearchWindow(); break;
-    default:
-      if (number >= 510 && number <= 525) {
-        player_.ToggleMute(number - 510);
-      } else if (number >= 600 && number <= 617 && (number <= 607 || number >= 610)) {
-        const int k = number % 10;  // 0 name, 1 name+title, 2 title, 3 link, 4 link+title,
-                                    // 5 HTML link, 6 HTML link+title, 7 HTML title
-        const bool withName = k <= 1 || (k >= 3 && k <= 6);
-        const bool withTitle = k == 1 || k == 2 || k == 4 || k == 6 || k == 7;
-        const bool asLink = k >= 3 && k <= 6;
-        const bool asHtml = k >= 5;
-        list_.CopyFileText(number < 610 ? TCopySource::Playing : TCopySource::Cursor, withName,
-                           withTitle, asHtml, asLink);
-      } else if (number >= 1100 && number <= 1104) {
-        player_.SetPlayMode(number - 1100);
-      } else {
-        return false;
-      }
+  for (const TAction& action : Actions()) {
+    if (CommandNumber(action.Command) != number) continue;
+    if (const std::string reason = CommandUnavailableReason(number); !reason.empty()) {
+      host_.ShowInformation(reason);
+      return true;
+    }
+    action.Run(*this, action.Command);
+    return true;
   }
-  return true;
+  return false;
+}
+
+void TMainCommands::CopyFileText(Cmd command) {
+  const int k = CommandNumber(command) % 10;  // 0 name, 1 name+title, 2 title, 3 link,
+                                              // 4 link+title, 5 HTML link, 6 HTML link+title,
+                                              // 7 HTML title
+  const bool withName = k <= 1 || (k >= 3 && k <= 6);
+  const bool withTitle = k == 1 || k == 2 || k == 4 || k == 6 || k == 7;
+  const bool asLink = k >= 3 && k <= 6;
+  const bool asHtml = k >= 5;
+  const bool playing = CommandNumber(command) < CommandNumber(Cmd::CopyCursorFilename);
+  list_.CopyFileText(playing ? TCopySource::Playing : TCopySource::Cursor, withName, withTitle, asHtml,
+                     asLink);
 }
 
 void TMainCommands::ExecuteCursorRow() {

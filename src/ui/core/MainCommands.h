@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "ui/core/CommandNumbers.h"
 
 namespace hibiki {
 
@@ -81,8 +84,11 @@ class TMainCommands {
 
   // Whether commands run now.
   bool Accepting() const;
-  // Runs one command; false when a guard held it off or the number is not a command.
+  // Runs one command through the command table; false when a guard held it off
+  // or the number is not a command. A command whose feature is not built shows
+  // why on the information line instead.
   bool Execute(int32_t number);
+  bool Execute(Cmd command);
   // Execute of an entry's number; an index outside the table does nothing.
   bool ExecuteEntry(const TKeyDef& table, int32_t index);
 
@@ -90,8 +96,15 @@ class TMainCommands {
   static void ChooseMxdrvDriver(bool useMxdrvg);
 
  private:
+  struct TAction {
+    Cmd Command;
+    void (*Run)(TMainCommands&, Cmd);
+  };
+  static const std::vector<TAction>& Actions();
+
   template <typename F>
   void Modal(F&& body);
+  void CopyFileText(Cmd command);
   void ExecuteCursorRow();
   void SendToConverter(bool all, bool next);
   void MoveDefaultPath();

@@ -50,7 +50,6 @@ struct TFuncHitResult {
 TFuncHitResult FunctionBarHit(int x, int y, int barHeight);
 
 // ---- Compact strip (coordinates inside the strip) ----
-inline constexpr std::array<int32_t, 5> kCompactCommands = {407, 102, 104, 103, 406};
 inline constexpr TRect kCompactTitleRect{128, 3, 576, 21};
 inline constexpr TRect kCompactTimeRect{590, 5, 630, 21};
 inline constexpr int kCompactStripHeight = 24;

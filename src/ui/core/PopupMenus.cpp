@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/driver/SndDrv.h"
+#include "ui/core/CommandAvailability.h"
 #include "util/Settings.h"
 
 namespace hibiki {
@@ -11,14 +12,14 @@ namespace {
 using TKind = TPopupMenuItem::TKind;
 
 TPopupMenuItem Item(std::string caption, int32_t command) {
-  return {TKind::Command, std::move(caption), command, false, false, {}};
+  return {TKind::Command, std::move(caption), command, false, false, {}, CommandUnavailableReason(command)};
 }
 TPopupMenuItem Tick(std::string caption, int32_t command, bool checked) {
-  return {TKind::Command, std::move(caption), command, true, checked, {}};
+  return {TKind::Command, std::move(caption), command, true, checked, {}, CommandUnavailableReason(command)};
 }
-TPopupMenuItem Separator() { return {TKind::Separator, {}, 0, false, false, {}}; }
+TPopupMenuItem Separator() { return {TKind::Separator, {}, 0, false, false, {}, {}}; }
 TPopupMenuItem SubMenu(std::string caption, TPopupMenu items) {
-  return {TKind::SubMenu, std::move(caption), 0, false, false, std::move(items)};
+  return {TKind::SubMenu, std::move(caption), 0, false, false, std::move(items), {}};
 }
 
 TPopupMenu MuteMenu() {

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's seven popup menus as data: captions, command numbers and
-// ticks, built anew at every opening so that the ticks show the state of that
+// The main window's seven popup menus as data: captions, command numbers,
+// ticks and the reason of each item not built yet, built anew at every opening so that the ticks show the state of that
 // moment. The window turns a menu into its toolkit's menu and runs a chosen
 // item's command through TMainCommands::Execute.
 
@@ -18,6 +18,9 @@ struct TPopupMenuItem {
   bool Checkable = false;
   bool Checked = false;
   std::vector<TPopupMenuItem> Items;  // of a sub-menu
+  // Why the item's command is not built yet (CommandAvailability); empty when it
+  // works. Such an item is shown disabled with this text.
+  std::string UnavailableReason;
 };
 using TPopupMenu = std::vector<TPopupMenuItem>;
 

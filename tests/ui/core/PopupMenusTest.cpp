@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/driver/SndDrv.h"
+#include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
 #include "util/Settings.h"
 
@@ -28,6 +30,31 @@ TEST(PopupMenusTest, EveryItemRunsACommandOfTheTable) {
       EXPECT_FALSE(DefaultCommand(number).Identifier.empty()) << menu << " " << number;
   }
   EXPECT_TRUE(BuildPopupMenu(999).empty());
+}
+
+TEST(PopupMenusTest, ItemsOfUnbuiltCommandsCarryTheirReason) {
+  for (int32_t menu : {206, 212, 213, 804}) {
+    std::vector<const TPopupMenuItem*> items;
+    const std::function<void(const TPopupMenu&)> walk = [&](const TPopupMenu& m) {
+      for (const auto& item : m) {
+        if (item.Command != 0) items.push_back(&item);
+        walk(item.Items);
+      }
+    };
+    const TPopupMenu built = BuildPopupMenu(menu);
+    walk(built);
+    for (const TPopupMenuItem* item : items)
+      EXPECT_EQ(item->UnavailableReason, CommandUnavailableReason(item->Command)) << item->Command;
+  }
+  const TPopupMenu main = BuildPopupMenu(CommandNumber(Cmd::ShowMainMenu));
+  const auto find = [&](Cmd command) {
+    return std::find_if(main.begin(), main.end(),
+                        [&](const TPopupMenuItem& i) { return i.Command == CommandNumber(command); });
+  };
+  ASSERT_NE(find(Cmd::OpenFileOutputWindow), main.end());
+  EXPECT_FALSE(find(Cmd::OpenFileOutputWindow)->UnavailableReason.empty());
+  ASSERT_NE(find(Cmd::OpenCatalogCompressWindow), main.end());
+  EXPECT_TRUE(find(Cmd::OpenCatalogCompressWindow)->UnavailableReason.empty());
 }
 
 TEST(PopupMenusTest, PlayModeMenuTicksTheCurrentMode) {

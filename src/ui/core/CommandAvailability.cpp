@@ -1,0 +1,42 @@
+#include "ui/core/CommandAvailability.h"
+
+#include <iterator>
+
+namespace hibiki {
+namespace {
+
+constexpr const char* kNoConverter =
+    "WAVE/MP3出力ウィンドウはまだありません (hibiki-cli render でWAVEに変換できます)";
+constexpr const char* kNoDspPlugin = "エンハンサー(DSP)プラグインにはまだ対応していません";
+constexpr const char* kNoOnlineSearch = "オンラインのデータ検索はまだありません";
+constexpr const char* kNoMxdrvSettings = "MXDRV設定ウィンドウはまだありません";
+
+struct TUnbuiltCommand {
+  Cmd Command;
+  const char* Reason;
+};
+
+// The commands whose feature is not built yet, with the reason shown for each.
+constexpr TUnbuiltCommand kUnbuilt[] = {
+    {Cmd::OpenFileOutputWindow, kNoConverter},
+    {Cmd::PressF8, kNoConverter},
+    {Cmd::ToWave, kNoConverter},
+    {Cmd::ToWaveAndNext, kNoConverter},
+    {Cmd::ToWaveAndAll, kNoConverter},
+    {Cmd::SoundWADP_Enabled, kNoDspPlugin},
+    {Cmd::SoundWADP_Disabled, kNoDspPlugin},
+    {Cmd::SoundWADP_RegInit, kNoDspPlugin},
+    {Cmd::SetupDSPPlugin, kNoDspPlugin},
+    {Cmd::Network_OpenDataFindWindow, kNoOnlineSearch},
+    {Cmd::SoundMXDRV_Config, kNoMxdrvSettings},
+};
+
+}  // namespace
+
+std::string CommandUnavailableReason(int32_t number) {
+  for (const TUnbuiltCommand& row : kUnbuilt)
+    if (CommandNumber(row.Command) == number) return row.Reason;
+  return {};
+}
+
+}  // namespace hibiki
