@@ -163,6 +163,7 @@ void Dsp::Reset() {
   echoHist_ = {};
   firCoefficients_ = {};
   echoHistPos_ = 0;
+  echoZeroRun_ = kFirTaps;  // the history is all 0
   settled_ = 0;
   idleZeroed_ = 0;
   registersWritten_ = true;
@@ -510,8 +511,12 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   // inside a wider load stalls the host CPU).
   const int pos = (echoHistPos_ + 1) & 7;
   echoHistPos_ = pos;
-  const FirSums sums = FirFilter(&echoHist_[static_cast<size_t>(2 * pos + 2)], inL, inR,
-                                 firCoefficients_.data());
+  // While the last eight frames read (every tap) are 0, so is the filter's sum.
+  echoZeroRun_ = (inL | inR) != 0 ? 0 : std::min(echoZeroRun_ + 1, kFirTaps);
+  const FirSums sums = echoZeroRun_ == kFirTaps
+                           ? FirSums{0, 0}
+                           : FirFilter(&echoHist_[static_cast<size_t>(2 * pos + 2)], inL, inR,
+                                       firCoefficients_.data());
   echoHist_[static_cast<size_t>(2 * pos)] = echoHist_[static_cast<size_t>(2 * pos + 16)] =
       static_cast<int16_t>(inL);
   echoHist_[static_cast<size_t>(2 * pos + 1)] = echoHist_[static_cast<size_t>(2 * pos + 17)] =

@@ -157,5 +157,30 @@ TEST(Dsp, EchoRepeatsAfterDelay) {
   EXPECT_LE(first, 530);
 }
 
+TEST(Dsp, EachFirTapHearsTheEchoFrameReadThatManySamplesBefore) {
+  // One frame of the echo buffer holds an impulse, the rest is 0 and echo
+  // writes are off; with only coefficient Ck set, the impulse read on sample 0
+  // is heard on sample 7 - k alone (C0 weighs the oldest of the eight frames).
+  for (int k = 0; k < 8; ++k) {
+    DspRig rig;
+    rig.dsp.Write(0x6C, 0x20);  // echo writes off
+    rig.dsp.Write(0x6D, 0x80);  // buffer at 0x8000
+    rig.dsp.Write(0x7D, 0x01);  // 512 frames
+    rig.dsp.Write(0x2C, 0x7F);
+    rig.dsp.Write(0x3C, 0x7F);
+    rig.dsp.Write(static_cast<uint8_t>(k * 0x10 + 0x0F), 0x40);
+    rig.ram[0x8000] = 0x00;
+    rig.ram[0x8001] = 0x40;  // left 0x4000
+    const auto out = rig.Run(40);
+    for (int i = 0; i < 40; ++i) {
+      if (i == 7 - k) {
+        EXPECT_NE(out[static_cast<size_t>(i)], 0) << "C" << k << " sample " << i;
+      } else {
+        EXPECT_EQ(out[static_cast<size_t>(i)], 0) << "C" << k << " sample " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hibiki::spc

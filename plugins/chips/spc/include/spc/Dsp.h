@@ -132,6 +132,8 @@ class Dsp {
   std::array<int16_t, 32> echoHist_{};  // 8 (left, right) pairs, stored twice
   std::array<int16_t, 16> firCoefficients_{};  // FIR tap k at 2k and 2k + 1, from C0..C7
   int echoHistPos_ = 0;
+  static constexpr int kFirTaps = 8;
+  int echoZeroRun_ = kFirTaps;  // frames read in a row that were 0 (up to kFirTaps)
   int echoOffset_ = 0;
   int echoLength_ = 0;
 };
