@@ -289,6 +289,7 @@ void Driver::GateKeyOff(PartState& p) {
   if (p.kind == Kind::Adpcm) {
     Write(0x100, 0x00);
     Write(0x100, 0x01);
+    if (adpcmPpz8_) PpzStop(7);
     p.sounding = false;
   } else if (p.kind == Kind::Ssg && p.ppzMode) {
     PpzVolume(p.channel, 0);
@@ -900,7 +901,10 @@ void Driver::SetMask(int part, bool masked) {
   if (!masked || !playing_) return;
   PartState& p = *parts_[static_cast<size_t>(part)];
   if (p.kind == Kind::Fm || p.kind == Kind::Fmex) FmKeyOff(p);
-  if (p.kind == Kind::Adpcm) Write(0x100, 0x01);
+  if (p.kind == Kind::Adpcm) {
+    Write(0x100, 0x01);
+    PpzStop(7);
+  }
   if (p.kind == Kind::Ssg) {
     Write(static_cast<uint16_t>(0x08 + p.channel), 0);
     if (p.ppzMode) PpzStop(p.channel);

@@ -1,6 +1,7 @@
 // SSG parts (tone, software envelope, SSG-PPZ mode), the ADPCM part, the PVI
 // and PPZ banks and the PPZ8 channels driven by PDZF songs.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "FmpTables.h"
@@ -41,6 +42,35 @@ bool Driver::LoadPvi(std::span<const uint8_t> file, std::string* error) {
   chip_->LoadAdpcmMemory(0, file.subspan(kPviHeader));
   pviVoices_ = std::move(voices);
   pviDeltaN_ = Le16(file, 0x08);
+  std::vector<uint8_t> decoded;
+  std::string ignored;
+  adpcmBankLoaded_ = DecodedPviBank(file, &decoded, &ignored) && ppz_->LoadBank(1, decoded, &ignored);
+  return true;
+}
+
+// A PVI made ready for PPZ8: voices run back to back from address 0 and play
+// at 15974 Hz whatever delta-N the bank names.
+bool Driver::DecodedPviBank(std::span<const uint8_t> file, std::vector<uint8_t>* bank, std::string* error) {
+  if (file.size() < kPviHeader || file.size() > kPviHeader + kAdpcmBytes) {
+    if (error) *error = "PVI file too short or too long";
+    return false;
+  }
+  bank->assign(file.begin(), file.end());
+  std::vector<uint8_t>& b = *bank;
+  std::memcpy(b.data(), "PVI2", 4);
+  b[8] = 0xBA;
+  b[9] = 0x49;
+  uint16_t previousEnd = 0;
+  for (size_t i = 0; i < 128; ++i) {
+    const size_t at = 0x10 + 4 * i;
+    const uint16_t start = Le16(b, at), stop = Le16(b, at + 2);
+    const size_t to = (size_t{stop} + 1) * 32;
+    if ((i == 0 ? start != 0 : start != previousEnd) || start > stop || to > b.size() - kPviHeader) {
+      std::fill(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + 0x210, uint8_t{0});
+      break;
+    }
+    previousEnd = static_cast<uint16_t>(stop + 1);
+  }
   return true;
 }
 
@@ -49,27 +79,8 @@ bool Driver::LoadPpzBank(std::span<const uint8_t> file, std::string* error) {
     ppzLoaded_ = ppz_->LoadBank(0, file, error);
     return ppzLoaded_;
   }
-  if (file.size() < kPviHeader || file.size() > kPviHeader + kAdpcmBytes) {
-    if (error) *error = "PVI file too short or too long";
-    return false;
-  }
-  // Decoded for PPZ8: voices run back to back from address 0 and play at 15974 Hz
-  // whatever delta-N the bank names.
-  std::vector<uint8_t> bank(file.begin(), file.end());
-  std::memcpy(bank.data(), "PVI2", 4);
-  bank[8] = 0xBA;
-  bank[9] = 0x49;
-  uint16_t previousEnd = 0;
-  for (size_t i = 0; i < 128; ++i) {
-    const size_t at = 0x10 + 4 * i;
-    const uint16_t start = Le16(bank, at), stop = Le16(bank, at + 2);
-    const size_t to = (size_t{stop} + 1) * 32;
-    if ((i == 0 ? start != 0 : start != previousEnd) || start > stop || to > bank.size() - kPviHeader) {
-      std::fill(bank.begin() + static_cast<std::ptrdiff_t>(at), bank.begin() + 0x210, uint8_t{0});
-      break;
-    }
-    previousEnd = static_cast<uint16_t>(stop + 1);
-  }
+  std::vector<uint8_t> bank;
+  if (!DecodedPviBank(file, &bank, error)) return false;
   ppzLoaded_ = ppz_->LoadBank(0, bank, error);
   return ppzLoaded_;
 }
@@ -201,6 +212,12 @@ void Driver::SsgOutput(PartState& p) {
 void Driver::AdpcmLevel(PartState& p, int level) {
   p.adpcmLevel = std::clamp(level, 0, 255);
   Write(0x10B, static_cast<uint8_t>(p.adpcmLevel));
+  if (adpcmPpz8_) {
+    // Level 255 is PPZ8 volume 15; each volume step is 3 dB.
+    const int volume = p.adpcmLevel == 0 ? 0
+                                         : static_cast<int>(std::lround(15 + 20 * std::log10(p.adpcmLevel / 255.0) / 3));
+    PpzVolume(7, std::clamp(volume, 0, 15));
+  }
 }
 
 void Driver::AdpcmOutput(PartState& p) {
@@ -215,6 +232,7 @@ void Driver::AdpcmOutput(PartState& p) {
   const auto delta = static_cast<uint16_t>(
       tables::kAdpcmDelta[static_cast<size_t>(((octave - 3) % 4 + 4) % 4)][static_cast<size_t>(semitone)] + swapped +
       p.adpcmDelta);
+  if (adpcmPpz8_ && AdpcmOnPpz8(p, delta)) return;
   Write(0x100, 0x00);
   Write(0x100, 0x01);
   Write(0x101, static_cast<uint8_t>(p.adpcmPan | 0x02));
@@ -227,17 +245,35 @@ void Driver::AdpcmOutput(PartState& p) {
   Write(0x100, 0xA0);
 }
 
+// The ADPCM note on PPZ8 channel 8: the PVI voice that starts at the sample's
+// address, at the note's delta-N against the bank's 15974 Hz, its level and pan.
+bool Driver::AdpcmOnPpz8(PartState& p, uint16_t delta) {
+  if (!adpcmBankLoaded_) return false;
+  int voice = -1;
+  for (size_t i = 0; i < pviVoices_.size() && voice < 0; ++i)
+    if (pviVoices_[i].first == p.adpcmStart && pviVoices_[i].second >= p.adpcmStart) voice = static_cast<int>(i);
+  const auto& samples = ppz_->Bank(1).samples;
+  if (voice < 0 || static_cast<size_t>(voice) >= samples.size() || samples[static_cast<size_t>(voice)].Empty())
+    return false;
+  constexpr int kChannel = 7;
+  PpzPlay(kChannel, voice, 1);
+  PpzPitch(kChannel, int64_t{delta} * 0x8000 / 0x49BA);
+  PpzPan(kChannel, p.adpcmPan == 0xC0 ? 5 : p.adpcmPan == 0x80 ? 1 : p.adpcmPan == 0x40 ? 9 : 0);
+  AdpcmLevel(p, p.adpcmLevel);
+  return true;
+}
+
 // --- PPZ8 ------------------------------------------------------------------
 
-void Driver::PpzPlay(int channel, int voice) {
+void Driver::PpzPlay(int channel, int voice, int bank) {
   PpzShadow& s = ppzShadow_[static_cast<size_t>(channel)];
   s.voice = voice;
   s.playing = true;
   if (!sound_ || seeking_ || ppzMasks_[static_cast<size_t>(channel)]) return;
-  if (!ppz_->Play(channel, 0, voice & 0x7F)) return;
-  const auto& bank = ppz_->Bank(0).samples;
-  const int64_t length = static_cast<size_t>(voice & 0x7F) < bank.size()
-                             ? static_cast<int64_t>(bank[static_cast<size_t>(voice & 0x7F)].data.size())
+  if (!ppz_->Play(channel, bank, voice & 0x7F)) return;
+  const auto& samples = ppz_->Bank(bank).samples;
+  const int64_t length = static_cast<size_t>(voice & 0x7F) < samples.size()
+                             ? static_cast<int64_t>(samples[static_cast<size_t>(voice & 0x7F)].data.size())
                              : 0;
   if (s.loopStart >= 0) ppz_->SetLoop(channel, s.loopStart, s.loopEnd >= 0 ? s.loopEnd : length);
 }

@@ -114,6 +114,25 @@ TEST(FmpPlayback, AdpcmPartPlaysPviVoices) {
   EXPECT_NEAR(MeasureHz(pcm, 2000, 20000, kRate), 500, 3);
 }
 
+TEST(FmpPlayback, AdpcmPartThroughPpz8) {
+  Driver driver;
+  std::string error;
+  ASSERT_TRUE(driver.Load(Assemble(".pvi SINE\n.part adpcm a\na: tone 80 pan C0 vol FF o5c:60 end\n"), &error));
+  ASSERT_TRUE(driver.LoadPvi(SinePvi(500, 16000), &error)) << error;
+  driver.SetAdpcmThroughPpz8(true);
+  driver.Start();
+  WriteLog log(driver);
+  bool chipStarted = false;
+  for (const auto& [a, v] : log.Tick())
+    if (a == 0x100 && v == 0xA0) chipStarted = true;
+  EXPECT_FALSE(chipStarted);
+  EXPECT_TRUE(driver.PpzView(7).sounding);
+  EXPECT_EQ(driver.PpzView(7).volume, 15 * 8);
+  const auto pcm = RenderFrames(driver, 30000);
+  // o5c: delta-N 0x49BA + 0x49BA, twice the bank's rate.
+  EXPECT_NEAR(MeasureHz(pcm, 2000, 20000, kRate), 1000, 5);
+}
+
 TEST(FmpPlayback, AdpcmFromTheSongsOwnTableAndItsPitch) {
   Driver driver;
   Play(driver, ".adpcm 0000 0010 49BA\n.part adpcm a\na: tone 00 detune 01 o5c:10 end\n");

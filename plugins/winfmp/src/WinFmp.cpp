@@ -402,7 +402,7 @@ void fmp_fadeout2(int32_t durationMs) { Lib().driver.Fadeout(std::max(durationMs
 
 void fmp_setfmcalc55k(int32_t) {}        // the FM is always computed at 55467 Hz
 void fmp_setppzinterpolation(int32_t on) { Lib().driver.SetPpzInterpolation(on != 0); }
-void fmp_setadpcmppz8emulate(int32_t) {}  // the ADPCM part always plays on the YM2608's own unit
+void fmp_setadpcmppz8emulate(int32_t on) { Lib().driver.SetAdpcmThroughPpz8(on != 0); }
 
 void fmp_getcomment(char* buffer, const uint8_t* data, int32_t size) {
   std::vector<uint8_t> bytes;

@@ -81,7 +81,7 @@ void fmp_fadeout(int32_t speed);       // the original speed form: 1..255, large
 void fmp_fadeout2(int32_t durationMs);
 void fmp_setfmcalc55k(int32_t on);
 void fmp_setppzinterpolation(int32_t on);
-void fmp_setadpcmppz8emulate(int32_t on);
+void fmp_setadpcmppz8emulate(int32_t on);  // the ADPCM part through PPZ8 (its PVI bank decoded)
 // Comment lines: getcomment the first, getcomment2 the whole block (CR LF kept),
 // getcomment3 the three lines into three buffers.
 void fmp_getcomment(char* buffer, const uint8_t* data, int32_t size);

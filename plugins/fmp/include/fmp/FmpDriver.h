@@ -101,6 +101,9 @@ class Driver {
   // Attenuation in dB of the sound groups (0 = none).
   void SetVolumeDown(int fm, int ssg, int rhythm, int adpcm, int ppz);
   void SetPpzInterpolation(bool on);
+  // The ADPCM part on PPZ8 channel 8 (the PVI bank decoded) instead of the
+  // YM2608's ADPCM unit; samples not in the PVI bank still play on the chip.
+  void SetAdpcmThroughPpz8(bool on) { adpcmPpz8_ = on; }
 
   PartView View(int part) const;
   PartView PpzView(int channel) const;
@@ -175,7 +178,9 @@ class Driver {
   void AdpcmLevel(PartState& p, int level);
 
   // PPZ8 (SSG-PPZ mode and PDZF).
-  void PpzPlay(int channel, int voice);
+  void PpzPlay(int channel, int voice, int bank = 0);
+  bool AdpcmOnPpz8(PartState& p, uint16_t delta);
+  static bool DecodedPviBank(std::span<const uint8_t> file, std::vector<uint8_t>* bank, std::string* error);
   void PpzStop(int channel);
   void PpzVolume(int channel, int volume);
   void PpzPan(int channel, int pan);
@@ -207,6 +212,8 @@ class Driver {
   std::vector<std::pair<uint16_t, uint16_t>> pviVoices_;
   uint16_t pviDeltaN_ = 0x49BA;
   bool ppzLoaded_ = false;
+  bool adpcmPpz8_ = false;
+  bool adpcmBankLoaded_ = false;  // the PVI bank decoded into PPZ8 bank 1
 
   bool playing_ = false;
   bool sound_ = true;     // false while measuring: nothing reaches the chips
