@@ -525,13 +525,18 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   const int sumR = sums.right;
   const int outL = Clamp16(sumL) & ~1;
   const int outR = Clamp16(sumR) & ~1;
+  // The echo is silent: its output is 0, and with no voice's echo input it
+  // would write 0 over the frame just read as 0.
+  const bool silentEcho = echoZeroRun_ == kFirTaps;
+  const bool writesNothingNew = silentEcho && (mix.echoL | mix.echoR) == 0 &&
+                                (frame[0] | frame[1] | frame[2] | frame[3]) == 0;
 
   const uint8_t flg = regs[kFlg];
   int mixedL = 0, mixedR = 0;
   if (!(flg & 0x40)) {
     mixedL = (mix.mainL * static_cast<int8_t>(regs[kMvolL])) >> 7;
     mixedR = (mix.mainR * static_cast<int8_t>(regs[kMvolR])) >> 7;
-    if (echoEnabled_) {
+    if (echoEnabled_ && !silentEcho) {
       mixedL += (outL * static_cast<int8_t>(regs[kEvolL])) >> 7;
       mixedR += (outR * static_cast<int8_t>(regs[kEvolR])) >> 7;
     }
@@ -539,7 +544,7 @@ void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
     mixedR = Clamp16(mixedR);
   }
 
-  if (!(flg & 0x20)) {
+  if (!(flg & 0x20) && !writesNothingNew) {
     const int efb = static_cast<int8_t>(regs[kEfb]);
     const int eL = Clamp16(mix.echoL + ((outL * efb) >> 7)) & ~1;
     const int eR = Clamp16(mix.echoR + ((outR * efb) >> 7)) & ~1;

@@ -182,5 +182,19 @@ TEST(Dsp, EachFirTapHearsTheEchoFrameReadThatManySamplesBefore) {
   }
 }
 
+TEST(Dsp, ASilentEchoStillOverwritesAFrameThatReadsAsZero) {
+  // The frame holds 1 (0 once its low bit is dropped) on both sides: the echo
+  // hears silence, and writes its 0 over the 1s.
+  DspRig rig;
+  rig.dsp.Write(0x6C, 0x00);  // echo writes on
+  rig.dsp.Write(0x6D, 0x80);  // buffer at 0x8000, 4 bytes
+  rig.dsp.Write(0x7D, 0x00);
+  rig.ram[0x8000] = 0x01;
+  rig.ram[0x8002] = 0x01;
+  rig.Run(12);
+  EXPECT_EQ(rig.ram[0x8000], 0);
+  EXPECT_EQ(rig.ram[0x8002], 0);
+}
+
 }  // namespace
 }  // namespace hibiki::spc
