@@ -29,9 +29,40 @@ bool HasDisplay(const std::vector<std::string>& args) {
 
 }  // namespace
 
+namespace {
+
+// --help and --version answer on the terminal and end the program before any window.
+bool AnsweredInfoOption(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::printf(
+          "usage: hibiki [--home DIR] [FILE | FOLDER | snlk:///PATH]\n"
+          "Plays X68000 MDX, PC-98 FMP and PMD, and SNES SPC songs in a window.\n"
+          "  FILE        a song to play (a second start hands it to the running window)\n"
+          "  FOLDER      a folder to open in the file list\n"
+          "  --home DIR  one folder for the settings, caches and logs (as HIBIKI_HOME)\n"
+          "  --help      this text\n"
+          "  --version   the program's version\n"
+          "hibiki-cli plays, lists and renders songs without a window.\n");
+      return true;
+    }
+    if (args[i] == "--version") {
+      std::printf("hibiki %s\n", hibiki::ProgramVersion());
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
   std::vector<std::string> args(argv, argv + argc);
-  if (!hibiki::ApplyHomeOption(args)) return 2;
+  if (AnsweredInfoOption(args)) return 0;
+  if (!hibiki::ApplyHomeOption(args)) {
+    std::fprintf(stderr, "hibiki: --home needs a folder\n");
+    return 2;
+  }
   if (!HasDisplay(args)) {
     std::fprintf(stderr,
                  "hibiki: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "

@@ -129,6 +129,8 @@ int32_t TCurrentFiles::RowAt(int32_t x, int32_t y) const {
   return Inside(row) ? row : -1;
 }
 
+int32_t TCurrentFiles::PageRows() const { return std::max(grid_.VisibleRowCount(), 1); }
+
 void TCurrentFiles::MoveCursorPage(int32_t direction, uint32_t modifiers) {
   const int32_t visible = grid_.VisibleRowCount();
   const int32_t step = Doubled(visible > 3 ? visible / 4 : 1, modifiers);

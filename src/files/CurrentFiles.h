@@ -45,6 +45,8 @@ class TCurrentFiles {
   // Clamped to the list; scrolls the row into view.
   void SelectRow(int32_t i);
   int32_t RowAt(int32_t x, int32_t y) const;
+  // The rows the list shows at once (at least 1).
+  int32_t PageRows() const;
   // direction rows of a quarter page (doubled for each of modifier bits 1, 2, 4).
   void MoveCursorPage(int32_t direction, uint32_t modifiers);
   // direction half pages (doubled the same way); the last page stays full.

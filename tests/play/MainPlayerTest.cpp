@@ -284,6 +284,27 @@ TEST_F(MainPlayerTest, DefaultKeys) {
   EXPECT_EQ(keys_->KeyDown(vk::F4, false, false, true), TKeyResult::Close);
 }
 
+TEST_F(MainPlayerTest, ListKeysReachTheFirstSongAndPlayIt) {
+  // The cursor starts on the first row (".." or the first folder); the keys move it.
+  browser_->Files().SelectRow(0);
+  // Home and End are bound to their commands by default; either way they move.
+  keys_->KeyDown(vk::End, false, false, false);
+  EXPECT_EQ(browser_->Files().CursorRow(), browser_->Files().RowCount() - 1);
+  keys_->KeyDown(vk::Home, false, false, false);
+  EXPECT_EQ(browser_->Files().CursorRow(), 0);
+  while (browser_->Files().CursorRow() != Row("a.mdx")) {
+    const int32_t before = browser_->Files().CursorRow();
+    ASSERT_EQ(keys_->KeyDown(vk::Down, false, false, false), TKeyResult::Move);
+    ASSERT_GT(browser_->Files().CursorRow(), before);
+  }
+  EXPECT_EQ(keys_->KeyDown(vk::Return, false, false, false), TKeyResult::Command);
+  EXPECT_EQ(PlayingName(), "a.mdx");
+  // Shift+Up is still the volume key, not a cursor move.
+  const int32_t cursor = browser_->Files().CursorRow();
+  EXPECT_EQ(keys_->KeyDown(vk::Up, true, false, false), TKeyResult::Command);
+  EXPECT_EQ(browser_->Files().CursorRow(), cursor);
+}
+
 TEST_F(MainPlayerTest, TempoKeysAndRelease) {
   keys_->KeyDown(vk::Left, true, false, false);
   EXPECT_EQ(sdGetTempo(), -16);

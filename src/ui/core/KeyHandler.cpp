@@ -1,5 +1,7 @@
 #include "ui/core/KeyHandler.h"
 
+#include <algorithm>
+
 #include "files/CurrentFiles.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
@@ -37,6 +39,22 @@ TKeyHandler::TKeyHandler(const TKeyDef& table, TMainCommands& commands, TCurrent
                          TMainPlayer& player)
     : table_(table), commands_(commands), files_(files), player_(player) {}
 
+int32_t ListKeyTarget(uint16_t key, int32_t cursor, int32_t rowCount, int32_t pageRows) {
+  if (rowCount <= 0) return -1;
+  const int32_t page = std::max(pageRows - 1, 1);
+  int32_t target = -1;
+  switch (key) {
+    case vk::Up: target = cursor - 1; break;
+    case vk::Down: target = cursor + 1; break;
+    case vk::Prior: target = cursor - page; break;
+    case vk::Next: target = cursor + page; break;
+    case vk::Home: target = 0; break;
+    case vk::End: target = rowCount - 1; break;
+    default: return -1;
+  }
+  return std::clamp(target, 0, rowCount - 1);
+}
+
 TKeyResult TKeyHandler::KeyDown(uint16_t key, bool shift, bool ctrl, bool alt) {
   if (commands_.Closing()) return TKeyResult::Ignored;
   if (key == vk::F4 && alt && !shift && !ctrl) return TKeyResult::Close;
@@ -45,7 +63,15 @@ TKeyResult TKeyHandler::KeyDown(uint16_t key, bool shift, bool ctrl, bool alt) {
     commands_.ExecuteEntry(table_, index);
     return TKeyResult::Command;
   }
-  if (!IsLetterOrDigit(key) || !commands_.Accepting()) return TKeyResult::Ignored;
+  if (!commands_.Accepting()) return TKeyResult::Ignored;
+  if (!shift && !ctrl && !alt) {
+    const int32_t target = ListKeyTarget(key, files_.CursorRow(), files_.RowCount(), files_.PageRows());
+    if (target >= 0) {
+      files_.SelectRow(target);
+      return TKeyResult::Move;
+    }
+  }
+  if (!IsLetterOrDigit(key)) return TKeyResult::Ignored;
   const int32_t row = FindFirstLetter(files_.Rows(), files_.CursorRow(), static_cast<char>(key));
   if (row >= 0) files_.SelectRow(row);
   return TKeyResult::Search;
