@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -19,8 +18,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TAsioSetupDialog::TAsioSetupDialog(TOutASIO& asio, QWidget* parent)
-    : QDialog(parent), logic_(asio, OutAsioINI) {
+TAsioSetupDialog::TAsioSetupDialog(TOutASIO& asio, IUiHost& host, QWidget* parent)
+    : QDialog(parent), host_(host), logic_(asio, OutAsioINI) {
   setWindowTitle(QStringLiteral("ASIO2 Setup"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
@@ -78,11 +77,12 @@ TAsioSetupDialog::TAsioSetupDialog(TOutASIO& asio, QWidget* parent)
   });
   connect(ok_, &QPushButton::clicked, this, [this] {
     const bool closes = logic_.Ok([this](const std::string& text, bool yesNo) {
+      const std::string caption = windowTitle().toStdString();
       if (!yesNo) {
-        QMessageBox::warning(this, windowTitle(), Q(text));
+        host_.ShowMessage(text, caption);
         return true;
       }
-      return QMessageBox::question(this, windowTitle(), Q(text)) == QMessageBox::Yes;
+      return host_.AskConfirmation(text, caption, false) == Confirm::Yes;
     });
     if (closes) accept();
   });
@@ -114,8 +114,8 @@ void TAsioSetupDialog::Fill() {
   filling_ = false;
 }
 
-bool ShowAsioSetup(TOutASIO& asio, QWidget* parent) {
-  TAsioSetupDialog dialog(asio, parent);
+bool ShowAsioSetup(TOutASIO& asio, IUiHost& host, QWidget* parent) {
+  TAsioSetupDialog dialog(asio, host, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 

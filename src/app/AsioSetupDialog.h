@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "ui/core/AsioSetDlgLogic.h"
+#include "util/UiHost.h"
 
 class QComboBox;
 class QLabel;
@@ -17,11 +18,13 @@ namespace hibiki::app {
 class TAsioSetupDialog final : public QDialog {
   Q_OBJECT
  public:
-  TAsioSetupDialog(TOutASIO& asio, QWidget* parent);
+  // Its questions and warnings go through host's message boxes.
+  TAsioSetupDialog(TOutASIO& asio, IUiHost& host, QWidget* parent);
 
  private:
   void Fill();
 
+  IUiHost& host_;
   TAsioSetDlgLogic logic_;
   QComboBox* driver_;
   QComboBox* left_;
@@ -34,6 +37,6 @@ class TAsioSetupDialog final : public QDialog {
 };
 
 // Shows the window modally; true when OK stored the settings.
-bool ShowAsioSetup(TOutASIO& asio, QWidget* parent);
+bool ShowAsioSetup(TOutASIO& asio, IUiHost& host, QWidget* parent);
 
 }  // namespace hibiki::app

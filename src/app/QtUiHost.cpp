@@ -95,7 +95,7 @@ void TQtUiHost::ShowAsioSetup() {
     TermLog("ShowAsioSetup", "(quiet)");
     return;
   }
-  app::ShowAsioSetup(sdAsio(), owner_);
+  app::ShowAsioSetup(sdAsio(), *this, owner_);
 }
 
 uint64_t TQtUiHost::NowMs() const { return static_cast<uint64_t>(clock_.elapsed()); }
