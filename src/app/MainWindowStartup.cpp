@@ -229,7 +229,8 @@ void TMain::Startup() {
   TermLog("Catalog", "LoadIndex");
   session_->LoadCatalogIndex();
   TermLog("Network", "Create");
-  TermLog("Network", "Startup:" + programFolder);
+  session_->Network().SetProgress(this);
+  TermLog("Network", "Startup:" + CacheFolder());
   TermLog("HTTPSocket", "Create");
   TermLog("HTTPSocket", "Startup");
   Splash("ToolClassCreated.");

@@ -4,12 +4,60 @@
 #include <charconv>
 #include <cstdio>
 
+#include <cstdlib>
+
 #include "engine/driver/MdxDriverChoice.h"
 #include "engine/output/PCMOut.h"
 #include "util/Settings.h"
 #include "util/TerminalText.h"
 
 namespace hibiki::cli {
+
+namespace {
+constexpr const char* kLinkPrefix = "snlk:///";
+}  // namespace
+
+bool ApplyServiceOption(std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string value;
+    if (args[i] == "--service") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      value = args[i + 1];
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    } else if (args[i].rfind("--service=", 0) == 0) {
+      value = args[i].substr(10);
+      if (value.empty()) return false;
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      continue;
+    }
+    setenv(kServiceEnvironmentVariable, value.c_str(), 1);
+    return true;
+  }
+  return true;
+}
+
+bool IsOnlineArgument(const std::string& arg) {
+  return arg.rfind(kLinkPrefix, 0) == 0 || arg.rfind("#:\\", 0) == 0;
+}
+
+std::string SongPathArgument(const std::string& arg) {
+  if (arg.rfind(kLinkPrefix, 0) == 0) {
+    std::string decoded;
+    for (size_t i = 0; i < arg.size(); ++i) {
+      if (arg.compare(i, 3, "%20") == 0 || arg.compare(i, 3, "%23") == 0) {
+        decoded += arg[i + 2] == '0' ? ' ' : '#';
+        i += 2;
+      } else {
+        decoded += arg[i];
+      }
+    }
+    return Utf8ToCp932("#:\\" + LinkToVirtualPath(decoded.substr(std::string(kLinkPrefix).size())));
+  }
+  if (arg.rfind("#:\\", 0) == 0) return Utf8ToCp932(arg);
+  return arg;
+}
+
 
 void Error(const std::string& text) {
   std::fprintf(stderr, "hibiki-cli: %s\n", TerminalSafe(text, true).c_str());

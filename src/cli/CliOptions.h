@@ -42,6 +42,18 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::stri
 // false (with a message) for another name. Call once the settings are read.
 bool ApplyMdxDriverOption(const ParsedArgs& parsed);
 
+// The environment variable through which "--service URL" reaches every command.
+inline constexpr const char* kServiceEnvironmentVariable = "HIBIKI_SERVICE_URL";
+// Removes "--service URL" or "--service=URL" from args (args[0] is kept) and
+// passes it on; false when "--service" has no value.
+bool ApplyServiceOption(std::vector<std::string>& args);
+
+// A song or folder named on the command line as the core names it: an online
+// path ("#:\a\b.mdx") or a link ("snlk:///a/b.mdx", "%20" and "%23" decoded)
+// becomes the code-page-932 virtual path; anything else stays as it is.
+std::string SongPathArgument(const std::string& arg);
+bool IsOnlineArgument(const std::string& arg);
+
 // Prints "hibiki-cli: " + text to standard error. Text from files is shown with
 // its control characters as "?" here and in PrintLine, so that no name or title
 // can send its own escape sequences to the terminal.

@@ -4,21 +4,31 @@
 // started as far as a command that renders songs itself needs (play starts the
 // output engine on top).
 
+#include <cstdlib>
+
+#include "CliOptions.h"
 #include "engine/output/PlayerWindow.h"
 #include "play/PlayerSession.h"
 #include "util/PlainUiHost.h"
+#include "util/Settings.h"
 
 namespace hibiki::cli {
 
 class CliSession {
  public:
   // The command-line tool never writes the settings file, so it never moves one aside.
-  CliSession() : session_(host_, window_, TSettingsAccess::ReadOnly) { session_.StartPlayer(); }
+  CliSession() : session_(host_, window_, TSettingsAccess::ReadOnly) {
+    session_.StartPlayer();
+    // --service names the online service for this run.
+    if (const char* url = std::getenv(kServiceEnvironmentVariable); url != nullptr && *url != 0)
+      MainINI.SystemConfig.SoundlakeServiceURL = url;
+  }
 
   PlainUiHost& Host() { return host_; }
   TPlayerWindowFlags& Window() { return window_; }
   TPlayerSession& Session() { return session_; }
   TPlayControl& Control() { return session_.Control(); }
+  TNetwork& Network() { return session_.Network(); }
 
  private:
   PlainUiHost host_;

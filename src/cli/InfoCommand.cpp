@@ -54,7 +54,7 @@ int InfoCommand(const std::vector<std::string>& args) {
   session.Window().modalDialogOpen = true;  // nothing is rendered
   MainINI.SystemConfig.UseDSound = kDeviceNull;
   std::string reason;
-  const bool ok = session.Control().PlayFile(file, reason);
+  const bool ok = session.Control().PlayFile(SongPathArgument(file), reason);
   const DriverMode mode = session.Control().FileInfo().GetDriverMode();
   std::printf("DriverMode: %d (%s)\n", mode, DriverModeName(mode));
   if (session.Control().FileInfo().Loaded()) PrintLine("Title: " + session.Control().TitleUtf8());

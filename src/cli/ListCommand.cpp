@@ -33,6 +33,19 @@ int ListCommand(const std::vector<std::string>& args) {
     Error("usage: hibiki-cli list FOLDER");
     return kExitUsage;
   }
+  if (IsOnlineArgument(args[0])) {
+    CliSession session;
+    session.Host().SetQuiet(false);
+    SessionPlayer player(session.Control());
+    TFileBrowser browser(session.Host(), player, CatalogFolderSetting(), {}, &session.Network());
+    browser.ListOnlineFolder(SongPathArgument(args[0]));
+    if (!session.Network().Ready()) {
+      Error("the online catalog is not available");
+      return kExitSongFailed;
+    }
+    for (const std::string& line : browser.RowTexts()) std::printf("%s\n", line.c_str());
+    return kExitOk;
+  }
   std::error_code ec;
   if (!std::filesystem::is_directory(args[0], ec)) {
     Error("no such folder: " + args[0]);

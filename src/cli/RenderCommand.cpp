@@ -210,7 +210,14 @@ int RenderCommand(const std::vector<std::string>& args) {
     return kExitUsage;
   }
   TBatch batch;
-  batch.songs = a.positional;
+  // Online paths and links become the core's virtual paths; their output files
+  // are named after the song's own name.
+  std::vector<std::string> nameSources;
+  for (const std::string& song : a.positional) {
+    batch.songs.push_back(SongPathArgument(song));
+    const size_t cut = song.find_last_of("\\/");
+    nameSources.push_back(IsOnlineArgument(song) && cut != std::string::npos ? song.substr(cut + 1) : song);
+  }
   const std::string outFile = a.Has("-o") ? a.Text("-o") : std::string();
   const std::string outDir = a.Has("-d") ? a.Text("-d") : std::string();
   if (batch.songs.empty() || outFile.empty() == outDir.empty() ||
@@ -262,7 +269,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   if (!outFile.empty()) {
     batch.outputs.push_back(outFile);
   } else {
-    for (const auto& name : BatchOutputNames(batch.songs, FormatExtension(*format)))
+    for (const auto& name : BatchOutputNames(nameSources, FormatExtension(*format)))
       batch.outputs.push_back((fs::path(outDir) / name).string());
   }
   for (const auto& out : batch.outputs) {

@@ -14,7 +14,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
                "%s %s command-line tool\n"
-               "usage: hibiki-cli [--home DIR] COMMAND ...\n"
+               "usage: hibiki-cli [--home DIR] [--service URL] COMMAND ...\n"
                "  info FILE                      driver, title and driver report of a song\n"
                "  render FILE... (-o OUT.wav | -d OUTDIR) [--rate HZ] [--loops N] [--no-fade]\n"
                "         [--volume V] [--head-ms MS] [--tail-ms MS] [--max-seconds S]\n"
@@ -22,6 +22,8 @@ void Usage() {
                "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
                "         [--loops N]             play songs with a one-line status\n"
                "  list FOLDER                    songs of a folder with their titles\n"
+               "  FILE and FOLDER may be online paths (#:\\FOLDER\\SONG.mdx) or snlk:/// links of\n"
+               "  the online catalog named by --service URL (or SoundlakeServiceURL)\n"
                "  skin-preview [SKIN.ski] -o OUT.png\n"
                "                                 the main window of a skin as a picture\n"
                "  info, render and play take --mdx-driver kagura|mxdrvg: the MDX driver for that run\n",
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   if (!hibiki::ApplyHomeOption(args)) {
     Error("--home needs a folder");
+    return kExitUsage;
+  }
+  if (!ApplyServiceOption(args)) {
+    Error("--service needs the address of an online catalog");
     return kExitUsage;
   }
   if (args.size() < 2) {

@@ -8,12 +8,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "drivers/DriverContext.h"
 
 namespace hibiki {
 
 struct TVisual;
+
+// A sample file a song names: its kind as the online catalog's captions say it
+// ("PVI", "PPZ", "PPC", "PPS") and the name stored in the song.
+struct TSongSampleFile {
+  std::string Kind;
+  std::string Name;
+};
 
 class TDriverAdapter {
  public:
@@ -51,6 +59,9 @@ class TDriverAdapter {
                          std::string* /*comment*/) {
     return false;
   }
+  // The sample files a song file names, in the order they are fetched for an
+  // online song; empty when this driver names none.
+  virtual std::vector<TSongSampleFile> SongSampleFiles(const std::string& /*path*/) { return {}; }
 
  protected:
   IDriverContext& Context() { return context_; }

@@ -20,6 +20,8 @@ struct TgFileInfoServices {
   std::function<std::string()> OnlineSongFolder;
   // The online catalog's PDX download folder, with its trailing separator.
   std::function<std::string()> OnlinePdxFolder;
+  // The online catalog's FMP/PMD sample download folder, with its trailing separator.
+  std::function<std::string()> OnlineSampleFolder;
   // The online catalog index's title of (folder without "#:\", file name); "" if absent.
   std::function<std::string(const std::string& folder, const std::string& name)> CatalogTitle;
   // Title and comment of a song file read through the open adapter of its mode

@@ -5,12 +5,12 @@
 namespace hibiki {
 
 TFileBrowser::TFileBrowser(IUiHost& host, IFilePlayer& player, const std::string& catalogFolder,
-                           std::vector<TDriveEntry> drives)
+                           std::vector<TDriveEntry> drives, IOnlineFolders* online)
     : files_(grid_),
       catalog_(host),
       online_(host),
-      list_(TFileListParts{host, files_, catalog_, player, online_, nullptr, nullptr,
-                           std::move(drives)}) {
+      list_(TFileListParts{host, files_, catalog_, player, online != nullptr ? *online : online_,
+                           nullptr, nullptr, std::move(drives)}) {
   catalog_.Init(catalogFolder);
   catalog_.LoadIndex();
 }
@@ -25,6 +25,12 @@ bool TFileBrowser::ListFolder(const std::string& folder) {
   list_.RefreshList();
   list_.FillAllTitles();
   return true;
+}
+
+void TFileBrowser::ListOnlineFolder(const std::string& path) {
+  list_.SetCurrentPath(path);
+  list_.SetDrivePath(list_.CurrentPath());
+  list_.RefreshList();
 }
 
 std::vector<std::string> TFileBrowser::RowTexts() const {

@@ -18,13 +18,15 @@ namespace hibiki {
 class TFileBrowser {
  public:
   // catalogFolder: where catalog.idx and catalog.dat live; drives: the drive list
-  // (empty: the system's).
+  // (empty: the system's); online: the online catalog (null: the stand-in).
   TFileBrowser(IUiHost& host, IFilePlayer& player, const std::string& catalogFolder,
-               std::vector<TDriveEntry> drives = {});
+               std::vector<TDriveEntry> drives = {}, IOnlineFolders* online = nullptr);
 
   // Lists a local folder, reads every missing title and stores the folder in the
   // catalog when anything changed. False when the folder does not exist.
   bool ListFolder(const std::string& folder);
+  // Lists an online folder ("#:\" or "#:\a\b", code page 932) as the window does.
+  void ListOnlineFolder(const std::string& path);
   // The row texts (UTF-8), one per row.
   std::vector<std::string> RowTexts() const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/driver/SndDrv.h"
 #include "files/CurrentFiles.h"
+#include "files/FilePaths.h"
 #include "files/MainFileCtl.h"
 #include "play/PlayModes.h"
 #include "util/Cp932Text.h"
@@ -48,7 +49,9 @@ void TMainPlayer::PlayFile(const std::string& path) {
   if (closing_) return;
   sdStop();
   display_.SetRedrawEnabled(false);
-  const std::string real = list_ != nullptr ? list_->GetTruePathFromVirtualPath(path) : path;
+  // Online songs have no local path: the play request fetches them.
+  const std::string real =
+      list_ != nullptr && !IsOnlinePath(path) ? list_->GetTruePathFromVirtualPath(path) : path;
   std::string reason;
   const bool ok = control_.PlayFile(real.empty() ? path : real, reason);
   display_.DriverModeChanged();

@@ -5,6 +5,7 @@
 
 #include "drivers/DriverTable.h"
 #include "engine/driver/SndDrv.h"
+#include "net/Network.h"
 #include "util/Cp932Text.h"
 
 namespace hibiki {
@@ -65,24 +66,44 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
   const DriverMode mode = fileInfo_.GetDriverMode();
   std::error_code ec;
   bool ok = false;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  if (fileInfo_.IsOnline()) {
+    if (mode == dmUnknown) {
+      reason = "not a song file: " + Cp932ToUtf8(path);
+    } else if (online_ == nullptr) {
+      reason = "the online catalog is not available: " + Cp932ToUtf8(path);
+    } else {
+      fileInfo_.ReadTitlesCataloged();
+      ok = StartSong(mode, Cp932ToUtf8(path), reason);
+    }
+  } else if (!std::filesystem::is_regular_file(path, ec)) {
     reason = NotAFileReason(path);
   } else if (mode == dmUnknown) {
     reason = "not a song file: " + path;
   } else {
     fileInfo_.ReadTitles();
-    sdSetDriverMode(mode);
-    if (!sdLoadDriverFor(mode)) {
-      reason = std::string("the ") + DriverModeName(mode) + " driver library could not be loaded";
-    } else if (!sdPlay()) {
-      sdStop();
-      reason = "the song could not be loaded: " + path;
-    } else {
-      ok = true;
-    }
+    ok = StartSong(mode, path, reason);
   }
   window_.playStarting = false;
   return ok;
+}
+
+bool TPlayControl::StartSong(DriverMode mode, const std::string& path, std::string& reason) {
+  sdSetDriverMode(mode);
+  if (!sdLoadDriverFor(mode)) {
+    reason = std::string("the ") + DriverModeName(mode) + " driver library could not be loaded";
+    return false;
+  }
+  // An online song and its sample files come into the cache before the driver loads them.
+  if (fileInfo_.IsOnline() && !online_->FetchSong(fileInfo_, mode)) {
+    reason = "the song could not be downloaded: " + path;
+    return false;
+  }
+  if (!sdPlay()) {
+    sdStop();
+    reason = "the song could not be loaded: " + path;
+    return false;
+  }
+  return true;
 }
 
 std::vector<std::string> TPlayControl::SongsOf(const std::string& path) {

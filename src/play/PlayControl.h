@@ -14,6 +14,8 @@
 
 namespace hibiki {
 
+class TNetwork;
+
 class TPlayControl {
  public:
   explicit TPlayControl(TPlayerWindowFlags& window);
@@ -26,8 +28,12 @@ class TPlayControl {
   void Attach();
   void Detach();
 
+  // The online client that fetches songs of "#:\" paths; none: they do not play.
+  void SetOnline(TNetwork* network) { online_ = network; }
+
   // The play request: stops the current song and starts the file; false with the
-  // reason otherwise (the song stays stopped).
+  // reason otherwise (the song stays stopped). An online path ("#:\...") is
+  // fetched with its sample files first.
   bool PlayFile(const std::string& path, std::string& reason);
 
   // The songs of a path: the file itself, or a folder's song files in name order.
@@ -56,9 +62,11 @@ class TPlayControl {
 
  private:
   bool PlayAt(int index, std::string& reason);
+  bool StartSong(DriverMode mode, const std::string& path, std::string& reason);
 
   TPlayerWindowFlags& window_;
   TgFileInfo fileInfo_;
+  TNetwork* online_ = nullptr;
   std::vector<std::string> playList_;
   int index_ = -1;
   std::atomic<bool> songEnded_{false};

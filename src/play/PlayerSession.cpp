@@ -5,6 +5,7 @@
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
 #include "util/OldFolders.h"
+#include "util/ProgramFolders.h"
 #include "util/Settings.h"
 
 namespace hibiki {
@@ -16,8 +17,11 @@ TPlayerSession::TPlayerSession(IUiHost& host, TPlayerWindowFlags& window, TSetti
       access_(access),
       files_(std::make_unique<TCurrentFiles>(grid != nullptr ? *grid : plainGrid_)),
       catalog_(std::make_unique<TCatalog>(host)),
-      online_(std::make_unique<TUnavailableOnlineFolders>(host)),
-      player_(host, window, display != nullptr ? *display : noDisplay_) {}
+      online_(std::make_unique<TNetwork>(host)),
+      player_(host, window, display != nullptr ? *display : noDisplay_) {
+  online_->Startup(CacheFolder(), StateFolder(), ConfigFolder());
+  player_.Control().SetOnline(online_.get());
+}
 
 TPlayerSession::~TPlayerSession() {
   if (!outputStopped_) StopOutput();
@@ -92,6 +96,7 @@ bool TPlayerSession::SaveSettings() {
 }
 
 void TPlayerSession::Release() {
+  player_.Control().SetOnline(nullptr);
   if (attached_) player_.Control().Detach();
   attached_ = false;
   if (wired_) {

@@ -1,7 +1,8 @@
 #pragma once
 // The composition root both front ends share: the settings, the driver layer
 // wired to a UI host and the player-window flags, play control, the spectrum
-// engine, the file list with its catalog, and the output engine on the null
+// engine, the file list with its catalog, the online catalog client (which
+// contacts nothing until a play request or a listing needs it), and the output engine on the null
 // device. The window program runs the start-up steps one by one (writing its
 // trace-log line where each step's work is done); hibiki-cli runs the ones it
 // needs. The shut-down steps run in their fixed order; the destructor runs those
@@ -13,6 +14,7 @@
 
 #include "files/FileGrid.h"
 #include "files/FileListServices.h"
+#include "net/Network.h"
 #include "play/MainPlayer.h"
 #include "play/PlayControl.h"
 #include "util/Settings.h"
@@ -81,6 +83,8 @@ class TPlayerSession {
   TMainFileCtl& FileList() { return *fileCtl_; }
   bool HasFileList() const { return fileCtl_ != nullptr; }
   TCatalog& Catalog() { return *catalog_; }
+  // The online catalog client behind the drive "#:\" and the online play requests.
+  TNetwork& Network() { return *online_; }
 
  private:
   IUiHost& host_;
@@ -90,7 +94,7 @@ class TPlayerSession {
   TPlainFileGrid plainGrid_;
   std::unique_ptr<TCurrentFiles> files_;
   std::unique_ptr<TCatalog> catalog_;
-  std::unique_ptr<IOnlineFolders> online_;  // the online drive's listings
+  std::unique_ptr<TNetwork> online_;  // the online drive's listings and songs
   TMainPlayer player_;
   std::unique_ptr<TMainFileCtl> fileCtl_;
   bool wired_ = false;

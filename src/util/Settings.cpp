@@ -128,6 +128,8 @@ void VisitKeys(V& v, const Places& p) {
   v.Int(s, "DSoundRate", m.SystemConfig.DSoundRate, 48000, Within(kOutputRateMin, kOutputRateMax));
   v.Int(s, "SoundlakeTimeoutSec", m.SystemConfig.SoundlakeTimeoutSec, 5, Within(1, 600));
   v.Int(s, "SoundlakeBufferSize", m.SystemConfig.SoundlakeBufferSize, 8192, Within(64, 1 << 20));
+  v.Str(s, "SoundlakeServiceURL", m.SystemConfig.SoundlakeServiceURL, "");
+  v.Int(s, "SoundlakeMaxFileSizeMB", m.SystemConfig.SoundlakeMaxFileSizeMB, 64, Within(1, 4096));
 
   s = "CompactWindow";
   v.Bool(s, "Enabled", m.CompactWindow.Enabled, false);

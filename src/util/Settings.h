@@ -34,6 +34,8 @@ struct TMainINI {
     int32_t DSoundRate{};
     int32_t SoundlakeTimeoutSec{};
     int32_t SoundlakeBufferSize{};
+    std::string SoundlakeServiceURL;      // "" = no online service configured
+    int32_t SoundlakeMaxFileSizeMB{};   // largest body or unpacked file, 1..4096
   } SystemConfig;
   struct {
     bool Enabled{};

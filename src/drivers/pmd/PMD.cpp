@@ -276,7 +276,7 @@ void TPMD::SetPcmFolders() {
   std::vector<std::string> folders;
   const TgFileInfo* info = Context().FileInfo();
   if (info != nullptr && info->IsOnline()) {
-    const auto& online = FileInfoServices().OnlinePdxFolder;
+    const auto& online = FileInfoServices().OnlineSampleFolder;
     if (online) folders.push_back(online());
   }
   // Empty folder names are left out: the library's list ends at the first empty name.
@@ -572,6 +572,16 @@ std::string TPMD::FileComment(const std::string& path) { return JoinedMemo(path,
 std::string TPMD::DefinedPcmName(const std::string& path) { return FileMemo(path, 0); }
 std::string TPMD::DefinedPpsName(const std::string& path) { return FileMemo(path, -1); }
 std::string TPMD::DefinedPpzName(const std::string& path) { return FileMemo(path, -2); }
+
+std::vector<TSongSampleFile> TPMD::SongSampleFiles(const std::string& path) {
+  std::vector<TSongSampleFile> files;
+  for (TSongSampleFile f : {TSongSampleFile{"PPC", DefinedPcmName(path)},
+                            TSongSampleFile{"PPS", DefinedPpsName(path)},
+                            TSongSampleFile{"PPZ", DefinedPpzName(path)}}) {
+    if (!f.Name.empty()) files.push_back(std::move(f));
+  }
+  return files;
+}
 
 bool TPMD::ReadTitle(const std::string& path, std::string* title, std::string* comment) {
   {

@@ -30,6 +30,8 @@ class TPMD final : public TLibraryAdapter {
   std::string DefinedPcmName(const std::string& path);
   std::string DefinedPpsName(const std::string& path);
   std::string DefinedPpzName(const std::string& path);
+  // PPC (or P86), PPS and PPZ names, those the song defines.
+  std::vector<TSongSampleFile> SongSampleFiles(const std::string& path) override;
 
   // Part record shown on channel 0..15; the same number masks the channel.
   static int ChannelPart(int channel);

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "drivers/DriverAdapter.h"
 #include "records/DriverMode.h"
 #include "drivers/DriverTable.h"
 #include "records/PlayStatus.h"
@@ -103,6 +105,10 @@ bool sdLoadDriverFor(DriverMode mode);
 // false when that adapter is not loaded or cannot read titles.
 bool sdGetAdapterTitle(DriverMode mode, const std::string& path, std::string* title,
                        std::string* comment);
+
+// The sample files a song file names, read by the loaded adapter of its mode;
+// empty when that adapter is not loaded or names none.
+std::vector<TSongSampleFile> sdGetSongSampleFiles(DriverMode mode, const std::string& path);
 
 // ---- Playback ----
 bool sdPlay();

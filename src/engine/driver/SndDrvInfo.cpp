@@ -37,6 +37,12 @@ bool sdGetAdapterTitle(DriverMode mode, const std::string& path, std::string* ti
   return adapter != nullptr && adapter->ReadTitle(path, title, comment);
 }
 
+std::vector<TSongSampleFile> sdGetSongSampleFiles(DriverMode mode, const std::string& path) {
+  OutputLockGuard lock;
+  TDriverAdapter* adapter = detail::AdapterOf(mode);
+  return adapter != nullptr ? adapter->SongSampleFiles(path) : std::vector<TSongSampleFile>{};
+}
+
 std::string sdGetDriverCredits(DriverMode mode) {
   OutputLockGuard lock;
   if (FindDriverRow(mode) == nullptr) return "Unknown\r\n";
