@@ -9,7 +9,7 @@ level=${1:-test}
 # The program at run time: sound, the window, fonts, the spectrum.
 run_packages=(
   libportaudio2 libasound2 libjack-jackd2-0 libfftw3-single3
-  libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g
+  libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g libcurl4 ca-certificates
   libqt6widgets6 libqt6network6 libqt6dbus6 libqt6svg6 qt6-wayland
   shared-mime-info desktop-file-utils
   libsndfile1 libmp3lame0
@@ -18,7 +18,7 @@ run_packages=(
 build_packages=(
   cmake ninja-build g++ pkg-config
   portaudio19-dev libasound2-dev libjack-jackd2-dev
-  zlib1g-dev libstb-dev libpng-dev
+  zlib1g-dev libstb-dev libpng-dev libcurl4-openssl-dev
   libfftw3-dev libfreetype-dev libfontconfig-dev
   qt6-base-dev libgl-dev
   libsndfile1-dev libmp3lame-dev

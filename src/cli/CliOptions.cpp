@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-
 #include <cstdlib>
 
 #include "engine/driver/MdxDriverChoice.h"
 #include "engine/output/PCMOut.h"
+#include "util/Cp932Text.h"
 #include "util/Settings.h"
 #include "util/TerminalText.h"
+#include "util/VirtualPath.h"
 
 namespace hibiki::cli {
-
 namespace {
 constexpr const char* kLinkPrefix = "snlk:///";
 }  // namespace

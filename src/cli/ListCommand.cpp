@@ -43,7 +43,7 @@ int ListCommand(const std::vector<std::string>& args) {
       Error("the online catalog is not available");
       return kExitSongFailed;
     }
-    for (const std::string& line : browser.RowTexts()) std::printf("%s\n", line.c_str());
+    for (const std::string& line : browser.RowTexts()) PrintLine(line);
     return kExitOk;
   }
   std::error_code ec;

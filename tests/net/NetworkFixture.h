@@ -92,11 +92,17 @@ class NetworkFixture : public ::testing::Test {
     fs::create_directories(songs_);
     host_.SetQuiet(true);
     window_.modalDialogOpen = true;  // nothing is rendered
+    StartSession();
+  }
+  // A new session, as at the next start of the program (it reads the settings afresh).
+  void StartSession() {
+    session_.reset();
     session_ = std::make_unique<TPlayerSession>(host_, window_, TSettingsAccess::ReadOnly);
     session_->StartPlayer();
     MainINI.SystemConfig.UseDSound = kDeviceNull;
     MainINI.SystemConfig.SoundlakeTimeoutSec = 1;
     MainINI.SystemConfig.SoundlakeMaxFileSizeMB = 64;
+    if (server_) MainINI.SystemConfig.SoundlakeServiceURL = server_->Url();
   }
   void TearDown() override {
     session_.reset();

@@ -40,7 +40,8 @@ TEST_F(NetworkTest, TheFirstVisitMakesFourTransfersAndListsTheRoot) {
   // Ready for the rest of the run: a folder lists without another transfer.
   const std::vector<TFilesItem> demo = List("Demo");
   EXPECT_EQ(server_->Paths().size(), 4u);
-  EXPECT_EQ(Names(demo), (std::vector<std::string>{"..", "01_morning.mdx", "02_drums.mdx", "03_bells.mdx", ".."}));
+  EXPECT_EQ(Names(demo), (std::vector<std::string>{"..", "01_morning.mdx", "02_drums.mdx", "03_bells.mdx",
+                                                   "04_steps.ovi", ".."}));
   EXPECT_EQ(demo[1].Title, "Morning Street (Hibiki demo 1)");
   EXPECT_EQ(Net().GetOnlineTitle("Demo\\", "02_drums.mdx", false), "Drum Lesson (Hibiki demo 2)");
   EXPECT_EQ(Net().GetOnlineTitle("Demo\\", "", false), "Morning Street (Hibiki demo 1)");
@@ -69,6 +70,20 @@ TEST_F(NetworkTest, ASongAndItsPdxAreFetchedOnceAndPlay) {
   ASSERT_TRUE(Control().PlayFile("#:\\Demo\\03_bells.mdx", reason)) << reason;
   EXPECT_EQ(server_->Paths().size(), 7u);
   EXPECT_EQ(server_->Paths().back(), "/Demo/03_bells.mdx.szip");
+  sdStop();
+}
+
+TEST_F(NetworkTest, AnFmpSongAndItsPviAreFetchedAndPlay) {
+  CopyDemoSongs();
+  BuildService();
+  Serve(service_);
+  std::string reason;
+  ASSERT_TRUE(Control().PlayFile("#:\\Demo\\04_steps.ovi", reason)) << reason;
+  const auto paths = server_->Paths();
+  ASSERT_EQ(paths.size(), 6u);
+  EXPECT_EQ(paths[4], "/Demo/04_steps.ovi.szip");
+  EXPECT_EQ(paths[5], "/FMPPMD_PCM/hibikidr.pvi.szip");
+  EXPECT_TRUE(fs::exists(Cache() / "FMPPMD_PCM" / "hibikidr.pvi"));
   sdStop();
 }
 
@@ -108,8 +123,7 @@ TEST_F(NetworkTest, AStaleCatalogIsFetchedAgain) {
     std::ofstream(Cache() / "catalog.dat", std::ios::binary | std::ios::app).put('x');
   }
   WriteText(Cache() / "catalog.seek", "s");
-  session_.reset();
-  session_ = std::make_unique<TPlayerSession>(host_, window_);
+  StartSession();
   server_->ClearRequests();
   host_.ClearMessages();
   List("");
@@ -119,8 +133,7 @@ TEST_F(NetworkTest, AStaleCatalogIsFetchedAgain) {
 
   // A current catalog is kept; a search list of one byte is deleted all the same.
   WriteText(Cache() / "catalog.seek", "s");
-  session_.reset();
-  session_ = std::make_unique<TPlayerSession>(host_, window_);
+  StartSession();
   server_->ClearRequests();
   host_.ClearMessages();
   List("");
@@ -176,15 +189,15 @@ TEST_F(NetworkTest, RunningTheToolAgainWritesOnlyWhatChanged) {
   CopyDemoSongs();
   std::string output;
   ASSERT_TRUE(RunCatalogTool(songs_, service_, &output)) << output;
-  EXPECT_NE(output.find("3 songs in 2 folders, 1 sample files; 8 files written, 0 unchanged, 0 removed"),
+  EXPECT_NE(output.find("4 songs in 2 folders, 2 sample files; 10 files written, 0 unchanged, 0 removed"),
             std::string::npos)
       << output;
   ASSERT_TRUE(RunCatalogTool(songs_, service_, &output)) << output;
-  EXPECT_NE(output.find("0 files written, 8 unchanged, 0 removed"), std::string::npos) << output;
+  EXPECT_NE(output.find("0 files written, 10 unchanged, 0 removed"), std::string::npos) << output;
   fs::remove(songs_ / "Demo" / "03_bells.mdx");
   ASSERT_TRUE(RunCatalogTool(songs_, service_, &output)) << output;
   // The catalog, its data and the configuration change; the bells are gone.
-  EXPECT_NE(output.find("3 files written, 4 unchanged, 1 removed"), std::string::npos) << output;
+  EXPECT_NE(output.find("3 files written, 6 unchanged, 1 removed"), std::string::npos) << output;
   EXPECT_FALSE(fs::exists(service_ / "Demo" / "03_bells.mdx.szip"));
 }
 

@@ -169,7 +169,7 @@ void TFMP::SetPcmFolders() {
   std::vector<std::string> folders;
   const TgFileInfo* info = Context().FileInfo();
   if (info != nullptr && info->IsOnline()) {
-    const auto& online = FileInfoServices().OnlinePdxFolder;
+    const auto& online = FileInfoServices().OnlineSampleFolder;
     if (online) folders.push_back(online());
   }
   // The 16 folders in order; empty ones are left out, as the library's list
@@ -472,6 +472,13 @@ std::string TFMP::DefinedName(const std::string& path, bool ppz) {
 
 std::string TFMP::DefinedPviName(const std::string& path) { return DefinedName(path, false); }
 std::string TFMP::DefinedPpzName(const std::string& path) { return DefinedName(path, true); }
+
+std::vector<TSongSampleFile> TFMP::SongSampleFiles(const std::string& path) {
+  std::vector<TSongSampleFile> files;
+  for (TSongSampleFile f : {TSongSampleFile{"PVI", DefinedPviName(path)}, TSongSampleFile{"PPZ", DefinedPpzName(path)}})
+    if (!f.Name.empty()) files.push_back(std::move(f));
+  return files;
+}
 
 bool TFMP::ReadTitle(const std::string& path, std::string* title, std::string* comment) {
   {

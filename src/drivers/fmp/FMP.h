@@ -30,6 +30,8 @@ class TFMP final : public TLibraryAdapter {
   std::string FileComment(const std::string& path);
   std::string DefinedPviName(const std::string& path);
   std::string DefinedPpzName(const std::string& path);
+  // The PVI and PPZ names the song defines, for an online song's download.
+  std::vector<TSongSampleFile> SongSampleFiles(const std::string& path) override;
 
   // Part record shown on channel 0..15, and the part a channel's mute masks
   // (-1: none); the two differ for channels 6 and 7.
