@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/core/CommandNumbers.h"
+
 namespace hibiki {
 namespace {
 
@@ -45,13 +47,13 @@ int SpectrumLabelAt(const TMainLayout& layout, int x, int y) {
 
 const std::array<TFuncButton, 11>& FunctionButtons() {
   static const std::array<TFuncButton, 11> buttons = [] {
-    const int table[11][3] = {{300, 5, 1},  {301, 5, 8},  {302, 5, 15}, {303, 6, 22},
-                              {304, 5, 30}, {305, 5, 37}, {306, 5, 44}, {307, 5, 51},
-                              {308, 5, 58}, {309, 5, 65}, {310, 6, 72}};
+    // Width and column (in characters) of the buttons F1 to F11.
+    const int table[11][2] = {{5, 1},  {5, 8},  {5, 15}, {6, 22}, {5, 30}, {5, 37},
+                              {5, 44}, {5, 51}, {5, 58}, {5, 65}, {6, 72}};
     std::array<TFuncButton, 11> b{};
     for (size_t i = 0; i < b.size(); ++i) {
-      const int w = table[i][1], x = table[i][2];
-      b[i] = {table[i][0], w, x, At(8 * x, 4, 8 * w + 8, 16)};
+      const int w = table[i][0], x = table[i][1];
+      b[i] = {CommandNumber(Cmd::PressF1) + static_cast<int32_t>(i), w, x, At(8 * x, 4, 8 * w + 8, 16)};
     }
     return b;
   }();
