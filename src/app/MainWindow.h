@@ -40,6 +40,7 @@ class TFloatingFileWindow;
 class TSingleInstanceServer;
 class TSplashWindow;
 class TToolTipWindow;
+class TNetFindWindow;
 class TMainWindowFlags;
 
 inline constexpr const char* kApplicationTitle = "Hibiki 2.60-2017/05/19";
@@ -106,6 +107,8 @@ class TMain final : public QWidget,
   void OpenKeySetup() override;
   void ShowAbout() override;
   void ShowCatalogCompress() override;
+  void OpenSearchWindow() override;
+  void HideSearchWindow() override;
   void ShowVisualSetup() override;
   void ShowSetup() override;
   void SelectSkin() override;
@@ -166,6 +169,7 @@ class TMain final : public QWidget,
   std::unique_ptr<TFloatingFileWindow> floating_;
   std::unique_ptr<TSplashWindow> splash_;
   std::unique_ptr<TToolTipWindow> toolTip_;
+  std::unique_ptr<TNetFindWindow> netFind_;  // created on first use
   // The core: settings, driver layer, play control, file list and catalog.
   std::unique_ptr<TPlayerSession> session_;
   std::unique_ptr<TKeyDef> keyDef_;

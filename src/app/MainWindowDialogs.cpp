@@ -7,6 +7,7 @@
 #include "app/KeySetupDialog.h"
 #include "ui/core/MainDisplay.h"
 #include "app/MainWindow.h"
+#include "app/NetFindWindow.h"
 #include "app/SetupDialog.h"
 #include "app/SkinFileDialog.h"
 #include "app/VisSetupDialog.h"
@@ -41,6 +42,18 @@ void TMain::SelectSkin() {
 void TMain::ShowCatalogCompress() {
   TCatalogCompressWindow window(session_->Catalog(), host_, this);
   window.exec();
+}
+
+void TMain::OpenSearchWindow() {
+  if (!netFind_) {
+    netFind_ = std::make_unique<TNetFindWindow>(
+        host_, session_->Network(), [this](const std::string& path) { FileList().OpenPath(path, true); }, this);
+  }
+  netFind_->OpenAndSearch();
+}
+
+void TMain::HideSearchWindow() {
+  if (netFind_) netFind_->HideWindow();
 }
 
 void TMain::ShowVisualSetup() {

@@ -13,6 +13,7 @@
 #include "app/FileListView.h"
 #include "app/FloatingFileWindow.h"
 #include "app/MainWindow.h"
+#include "app/NetFindWindow.h"
 #include "app/ProgramCursor.h"
 #include "ui/core/MainDisplay.h"
 #include "app/MainWindowFlags.h"

@@ -241,7 +241,7 @@ TEST_F(MainPlayerTest, UnbuiltCommandsShowTheirReasonAndDoNothing) {
   const Case cases[] = {{Cmd::OpenFileOutputWindow, nullptr}, {Cmd::PressF8, nullptr},
                         {Cmd::ToWave, nullptr},               {Cmd::ToWaveAndAll, nullptr},
                         {Cmd::SoundWADP_Enabled, &MainINI.WinAMPDSPPlugin.Enabled},
-                        {Cmd::SetupDSPPlugin, nullptr},       {Cmd::Network_OpenDataFindWindow, nullptr},
+                        {Cmd::SetupDSPPlugin, nullptr},
                         {Cmd::SoundMXDRV_Config, nullptr}};
   for (const Case& c : cases) {
     host_->ClearMessages();

@@ -8,7 +8,6 @@ namespace {
 constexpr const char* kNoConverter =
     "WAVE/MP3出力ウィンドウはまだありません (hibiki-cli render でWAVEに変換できます)";
 constexpr const char* kNoDspPlugin = "エンハンサー(DSP)プラグインにはまだ対応していません";
-constexpr const char* kNoOnlineSearch = "オンラインのデータ検索はまだありません";
 constexpr const char* kNoMxdrvSettings = "MXDRV設定ウィンドウはまだありません";
 
 struct TUnbuiltCommand {
@@ -27,7 +26,6 @@ constexpr TUnbuiltCommand kUnbuilt[] = {
     {Cmd::SoundWADP_Disabled, kNoDspPlugin},
     {Cmd::SoundWADP_RegInit, kNoDspPlugin},
     {Cmd::SetupDSPPlugin, kNoDspPlugin},
-    {Cmd::Network_OpenDataFindWindow, kNoOnlineSearch},
     {Cmd::SoundMXDRV_Config, kNoMxdrvSettings},
 };
 
