@@ -422,7 +422,7 @@ void Dsp::RunIdleVoices(uint8_t idle, uint8_t fresh, const SampleInputs& in) {
   AdvanceSample(v, interpPos, vbit, vr[kSrcn], pitch, in);
 }
 
-void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
+[[gnu::always_inline]] inline void Dsp::RunVoice(int vi, const SampleInputs& in, Mix& mix) {
   Voice& v = voices_[static_cast<size_t>(vi)];
   uint8_t* vr = &regs_[static_cast<size_t>(vi * 16)];
   const int vbit = 1 << vi;
