@@ -35,6 +35,7 @@ class TMainDisplay;
 
 namespace hibiki::app {
 
+class TConvertWindow;
 class TFileListView;
 class TFloatingFileWindow;
 class TSingleInstanceServer;
@@ -59,7 +60,8 @@ struct TMainOptions {
 class TMain final : public QWidget,
                     public IPlayDisplay,
                     public IMainWindowCommands,
-                    public ITransferProgress {
+                    public ITransferProgress,
+                    public IConverterSink {
   Q_OBJECT
  public:
   explicit TMain(TMainOptions options);
@@ -119,6 +121,14 @@ class TMain final : public QWidget,
   void DisplayDisabledChanged() override;
   void OutputChanged() override;
   void ReloadSkin() override;
+  void OpenConverterWindow() override;
+  bool ConverterWindowOpen() const override;
+
+  // IConverterSink: the file list's songs for the conversion window.
+  bool IsOpen() const override { return ConverterWindowOpen(); }
+  void Add(const TConvertEntry& entry) override;
+  // The conversion window; null until it is first opened.
+  TConvertWindow* ConvertWindow() { return converter_.get(); }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -172,6 +182,7 @@ class TMain final : public QWidget,
   std::unique_ptr<TNetFindWindow> netFind_;  // created on first use
   // The core: settings, driver layer, play control, file list and catalog.
   std::unique_ptr<TPlayerSession> session_;
+  std::unique_ptr<TConvertWindow> converter_;  // created on first use
   std::unique_ptr<TKeyDef> keyDef_;
   std::unique_ptr<TMainCommands> commands_;
   std::unique_ptr<TKeyHandler> keys_;

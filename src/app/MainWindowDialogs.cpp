@@ -1,11 +1,13 @@
 // The windows the main window's commands open: key setup, about, skin chooser,
 // catalog optimise, visual effect setup and general setup.
+#include <QTimer>
 #include <optional>
 
 #include "app/AboutWindow.h"
 #include "app/CatalogCompressWindow.h"
 #include "app/KeySetupDialog.h"
 #include "ui/core/MainDisplay.h"
+#include "app/ConvertWindow.h"
 #include "app/MainWindow.h"
 #include "app/NetFindWindow.h"
 #include "app/SetupDialog.h"
@@ -16,6 +18,7 @@
 #include "files/MainFileCtl.h"
 #include "gfx/Skin.h"
 #include "ui/core/SkinChoice.h"
+#include "drivers/gFileInfo.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
 
@@ -76,6 +79,50 @@ void TMain::ShowSetup() {
   }
   FileList().RefreshList();
   show();
+}
+
+}  // namespace hibiki::app
+
+namespace hibiki::app {
+
+void TMain::OpenConverterWindow() {
+  if (!converter_) {
+    TConvertHost host;
+    host.Flags = &Flags();
+    host.SetRunState = [this](bool running) {
+      // A run is a modal state of the whole program: the main window hidden and
+      // its redraw stopped.
+      if (running) {
+        if (rewriteTimer_ != nullptr) rewriteTimer_->stop();
+        hide();
+      } else {
+        show();
+        if (rewriteTimer_ != nullptr) rewriteTimer_->start();
+      }
+    };
+    host.StartSong = [this](const std::string& path, std::string& reason) {
+      return session_->Control().PlayFile(path, reason);
+    };
+    host.TestPlay = [this](const std::string& path) { FileList().OpenPath(path, true); };
+    host.IsSong = [](const std::string& path) { return TgFileInfo::ClassifyExtension(path) != dmUnknown; };
+    host.TitleOf = [](const std::string& path) {
+      TgFileInfo info;
+      info.SetFile(path);
+      info.ReadTitles();
+      return info.DisplayTitle();
+    };
+    host.MainRate = MainINI.SystemConfig.DSoundRate;
+    host.AutoListPath = ConfigFolder() + "Hibiki.mpp";
+    converter_ = std::make_unique<TConvertWindow>(std::move(host));
+  }
+  converter_->show();
+  converter_->raise();
+}
+
+bool TMain::ConverterWindowOpen() const { return converter_ && converter_->isVisible(); }
+
+void TMain::Add(const TConvertEntry& entry) {
+  if (converter_) converter_->AddSong(entry.Path, entry.Title);
 }
 
 }  // namespace hibiki::app

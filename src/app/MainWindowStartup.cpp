@@ -12,6 +12,7 @@
 
 #include "app/FileListView.h"
 #include "app/FloatingFileWindow.h"
+#include "app/ConvertWindow.h"
 #include "app/MainWindow.h"
 #include "app/NetFindWindow.h"
 #include "app/ProgramCursor.h"
@@ -145,6 +146,7 @@ void TMain::Startup() {
   ReflectionMainSetting();
 
   TermLog("MainFileCtl", "Create");
+  session_->SetConverter(this);
   session_->CreateFileList();
   Player().SetMinimised([this] { return isMinimized(); });
   listView_->SetFiles(&Files(), [this] { return FileList().CurrentPath(); });
@@ -402,6 +404,11 @@ void TMain::Shutdown() {
   TermLog("KeyDef", "Free");
   if (!keyDef_->SaveTellingFailure()) TermLog("KeyDef", "SaveFailed");
   TermLog("PopupMenus", "Free");
+  // The conversion window keeps its list in the automatic list file.
+  if (converter_) {
+    TermLog("WavesOut", "Close");
+    converter_.reset();
+  }
   TermLog("SndDrv", "StopDriver");
   session_->StopDriver();
   TermLog("PCMOut", "StopDriver");

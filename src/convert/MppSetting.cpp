@@ -47,3 +47,50 @@ int32_t Mp3BitRate(int32_t index) {
 }
 
 }  // namespace hibiki
+
+namespace hibiki {
+namespace {
+
+bool WholeNumber(const std::string& text, int64_t& value) {
+  if (text.empty() || text.size() > 18) return false;
+  size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  if (i == text.size()) return false;
+  for (size_t k = i; k < text.size(); ++k) {
+    if (text[k] < '0' || text[k] > '9') return false;
+  }
+  value = std::stoll(text);
+  return true;
+}
+
+}  // namespace
+
+int32_t MppVolumeFromText(const std::string& text) {
+  int64_t v = 0;
+  return WholeNumber(text, v) && v >= 0 && v <= 16384 ? static_cast<int32_t>(v) : 1024;
+}
+
+int32_t MppLoopMaxFromText(const std::string& text) {
+  int64_t v = 0;
+  return WholeNumber(text, v) && v >= 1 && v <= 99 ? static_cast<int32_t>(v) : 2;
+}
+
+int32_t MppBlankFromText(const std::string& text) {
+  int64_t v = 0;
+  return WholeNumber(text, v) && v > 0 && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
+}
+
+int32_t MppRateAt(int position) {
+  return position >= 0 && position < static_cast<int>(kMppRates.size()) ? kMppRates[static_cast<size_t>(position)]
+                                                                          : 44100;
+}
+
+int MppRatePosition(int32_t rate) {
+  for (size_t i = 0; i < kMppRates.size(); ++i) {
+    if (kMppRates[i] == rate) return static_cast<int>(i);
+  }
+  return 1;
+}
+
+bool MppRefusesMp3Rate(int32_t fileFormat, int32_t rate) { return fileFormat == 1 && rate > 48000; }
+
+}  // namespace hibiki

@@ -57,3 +57,22 @@ TRenderOptions MppRenderOptions(const TMPPSetting& settings);
 int32_t Mp3BitRate(int32_t index);
 
 }  // namespace hibiki
+
+namespace hibiki {
+
+// The list settings dialog reads its fields back with these rules.
+// TotalVolume: 1024 when the text is not a number or lies outside 0..16384.
+int32_t MppVolumeFromText(const std::string& text);
+// LoopMax: 2 when not a number or outside 1..99.
+int32_t MppLoopMaxFromText(const std::string& text);
+// Blank times: 0 when not a number; negative values count as 0.
+int32_t MppBlankFromText(const std::string& text);
+// The rate of a list position (22050, 44100, 48000, 96000; 44100 for none).
+int32_t MppRateAt(int position);
+// The list position of a stored rate (a rate not offered shows as 44100 Hz).
+int MppRatePosition(int32_t rate);
+// Whether "保存" refuses the choice: MP3 at 96000 Hz.
+bool MppRefusesMp3Rate(int32_t fileFormat, int32_t rate);
+inline constexpr const char* kMp3At96kText = "96kHzでMP3変換はできません。";
+
+}  // namespace hibiki

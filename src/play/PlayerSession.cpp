@@ -36,7 +36,7 @@ void TPlayerSession::LoadSettings() {
 
 void TPlayerSession::CreateFileList() {
   fileCtl_ = std::make_unique<TMainFileCtl>(
-      TFileListParts{host_, *files_, *catalog_, player_, *online_, nullptr, &window_, {}});
+      TFileListParts{host_, *files_, *catalog_, player_, *online_, converter_, &window_, {}});
   player_.SetFileList(fileCtl_.get(), files_.get());
 }
 

@@ -37,6 +37,9 @@ class TPlayerSession {
   TPlayerSession(const TPlayerSession&) = delete;
   TPlayerSession& operator=(const TPlayerSession&) = delete;
 
+  // The conversion window the file list sends songs to; before CreateFileList.
+  void SetConverter(IConverterSink* converter) { converter_ = converter; }
+
   // ---- Start-up, in this order ----
   // The program files of an older version moved to their folders, then the
   // settings file (a missing one gives the defaults: those that name the data
@@ -87,6 +90,7 @@ class TPlayerSession {
   TNetwork& Network() { return *online_; }
 
  private:
+  IConverterSink* converter_ = nullptr;
   IUiHost& host_;
   TPlayerWindowFlags& window_;
   TSettingsAccess access_;

@@ -1,0 +1,144 @@
+// The conversion window on the offscreen platform, opened by its command from
+// the main window: a run writes the same file as hibiki-cli render with the
+// same settings, a second run asks about every existing output and "スキップ"
+// leaves that file as it was, and the list's limits and messages hold.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/ConvertWindow.h"
+#include "app/MainWindow.h"
+#include "engine/driver/SndDrv.h"
+#include "util/ProgramFolders.h"
+#include "util/Settings.h"
+
+namespace hibiki::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ConvertWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() /
+            ("hibiki-convert-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "out");
+    fs::create_directories(home_ / "songs");
+    for (const char* name : {"01_morning.mdx", "hibikidr.pdx"})
+      fs::copy_file(fs::path(HIBIKI_BIN_DIR) / "Demo" / name, home_ / "songs" / name);
+    SetDataFolder(home_.string());
+    setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
+    SetInstallFolder(fs::path(HIBIKI_PLUGIN_DIR).parent_path().string());
+    ResetSettingsToDefaults();
+    main_ = std::make_unique<TMain>(TMainOptions{{}, true});
+    ASSERT_FALSE(main_->Terminated());
+    main_->show();
+    QApplication::processEvents();
+    MainINI.ExtendConvert.WaveLocalPath = (home_ / "out").string();
+    MainINI.ExtendConvert.WaveLocalEqualMDXFolder = false;
+    ASSERT_TRUE(main_->Commands().Execute(210));  // OpenFileOutputWindow
+    window_ = main_->ConvertWindow();
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(window_->isVisible());
+    window_->showMessage = [this](const std::string& text) { messages_.push_back(text); };
+  }
+  void TearDown() override {
+    main_.reset();
+    SetInstallFolder(ExecutableFolder());
+    sdResetForTests();
+    fs::remove_all(home_);
+  }
+  std::string Song() const { return (home_ / "songs" / "01_morning.mdx").string(); }
+
+  fs::path home_;
+  std::unique_ptr<TMain> main_;
+  TConvertWindow* window_ = nullptr;
+  std::vector<std::string> messages_;
+};
+
+TEST_F(ConvertWindowTest, ARunWritesTheSameFileAsTheCommandLine) {
+  window_->AddDroppedFiles({Song()});
+  ASSERT_EQ(window_->List().Count(), 1u);
+  TMPPSetting& s = window_->List().Settings();
+  s.LoopMax = 1;
+  s.StartBlankTime = 120;
+  s.EndBlankTime = 80;
+  s.TotalVolume = 900;
+  s.PCMRate = 48000;
+  window_->Create();
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  EXPECT_EQ(window_->InformationText(), TConvertWindow::kProcessedText);
+  EXPECT_TRUE(main_->isVisible());  // shown again after the run
+  EXPECT_FALSE(main_->Flags().ModalDialogOpen());
+  const fs::path made = home_ / "out" / "01_morning.wav";
+  ASSERT_TRUE(fs::exists(made));
+
+  const fs::path cli = home_ / "cli.wav";
+  const std::string command = "'" + std::string(HIBIKI_BIN_DIR) + "/hibiki-cli' --home '" + home_.string() +
+                              "' render '" + Song() + "' -o '" + cli.string() +
+                              "' --loops 1 --head-ms 120 --tail-ms 80 --volume 900 --rate 48000 >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string a = Bytes(made);
+  const std::string b = Bytes(cli);
+  EXPECT_GT(a.size(), 48000u * 4);
+  EXPECT_TRUE(a == b) << a.size() << " vs " << b.size();
+}
+
+TEST_F(ConvertWindowTest, ASecondRunAsksAboutEveryExistingOutputAndSkipLeavesItAlone) {
+  window_->AddSong(Song(), "morning");
+  std::ofstream(home_ / "songs" / "copy.mdx") << Bytes(Song());
+  window_->AddSong((home_ / "songs" / "copy.mdx").string(), "copy");
+  window_->List().Settings().LoopMax = 1;
+  window_->List().Settings().PCMRate = 22050;
+  window_->Create();
+  ASSERT_TRUE(messages_.empty());
+  ASSERT_TRUE(fs::exists(home_ / "out" / "copy.wav"));
+  std::ofstream(home_ / "out" / "copy.wav", std::ios::trunc) << "kept";
+  std::vector<std::pair<int, int>> asked;
+  window_->askExisting = [&](int n, int count, const TencFile&) {
+    asked.emplace_back(n, count);
+    return n == 2 ? TExistingAnswer::Skip : TExistingAnswer::Overwrite;
+  };
+  window_->Create();
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(Bytes(home_ / "out" / "copy.wav"), "kept");
+  // "中断" converts nothing.
+  fs::remove(home_ / "out" / "01_morning.wav");
+  std::ofstream(home_ / "out" / "01_morning.wav") << "older";
+  window_->askExisting = [&](int, int, const TencFile&) { return TExistingAnswer::Abort; };
+  window_->Create();
+  EXPECT_EQ(Bytes(home_ / "out" / "01_morning.wav"), "older");
+}
+
+TEST_F(ConvertWindowTest, Mp3IsEncodedWithItsTagBlockAndTheWavIsGone) {
+  window_->AddSong(Song(), "morning");
+  window_->List().Settings().LoopMax = 1;
+  window_->List().Settings().FileFormat = 1;
+  window_->List().Settings().MP3BitRate = 13;
+  window_->Create();
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  const std::string mp3 = Bytes(home_ / "out" / "01_morning.mp3");
+  ASSERT_GT(mp3.size(), 256u);
+  EXPECT_EQ(mp3.substr(mp3.size() - 128, 3), "TAG");
+  EXPECT_EQ(mp3.substr(mp3.size() - 125, 7), "morning");
+  EXPECT_FALSE(fs::exists(home_ / "out" / "01_morning.wav"));
+  // The list is kept in the automatic list file at shut-down.
+  main_.reset();
+  EXPECT_NE(Bytes(home_ / "Hibiki.mpp").find("FullPath=" + Song()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hibiki::app
