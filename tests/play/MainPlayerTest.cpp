@@ -238,9 +238,7 @@ TEST_F(MainPlayerTest, UnbuiltCommandsShowTheirReasonAndDoNothing) {
     bool* setting;  // what it would change, when anything
   };
   MainINI.WinAMPDSPPlugin.Enabled = false;
-  const Case cases[] = {{Cmd::OpenFileOutputWindow, nullptr}, {Cmd::PressF8, nullptr},
-                        {Cmd::ToWave, nullptr},               {Cmd::ToWaveAndAll, nullptr},
-                        {Cmd::SoundWADP_Enabled, &MainINI.WinAMPDSPPlugin.Enabled},
+  const Case cases[] = {{Cmd::SoundWADP_Enabled, &MainINI.WinAMPDSPPlugin.Enabled},
                         {Cmd::SetupDSPPlugin, nullptr},
                         {Cmd::SoundMXDRV_Config, nullptr}};
   for (const Case& c : cases) {

@@ -5,8 +5,6 @@
 namespace hibiki {
 namespace {
 
-constexpr const char* kNoConverter =
-    "WAVE/MP3出力ウィンドウはまだありません (hibiki-cli render でWAVEに変換できます)";
 constexpr const char* kNoDspPlugin = "エンハンサー(DSP)プラグインにはまだ対応していません";
 constexpr const char* kNoMxdrvSettings = "MXDRV設定ウィンドウはまだありません";
 
@@ -17,11 +15,6 @@ struct TUnbuiltCommand {
 
 // The commands whose feature is not built yet, with the reason shown for each.
 constexpr TUnbuiltCommand kUnbuilt[] = {
-    {Cmd::OpenFileOutputWindow, kNoConverter},
-    {Cmd::PressF8, kNoConverter},
-    {Cmd::ToWave, kNoConverter},
-    {Cmd::ToWaveAndNext, kNoConverter},
-    {Cmd::ToWaveAndAll, kNoConverter},
     {Cmd::SoundWADP_Enabled, kNoDspPlugin},
     {Cmd::SoundWADP_Disabled, kNoDspPlugin},
     {Cmd::SoundWADP_RegInit, kNoDspPlugin},

@@ -52,7 +52,7 @@ TEST(PopupMenusTest, ItemsOfUnbuiltCommandsCarryTheirReason) {
                         [&](const TPopupMenuItem& i) { return i.Command == CommandNumber(command); });
   };
   ASSERT_NE(find(Cmd::OpenFileOutputWindow), main.end());
-  EXPECT_FALSE(find(Cmd::OpenFileOutputWindow)->UnavailableReason.empty());
+  EXPECT_TRUE(find(Cmd::OpenFileOutputWindow)->UnavailableReason.empty());
   ASSERT_NE(find(Cmd::OpenCatalogCompressWindow), main.end());
   EXPECT_TRUE(find(Cmd::OpenCatalogCompressWindow)->UnavailableReason.empty());
 }
