@@ -30,6 +30,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each input starts from a folder holding only itself: the damaged files an earlier
+  // input had set aside (Hibiki.ini.old.N) would otherwise pile up until no name is left.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(g_ini).parent_path(), ec))
+    std::filesystem::remove_all(entry.path(), ec);
   {
     std::ofstream out(g_ini, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
