@@ -1,8 +1,8 @@
 // Input: a 2-byte big-endian song length, the song bytes, then the bytes of one
 // sample bank (tried as PPC, P86 and PPZ bank). Loads them, measures the length
-// over at most a minute of song (the commands run there without sound) and renders
-// about a tenth of a second, seeking and fading on the way: little work per input,
-// so that the fuzzer explores.
+// over at most 20 seconds of song (the commands run there without sound) and
+// renders some 30 ms, masking, seeking, changing tempo and fading on the way:
+// little work per input, so that the fuzzer explores.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)driver.LoadPpz(0, bank, &error);
   }
   int32_t length = 0, loop = 0;
-  driver.MeasureLength(&length, &loop, 60);
+  driver.MeasureLength(&length, &loop, 20);
   driver.Start();
-  static std::vector<int16_t> buffer(256 * 2);
-  for (int block = 0; block < 24 && driver.Playing(); ++block) {
-    driver.Render(buffer.data(), 256);
-    if (block == 5) driver.SetMask(0, true);
-    if (block == 10) driver.SeekMs(driver.PositionMs() + 500);
-    if (block == 15) driver.SetTempoValue(200);
-    if (block == 20) driver.Fadeout(300);
+  static std::vector<int16_t> buffer(128 * 2);
+  for (int block = 0; block < 12 && driver.Playing(); ++block) {
+    driver.Render(buffer.data(), 128);
+    if (block == 2) driver.SetMask(0, true);
+    if (block == 4) driver.SeekMs(driver.PositionMs() + 500);
+    if (block == 6) driver.SetTempoValue(200);
+    if (block == 8) driver.Fadeout(300);
   }
   for (int part = 0; part < hibiki::pmd::kPartCount; ++part) (void)driver.View(part);
   driver.SetMask(0, false);
