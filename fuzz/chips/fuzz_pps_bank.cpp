@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   : hibiki::chips::pcm::Interpolation::Nearest);
     for (double rate : {0.0, 1.0, 16000.0, 1.0e7}) {
       player.Play(static_cast<int>(s), static_cast<int>(s * 5) % 16, rate);
+      std::fill(mix.begin(), mix.end(), 0);  // Mix adds to what is there, as a mixer's block does
       player.Mix(mix.data(), 512);
     }
     player.Stop();

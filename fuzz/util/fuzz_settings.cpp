@@ -40,6 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   hibiki::LoadSettings(g_ini);
+  // A file that is not accepted is kept under a new numbered name each time; clear
+  // them, or once every name is taken the file stays and is rightly not saved over.
+  for (int n = 1; n <= 99; ++n) {
+    std::error_code ec;
+    std::filesystem::remove(g_ini + ".old" + (n == 1 ? std::string() : "." + std::to_string(n)), ec);
+  }
   // Saving syncs the file to disk, which is slow: save and read back one input in eight.
   if (size % 8 == 0) {
     if (!hibiki::SaveSettings(g_ini)) std::abort();
