@@ -12,7 +12,12 @@
 #include <fstream>
 #include <thread>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "app/ConvertWindow.h"
+#include "app/Id3Dialog.h"
+#include "app/MppSetupDialog.h"
 #include "app/MainWindow.h"
 #include "engine/driver/SndDrv.h"
 #include "util/ProgramFolders.h"
@@ -138,6 +143,38 @@ TEST_F(ConvertWindowTest, Mp3IsEncodedWithItsTagBlockAndTheWavIsGone) {
   // The list is kept in the automatic list file at shut-down.
   main_.reset();
   EXPECT_NE(Bytes(home_ / "Hibiki.mpp").find("FullPath=" + Song()), std::string::npos);
+}
+
+// The dialogs' read-back: a five-digit year keeps four characters; MP3 at 96 kHz
+// keeps the settings dialog open with its message; bad numbers fall back.
+TEST_F(ConvertWindowTest, TheDialogsReadTheirFieldsBackByTheListRules) {
+  TID3 tag = TagFromTitle("title");
+  tag.Year = "1990";
+  TId3Dialog id3(tag, window_);
+  id3.findChildren<QComboBox*>().at(1)->setEditText("19871");
+  id3.findChildren<QLineEdit*>().at(0)->setText(QString::fromUtf8("テスト") + QString(40, 'x'));
+  const TID3 edited = id3.Tag();
+  EXPECT_EQ(edited.Year, "1987");
+  EXPECT_EQ(edited.Title.size(), 30u);  // cut at 30 bytes of code page 932
+
+  TMppSetupDialog setup(TMPPSetting{}, window_->Mp3(), window_);
+  setup.showMessage = [this](const std::string& text) { messages_.push_back(text); };
+  const auto combos = setup.findChildren<QComboBox*>();
+  combos.at(0)->setCurrentIndex(3);  // 96000Hz
+  combos.at(1)->setCurrentIndex(1);  // MP3
+  EXPECT_FALSE(setup.Store());
+  EXPECT_EQ(messages_, std::vector<std::string>{kMp3At96kText});
+  combos.at(0)->setCurrentIndex(2);
+  const auto edits = setup.findChildren<QLineEdit*>();
+  edits.at(0)->setText("20000");  // volume outside 0..16384
+  edits.at(1)->setText("0");      // loops outside 1..99
+  edits.at(2)->setText("-5");     // head silence
+  EXPECT_TRUE(setup.Store());
+  EXPECT_EQ(setup.Settings().TotalVolume, 1024);
+  EXPECT_EQ(setup.Settings().LoopMax, 2);
+  EXPECT_EQ(setup.Settings().StartBlankTime, 0);
+  EXPECT_EQ(setup.Settings().PCMRate, 48000);
+  EXPECT_EQ(setup.Settings().FileFormat, 1);
 }
 
 }  // namespace
