@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSizeGrip>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,6 +49,7 @@ TNetFindWindow::TNetFindWindow(IUiHost& host, TNetwork& network,
   auto addEdit = [&](const char* label, const std::string& value) {
     panel->addWidget(new QLabel(U(label), this));
     auto* edit = new QLineEdit(U(value), this);
+    edit->setMinimumWidth(96);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this] { TermsEdited(); });
     panel->addWidget(edit, 1);
@@ -59,21 +61,22 @@ TNetFindWindow::TNetFindWindow(IUiHost& host, TNetwork& network,
   settings_ = new QPushButton(U("設定"), this);
   stop_ = new QPushButton(U("検索中止"), this);
   auto* close = new QPushButton("X", this);
+  layout->addLayout(panel);
+  auto* controls = new QHBoxLayout;
+  progress_ = new QProgressBar(this);
+  progress_->setTextVisible(false);
+  progress_->setMaximumHeight(8);
+  controls->addWidget(progress_, 1);
   for (QPushButton* b : {settings_, stop_, close}) {
     b->setFlat(true);
     b->setFocusPolicy(Qt::NoFocus);
-    panel->addWidget(b);
+    controls->addWidget(b);
   }
   stop_->setEnabled(false);
   connect(settings_, &QPushButton::clicked, this, [this] { ShowSettingsMenu(); });
   connect(stop_, &QPushButton::clicked, this, [this] { find_->Stop(); });
   connect(close, &QPushButton::clicked, this, [this] { HideWindow(); });
-  layout->addLayout(panel);
-
-  progress_ = new QProgressBar(this);
-  progress_->setTextVisible(false);
-  progress_->setMaximumHeight(8);
-  layout->addWidget(progress_);
+  layout->addLayout(controls);
 
   grid_ = new QTableWidget(0, 4, this);
   grid_->setHorizontalHeaderLabels({"Index", "Path", "Filename", "Title"});
@@ -261,8 +264,10 @@ void TNetFindWindow::resizeEvent(QResizeEvent*) {
   LayOutColumns();
 }
 
+void TNetFindWindow::showEvent(QShowEvent*) { LayOutColumns(); }
+
 void TNetFindWindow::LayOutColumns() {
-  const int rest = std::max(0, grid_->viewport()->width() - kIndexColumnWidth);
+  const int rest = std::max(0, grid_->viewport()->width() - kIndexColumnWidth - 2);
   grid_->setColumnWidth(0, kIndexColumnWidth);
   grid_->setColumnWidth(1, rest * 180 / 554);
   grid_->setColumnWidth(2, rest * 140 / 554);

@@ -42,6 +42,7 @@ class TNetFindWindow final : public QWidget, public INetFindView {
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ShowInformation(const std::string& text) override;
