@@ -119,6 +119,7 @@ class TMain final : public QWidget,
   void ApplyCompactMode() override;
   void ApplyMainSettings() override;
   void DisplayDisabledChanged() override;
+  void ResetVisual() override;
   void OutputChanged() override;
   void ReloadSkin() override;
   void OpenConverterWindow() override;

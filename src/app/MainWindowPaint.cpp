@@ -67,6 +67,12 @@ TMainScreenState TMain::PartsState() const {
   return s;
 }
 
+void TMain::ResetVisual() {
+  if (closing_ || !display_) return;
+  display_->ResetVisualiser();
+  RefreshParts();
+}
+
 void TMain::RefreshParts() {
   if (closing_) return;
   if (!display_) return;

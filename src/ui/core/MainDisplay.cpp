@@ -58,6 +58,12 @@ void TMainDisplay::StartVisualiser() {
   sdSetVisualSink(vis_.get());
 }
 
+void TMainDisplay::ResetVisualiser() {
+  if (!vis_) return;
+  vis_->ApplySettings(VisSettingsFromRecords(), VisColoursFromSkin(skin_));
+  vis_->Reset();
+}
+
 void TMainDisplay::StopVisualiser() {
   if (!vis_) return;
   sdSetVisualSink(nullptr);

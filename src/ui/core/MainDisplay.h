@@ -45,6 +45,9 @@ class TMainDisplay {
   // exists); stopped before the spectrum engine goes.
   void StartVisualiser();
   void StopVisualiser();
+  // The visual settings read again and the visualiser drawn afresh (a new mode).
+  void ResetVisualiser();
+  TVis* Visualiser() { return vis_.get(); }
   // Picks the snapshot heard now and, when drawLive, draws it; false when no new
   // frame was due (nothing drawn).
   bool Tick(uint32_t nowMs, uint32_t latencyMs, bool drawLive);

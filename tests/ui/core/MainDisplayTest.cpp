@@ -10,6 +10,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "util/Settings.h"
+
 namespace hibiki {
 namespace {
 
@@ -54,6 +56,35 @@ TEST_F(MainDisplayTest, BuiltFilesLoadAndAFailedReloadKeepsThePictures) {
   // A skin file that is missing falls back to the install folder's default one.
   TMainDisplay fallback(dir_.string());
   EXPECT_EQ(fallback.Load(Bin(), (dir_ / "none.ski").string()), "");
+}
+
+// A new visual mode shows once the visualiser is reset: the keyboard and the
+// sonar draw the track area differently.
+TEST_F(MainDisplayTest, ResetTakesTheNewVisualMode) {
+  ResetSettingsToDefaults();
+  VisINI.VisGlobal.VisualMode = 0;
+  TMainDisplay display(dir_.string());
+  ASSERT_EQ(display.Load(Bin(), Bin() + "Hibiki.ski"), "");
+  display.StartVisualiser();
+  ASSERT_NE(display.Visualiser(), nullptr);
+  auto areas = [&] {
+    const TVis& vis = *display.Visualiser();
+    std::vector<uint8_t> bytes;
+    for (const TPicture* p : {&vis.TrackArea(), &vis.SpectrumArea(), &vis.MeterArea()})
+      bytes.insert(bytes.end(), p->Row(0), p->Row(0) + static_cast<size_t>(p->Width()) * p->Height() * 3);
+    return bytes;
+  };
+  display.ResetVisualiser();
+  display.Visualiser()->Draw(false);
+  const auto keyboard = areas();
+  VisINI.VisGlobal.VisualMode = 7;
+  display.Visualiser()->Draw(false);
+  EXPECT_EQ(areas(), keyboard);  // the mode is read at the reset
+  display.ResetVisualiser();
+  display.Visualiser()->Draw(false);
+  EXPECT_NE(areas(), keyboard);
+  display.StopVisualiser();
+  ResetSettingsToDefaults();
 }
 
 }  // namespace
