@@ -271,8 +271,6 @@ bool TConvertWindow::ConvertEntry(size_t index) {
   TSongConverter converter(renderer_, mp3_);
   const auto start = [&](std::string& reason) { return host_.StartSong(entry.FullPath, reason); };
   const TConvertOutcome outcome = converter.Convert(job, start, *host_.Flags);
-  // The renderer lets the output engine go after each song; the run holds it off.
-  host_.Flags->modalDialogOpen = true;
   sdStop();
   if (outcome.TagWarning) Message(Tmp3enc::kTagWriteFailedText);
   switch (outcome.Result) {

@@ -12,6 +12,8 @@ namespace {
 // Frames gathered before one write: a render of minutes would otherwise make
 // thousands of small system calls.
 constexpr size_t kBufferFrames = 32768;
+// libsndfile's scale: 0 the highest bit rate, 1 the lowest.
+constexpr double kOpusCompressionLevel = 0.5;
 
 void SetStrings(SNDFILE* file, const TAudioTags& tags) {
   const std::pair<int, const std::string*> fields[] = {
@@ -94,6 +96,13 @@ std::unique_ptr<IPcmWriter> OpenSndFileWriter(TAudioFormat format, const std::st
   if (file == nullptr) {
     reason = "cannot write " + path + ": " + sf_strerror(nullptr);
     return nullptr;
+  }
+  if (format == TAudioFormat::Opus) {
+    // About 260 kbit/s for a dense FM song, 120 for an SPC one: the decoded
+    // waveform stays within 0.99 correlation of the render (the default level
+    // gave 0.98 for an MDX song).
+    double level = kOpusCompressionLevel;
+    sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
   }
   // FLAC and Ogg write their comments before the audio, so they go in first.
   if (format == TAudioFormat::Wav) return std::make_unique<TSndFileWriter>(file, tags);

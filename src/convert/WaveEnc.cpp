@@ -48,7 +48,8 @@ bool WriteSilence(IPcmWriter& writer, uint64_t frames) {
 // sets the render volume; undoes all three.
 class RenderScope {
  public:
-  RenderScope(TPlayerWindowFlags& window, int32_t volume) : window_(window), dsp_(sdDspHost()) {
+  RenderScope(TPlayerWindowFlags& window, int32_t volume)
+      : window_(window), dsp_(sdDspHost()), wasModal_(window.modalDialogOpen) {
     window_.modalDialogOpen = true;
     sdSetDspHost(nullptr);
     sdSetEffectVolume(volume);
@@ -57,7 +58,8 @@ class RenderScope {
     sdStop();
     sdSetEffectVolume(MainINI.SystemConfig.TotalVolume);
     sdSetDspHost(dsp_);
-    window_.modalDialogOpen = false;
+    // A conversion run of the window holds the flag for the whole run.
+    window_.modalDialogOpen = wasModal_;
   }
   RenderScope(const RenderScope&) = delete;
   RenderScope& operator=(const RenderScope&) = delete;
@@ -66,6 +68,7 @@ class RenderScope {
  private:
   TPlayerWindowFlags& window_;
   IDspHost* dsp_;
+  bool wasModal_;
 };
 
 }  // namespace

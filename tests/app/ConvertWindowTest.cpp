@@ -114,6 +114,11 @@ TEST_F(ConvertWindowTest, ASecondRunAsksAboutEveryExistingOutputAndSkipLeavesItA
   std::ofstream(home_ / "out" / "copy.wav", std::ios::trunc) << "kept";
   std::vector<std::pair<int, int>> asked;
   window_->askExisting = [&](int n, int count, const TencFile&) {
+    // The run is a modal state of the program: the main window hidden, the
+    // output engine held off.
+    EXPECT_TRUE(main_->Flags().ModalDialogOpen());
+    EXPECT_FALSE(main_->isVisible());
+    EXPECT_TRUE(window_->Converting());
     asked.emplace_back(n, count);
     return n == 2 ? TExistingAnswer::Skip : TExistingAnswer::Overwrite;
   };

@@ -129,6 +129,35 @@ TEST_F(RenderFormats, OpusDecodesToTheSongWithItsComments) {
       << info;
 }
 
+// A real FM song, whose edges a lossy encoder finds hardest.
+TEST_F(RenderFormats, LossyFilesOfARealSongFollowTheRender) {
+  const fs::path song = fs::path(HIBIKI_TESTSONGS_DIR) / "mdx" / "DRA02.MDX";
+  if (!fs::exists(song)) GTEST_SKIP() << "no test songs";
+  if (!HaveTool("opusdec") || !HaveTool("mpg123")) GTEST_SKIP() << "opus-tools or mpg123 is not installed";
+  struct Case {
+    std::string out, rate, decode;
+  };
+  const Case cases[] = {
+      {"real.opus", "48000", "opusdec --quiet --rate 48000 '%in' '%out'"},
+      {"real.mp3", "44100", "mpg123 -q -w '%out' '%in'"},
+  };
+  for (const auto& c : cases) {
+    const std::string wav = (dir_ / ("real" + c.rate + ".wav")).string();
+    const std::string common = "' --max-seconds 8 --rate " + c.rate;
+    ASSERT_EQ(Run("render '" + song.string() + "' -o '" + wav + common, HIBIKI_INSTALLED_CLI).status, 0);
+    const RunResult r = Run("render '" + song.string() + "' -o '" + (dir_ / c.out).string() + common, HIBIKI_INSTALLED_CLI);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string decode = c.decode;
+    decode.replace(decode.find("%in"), 3, (dir_ / c.out).string());
+    decode.replace(decode.find("%out"), 4, (dir_ / "decoded.wav").string());
+    Shell(decode);
+    const Wav a = ReadWav(wav);
+    const Wav b = ReadWav(dir_ / "decoded.wav");
+    ASSERT_TRUE(a.valid && b.valid) << c.out;
+    EXPECT_GT(BestCorrelation(a.left, b.left, 2), 0.99) << c.out;
+  }
+}
+
 TEST_F(RenderFormats, WavCarriesItsTagAsAnInfoListAfterTheData) {
   ASSERT_EQ(Render("a.wav").status, 0);
   const std::string bytes = Bytes(dir_ / "a.wav");
