@@ -20,6 +20,7 @@
 
 #include <algorithm>
 
+#include "gfx/Skin.h"
 #include "net/Network.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
@@ -31,6 +32,28 @@ QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr int kMinWidth = 640;
+
+// A skin colour 0x00BBGGRR as a style-sheet colour.
+QString Css(uint32_t bgr) {
+  return QString::asprintf("#%02x%02x%02x", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The panel, labels and buttons in EtcGeneral, the grid in EtcGrid.
+QString SkinStyle() {
+  TCSkin skin;
+  skin.LoadSkin(MainINI.SystemConfig.SKIFilename);
+  const auto& g = skin.EtcGeneral;
+  const auto& grid = skin.EtcGrid;
+  return QString("QWidget#NetFind, QLabel { background: %1; color: %2; }"
+                 "QLineEdit { background: %1; color: %3; border: 1px solid %2; }"
+                 "QPushButton { background: %1; color: %2; border: none; padding: 2px 6px; }"
+                 "QPushButton:disabled { color: %4; }"
+                 "QTableWidget { background: %5; color: %6; gridline-color: %7; "
+                 "selection-background-color: %8; selection-color: %6; }"
+                 "QHeaderView::section { background: %9; color: %6; border: 1px solid %7; }")
+      .arg(Css(g.BG), Css(g.Bright), Css(g.Text), Css(g.Mask), Css(grid.BG), Css(grid.Text), Css(grid.Line),
+           Css(grid.SelectBG), Css(grid.FixedBG));
+}
 constexpr int kIndexColumnWidth = 46;
 
 }  // namespace
@@ -40,6 +63,8 @@ TNetFindWindow::TNetFindWindow(IUiHost& host, TNetwork& network,
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), open_(std::move(open)) {
   setObjectName("NetFind");
   setWindowTitle("NetFind");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(SkinStyle());
   find_ = std::make_unique<TNetFind>(host, network, *this);
 
   auto* layout = new QVBoxLayout(this);
