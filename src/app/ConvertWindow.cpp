@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
@@ -118,6 +120,20 @@ TConvertWindow::TConvertWindow(TConvertHost host, QWidget* parent)
     }
   });
   mp3_.SetIdle([] { QApplication::processEvents(); });
+  // The stored rectangle, fitted to the screen, at least 400 by 200.
+  const auto& stored = MainINI.WavesOut;
+  if (stored.PosWidth > 0 && stored.PosHeight > 0) {
+    QRect rect(stored.PosLeft, stored.PosTop, std::max(stored.PosWidth, 400), std::max(stored.PosHeight, 200));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      rect.setSize(rect.size().boundedTo(area.size()).expandedTo(QSize(400, 200)));
+      rect.moveLeft(std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - rect.width())));
+      rect.moveTop(std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - rect.height())));
+    }
+    setGeometry(rect);
+  } else {
+    resize(640, 320);
+  }
   std::string message;
   if (!host_.AutoListPath.empty() && !list_.Load(host_.AutoListPath, mp3_.Available(), message)) {
     SetInformation(message);
@@ -131,6 +147,14 @@ TConvertWindow::~TConvertWindow() {
 }
 
 std::string TConvertWindow::InformationText() const { return information_; }
+
+void TConvertWindow::StoreGeometry() const {
+  const QRect rect = geometry();
+  MainINI.WavesOut.PosLeft = rect.left();
+  MainINI.WavesOut.PosTop = rect.top();
+  MainINI.WavesOut.PosWidth = rect.width();
+  MainINI.WavesOut.PosHeight = rect.height();
+}
 
 void TConvertWindow::SetInformation(const std::string& text) {
   information_ = text;

@@ -72,6 +72,8 @@ class TConvertWindow final : public QWidget {
   void ConvertOne(int row);
   void Refresh();
   std::string InformationText() const;
+  // The window rectangle into the settings ([WavesOut]), at shut-down.
+  void StoreGeometry() const;
 
   // Replaces the dialogs (tests, and a window without a user).
   std::function<TExistingAnswer(int n, int count, const TencFile& entry)> askExisting;

@@ -407,6 +407,7 @@ void TMain::Shutdown() {
   // The conversion window keeps its list in the automatic list file.
   if (converter_) {
     TermLog("WavesOut", "Close");
+    converter_->StoreGeometry();
     converter_.reset();
   }
   TermLog("SndDrv", "StopDriver");

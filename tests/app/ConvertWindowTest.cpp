@@ -145,8 +145,11 @@ TEST_F(ConvertWindowTest, Mp3IsEncodedWithItsTagBlockAndTheWavIsGone) {
   EXPECT_EQ(mp3.substr(mp3.size() - 128, 3), "TAG");
   EXPECT_EQ(mp3.substr(mp3.size() - 125, 7), "morning");
   EXPECT_FALSE(fs::exists(home_ / "out" / "01_morning.wav"));
-  // The list is kept in the automatic list file at shut-down.
+  // The list is kept in the automatic list file at shut-down, the rectangle in the settings.
+  window_->setGeometry(30, 40, 500, 260);
   main_.reset();
+  EXPECT_EQ(MainINI.WavesOut.PosWidth, 500);
+  EXPECT_EQ(MainINI.WavesOut.PosHeight, 260);
   EXPECT_NE(Bytes(home_ / "Hibiki.mpp").find("FullPath=" + Song()), std::string::npos);
 }
 
