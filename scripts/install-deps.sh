@@ -29,7 +29,7 @@ build_packages=(
 test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  alsa-utils jackd2 libgme-dev sox
+  alsa-utils jackd2 libgme-dev sox openssl
   appstream xdg-utils libglib2.0-bin libfile-mimeinfo-perl dbus playerctl
   # decoders and tag readers the conversion tests check the written files with
   mpg123 opus-tools flac id3v2 python3-mutagen

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -280,6 +285,50 @@ TEST_F(HTTPSocketTest, ProgressReportsComeAtMostEveryHundredMilliseconds) {
   EXPECT_LE(progress_.workReports, ms / 100 + 1);
   EXPECT_NE(std::find(progress_.events.begin(), progress_.events.end(), "Download Start."), progress_.events.end());
   EXPECT_NE(std::find(progress_.events.begin(), progress_.events.end(), "Download End."), progress_.events.end());
+}
+
+}  // namespace
+}  // namespace hibiki
+
+namespace hibiki {
+namespace {
+
+// https with a certificate the system does not trust: the transfer fails
+// instead of reading the body (certificates are verified).
+TEST_F(HTTPSocketTest, AnUntrustedCertificateIsRefused) {
+  if (std::system("command -v openssl > /dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl";
+  const std::string key = data_.File("key.pem"), cert = data_.File("cert.pem");
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
+                           "' -out '" + cert + "' > /dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  int port = 0;
+  {
+    testing::TSilentServer probe;  // a free port, closed again at once
+    port = probe.Port();
+  }
+  const pid_t server = fork();
+  if (server == 0) {
+    const std::string accept = std::to_string(port);
+    execlp("openssl", "openssl", "s_server", "-quiet", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key",
+           key.c_str(), "-www", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(server, 0);
+  // Until the server listens, attempts fail to connect: wait for it.
+  TNeedFile request = Request(port, "/");
+  socket_.SetSecure(true);
+  socket_.SetRequest(request);
+  for (int i = 0; i < 50; ++i) {
+    socket_.Execute("caption");
+    if (socket_.ErrorText().find("onnect") == std::string::npos) break;
+    usleep(100000);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  EXPECT_EQ(socket_.Result(), kTransferSocketError);
+  EXPECT_NE(socket_.ErrorText().find("certificate"), std::string::npos) << socket_.ErrorText();
+  EXPECT_TRUE(socket_.Body().empty());
+  EXPECT_NE(LogFile().find("Terminal:Result=6"), std::string::npos);
 }
 
 }  // namespace
