@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPalette>
 #include <QProgressBar>
 #include <QScreen>
 #include <QGuiApplication>
@@ -36,6 +37,25 @@ namespace hibiki::app {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QColor Colour(uint32_t bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+QPalette SkinPalette(const TConvertHost::TColours& c) {
+  QPalette p;
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) p.setColor(role, Colour(c.Panel));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
+    p.setColor(QPalette::Active, role, Colour(c.Label));
+    p.setColor(QPalette::Inactive, role, Colour(c.Label));
+    p.setColor(QPalette::Disabled, role, Colour(c.DisabledLabel));
+  }
+  p.setColor(QPalette::Base, Colour(c.Grid));
+  p.setColor(QPalette::Text, Colour(c.GridText));
+  p.setColor(QPalette::Highlight, Colour(c.Selection));
+  return p;
+}
 QString FromCp932(const std::string& text) { return Q(Cp932ToUtf8(text)); }
 
 std::string FileNamePart(const std::string& path) {
@@ -56,6 +76,8 @@ TConvertWindow::TConvertWindow(TConvertHost host, QWidget* parent)
   setWindowTitle(QStringLiteral("Wave/MP3/Ogg"));
   setMinimumSize(400, 200);
   setAcceptDrops(true);
+  setPalette(SkinPalette(host_.Colours));
+  setAutoFillBackground(true);
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
   create_ = new QPushButton(QStringLiteral("Create"), this);

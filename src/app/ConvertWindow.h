@@ -40,6 +40,12 @@ struct TConvertHost {
   // The display title (code page 932) of a dropped song.
   std::function<std::string(const std::string& path)> TitleOf;
   int32_t MainRate = 44100;
+  // The skin's colours (0x00BBGGRR): panel and its labels, enabled and disabled,
+  // the grid, its text and its selection.
+  struct TColours {
+    uint32_t Panel = 0xC0C0C0, Label = 0, DisabledLabel = 0x808080;
+    uint32_t Grid = 0xFFFFFF, GridText = 0, Selection = 0x800000;
+  } Colours;
   std::string AutoListPath;  // the list kept between runs of the program
 };
 

@@ -112,6 +112,10 @@ void TMain::OpenConverterWindow() {
       return info.DisplayTitle();
     };
     host.MainRate = MainINI.SystemConfig.DSoundRate;
+    TCSkin skin;
+    skin.LoadSkin(MainINI.SystemConfig.SKIFilename);
+    host.Colours = {skin.EtcGeneral.BG,   skin.EtcGeneral.Bright, skin.EtcGeneral.Mask,
+                    skin.EtcGrid.BG,      skin.EtcGrid.Text,      skin.EtcGrid.SelectBG};
     host.AutoListPath = ConfigFolder() + "Hibiki.mpp";
     converter_ = std::make_unique<TConvertWindow>(std::move(host));
   }
