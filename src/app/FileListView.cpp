@@ -178,7 +178,10 @@ void TFileListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TFileListView::wheelEvent(QWheelEvent* event) {
-  if (onWheel) onWheel(event->angleDelta().y() > 0 ? -1 : 1, event->modifiers());
+  // Alt+wheel comes as a sideways turn on X11.
+  const QPoint angle = event->angleDelta();
+  const int delta = angle.y() != 0 ? angle.y() : angle.x();
+  if (onWheel && delta != 0) onWheel(delta > 0 ? -1 : 1, event->modifiers());
   event->accept();
 }
 

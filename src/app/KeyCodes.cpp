@@ -61,8 +61,26 @@ uint16_t WindowsKeyCode(const QKeyEvent& event) {
     case Qt::Key_yen: return 220;
     case Qt::Key_BracketRight: return 221;
     case Qt::Key_Underscore: return 226;
+    // The media keys under their Windows codes, as the key file keeps them.
+    case Qt::Key_VolumeMute: return 0xAD;
+    case Qt::Key_VolumeDown: return 0xAE;
+    case Qt::Key_VolumeUp: return 0xAF;
+    case Qt::Key_MediaNext: return 0xB0;
+    case Qt::Key_MediaPrevious: return 0xB1;
+    case Qt::Key_MediaStop: return 0xB2;
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaPause:
+    case Qt::Key_MediaTogglePlayPause: return 0xB3;
     default: return 0;
   }
+}
+
+uint32_t ModifierBits(Qt::KeyboardModifiers modifiers) {
+  uint32_t bits = 0;
+  if (modifiers & Qt::ShiftModifier) bits |= 1;
+  if (modifiers & Qt::AltModifier) bits |= 2;
+  if (modifiers & Qt::ControlModifier) bits |= 4;
+  return bits;
 }
 
 }  // namespace hibiki::app

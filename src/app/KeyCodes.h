@@ -3,11 +3,16 @@
 
 #include <cstdint>
 
+#include <Qt>
+
 class QKeyEvent;
 
 namespace hibiki::app {
 
 // 0 for keys without a code.
 uint16_t WindowsKeyCode(const QKeyEvent& event);
+// The modifier bits the list's page moves double their step by: 1 Shift, 2 Alt,
+// 4 Ctrl.
+uint32_t ModifierBits(Qt::KeyboardModifiers modifiers);
 
 }  // namespace hibiki::app

@@ -1,6 +1,7 @@
 #include "app/KeySetupDialog.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,10 +80,9 @@ TKeySetupDialog::TKeySetupDialog(TKeyDef& live, QWidget* parent)
   connect(key_, &QComboBox::currentIndexChanged, this, [this] { StoreFromControls(); });
   for (QCheckBox* box : {shift_, ctrl_, alt_})
     connect(box, &QCheckBox::toggled, this, [this] { StoreFromControls(); });
-  connect(capture, &QPushButton::clicked, this, [this] {
-    capturing_ = true;
-    key_->setFocus();
-  });
+  capture->setObjectName(QStringLiteral("capture"));
+  key_->setObjectName(QStringLiteral("key"));
+  connect(capture, &QPushButton::clicked, this, [this] { StartCapture(); });
   connect(restoreOne, &QPushButton::clicked, this, [this] {
     const int row = grid_->currentRow();
     work_.RestoreDefault(row);
@@ -147,15 +147,51 @@ void TKeySetupDialog::StoreFromControls() {
   apply_->setEnabled(true);
 }
 
-void TKeySetupDialog::keyPressEvent(QKeyEvent* event) {
-  if (!capturing_) {
-    QDialog::keyPressEvent(event);
-    return;
-  }
-  const uint16_t code = WindowsKeyCode(*event);
-  if (code == 16 || code == 17 || code == 18) return;  // modifiers alone: keep waiting
+void TKeySetupDialog::StartCapture() {
+  if (capturing_) return;
+  capturing_ = true;
+  key_->setFocus();
+  qApp->installEventFilter(this);
+}
+
+void TKeySetupDialog::EndCapture() {
+  if (!capturing_) return;
   capturing_ = false;
-  key_->setCurrentIndex(code < 256 ? code : 0);
+  qApp->removeEventFilter(this);
+}
+
+bool TKeySetupDialog::CaptureKey(const QKeyEvent& event) {
+  const int32_t code = CapturedKeyCode(WindowsKeyCode(event));
+  if (code < 0) return false;  // a modifier alone: keep waiting
+  EndCapture();
+  key_->setCurrentIndex(code);
+  return true;
+}
+
+bool TKeySetupDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (capturing_) {
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+        event->accept();  // no shortcut takes the key first
+        return true;
+      case QEvent::KeyPress:
+        CaptureKey(static_cast<const QKeyEvent&>(*event));
+        return true;
+      case QEvent::KeyRelease:
+        return true;
+      case QEvent::MouseButtonPress:
+        // Leaving the key choice (a click elsewhere) ends the capture.
+        if (watched != key_) EndCapture();
+        break;
+      default: break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TKeySetupDialog::keyPressEvent(QKeyEvent* event) {
+  if (capturing_ && CaptureKey(*event)) return;
+  QDialog::keyPressEvent(event);
 }
 
 void TKeySetupDialog::Apply() {

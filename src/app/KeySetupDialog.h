@@ -22,12 +22,19 @@ class TKeySetupDialog final : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // While capturing, every key pressed anywhere in the program reaches the capture
+  // (the key list and the combo box would take letters and digits for themselves).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FillRow(int row);
   void ShowSelected();
   void StoreFromControls();
   void Apply();
+  void StartCapture();
+  void EndCapture();
+  // True when the key ended the capture.
+  bool CaptureKey(const QKeyEvent& event);
 
   TKeyDef& live_;
   TKeyDef work_;

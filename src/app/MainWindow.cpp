@@ -259,7 +259,7 @@ void TMain::PanelPress(QMouseEvent* event, const QPoint& p) {
     case TPress::TKind::ToggleMute: Player().ToggleMute(press.Value); break;
     case TPress::TKind::SoloChannel: Player().SoloChannel(press.Value); break;
     case TPress::TKind::SpectrumMode:
-      VisINI.VisGlobal.SpeanaMode = press.Value;
+      if (display_) display_->SetSpectrumMode(press.Value);
       RefreshParts();
       break;
     default: break;
@@ -348,7 +348,11 @@ void TMain::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TMain::wheelEvent(QWheelEvent* event) {
   if (closing_ || !commands_->Accepting()) return;
-  Files().ScrollPage(event->angleDelta().y() > 0 ? -1 : 1, 0);
+  // Alt+wheel comes as a sideways turn on X11.
+  const QPoint angle = event->angleDelta();
+  const int delta = angle.y() != 0 ? angle.y() : angle.x();
+  if (delta == 0) return;
+  Files().ScrollPage(delta > 0 ? -1 : 1, ModifierBits(event->modifiers()));
 }
 
 // ---- Dropped files and the second instance ----

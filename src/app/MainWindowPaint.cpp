@@ -124,10 +124,11 @@ void TMain::RewriteTick() {
   const uint64_t now = host_.NowMs();
   const bool compact = MainINI.CompactWindow.Enabled;
   // Drawn only when the visualiser has a new frame for the time heard now.
+  const auto draw = TMainDisplay::VisualDrawFor(compact, sdGetDisplayDisabled(), active_,
+                                                VisINI.VisGlobal.AlreadyRefresh);
   if (display_ &&
       !display_->Tick(static_cast<uint32_t>(now),
-                      static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0)),
-                      !compact))
+                      static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0)), draw))
     return;
   if (!sdIsStopped() && !compact) {
     TVisual song;

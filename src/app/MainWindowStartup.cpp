@@ -14,6 +14,7 @@
 #include "app/FloatingFileWindow.h"
 #include "app/ConvertWindow.h"
 #include "app/MainWindow.h"
+#include "app/KeyCodes.h"
 #include "app/NetFindWindow.h"
 #include "app/ProgramCursor.h"
 #include "ui/core/MainDisplay.h"
@@ -196,8 +197,8 @@ void TMain::Startup() {
   listView_->accepting = [this] { return commands_->Accepting(); };
   listView_->onDoubleClick = [this] { commands_->Execute(Cmd::Execute); };
   listView_->onRightClick = [this] { commands_->Execute(Cmd::ShowFileMenu); };
-  listView_->onWheel = [this](int direction, Qt::KeyboardModifiers) {
-    if (commands_->Accepting()) Files().ScrollPage(direction, 0);
+  listView_->onWheel = [this](int direction, Qt::KeyboardModifiers modifiers) {
+    if (commands_->Accepting()) Files().ScrollPage(direction, ModifierBits(modifiers));
   };
   TermLog("SetNowParams", "");
   TermLog("SetMouseCursor", "");

@@ -325,6 +325,13 @@ void TMainFileCtl::OpenPath(const std::string& path, bool forceSelect) {
     changed = true;
   }
   if (p.back() == SeparatorOf(p)) return;
+  // A file gone since the list was read (moved, deleted, a medium taken out) is
+  // named, and what plays goes on.
+  std::error_code ec;
+  if (p[0] == '/' && !fs::exists(p, ec)) {
+    Message(p + kFileMissingSuffix);
+    return;
+  }
   player_.PlayFile(p);
   files_.FindByName(ExtractVirtualFileName(p), changed || forceSelect, true);
 }

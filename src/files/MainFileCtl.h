@@ -54,6 +54,7 @@ class TMainFileCtl {
   static constexpr int32_t kRowsAboveCursor = 7;
 
   static constexpr const char* kNoLogicalDriveText = "Cannot preparation Logical Drive";
+  static constexpr const char* kFileMissingSuffix = " が存在しません。";
   static constexpr const char* kOpenByNameCaption = "ファイル名を指定して再生/移動";
   static constexpr const char* kOpenByNamePrompt =
       "存在しないフォルダを指定しても落ちないはずですが一応注意してください。";

@@ -93,6 +93,8 @@ class TVis final : public IVisualSink {
   const TPicture& MeterArea() const { return meterArea_; }
   const TPicture& PanelArea() const { return panelArea_; }
   const TKeyboardView& Keyboard() const { return keyboard_; }
+  // The settings the UI thread draws with (the last ApplySettings).
+  const TVisSettings& Settings() const { return settings_; }
 
  private:
   struct TRenderSettings {

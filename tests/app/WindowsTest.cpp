@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/CatalogCompressWindow.h"
+#include "app/KeySetupDialog.h"
 #include "app/SetupDialog.h"
 #include "app/SkinFileDialog.h"
 #include "app/VisSetupDialog.h"
@@ -38,6 +40,43 @@ class WindowsTest : public ::testing::Test {
   fs::path dir_;
   PlainUiHost host_;
 };
+
+TEST_F(WindowsTest, KeyCaptureTakesLettersDigitsAndMediaKeys) {
+  TKeyDef live;
+  TKeySetupDialog dialog(live, nullptr);
+  dialog.show();
+  auto* capture = dialog.findChild<QPushButton*>("capture");
+  auto* key = dialog.findChild<QComboBox*>("key");
+  ASSERT_TRUE(capture && key);
+  struct TCase {
+    int qtKey;
+    QString text;
+    int code;
+  };
+  const TCase cases[] = {{Qt::Key_K, "k", 'K'},
+                         {Qt::Key_7, "7", '7'},
+                         {Qt::Key_MediaNext, "", 0xB0},
+                         {Qt::Key_MediaPrevious, "", 0xB1},
+                         {Qt::Key_MediaStop, "", 0xB2},
+                         {Qt::Key_MediaTogglePlayPause, "", 0xB3}};
+  for (const TCase& c : cases) {
+    capture->click();
+    // A modifier alone keeps the capture waiting.
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    QApplication::sendEvent(key, &shift);
+    QKeyEvent press(QEvent::KeyPress, c.qtKey, Qt::NoModifier, c.text);
+    QApplication::sendEvent(key, &press);
+    EXPECT_EQ(key->currentIndex(), c.code) << c.code;
+  }
+  // The capture has ended: the next letter no longer changes the key.
+  QKeyEvent later(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+  QApplication::sendEvent(key, &later);
+  EXPECT_NE(key->currentIndex(), 'Q');
+
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == "OK") button->click();
+  EXPECT_EQ(live.Entries()[0].Key, 0xB3);
+}
 
 TEST_F(WindowsTest, SkinPreviewFollowsTheSelectionAndClearsForNoSkin) {
   std::ofstream(dir_ / "Blue.ski") << "[ID]\nFormat=RuvuraVide\nSkinName=Blue Night\nCreator=Someone\n";

@@ -9,6 +9,7 @@
 #include "SpineFixture.h"
 #include "engine/driver/SndDrv.h"
 #include "files/FileBrowser.h"
+#include "files/MainFileCtl.h"
 #include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/KeyHandler.h"
@@ -156,6 +157,19 @@ TEST_F(MainPlayerTest, PlayToggle) {
   EXPECT_FALSE(sdIsPaused());
   commands_->Execute(103);
   ASSERT_TRUE(commands_->Execute(102));  // stopped with a playing row: plays it again
+  EXPECT_EQ(PlayingName(), "a.mdx");
+}
+
+TEST_F(MainPlayerTest, AFileGoneFromTheListIsNamedAndThePlayingSongGoesOn) {
+  PlayRow("a.mdx");
+  std::filesystem::remove(dir_ / "b.mdx");
+  host_->ClearMessages();
+  browser_->Files().SelectRow(Row("b.mdx"));
+  commands_->Execute(400);
+  ASSERT_FALSE(host_->Messages().empty());
+  EXPECT_NE(host_->Messages().back().find((dir_ / "b.mdx").string() + TMainFileCtl::kFileMissingSuffix),
+            std::string::npos);
+  EXPECT_FALSE(sdIsStopped());
   EXPECT_EQ(PlayingName(), "a.mdx");
 }
 

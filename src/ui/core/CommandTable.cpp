@@ -187,7 +187,9 @@ const std::array<const char*, 256>& KeyNames() {
         {45, "INSERT"},    {46, "DELETE"},     {47, "HELP"},       {91, "LWIN"},
         {92, "RWIN"},      {93, "APPS"},       {106, "MULTIPLY"},  {107, "ADD"},
         {108, "SEPARATOR"}, {109, "SUBTRACT"}, {110, "DECIMAL"},   {111, "DIVIDE"},
-        {144, "NUMLOCK"},  {145, "SCROLL"},    {219, "OEM_4-["},   {220, "OEM_5-\\"},
+        {144, "NUMLOCK"},  {173, "VOLUME_MUTE"}, {174, "VOLUME_DOWN"}, {175, "VOLUME_UP"},
+        {176, "MEDIA_NEXT_TRACK"}, {177, "MEDIA_PREV_TRACK"}, {178, "MEDIA_STOP"},
+        {179, "MEDIA_PLAY_PAUSE"},  {145, "SCROLL"},    {219, "OEM_4-["},   {220, "OEM_5-\\"},
         {221, "OEM_6-]"},  {222, "OEM_7-^"},   {223, "OEM_8-_"},   {224, "OEM_9"},
         {225, "OEM_AX"},   {226, "OEM_102-_"}, {229, "PROCESSKEY"}, {246, "ATTN"},
         {247, "CRSEL"},    {248, "EXSEL"},     {249, "EREOF"},     {250, "PLAY"},
@@ -221,6 +223,13 @@ std::string KeyName(uint16_t key) {
   if (key >= 96 && key <= 105) return "NUMPAD" + std::to_string(key - 96);
   if (key > 255) return {};
   return KeyNames()[key];
+}
+
+int32_t CapturedKeyCode(uint32_t code) {
+  if (code == 1 || code == 2 || code == 4) return -1;     // mouse buttons
+  if (code == 16 || code == 17 || code == 18) return -1;  // Shift, Ctrl, Alt alone
+  if (code > 255) return 0;
+  return static_cast<int32_t>(code);
 }
 
 std::string KeyText(const TDefineCommand& entry) {

@@ -36,6 +36,10 @@ const std::vector<int32_t>& RegisteredCommandNumbers();
 // "NoAssign" for 0, "'A'" for letters and digits, "F1".."F24", the Windows names
 // of the other keys; "" for codes without a name.
 std::string KeyName(uint16_t key);
+// The key setup's capture of a pressed key: -1 while it keeps waiting (a
+// modifier alone, the mouse-button codes 1, 2 and 4), 0 for codes above one byte,
+// otherwise the code itself.
+int32_t CapturedKeyCode(uint32_t code);
 // "Shift+" "Ctrl+" "Alt+" and the key name.
 std::string KeyText(const TDefineCommand& entry);
 // The key file's value of a binding: key + 65536 Shift + 131072 Ctrl + 262144 Alt.

@@ -70,9 +70,27 @@ void TMainDisplay::StopVisualiser() {
   vis_.reset();
 }
 
-bool TMainDisplay::Tick(uint32_t nowMs, uint32_t latencyMs, bool drawLive) {
-  if (!vis_ || !vis_->Select(nowMs - latencyMs)) return false;
-  if (drawLive) vis_->Draw(false);
+void TMainDisplay::SetSpectrumMode(int32_t mode) {
+  VisINI.VisGlobal.SpeanaMode = mode;
+  ResetVisualiser();
+}
+
+TMainDisplay::TVisualDraw TMainDisplay::VisualDrawFor(bool compact, bool displayDisabled,
+                                                      bool active, bool alreadyRefresh) {
+  if (compact) return TVisualDraw::None;
+  if (displayDisabled || (!active && !alreadyRefresh)) return TVisualDraw::StatusOnly;
+  return TVisualDraw::All;
+}
+
+bool TMainDisplay::Tick(uint32_t nowMs, uint32_t latencyMs, TVisualDraw draw) {
+  if (!vis_) return false;
+  const bool live = draw == TVisualDraw::All;
+  // The renderer stops updating the snapshots' notes and meters while the
+  // drawing is held: what the screen shows would stay lit.
+  if (drawingLive_ && !live) vis_->Reset();
+  drawingLive_ = live;
+  if (!vis_->Select(nowMs - latencyMs)) return false;
+  if (draw != TVisualDraw::None) vis_->Draw(!live);
   return true;
 }
 

@@ -48,9 +48,21 @@ class TMainDisplay {
   // The visual settings read again and the visualiser drawn afresh (a new mode).
   void ResetVisualiser();
   TVis* Visualiser() { return vis_.get(); }
-  // Picks the snapshot heard now and, when drawLive, draws it; false when no new
-  // frame was due (nothing drawn).
-  bool Tick(uint32_t nowMs, uint32_t latencyMs, bool drawLive);
+  // A spectrum label was pressed: that drawing mode (0 Wave .. 3 Line) at once.
+  void SetSpectrumMode(int32_t mode);
+
+  // How much of the visualiser a redraw tick draws.
+  enum class TVisualDraw {
+    None,        // compact mode: the compact strip shows the time itself
+    StatusOnly,  // the display is off, or the program inactive without AlreadyRefresh
+    All,
+  };
+  static TVisualDraw VisualDrawFor(bool compact, bool displayDisabled, bool active,
+                                   bool alreadyRefresh);
+  // Picks the snapshot heard now and draws as much of it as asked; false when no
+  // new frame was due. When the drawing stops being live the visualiser is reset,
+  // so no lit key or peak mark stays frozen on the screen.
+  bool Tick(uint32_t nowMs, uint32_t latencyMs, TVisualDraw draw);
 
   // Brings the window's own parts up to the state; the changed window rectangles.
   std::vector<TRect> UpdateParts(const TMainScreenState& state, int windowHeight) {
@@ -88,6 +100,7 @@ class TMainDisplay {
   std::shared_ptr<const TGridScrollPictures> bars_;
   std::vector<TImages::TTrackLabel> visLabels_;  // the labels the visualiser's copy has
   bool loaded_ = false;
+  bool drawingLive_ = false;  // the last tick drew everything
 };
 
 }  // namespace hibiki

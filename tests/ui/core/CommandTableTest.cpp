@@ -55,12 +55,23 @@ TEST(CommandTable, DefaultKeyTexts) {
   EXPECT_EQ(DefaultCommand(525).Description, "Ch.16 ミュート反転");
 }
 
+TEST(CommandTable, CaptureTakesEveryKeyButModifiersAndMouseButtons) {
+  const std::pair<uint32_t, int32_t> cases[] = {
+      {'K', 'K'}, {'7', '7'}, {0xB3, 0xB3}, {112, 112}, {16, -1}, {17, -1},
+      {18, -1},   {1, -1},    {2, -1},      {4, -1},    {0x1B0, 0}};
+  for (const auto& [code, captured] : cases) EXPECT_EQ(CapturedKeyCode(code), captured) << code;
+}
+
 TEST(CommandTable, KeyNames) {
   EXPECT_EQ(KeyName(0), "NoAssign");
   EXPECT_EQ(KeyName('A'), "'A'");
   EXPECT_EQ(KeyName(135), "F24");
   EXPECT_EQ(KeyName(96), "NUMPAD0");
   EXPECT_EQ(KeyName(254), "OEM_CLEAR");
+  EXPECT_EQ(KeyName(0xB0), "MEDIA_NEXT_TRACK");
+  EXPECT_EQ(KeyName(0xB1), "MEDIA_PREV_TRACK");
+  EXPECT_EQ(KeyName(0xB2), "MEDIA_STOP");
+  EXPECT_EQ(KeyName(0xB3), "MEDIA_PLAY_PAUSE");
   EXPECT_EQ(KeyName(200), "");
   EXPECT_EQ(KeyName(0x1FF), "");
 }

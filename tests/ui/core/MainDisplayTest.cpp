@@ -9,8 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
+#include <string>
 
+#include "engine/driver/SndDrv.h"
+#include "records/VisualSink.h"
 #include "util/Settings.h"
+#include "vis/VisAreas.h"
 
 namespace hibiki {
 namespace {
@@ -85,6 +90,85 @@ TEST_F(MainDisplayTest, ResetTakesTheNewVisualMode) {
   EXPECT_NE(areas(), keyboard);
   display.StopVisualiser();
   ResetSettingsToDefaults();
+}
+
+using TDraw = TMainDisplay::TVisualDraw;
+
+TEST(MainDisplayDraw, HeldWhileOffCompactOrInactiveWithoutRefresh) {
+  struct TCase {
+    bool compact, disabled, active, alreadyRefresh;
+    TDraw expected;
+  };
+  const std::vector<TCase> cases = {
+      {false, false, true, false, TDraw::All},
+      {false, false, false, true, TDraw::All},
+      {false, false, false, false, TDraw::StatusOnly},
+      {false, true, true, true, TDraw::StatusOnly},
+      {true, false, true, true, TDraw::None},
+      {true, true, false, false, TDraw::None},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(TMainDisplay::VisualDrawFor(c.compact, c.disabled, c.active, c.alreadyRefresh), c.expected)
+        << c.compact << c.disabled << c.active << c.alreadyRefresh;
+}
+
+class MainDisplayVisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = VisINI;
+    ASSERT_EQ(display.Load(std::string(HIBIKI_BIN_DIR) + "/", std::string(HIBIKI_BIN_DIR) + "/Hibiki.ski"), "");
+    display.StartVisualiser();
+    ASSERT_NE(display.Visualiser(), nullptr);
+  }
+  void TearDown() override {
+    display.StopVisualiser();
+    VisINI = saved_;
+  }
+
+  // One rendered sub-block in which track 0 starts a note at full velocity.
+  void RenderKeyOn(uint32_t timeMs) {
+    std::vector<int16_t> pcm(3200, 0);
+    IVisualSink& sink = sdVisualSink();
+    sink.Update(timeMs, 0, false, false, 1, pcm.data(), pcm.size(), 0, 1600);
+    sink.KeyOn(0, 255);
+  }
+  bool MeterAreaEmpty() const {
+    const TPicture& screen = display.Screen();
+    const TPicture& background = display.Images().Background();
+    for (int y = kMeterArea.Top; y < kMeterArea.Bottom; ++y)
+      for (int x = kMeterArea.Left * 3; x < kMeterArea.Right * 3; ++x)
+        if (screen.Row(y)[x] != background.Row(y)[x]) return false;
+    return true;
+  }
+
+  TMainDisplay display{std::string(HIBIKI_BIN_DIR) + "/"};
+  TVisINI saved_;
+};
+
+TEST_F(MainDisplayVisTest, SpectrumLabelsSwitchTheDrawingModeAtOnce) {
+  for (int32_t mode : {0, 1, 2, 3}) {
+    display.SetSpectrumMode(mode);
+    EXPECT_EQ(VisINI.VisGlobal.SpeanaMode, mode);
+    EXPECT_EQ(display.Visualiser()->Settings().SpeanaMode, mode);
+  }
+}
+
+TEST_F(MainDisplayVisTest, HoldingTheDrawingLeavesNoLitMeter) {
+  VisINI.VisGlobal.EffectUse = true;
+  display.ResetVisualiser();
+  uint32_t t = 1000;
+  // The first drawing answers the reset; the next ones show the note.
+  for (int frame = 0; frame < 3; ++frame, t += 66) {
+    RenderKeyOn(t);
+    RenderKeyOn(t + 33);
+    display.Tick(t, 0, TDraw::All);
+  }
+  ASSERT_FALSE(MeterAreaEmpty());
+
+  RenderKeyOn(t);
+  RenderKeyOn(t + 33);
+  display.Tick(t, 0, TDraw::StatusOnly);
+  EXPECT_TRUE(MeterAreaEmpty());
 }
 
 }  // namespace
