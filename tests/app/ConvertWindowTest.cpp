@@ -13,6 +13,9 @@
 #include <thread>
 
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 
 #include "app/ConvertWindow.h"
@@ -151,6 +154,30 @@ TEST_F(ConvertWindowTest, Mp3IsEncodedWithItsTagBlockAndTheWavIsGone) {
   EXPECT_EQ(MainINI.WavesOut.PosWidth, 500);
   EXPECT_EQ(MainINI.WavesOut.PosHeight, 260);
   EXPECT_NE(Bytes(home_ / "Hibiki.mpp").find("FullPath=" + Song()), std::string::npos);
+}
+
+// A song dragged from the main window's list arrives with its title; files from
+// a file manager are checked one by one and their errors told once.
+TEST_F(ConvertWindowTest, DropsAddSongsAndSummariseTheirErrors) {
+  QMimeData entry;
+  entry.setData(kConvertEntryMime, QByteArray::fromStdString(Song() + "\n" + "\x83\x65\x83\x58\x83\x67"));
+  QDropEvent fromList(QPointF(10, 10), Qt::CopyAction, &entry, Qt::LeftButton, Qt::NoModifier);
+  static_cast<QObject*>(window_)->event(&fromList);  // the drop itself, without a drag session
+  ASSERT_EQ(window_->List().Count(), 1u);
+  EXPECT_EQ(window_->List().Entries()[0].Title, "\x83\x65\x83\x58\x83\x67");
+  EXPECT_EQ(window_->List().Entries()[0].WaveFilename, (home_ / "out" / "01_morning.wav").string());
+
+  std::ofstream(home_ / "notes.txt") << "x";
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile(QString::fromStdString(Song())),
+                 QUrl::fromLocalFile(QString::fromStdString((home_ / "notes.txt").string())),
+                 QUrl::fromLocalFile(QString::fromStdString((home_ / "songs").string())),
+                 QUrl::fromLocalFile(QString::fromStdString((home_ / "gone.mdx").string()))});
+  QDropEvent fromFiles(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+  static_cast<QObject*>(window_)->event(&fromFiles);
+  EXPECT_EQ(window_->List().Count(), 2u);
+  EXPECT_EQ(messages_, std::vector<std::string>{"以下のエラーが検出されました。\n\nフォルダ内一括登録は未対応です。\n"
+                                                "ファイルが見つかりませんでした。\n対応していないファイル形式です。\n"});
 }
 
 // The dialogs' read-back: a five-digit year keeps four characters; MP3 at 96 kHz
