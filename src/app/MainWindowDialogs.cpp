@@ -90,11 +90,12 @@ void TMain::OpenConverterWindow() {
     TConvertHost host;
     host.Flags = &Flags();
     host.SetRunState = [this](bool running) {
-      // A run is a modal state of the whole program: the main window hidden and
-      // its redraw stopped.
+      // A run is a modal state of the whole program: the main window hidden, the
+      // visualiser reset and the redraw stopped.
       if (running) {
-        if (rewriteTimer_ != nullptr) rewriteTimer_->stop();
         hide();
+        ResetVisual();
+        if (rewriteTimer_ != nullptr) rewriteTimer_->stop();
       } else {
         show();
         if (rewriteTimer_ != nullptr) rewriteTimer_->start();
