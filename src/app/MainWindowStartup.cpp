@@ -23,6 +23,7 @@
 #include "app/SplashWindow.h"
 #include "app/ToolTipWindow.h"
 #include "engine/driver/SndDrv.h"
+#include "engine/dsp/DspLayer.h"
 #include "files/Catalog.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
@@ -263,6 +264,7 @@ void TMain::Startup() {
   TermLog("sdLoadDLL_MXDRV", "");
   Splash("SoundDLLInitialized.");
   TermLog("sdCreateWADSPPlugin", MainINI.WinAMPDSPPlugin.Enabled ? "Enabled" : "Disabled");
+  sdApplyDspPluginSetting();
   TermLog("PCMOut", "StartDSound");
   session_->StartOutputEngine();
   Splash("SoundDeviceInitialized.");
@@ -390,6 +392,7 @@ void TMain::Shutdown() {
   shutDown_ = true;
   TermLog("StartCloseProcess", "");
   TermLog("WADSPPlugin", "Free");
+  sdFreeWADSPPlugin();
   TermLog("ApplicationMinimized", "");
   TermLog("OnIdleEvent", "SetNil");
   TermLog("DragAcceptFiles", "False");

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/AsioSetupDialog.h"
+#include "app/ParameterDialog.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
 #include "util/TermLog.h"
@@ -96,6 +97,14 @@ void TQtUiHost::ShowAsioSetup() {
     return;
   }
   app::ShowAsioSetup(sdAsio(), *this, owner_);
+}
+
+bool TQtUiHost::EditParameters(const std::string& title, std::vector<TUiParameter>& params) {
+  if (quiet_) {
+    TermLog("EditParameters", title + " (quiet)");
+    return false;
+  }
+  return EditParametersDialog(owner_, title, params);
 }
 
 uint64_t TQtUiHost::NowMs() const { return static_cast<uint64_t>(clock_.elapsed()); }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/driver/MdxDriverChoice.h"
+#include "engine/dsp/DspLayer.h"
 #include "engine/output/PCMOut.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
@@ -84,6 +85,7 @@ const std::vector<CliOption>& OptionTable() {
       {"--device", OptionKind::Text},
       {"--seconds", OptionKind::Int, 1, 86400},
       {"--mdx-driver", OptionKind::Text},
+      {"--dsp", OptionKind::Text},
   };
   return table;
 }
@@ -98,6 +100,19 @@ bool ApplyMdxDriverOption(const ParsedArgs& parsed) {
   // For this run only: the command-line tool never writes the settings file.
   sdChooseMdxDriver(name == "mxdrvg" ? TMdxDriverChoice::MXDRVg : TMdxDriverChoice::Kagura);
   return true;
+}
+
+bool CheckDspOption(const ParsedArgs& parsed) {
+  if (!parsed.Has("--dsp") || IsDspChoice(parsed.Text("--dsp"))) return true;
+  Error("unknown DSP plug-in \"" + parsed.Text("--dsp") + "\" (enhancer or lv2:URI)");
+  return false;
+}
+
+void ApplyDspOption(const ParsedArgs& parsed) {
+  if (!parsed.Has("--dsp")) return;
+  std::string why;
+  if (!sdCreateDspPlugin(parsed.Text("--dsp"), &why))
+    Error("the DSP plug-in cannot run (" + why + "); the songs go through without it");
 }
 
 int64_t ParsedArgs::Int(const std::string& name) const {

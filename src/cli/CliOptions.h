@@ -54,6 +54,12 @@ bool ApplyServiceOption(std::vector<std::string>& args);
 std::string SongPathArgument(const std::string& arg);
 bool IsOnlineArgument(const std::string& arg);
 
+// False (with a message) when --dsp names no plug-in the program knows.
+bool CheckDspOption(const ParsedArgs& parsed);
+// Loads the DSP plug-in named by --dsp (enhancer or lv2:URI) for this run; one
+// that cannot run is told and the songs go through without it.
+void ApplyDspOption(const ParsedArgs& parsed);
+
 // Prints "hibiki-cli: " + text to standard error. Text from files is shown with
 // its control characters as "?" here and in PrintLine, so that no name or title
 // can send its own escape sequences to the terminal.

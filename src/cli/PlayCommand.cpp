@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S] "
-    "[--loops N] [--mdx-driver kagura|mxdrvg]";
+    "[--loops N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer]";
 constexpr uint32_t kStatusIntervalMs = 250;
 
 void PrintStatus(bool final) {
@@ -62,8 +62,8 @@ bool PlayNextSong(CliSession& session, int64_t seconds, std::string& reason) {
 
 int PlayCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--device", "--rate", "--seconds", "--loops", "--mdx-driver"}, a) ||
-      a.positional.size() != 1) {
+  if (!ParseArgs(args, {"--device", "--rate", "--seconds", "--loops", "--mdx-driver", "--dsp"}, a) ||
+      a.positional.size() != 1 || !CheckDspOption(a)) {
     Error(kUsage);
     return kExitUsage;
   }
@@ -90,6 +90,7 @@ int PlayCommand(const std::vector<std::string>& args) {
   }
   CliSession session;
   if (!ApplyMdxDriverOption(a)) return kExitUsage;
+  ApplyDspOption(a);
   auto& sys = MainINI.SystemConfig;
   if (device) sys.UseDSound = *device;
   if (rate) sys.DSoundRate = *rate;

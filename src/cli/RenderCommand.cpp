@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: hibiki-cli render FILE... (-o OUT | -d OUTDIR) [--format wav|mp3|flac|opus] "
     "[--rate HZ] [--loops N] [--no-fade] [--volume V] [--head-ms MS] [--tail-ms MS] "
-    "[--max-seconds S] [--stems] [--jobs N] [--mdx-driver kagura|mxdrvg]";
+    "[--max-seconds S] [--stems] [--jobs N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer]";
 
 struct TBatch {
   std::vector<std::string> songs;
@@ -134,6 +134,7 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
 int RenderInProcess(const TBatch& batch, const ParsedArgs& a) {
   CliSession session;
   if (!ApplyMdxDriverOption(a)) return kExitUsage;
+  ApplyDspOption(a);
   MainINI.SystemConfig.UseDSound = kDeviceNull;  // rendering needs no audio device
   Tmp3enc mp3;
   bool anySilent = false;
@@ -160,6 +161,7 @@ int RenderInProcesses(const TBatch& batch, const ParsedArgs& a, size_t jobs) {
       if (pid == 0) {
         CliSession session;
         if (!ApplyMdxDriverOption(a)) std::_Exit(kExitUsage);
+        ApplyDspOption(a);
         MainINI.SystemConfig.UseDSound = kDeviceNull;
         Tmp3enc mp3;
         const int status = RenderSong(session, mp3, batch, next);
@@ -204,8 +206,9 @@ int RenderCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
   if (!ParseArgs(args,
                  {"-o", "-d", "--rate", "--loops", "--no-fade", "--volume", "--head-ms",
-                  "--tail-ms", "--max-seconds", "--format", "--stems", "--jobs", "--mdx-driver"},
-                 a)) {
+                  "--tail-ms", "--max-seconds", "--format", "--stems", "--jobs", "--mdx-driver", "--dsp"},
+                 a) ||
+      !CheckDspOption(a)) {
     Error(kUsage);
     return kExitUsage;
   }
@@ -256,6 +259,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   if (a.Has("--volume")) options.volume = static_cast<int32_t>(a.Int("--volume"));
   if (a.Has("--head-ms")) options.headMs = static_cast<int32_t>(a.Int("--head-ms"));
   if (a.Has("--tail-ms")) options.tailMs = static_cast<int32_t>(a.Int("--tail-ms"));
+  options.useDsp = a.Has("--dsp");  // fed only when the plug-in could be loaded
   if (a.Has("--max-seconds")) options.maxSeconds = static_cast<double>(a.Int("--max-seconds"));
   batch.settings.FileFormat = static_cast<int32_t>(*format);
   batch.settings.PCMRate = options.rate;

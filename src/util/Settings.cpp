@@ -165,6 +165,7 @@ void VisitKeys(V& v, const Places& p) {
   s = "WinAMPDSPPlugin";
   v.Bool(s, "Enabled", m.WinAMPDSPPlugin.Enabled, true);
   v.Bool(s, "RegInit", m.WinAMPDSPPlugin.RegInit, false);
+  v.Str(s, "Plugin", m.WinAMPDSPPlugin.Plugin, "enhancer");
 
   // The search and conversion windows default beside the stored main window.
   const int32_t left = m.DefaultLocation.Left, top = m.DefaultLocation.Top;

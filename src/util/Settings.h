@@ -71,6 +71,7 @@ struct TMainINI {
   struct {
     bool Enabled{};
     bool RegInit{};
+    std::string Plugin;  // "enhancer" (our dsp_enh) or "lv2:" and the URI of an LV2 effect
   } WinAMPDSPPlugin;
   struct {
     int32_t PosLeft{};                  // default Left + 8

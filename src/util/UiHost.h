@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hibiki {
 
@@ -16,6 +17,17 @@ class IUiTimer {
   virtual void SetInterval(uint32_t ms) = 0;
   virtual void SetEnabled(bool enabled) = 0;
   virtual bool Enabled() const = 0;
+};
+
+// One control of a generic settings window: a number between minimum and
+// maximum, whole when integer is set.
+struct TUiParameter {
+  std::string key;    // what the value is stored as
+  std::string label;  // UTF-8 text beside the control
+  double minimum = 0;
+  double maximum = 1;
+  double value = 0;
+  bool integer = true;
 };
 
 // Answers of the confirmation box.
@@ -48,6 +60,15 @@ class IUiHost {
   // The low-latency output settings window (driver, output channels, latency
   // buffer); returns once it has closed. A host without windows shows nothing.
   virtual void ShowAsioSetup() = 0;
+
+  // A modal window of the given controls (a plug-in's settings); true when the
+  // user accepted, with the chosen values in params. A host without windows
+  // shows nothing and returns false.
+  virtual bool EditParameters(const std::string& title, std::vector<TUiParameter>& params) {
+    (void)title;
+    (void)params;
+    return false;
+  }
 
   // Monotonic milliseconds.
   virtual uint64_t NowMs() const = 0;

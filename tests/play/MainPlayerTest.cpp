@@ -252,9 +252,7 @@ TEST_F(MainPlayerTest, UnbuiltCommandsShowTheirReasonAndDoNothing) {
     bool* setting;  // what it would change, when anything
   };
   MainINI.WinAMPDSPPlugin.Enabled = false;
-  const Case cases[] = {{Cmd::SoundWADP_Enabled, &MainINI.WinAMPDSPPlugin.Enabled},
-                        {Cmd::SetupDSPPlugin, nullptr},
-                        {Cmd::SoundMXDRV_Config, nullptr}};
+  const Case cases[] = {{Cmd::SoundMXDRV_Config, nullptr}};
   for (const Case& c : cases) {
     host_->ClearMessages();
     ui_.windows.clear();

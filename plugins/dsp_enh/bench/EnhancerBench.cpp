@@ -38,8 +38,8 @@ void BM_EnhancerMusic(benchmark::State& state) {
     e.Process(block.data(), frames, rate);
     benchmark::DoNotOptimize(block.data());
   }
-  state.counters["share_of_real_time"] =
-      benchmark::Counter(0.2 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
+  state.counters["percent_of_one_core"] =
+      benchmark::Counter(0.002 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
                                                                             benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnhancerMusic)->Arg(48000)->Arg(176650)->Unit(benchmark::kMicrosecond);
@@ -55,8 +55,8 @@ void BM_EnhancerSilenceAfterTail(benchmark::State& state) {
     e.Process(silence.data(), frames, rate);
     benchmark::DoNotOptimize(silence.data());
   }
-  state.counters["share_of_real_time"] =
-      benchmark::Counter(0.2 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
+  state.counters["percent_of_one_core"] =
+      benchmark::Counter(0.002 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
                                                                             benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnhancerSilenceAfterTail)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,8 @@
 #include "engine/output/PlayerWindow.h"
 #include "engine/output/OutputLockGuard.h"
 #include "engine/driver/SndDrvState.h"
+#include "engine/dsp/DspLayer.h"
+#include "engine/dsp/DspPlugin.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
 
@@ -167,6 +169,7 @@ void sdStartOutputEngine() {
 
 void sdShutdown() {
   auto& s = State();
+  sdFreeWADSPPlugin();
   sdStop();
   s.pcmOut->StopDevice();
   // The output has stopped: no render can reach the adapters any more.
@@ -195,6 +198,7 @@ void sdResetForTests() {
   s.context.SetFileInfo(nullptr);
   s.context.SetVisualSink(nullptr);
   s.dspHost = nullptr;
+  s.dspPlugin.reset();
   s.generator.Reset();
   s.engineSettings = EngineSettingsFromRecords();
 }

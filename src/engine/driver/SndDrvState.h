@@ -23,6 +23,7 @@ class TOutASIO;
 class IUiHost;
 class IPlayerWindow;
 class IDspHost;
+class TDspPlugin;
 class TgFileInfo;
 
 namespace detail {
@@ -55,6 +56,9 @@ struct SndDrvState {
 
   std::atomic<IPlayerWindow*> window{nullptr};
   std::atomic<IDspHost*> dspHost{nullptr};
+  // The DSP plug-in the layer loaded (sdCreateWADSPPlugin); while it is active
+  // dspHost points at it. Changed only under the output lock.
+  std::unique_ptr<TDspPlugin> dspPlugin;
 
   TPCMGenerator generator;
   // The spectrum engine; its Volume is the volume the generator applies.

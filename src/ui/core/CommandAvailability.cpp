@@ -5,7 +5,6 @@
 namespace hibiki {
 namespace {
 
-constexpr const char* kNoDspPlugin = "エンハンサー(DSP)プラグインにはまだ対応していません";
 constexpr const char* kNoMxdrvSettings = "MXDRV設定ウィンドウはまだありません";
 
 struct TUnbuiltCommand {
@@ -15,10 +14,6 @@ struct TUnbuiltCommand {
 
 // The commands whose feature is not built yet, with the reason shown for each.
 constexpr TUnbuiltCommand kUnbuilt[] = {
-    {Cmd::SoundWADP_Enabled, kNoDspPlugin},
-    {Cmd::SoundWADP_Disabled, kNoDspPlugin},
-    {Cmd::SoundWADP_RegInit, kNoDspPlugin},
-    {Cmd::SetupDSPPlugin, kNoDspPlugin},
     {Cmd::SoundMXDRV_Config, kNoMxdrvSettings},
 };
 

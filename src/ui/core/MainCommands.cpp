@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/driver/SndDrv.h"
+#include "engine/dsp/DspLayer.h"
 #include "engine/output/PCMOut.h"
 #include "engine/output/PlayerWindow.h"
 #include "files/CurrentFiles.h"
@@ -147,19 +148,19 @@ const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
         {Cmd::SoundRate96000Hz, [](T& c, Cmd) { c.SetRate(96000); }},
         {Cmd::SoundRate192000Hz, [](T& c, Cmd) { c.SetRate(192000); }},
         {Cmd::SoundWADP_Enabled,
-         [](T& c, Cmd) {
+         [](T&, Cmd) {
            MainINI.WinAMPDSPPlugin.Enabled = true;
-           c.ui_.DspPluginChanged();
+           sdApplyDspPluginSetting();
          }},
         {Cmd::SoundWADP_Disabled,
-         [](T& c, Cmd) {
+         [](T&, Cmd) {
            MainINI.WinAMPDSPPlugin.Enabled = false;
-           c.ui_.DspPluginChanged();
+           sdApplyDspPluginSetting();
          }},
         {Cmd::SoundWADP_RegInit,
-         [](T& c, Cmd) {
+         [](T&, Cmd) {
            MainINI.WinAMPDSPPlugin.RegInit = true;
-           if (MainINI.WinAMPDSPPlugin.Enabled) c.ui_.DspPluginChanged();
+           if (MainINI.WinAMPDSPPlugin.Enabled) sdApplyDspPluginSetting();
          }},
         {Cmd::SoundMXDRV_SelectKirameki,
          [](T& c, Cmd) {
@@ -348,8 +349,8 @@ void TMainCommands::ShowHelp() {
 void TMainCommands::SetupDspPlugin() {
   if (!MainINI.WinAMPDSPPlugin.Enabled) {
     host_.ShowMessage(kDspNotEnabledText, kProgramCaption);
-  } else if (ui_.DspPluginLoaded()) {
-    ui_.ConfigureDspPlugin();
+  } else if (sdWADSPPluginLoaded()) {
+    sdConfigWADSPPlugin();
   } else {
     host_.ShowMessage(kDspNotInstalledText, kProgramCaption);
   }

@@ -50,10 +50,6 @@ class IMainWindowCommands {
   virtual void DisplayDisabledChanged() {}
   virtual void ResetVisual() {}
   virtual void OutputChanged() {}
-  // The DSP plug-in setting changed: load or unload it (reload when already loaded).
-  virtual void DspPluginChanged() {}
-  virtual bool DspPluginLoaded() const { return false; }
-  virtual void ConfigureDspPlugin() {}
 };
 
 class TMainCommands {

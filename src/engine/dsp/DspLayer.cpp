@@ -1,0 +1,91 @@
+#include "engine/dsp/DspLayer.h"
+
+#include <memory>
+
+#include "abi/EnhancerSettings.h"
+#include "drivers/PluginFolder.h"
+#include "engine/driver/SndDrv.h"
+#include "engine/driver/SndDrvState.h"
+#include "engine/dsp/DspPlugin.h"
+#include "engine/dsp/WADSPPlugin.h"
+#include "engine/output/OutputLockGuard.h"
+#include "util/ProgramFolders.h"
+#include "util/Settings.h"
+
+namespace hibiki {
+namespace {
+
+using detail::State;
+
+std::unique_ptr<TDspPlugin> MakePlugin(const std::string& choice, std::string& error) {
+  if (choice == kDspChoiceEnhancer) {
+    const std::string library = PluginPath(enhancer::kLibraryFile);
+    if (library.empty()) {
+      error = std::string("no plug-in folder for ") + enhancer::kLibraryFile;
+      return nullptr;
+    }
+    return std::make_unique<TWADSPPlugin>(library, EnhancerSettingsPath(), sdUiHost());
+  }
+  error = "unknown DSP plug-in \"" + choice + "\" (enhancer or lv2:URI)";
+  return nullptr;
+}
+
+}  // namespace
+
+std::string EnhancerSettingsPath() {
+  const std::string folder = ConfigFolder();
+  return folder.empty() ? std::string() : folder + enhancer::kSettingsFile;
+}
+
+bool IsDspChoice(const std::string& choice) { return choice == kDspChoiceEnhancer; }
+
+bool sdCreateDspPlugin(const std::string& choice, std::string* error) {
+  sdFreeWADSPPlugin();
+  if (MainINI.WinAMPDSPPlugin.RegInit) {
+    MainINI.WinAMPDSPPlugin.RegInit = false;
+    TWADSPPlugin::ResetSettings(EnhancerSettingsPath(), true);
+  }
+  std::string reason;
+  std::unique_ptr<TDspPlugin> plugin = MakePlugin(choice, reason);
+  bool loaded = false;
+  if (plugin) {
+    OutputLockGuard lock;
+    loaded = plugin->LoadPlugin();
+    if (loaded) {
+      auto& s = State();
+      s.dspPlugin = std::move(plugin);
+      s.dspHost = s.dspPlugin.get();
+    } else {
+      reason = plugin->LastError();
+    }
+  }
+  if (!loaded && error != nullptr) *error = reason;
+  return loaded;
+}
+
+bool sdCreateWADSPPlugin(std::string* error) {
+  const std::string& choice = MainINI.WinAMPDSPPlugin.Plugin;
+  return sdCreateDspPlugin(choice.empty() ? std::string(kDspChoiceEnhancer) : choice, error);
+}
+
+void sdFreeWADSPPlugin() {
+  auto& s = State();
+  if (!s.dspPlugin) return;
+  OutputLockGuard lock;
+  if (s.dspHost.load() == s.dspPlugin.get()) s.dspHost = nullptr;
+  s.dspPlugin->UnloadPlugin();
+  s.dspPlugin.reset();
+}
+
+bool sdWADSPPluginLoaded() { return State().dspPlugin != nullptr; }
+
+void sdConfigWADSPPlugin() {
+  if (TDspPlugin* plugin = State().dspPlugin.get()) plugin->ConfigPlugin();
+}
+
+void sdApplyDspPluginSetting() {
+  if (MainINI.WinAMPDSPPlugin.Enabled) sdCreateWADSPPlugin();
+  else sdFreeWADSPPlugin();
+}
+
+}  // namespace hibiki
