@@ -12,7 +12,7 @@ run_packages=(
   libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g libcurl4 ca-certificates
   libqt6widgets6 libqt6network6 libqt6dbus6 libqt6svg6 qt6-wayland
   shared-mime-info desktop-file-utils
-  libsndfile1 libmp3lame0
+  libsndfile1 libmp3lame0 liblilv-0-0
 )
 # Building it.
 build_packages=(
@@ -21,7 +21,7 @@ build_packages=(
   zlib1g-dev libstb-dev libpng-dev libcurl4-openssl-dev
   libfftw3-dev libfreetype-dev libfontconfig-dev
   qt6-base-dev libgl-dev
-  libsndfile1-dev libmp3lame-dev
+  libsndfile1-dev libmp3lame-dev liblilv-dev
 )
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark,
 # clang with libFuzzer, a JACK server and ALSA's tools for the device tests, libgme as
@@ -33,6 +33,8 @@ test_packages=(
   appstream xdg-utils libglib2.0-bin libfile-mimeinfo-perl dbus playerctl
   # decoders and tag readers the conversion tests check the written files with
   mpg123 opus-tools flac id3v2 python3-mutagen
+  # an LV2 equaliser the DSP host's tests run (tests skip without it)
+  x42-plugins
 )
 
 packages=("${run_packages[@]}")

@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S] "
-    "[--loops N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer]";
+    "[--loops N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer|lv2:URI]";
 constexpr uint32_t kStatusIntervalMs = 250;
 
 void PrintStatus(bool final) {

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: hibiki-cli render FILE... (-o OUT | -d OUTDIR) [--format wav|mp3|flac|opus] "
     "[--rate HZ] [--loops N] [--no-fade] [--volume V] [--head-ms MS] [--tail-ms MS] "
-    "[--max-seconds S] [--stems] [--jobs N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer]";
+    "[--max-seconds S] [--stems] [--jobs N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer|lv2:URI]";
 
 struct TBatch {
   std::vector<std::string> songs;

@@ -27,7 +27,7 @@ void Usage() {
                "  skin-preview [SKIN.ski] -o OUT.png\n"
                "                                 the main window of a skin as a picture\n"
                "  info, render and play take --mdx-driver kagura|mxdrvg: the MDX driver for that run\n"
-               "  render and play take --dsp enhancer: the songs through that DSP plug-in\n",
+               "  render and play take --dsp enhancer|lv2:URI: the songs through that DSP plug-in\n",
                hibiki::kProgramName, hibiki::ProgramVersion());
 }
 

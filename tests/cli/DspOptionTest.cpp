@@ -58,6 +58,10 @@ TEST_F(CliDspTest, APluginThatCannotRunIsToldAndTheSongPlaysDry) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("cannot run"), std::string::npos) << r.output;
   EXPECT_EQ(dry.left, wet.left);
+  const Wav missing = Render("missing.wav", "--dsp lv2:urn:hibiki:no-such-effect", plugins, r);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("no LV2 plug-in \"urn:hibiki:no-such-effect\" is installed"), std::string::npos) << r.output;
+  EXPECT_EQ(dry.left, missing.left);
 
   const RunResult bad = Run("render '" + Song("b.mdx", kLoopingSong) + "' -o '" + (dir_ / "b.wav").string() +
                             "' --dsp reverb");

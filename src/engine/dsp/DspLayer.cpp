@@ -1,5 +1,6 @@
 #include "engine/dsp/DspLayer.h"
 
+#include <cstring>
 #include <memory>
 
 #include "abi/EnhancerSettings.h"
@@ -7,6 +8,7 @@
 #include "engine/driver/SndDrv.h"
 #include "engine/driver/SndDrvState.h"
 #include "engine/dsp/DspPlugin.h"
+#include "engine/dsp/Lv2Plugin.h"
 #include "engine/dsp/WADSPPlugin.h"
 #include "engine/output/OutputLockGuard.h"
 #include "util/ProgramFolders.h"
@@ -17,6 +19,8 @@ namespace {
 
 using detail::State;
 
+constexpr const char* kLv2SettingsFile = "lv2.ini";
+
 std::unique_ptr<TDspPlugin> MakePlugin(const std::string& choice, std::string& error) {
   if (choice == kDspChoiceEnhancer) {
     const std::string library = PluginPath(enhancer::kLibraryFile);
@@ -25,6 +29,11 @@ std::unique_ptr<TDspPlugin> MakePlugin(const std::string& choice, std::string& e
       return nullptr;
     }
     return std::make_unique<TWADSPPlugin>(library, EnhancerSettingsPath(), sdUiHost());
+  }
+  if (IsDspChoice(choice)) {
+    const std::string folder = ConfigFolder();
+    return std::make_unique<TLv2Plugin>(choice.substr(std::strlen(kDspChoiceLv2Prefix)),
+                                        folder.empty() ? std::string() : folder + kLv2SettingsFile, sdUiHost());
   }
   error = "unknown DSP plug-in \"" + choice + "\" (enhancer or lv2:URI)";
   return nullptr;
@@ -37,7 +46,11 @@ std::string EnhancerSettingsPath() {
   return folder.empty() ? std::string() : folder + enhancer::kSettingsFile;
 }
 
-bool IsDspChoice(const std::string& choice) { return choice == kDspChoiceEnhancer; }
+bool IsDspChoice(const std::string& choice) {
+  const size_t prefix = std::strlen(kDspChoiceLv2Prefix);
+  return choice == kDspChoiceEnhancer ||
+         (choice.size() > prefix && choice.compare(0, prefix, kDspChoiceLv2Prefix) == 0);
+}
 
 bool sdCreateDspPlugin(const std::string& choice, std::string* error) {
   sdFreeWADSPPlugin();
