@@ -112,6 +112,11 @@ QWidget* TSetupDialog::GeneralPage() {
   buffer->addWidget(bufferSize_);
   buffer->addWidget(new QLabel(QStringLiteral("byte"), page));
   buffer->addStretch();
+  serviceUrl_ = new QLineEdit(page);
+  serviceUrl_->setPlaceholderText(QStringLiteral("http://host:port/folder/"));
+  serviceUrl_->setToolTip(U("#:\\ ドライブのオンラインカタログのアドレス (http:// または https://)。空なら接続しません。"));
+  buffer->addWidget(new QLabel(U("Soundlake"), page));
+  buffer->addWidget(serviceUrl_, 1);
 
   auto* layout = new QGridLayout(page);
   layout->addWidget(splash_, 0, 0);
@@ -323,6 +328,7 @@ TSetupValues TSetupDialog::Values() const {
   v.Page = pages_->currentIndex();
   v.SplashScreen = splash_->isChecked();
   v.BufferSizeText = S(bufferSize_->currentText());
+  v.ServiceURL = S(serviceUrl_->text().trimmed());
   v.DelayItem = delay_->currentIndex();
   v.PriorityItem = priority_->currentIndex();
   v.UseESC = useEsc_->isChecked();
@@ -362,6 +368,7 @@ void TSetupDialog::SetValues(const TSetupValues& v) {
   pages_->setCurrentIndex(v.Page);
   splash_->setChecked(v.SplashScreen);
   bufferSize_->setCurrentText(Q(v.BufferSizeText));
+  serviceUrl_->setText(Q(v.ServiceURL));
   delay_->setCurrentIndex(v.DelayItem);
   priority_->setCurrentIndex(v.PriorityItem);
   useEsc_->setChecked(v.UseESC);

@@ -57,6 +57,7 @@ class TSetupDialog final : public QDialog {
   QTabWidget* pages_;
   QCheckBox* splash_ = nullptr;
   QComboBox* bufferSize_ = nullptr;
+  QLineEdit* serviceUrl_ = nullptr;
   QComboBox* delay_ = nullptr;
   QComboBox* priority_ = nullptr;
   QCheckBox* useEsc_ = nullptr;

@@ -128,7 +128,8 @@ TNeedFile TNetwork::RequestFor(const std::string& path) const {
 }
 
 bool TNetwork::EnsureReady() {
-  if (ready_) return true;
+  if (ready_ && readyService_ == MainINI.SystemConfig.SoundlakeServiceURL) return true;
+  ready_ = false;
   TServiceAddress service;
   if (!ParseServiceAddress(MainINI.SystemConfig.SoundlakeServiceURL, service)) {
     Message(kNoServiceText);
@@ -144,6 +145,7 @@ bool TNetwork::EnsureReady() {
     return false;
   }
   ready_ = true;
+  readyService_ = MainINI.SystemConfig.SoundlakeServiceURL;
   return true;
 }
 
@@ -164,7 +166,26 @@ bool TNetwork::DownloadConfig(const TServiceAddress& service) {
   return ParseNetworkConfig(text, service, MXDRVgINI.Enabled, cfg_);
 }
 
+// The cache holds the files of one service: another address starts it afresh,
+// so that no catalog or sample file of one service is taken for another's.
+void TNetwork::ForgetOtherService() {
+  const std::string marker = cacheFolder_ + kServiceFileName;
+  const std::string address = MainINI.SystemConfig.SoundlakeServiceURL;
+  std::ifstream in(marker, std::ios::binary);
+  std::string cached;
+  std::getline(in, cached);
+  in.close();
+  if (Exists(marker) && cached == address) return;
+  std::error_code ec;
+  for (const char* name : {TCatalog::kIndexFileName, TCatalog::kDataFileName, TSampleFileList::kFileName,
+                           kSeekFileName, kSongFolderName, kPdxFolderName, kPcmFolderName})
+    fs::remove_all(cacheFolder_ + name, ec);
+  fs::create_directories(cacheFolder_, ec);
+  std::ofstream(marker, std::ios::binary | std::ios::trunc) << address << '\n';
+}
+
 bool TNetwork::PrepareCatalog() {
+  ForgetOtherService();
   catalog_.Init(cacheFolder_);
   const std::string index = catalog_.IndexFileName();
   const std::string data = catalog_.DataFileName();

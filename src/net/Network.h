@@ -34,6 +34,7 @@ class TNetwork final : public IOnlineFolders {
   static constexpr const char* kPdxFolderName = "MXDRV_PDX";
   static constexpr const char* kPcmFolderName = "FMPPMD_PCM";
   static constexpr const char* kSeekFileName = "catalog.seek";
+  static constexpr const char* kServiceFileName = "service";  // the address the cache belongs to
   static constexpr const char* kExtraLinkName = "MIDI_ExtraLink";
 
   static constexpr const char* kNoServiceText =
@@ -65,7 +66,8 @@ class TNetwork final : public IOnlineFolders {
 
   bool Ready() const { return ready_; }
   // Makes the client ready (configuration, then catalog); false, having shown
-  // the message, when that fails. The next call tries again.
+  // the message, when that fails. The next call tries again, and so does the
+  // first call after the service address has changed.
   bool EnsureReady();
 
   // IOnlineFolders: folder "" is the root, else the path below "#:\" without
@@ -100,6 +102,7 @@ class TNetwork final : public IOnlineFolders {
  private:
   bool DownloadConfig(const TServiceAddress& service);
   bool PrepareCatalog();
+  void ForgetOtherService();
   void LoadSampleFiles();
   void ApplyTransferSettings();
   TNeedFile RequestFor(const std::string& path) const;
@@ -115,6 +118,7 @@ class TNetwork final : public IOnlineFolders {
   TCFG cfg_;
   std::string cacheFolder_;
   bool ready_ = false;
+  std::string readyService_;  // the address the client became ready with
 };
 
 }  // namespace hibiki

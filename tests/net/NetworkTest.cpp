@@ -203,3 +203,27 @@ TEST_F(NetworkTest, RunningTheToolAgainWritesOnlyWhatChanged) {
 
 }  // namespace
 }  // namespace hibiki::testing
+
+namespace hibiki::testing {
+namespace {
+
+TEST_F(NetworkFixture, AnotherServiceStartsTheCacheAfresh) {
+  CopyDemoSongs();
+  BuildService();
+  Serve(service_);
+  std::string reason;
+  ASSERT_TRUE(Control().PlayFile("#:\\Demo\\02_drums.mdx", reason)) << reason;
+  EXPECT_TRUE(fs::exists(Cache() / "MXDRV_PDX" / "hibikidr.pdx"));
+  sdStop();
+  // The same files at another address: everything is fetched again from there.
+  TTestHttpServer other(service_.string());
+  MainINI.SystemConfig.SoundlakeServiceURL = other.Url();
+  std::vector<TFilesItem> rows;
+  EXPECT_TRUE(Net().ListFolder("", rows));
+  EXPECT_EQ(other.Paths(), kFirstVisit);
+  EXPECT_FALSE(fs::exists(Cache() / "MXDRV_PDX" / "hibikidr.pdx"));
+  MainINI.SystemConfig.SoundlakeServiceURL = server_->Url();
+}
+
+}  // namespace
+}  // namespace hibiki::testing

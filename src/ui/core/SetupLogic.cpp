@@ -89,6 +89,7 @@ template <class Values, class Copy>
 void PlainFields(Values& v, Copy copy) {
   auto& sys = MainINI.SystemConfig;
   copy(v.SplashScreen, sys.SplashScreen);
+  copy(v.ServiceURL, sys.SoundlakeServiceURL);
   copy(v.UseESC, MainINI.TitleText.UseESC);
   copy(v.UseAnk2to1byte, MainINI.TitleText.UseAnk2to1byte);
   copy(v.TitleFontName, MainINI.TitleText.FontName);

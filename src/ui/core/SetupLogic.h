@@ -52,6 +52,7 @@ struct TSetupValues {
   // "全般設定"
   bool SplashScreen = false;
   std::string BufferSizeText;
+  std::string ServiceURL;  // the online catalog's address; "" contacts nothing
   int32_t DelayItem = 0;     // "100".."1000": value div 100 - 1
   int32_t PriorityItem = 2;  // 0..5
   // "その他"
