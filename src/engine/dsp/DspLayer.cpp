@@ -13,6 +13,7 @@
 #include "engine/output/OutputLockGuard.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
+#include "util/UiHost.h"
 
 namespace hibiki {
 namespace {
@@ -97,8 +98,15 @@ void sdConfigWADSPPlugin() {
 }
 
 void sdApplyDspPluginSetting() {
-  if (MainINI.WinAMPDSPPlugin.Enabled) sdCreateWADSPPlugin();
-  else sdFreeWADSPPlugin();
+  if (!MainINI.WinAMPDSPPlugin.Enabled) {
+    sdFreeWADSPPlugin();
+    return;
+  }
+  std::string why;
+  // A missing Enhancer stays silent here (the setup command tells it); an LV2
+  // effect the user named is told on the information line, and the sound goes on dry.
+  if (!sdCreateWADSPPlugin(&why) && MainINI.WinAMPDSPPlugin.Plugin.rfind(kDspChoiceLv2Prefix, 0) == 0)
+    if (IUiHost* host = sdUiHost()) host->ShowInformation(why);
 }
 
 }  // namespace hibiki

@@ -13,6 +13,7 @@
 #include "engine/driver/SndDrv.h"
 #include "engine/dsp/DspLayer.h"
 #include "engine/dsp/Lv2Plugin.h"
+#include "util/Settings.h"
 
 // LV2's plug-in discovery leaves allocations behind in libraries it has already
 // unloaded again, which the leak checker can neither name nor suppress; this
@@ -104,6 +105,14 @@ TEST_F(Lv2PluginTest, ControlsComeFromThePluginAndAMissingUriIsTold) {
   EXPECT_FALSE(sdCreateDspPlugin("lv2:urn:hibiki:no-such-effect", &error));
   EXPECT_NE(error.find("no LV2 plug-in \"urn:hibiki:no-such-effect\""), std::string::npos) << error;
   EXPECT_FALSE(sdIsDspActive());
+  // Chosen in the settings, the window's start-up or command tells it on the information line.
+  MainINI.WinAMPDSPPlugin.Enabled = true;
+  MainINI.WinAMPDSPPlugin.Plugin = "lv2:urn:hibiki:no-such-effect";
+  host_->ClearMessages();
+  sdApplyDspPluginSetting();
+  EXPECT_FALSE(sdIsDspActive());
+  ASSERT_EQ(host_->Messages().size(), 1u);
+  EXPECT_NE(host_->Messages()[0].find("no LV2 plug-in"), std::string::npos);
   EXPECT_TRUE(sdCreateDspPlugin(std::string("lv2:") + kEqualiser, &error)) << error;
   EXPECT_TRUE(sdIsDspActive());
 }
