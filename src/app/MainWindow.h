@@ -113,6 +113,7 @@ class TMain final : public QWidget,
   void HideSearchWindow() override;
   void ShowVisualSetup() override;
   void ShowSetup() override;
+  void ShowMXDRVConfig() override;
   void SelectSkin() override;
   void OpenHelp(const std::string& path) override;
   void CloseMainWindow() override;

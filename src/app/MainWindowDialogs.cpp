@@ -6,6 +6,7 @@
 #include "app/AboutWindow.h"
 #include "app/CatalogCompressWindow.h"
 #include "app/KeySetupDialog.h"
+#include "app/MXDRVConfigDialog.h"
 #include "ui/core/MainDisplay.h"
 #include "app/ConvertWindow.h"
 #include "app/MainWindow.h"
@@ -67,6 +68,11 @@ void TMain::ShowVisualSetup() {
   OutputLockGuard lock;
   display_->StopVisualiser();
   display_->StartVisualiser();
+}
+
+void TMain::ShowMXDRVConfig() {
+  TMXDRVConfigDialog dialog(host_, SettingsFilePath(), this);
+  dialog.exec();
 }
 
 void TMain::ShowSetup() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QLocale>
 #include <QFont>
 #include <QFontMetrics>
 #include <QScreen>
@@ -193,7 +194,7 @@ void TMain::Startup() {
   keyDef_ = std::make_unique<TKeyDef>(ConfigFolder() + TKeyDef::kFileName);
   keyDef_->Load();
   commands_ = std::make_unique<TMainCommands>(host_, *flags_, Player(), FileList(), Files(), *this);
-  commands_->SetHelpFolder(programFolder);
+  commands_->SetHelpFolder(programFolder, QLocale().name().toStdString());
   keys_ = std::make_unique<TKeyHandler>(*keyDef_, *commands_, Files(), Player());
   listView_->accepting = [this] { return commands_->Accepting(); };
   listView_->onDoubleClick = [this] { commands_->Execute(Cmd::Execute); };

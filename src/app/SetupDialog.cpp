@@ -15,12 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "ui/core/HelpFile.h"
 #include "util/ProgramFolders.h"
 #include "util/UiHost.h"
 
@@ -457,8 +459,8 @@ void TSetupDialog::ChooseTitleFont() {
 }
 
 void TSetupDialog::ShowHelp() {
-  const std::string path = InstallFolder() + "Hibiki.html";
-  if (!QFileInfo(Q(path)).isFile()) {
+  const std::string path = FindHelpPage(InstallFolder(), QLocale().name().toStdString());
+  if (path.empty()) {
     host_.ShowMessage(TSetupLogic::kHelpMissingText, TSetupLogic::kMessageCaption);
     return;
   }

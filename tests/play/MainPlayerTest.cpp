@@ -35,6 +35,9 @@ struct RecordingWindow final : IMainWindowCommands {
   void SelectSkin() override { Opened("skin"); }
   void ShowSetup() override { Opened("setup"); }
   void ShowVisualSetup() override { Opened("visual"); }
+  void ShowMXDRVConfig() override { Opened("mxdrv"); }
+  std::vector<std::string> helps;
+  void OpenHelp(const std::string& path) override { helps.push_back(path); }
 };
 
 class MainPlayerTest : public SpineFixture {
@@ -229,7 +232,7 @@ TEST_F(MainPlayerTest, AsioSetupCommandStopsAndOpensTheWindowAsAModalDialog) {
 TEST_F(MainPlayerTest, WindowCommandsOpenTheirWindowsAsModalDialogs) {
   ui_.flags = &window_;
   const std::pair<int32_t, const char*> cases[] = {
-      {202, "about"}, {211, "catalog"}, {215, "skin"}, {800, "setup"}, {805, "visual"}, {308, "setup"}};
+      {202, "about"}, {211, "catalog"}, {215, "skin"}, {800, "setup"}, {805, "visual"}, {308, "setup"}, {712, "mxdrv"}};
   for (const auto& [command, name] : cases) {
     ui_.windows.clear();
     EXPECT_TRUE(commands_->Execute(command)) << command;
@@ -244,38 +247,41 @@ TEST_F(MainPlayerTest, WindowCommandsOpenTheirWindowsAsModalDialogs) {
   EXPECT_EQ(ui_.menus, (std::vector<int32_t>{206, 208, 209, 212, 213, 500, 804}));
 }
 
-// A command offered before its feature is built runs nothing and shows why on
-// the information line; every other registered command is dispatched.
-TEST_F(MainPlayerTest, UnbuiltCommandsShowTheirReasonAndDoNothing) {
-  struct Case {
-    Cmd command;
-    bool* setting;  // what it would change, when anything
-  };
+// Every registered command is built: none is held back with a reason, and each
+// has its work in the dispatcher.
+TEST_F(MainPlayerTest, EveryRegisteredCommandIsAvailableAndDispatched) {
   MainINI.WinAMPDSPPlugin.Enabled = false;
-  const Case cases[] = {{Cmd::SoundMXDRV_Config, nullptr}};
-  for (const Case& c : cases) {
-    host_->ClearMessages();
-    ui_.windows.clear();
-    EXPECT_TRUE(commands_->Execute(c.command)) << CommandNumber(c.command);
-    const std::string reason = CommandUnavailableReason(c.command);
-    ASSERT_FALSE(reason.empty()) << CommandNumber(c.command);
-    EXPECT_EQ(host_->Messages(), std::vector<std::string>{reason}) << CommandNumber(c.command);
-    EXPECT_TRUE(ui_.windows.empty());
-    if (c.setting != nullptr) {
-      EXPECT_FALSE(*c.setting);
-    }
-  }
-  // Every other registered command has its work in the dispatcher.
   ui_.flags = &window_;
   for (int32_t number : RegisteredCommandNumbers()) {
+    EXPECT_TRUE(CommandAvailable(number)) << number << " " << CommandUnavailableReason(number);
     const bool nil = DefaultCommand(number).Identifier == "nil";
-    if (nil || !CommandAvailable(number) || number == CommandNumber(Cmd::MainClose) ||
-        number == CommandNumber(Cmd::ShowHelp) || number == CommandNumber(Cmd::PressF1))
+    if (nil || number == CommandNumber(Cmd::MainClose) || number == CommandNumber(Cmd::ShowHelp) ||
+        number == CommandNumber(Cmd::PressF1))
       continue;
     EXPECT_TRUE(commands_->Execute(number)) << number;
   }
   EXPECT_FALSE(commands_->Execute(Cmd::nil1050));
   EXPECT_FALSE(commands_->Execute(999));
+}
+
+// Help, F1 and the help key open the page of the desktop's language from the
+// program's folder; without a page they say so and open nothing.
+TEST_F(MainPlayerTest, HelpCommandsOpenTheInstalledPage) {
+  const std::string folder = (dir_ / "install").string() + "/";
+  std::filesystem::create_directories(folder);
+  commands_->SetHelpFolder(folder, "ja_JP.UTF-8");
+  host_->ClearMessages();
+  EXPECT_TRUE(commands_->Execute(Cmd::ShowHelp));
+  EXPECT_TRUE(ui_.helps.empty());
+  EXPECT_EQ(host_->Messages(), std::vector<std::string>{TMainCommands::kHelpMissingText});
+  std::ofstream(folder + "Hibiki.html") << "<html></html>";
+  std::ofstream(folder + "Hibiki.en.html") << "<html></html>";
+  for (Cmd command : {Cmd::ShowHelp, Cmd::PressF1}) commands_->Execute(command);
+  EXPECT_EQ(ui_.helps, (std::vector<std::string>{folder + "Hibiki.html", folder + "Hibiki.html"}));
+  ui_.helps.clear();
+  commands_->SetHelpFolder(folder, "en_US.UTF-8");
+  commands_->Execute(Cmd::ShowHelp);
+  EXPECT_EQ(ui_.helps, std::vector<std::string>{folder + "Hibiki.en.html"});
 }
 
 TEST_F(MainPlayerTest, DefaultKeys) {

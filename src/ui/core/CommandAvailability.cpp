@@ -1,21 +1,18 @@
 #include "ui/core/CommandAvailability.h"
 
-#include <iterator>
+#include <array>
 
 namespace hibiki {
 namespace {
-
-constexpr const char* kNoMxdrvSettings = "MXDRV設定ウィンドウはまだありません";
 
 struct TUnbuiltCommand {
   Cmd Command;
   const char* Reason;
 };
 
-// The commands whose feature is not built yet, with the reason shown for each.
-constexpr TUnbuiltCommand kUnbuilt[] = {
-    {Cmd::SoundMXDRV_Config, kNoMxdrvSettings},
-};
+// The commands whose feature is not built yet, with the reason shown for each
+// (none at present).
+constexpr std::array<TUnbuiltCommand, 0> kUnbuilt{};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "files/MainFileCtl.h"
 #include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
+#include "ui/core/HelpFile.h"
 #include "play/MainPlayer.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
@@ -337,8 +338,8 @@ void TMainCommands::SetDevice(int32_t kind) {
 }
 
 void TMainCommands::ShowHelp() {
-  const std::string path = helpFolder_ + kHelpFileName;
-  if (!Exists(path, false)) {
+  const std::string path = FindHelpPage(helpFolder_, helpLocale_);
+  if (path.empty()) {
     host_.ShowMessage(kHelpMissingText, kProgramCaption);
     return;
   }

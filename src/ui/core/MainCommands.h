@@ -54,7 +54,6 @@ class IMainWindowCommands {
 
 class TMainCommands {
  public:
-  static constexpr const char* kHelpFileName = "Hibiki.html";
   static constexpr const char* kHelpMissingText = "Hibiki.html が見つかりませんでした。";
   static constexpr const char* kRateCaption = "周波数変更ダイアログ";
   static constexpr const char* kRatePrompt = "変更する周波数を入力して下さい。";
@@ -75,8 +74,12 @@ class TMainCommands {
   // Whether the program is closing (the application title is "RAVAdozo").
   void SetClosing(bool closing) { closing_ = closing; }
   bool Closing() const { return closing_; }
-  // Help file folder (the install folder).
-  void SetHelpFolder(std::string folder) { helpFolder_ = std::move(folder); }
+  // The folder of the help pages (the install folder) and the desktop's locale
+  // name, which chooses the page's language.
+  void SetHelpFolder(std::string folder, std::string locale) {
+    helpFolder_ = std::move(folder);
+    helpLocale_ = std::move(locale);
+  }
 
   // Whether commands run now.
   bool Accepting() const;
@@ -118,6 +121,7 @@ class TMainCommands {
   IMainWindowCommands& ui_;
   bool closing_ = false;
   std::string helpFolder_;
+  std::string helpLocale_;
 };
 
 }  // namespace hibiki
