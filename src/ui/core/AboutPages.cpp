@@ -1,6 +1,7 @@
 #include "ui/core/AboutPages.h"
 
 #include "engine/driver/SndDrv.h"
+#include "util/Version.h"
 
 namespace hibiki {
 namespace {
@@ -11,7 +12,7 @@ constexpr const char* kFftCredits =
     "Spectrum analyser: Hibiki's own 64-band analyser, band peaks and wave columns\r";
 constexpr const char* kMp3Credits =
     "MP3 encoder: LAME (libmp3lame), used through Hibiki's own encoder component\r"
-    "MP3 conversion is not part of this version yet; WAV conversion is.\r";
+    "FLAC and Ogg Opus files: libsndfile; WAV files: Hibiki's own writer\r";
 
 struct TLink {
   const char* caption;
@@ -24,8 +25,12 @@ constexpr TLink kLinks[] = {
     {"FFTW (spectrum analyser)", "https://www.fftw.org/"},
     {"LAME (MP3 encoder)", "https://lame.sourceforge.io/"},
     {"FreeType (title fonts)", "https://freetype.org/"},
+    {"libsndfile (FLAC and Ogg Opus files)", "https://libsndfile.github.io/libsndfile/"},
     {"zlib (online catalog files)", "https://zlib.net/"},
 };
+
+constexpr const char* kLicenceLine =
+    "Free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later)";
 
 std::string WithLeadingEmptyLine(const char* text) { return NormaliseLineEnds(std::string("\r") + text); }
 
@@ -50,7 +55,8 @@ TAboutPages BuildAboutPages() {
   std::string mdx = sdGetDriverCredits(dmKagura);
   if (sdIsDriverLoaded(dmMXDRVg)) mdx = sdGetDriverCredits(dmMXDRVg);
   pages.TextPages = {
-      {"Information", NormaliseLineEnds(sdGetDriverInfoText())},
+      {"Information", std::string(kProgramName) + " " + ProgramVersion() + "\n" + kLicenceLine + "\n" +
+                          NormaliseLineEnds(sdGetDriverInfoText())},
       {"MXDRV", NormaliseLineEnds(mdx)},
       {"FMP", NormaliseLineEnds(sdGetDriverCredits(dmFMP))},
       {"PMD", NormaliseLineEnds(sdGetDriverCredits(dmPMD))},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/Version.h"
+
 namespace hibiki {
 namespace {
 
@@ -23,6 +25,17 @@ TEST(AboutPagesTest, PagesInOrderAndUrlLinesInGroupsOfThree) {
     EXPECT_FALSE(AboutLinkOfLine(pages.UrlLines[i + 1])) << pages.UrlLines[i + 1];
     EXPECT_TRUE(AboutLinkOfLine(pages.UrlLines[i + 2])) << pages.UrlLines[i + 2];
   }
+}
+
+// The first page names the program, its version and its licence above the
+// driver report; the conversion page speaks of the formats that are written.
+TEST(AboutPagesTest, InformationNamesVersionAndLicence) {
+  const TAboutPages pages = BuildAboutPages();
+  const std::string& info = pages.TextPages[0].Text;
+  EXPECT_EQ(info.rfind(std::string("Hibiki ") + ProgramVersion() + "\n", 0), 0u) << info;
+  EXPECT_NE(info.find("GPL-3.0-or-later"), std::string::npos);
+  EXPECT_NE(info.find("DriverMode:"), std::string::npos);  // the driver report follows
+  EXPECT_EQ(pages.TextPages[6].Text.find("not part"), std::string::npos);
 }
 
 TEST(AboutPagesTest, LinksAndLineEnds) {
