@@ -13,6 +13,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QShowEvent>
 #include <QSizeGrip>
 #include <QTableWidget>
@@ -111,6 +113,7 @@ TNetFindWindow::TNetFindWindow(IUiHost& host, TNetwork& network,
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setMouseTracking(true);
   grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);
   grid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font()).height() + 4);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenSelected(); });
   connect(grid_, &QTableWidget::cellEntered, this, [this](int row, int column) {
@@ -224,6 +227,15 @@ void TNetFindWindow::ShowSettingsMenu() {
 }
 
 bool TNetFindWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Wheel && watched == grid_->viewport()) {
+    // The wheel scrolls by half a page.
+    const int rowHeight = std::max(1, grid_->verticalHeader()->defaultSectionSize());
+    const int half = std::max(1, grid_->viewport()->height() / rowHeight / 2);
+    const int direction = static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? -1 : 1;
+    QScrollBar* bar = grid_->verticalScrollBar();
+    bar->setValue(bar->value() + direction * half * (grid_->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight));
+    return true;
+  }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   const bool inGrid = watched == grid_;
