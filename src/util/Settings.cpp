@@ -480,12 +480,15 @@ bool LoadSettings(const std::string& fileName, TSettingsAccess access) {
   TIniText ini;
   bool accepted = false;
   std::string text;
-  if (FileExists(fileName) && ReadRegularFile(fileName, text)) {
+  if (FileExists(fileName)) {
+    // A file that cannot be read (no permission, far too large) is kept like a
+    // foreign one, so that the save at the end of the run does not replace it.
+    const bool read = ReadRegularFile(fileName, text, kSettingsMaxBytes);
     TIniText found;
     found.Parse(text);
     const std::string id = found.ReadString("SystemConfig", "ID", "null");
     const std::string version = found.ReadString("SystemConfig", "Version", "null");
-    accepted = id == kSettingsID && version == kSettingsVersion;
+    accepted = read && id == kSettingsID && version == kSettingsVersion;
     if (accepted) {
       ini = std::move(found);
     } else if (access == TSettingsAccess::ReadOnly) {
@@ -499,8 +502,10 @@ bool LoadSettings(const std::string& fileName, TSettingsAccess access) {
         SimpleMessage(kMessageCaption, WithDetail(kSettingsNotMovedMessage, why));
       } else {
         const std::string name = std::filesystem::path(kept).filename().string();
-        SimpleMessage(kMessageCaption,
-                      WithDetail(id == kSettingsID ? kOldSettingsMessage : kForeignSettingsMessage, name));
+        const char* text = !read                ? kUnreadableSettingsMessage
+                           : id == kSettingsID ? kOldSettingsMessage
+                                               : kForeignSettingsMessage;
+        SimpleMessage(kMessageCaption, WithDetail(text, name));
       }
     }
   }

@@ -10,6 +10,7 @@
 // folder names use the native form, with '/' as separator.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -218,6 +219,10 @@ inline constexpr const char* kOldSettingsMessage =
 inline constexpr const char* kForeignSettingsMessage =
     "Hibiki.iniの形式が違うため（ID行が正しくありません）、「%s」として残しました。\n"
     "環境設定が初期化されています。\n再設定してください。";
+inline constexpr const char* kUnreadableSettingsMessage =
+    "Hibiki.iniを読めなかったため、「%s」として残しました。\n環境設定が初期化されています。\n再設定してください。";
+// A settings file is a few kilobytes; anything beyond this is not read.
+inline constexpr size_t kSettingsMaxBytes = 1u << 20;
 inline constexpr const char* kSettingsNotMovedMessage =
     "読めないHibiki.iniを別名で残せませんでした（%s）。\n"
     "ファイルはそのまま残し、今回は環境設定を保存しません。\n環境設定が初期化されています。";

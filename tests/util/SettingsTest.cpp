@@ -127,6 +127,19 @@ TEST_F(SettingsTest, AFileThatCannotBeSetAsideStaysAndIsNotWrittenOver) {
   EXPECT_EQ(ui_.Messages().size(), 2u);
 }
 
+// A file that cannot be read is kept too: the save at the end of the run would
+// otherwise replace it.
+TEST_F(SettingsTest, AnUnreadableFileIsSetAsideNotReplaced) {
+  const std::string huge = "[SystemConfig]\nID=Hibiki\nVersion=1.10\n" + std::string(kSettingsMaxBytes, 'x');
+  home_.Write("Hibiki.ini", huge);
+  EXPECT_FALSE(LoadSettings(Ini()));
+  EXPECT_EQ(home_.Read("Hibiki.ini.old"), huge);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_NE(ui_.Messages()[0].find("読めなかった"), std::string::npos);
+  EXPECT_TRUE(SaveSettings(Ini()));
+  EXPECT_EQ(home_.Read("Hibiki.ini.old"), huge);
+}
+
 // hibiki-cli never writes the settings file, so it leaves a foreign one alone.
 TEST_F(SettingsTest, ReadOnlyUseLeavesAForeignFileWhereItIs) {
   WriteIni("LoopMax=3\n", "1.00");
