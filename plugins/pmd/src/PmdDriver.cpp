@@ -639,7 +639,8 @@ void Driver::UpdatePitch(Part& p) {
         p86_->SetRateHz(16540.0 * ratio);
         return;
       }
-      const int32_t deltaN = std::clamp(static_cast<int32_t>(0x49BA * ratio) + p.detune, 1, 0xFFFF);
+      // Held in range before the conversion: a far-off pitch does not fit an int.
+      const int32_t deltaN = static_cast<int32_t>(std::clamp(0x49BA * ratio + p.detune, 1.0, 65535.0));
       Write(0x109, static_cast<uint8_t>(deltaN & 0xFF));
       Write(0x10A, static_cast<uint8_t>(deltaN >> 8));
       return;
