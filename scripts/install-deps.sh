@@ -35,6 +35,8 @@ test_packages=(
   mpg123 opus-tools flac id3v2 python3-mutagen
   # an LV2 equaliser the DSP host's tests run (tests skip without it)
   x42-plugins
+  # the JSON schema check of the song records
+  python3-jsonschema
 )
 
 packages=("${run_packages[@]}")

@@ -86,6 +86,7 @@ const std::vector<CliOption>& OptionTable() {
       {"--seconds", OptionKind::Int, 1, 86400},
       {"--mdx-driver", OptionKind::Text},
       {"--dsp", OptionKind::Text},
+      {"--json", OptionKind::Flag},
   };
   return table;
 }

@@ -1,4 +1,5 @@
-// hibiki-cli info FILE: driver mode, display title and the driver report.
+// hibiki-cli info FILE: driver mode, display title, length and the driver
+// report; with --json the song record alone.
 
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
 #include "util/Cp932Text.h"
+#include "play/SongRecord.h"
 
 namespace hibiki::cli {
 namespace {
@@ -44,8 +46,8 @@ std::string TerminalLine(const std::string& line) {
 
 int InfoCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--mdx-driver"}, a) || a.positional.size() != 1 || a.positional[0].empty()) {
-    Error("usage: hibiki-cli info FILE [--mdx-driver kagura|mxdrvg]");
+  if (!ParseArgs(args, {"--mdx-driver", "--json"}, a) || a.positional.size() != 1 || a.positional[0].empty()) {
+    Error("usage: hibiki-cli info FILE [--json] [--mdx-driver kagura|mxdrvg]");
     return kExitUsage;
   }
   const std::string& file = a.positional[0];
@@ -55,10 +57,22 @@ int InfoCommand(const std::vector<std::string>& args) {
   MainINI.SystemConfig.UseDSound = kDeviceNull;
   std::string reason;
   const bool ok = session.Control().PlayFile(SongPathArgument(file), reason);
+  if (a.Has("--json")) {
+    if (!ok) {
+      Error(reason);
+      return kExitSongFailed;
+    }
+    std::printf("%s\n", SongRecordJson(PlayingSongRecord(session.Control(), file)).c_str());
+    sdStop();
+    return kExitOk;
+  }
   const DriverMode mode = session.Control().FileInfo().GetDriverMode();
   std::printf("DriverMode: %d (%s)\n", mode, DriverModeName(mode));
   if (session.Control().FileInfo().Loaded()) PrintLine("Title: " + session.Control().TitleUtf8());
   if (ok) {
+    const TSongRecord record = PlayingSongRecord(session.Control(), file);
+    PrintLine("Length: " + SongLengthText(record.LengthMs));
+    if (record.LoopLengthMs) PrintLine("LoopLength: " + SongLengthText(record.LoopLengthMs));
     std::string report = sdGetDriverInfoText();
     std::string line;
     for (char c : report) {

@@ -1,5 +1,6 @@
 // hibiki-cli list FOLDER: the rows of the file list for a folder, as the window
-// draws them, with the titles read through the title catalog.
+// draws them, with the titles read through the title catalog; with --json one
+// song record per song row.
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include "CliSession.h"
 #include "Commands.h"
 #include "files/FileBrowser.h"
+#include "play/SongRecord.h"
+#include "util/Cp932Text.h"
 
 namespace hibiki::cli {
 namespace {
@@ -26,40 +29,62 @@ class SessionPlayer final : public IFilePlayer {
   TPlayControl& control_;
 };
 
+// The rows as the window draws them, or the song rows as JSON records.
+void PrintRows(TFileBrowser& browser, const std::string& folder, bool json) {
+  if (!json) {
+    for (const std::string& line : browser.RowTexts()) PrintLine(line);
+    return;
+  }
+  const TCurrentFiles& files = browser.Files();
+  const bool cp932 = files.NamesCp932();
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += cp932 ? '\\' : '/';
+  for (const TFilesItem& row : files.Rows()) {
+    if (row.Kind != fkFile) continue;
+    const std::string path = prefix + row.Name;
+    TSongRecord record = UnopenedSongRecord(path, Cp932ToUtf8(row.Title));
+    if (cp932) record.Path = Cp932ToUtf8(path);
+    std::printf("%s\n", SongRecordJson(record).c_str());
+  }
+}
+
 }  // namespace
 
 int ListCommand(const std::vector<std::string>& args) {
-  if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-    Error("usage: hibiki-cli list FOLDER");
+  ParsedArgs a;
+  if (!ParseArgs(args, {"--json"}, a) || a.positional.size() != 1 || a.positional[0].empty()) {
+    Error("usage: hibiki-cli list FOLDER [--json]");
     return kExitUsage;
   }
-  if (IsOnlineArgument(args[0])) {
+  const std::string& folder = a.positional[0];
+  const bool json = a.Has("--json");
+  if (IsOnlineArgument(folder)) {
     CliSession session;
     session.Host().SetQuiet(false);
     SessionPlayer player(session.Control());
     TFileBrowser browser(session.Host(), player, CatalogFolderSetting(), {}, &session.Network());
-    browser.ListOnlineFolder(SongPathArgument(args[0]));
+    browser.ListOnlineFolder(SongPathArgument(folder));
     if (!session.Network().Ready()) {
       Error("the online catalog is not available");
       return kExitSongFailed;
     }
-    for (const std::string& line : browser.RowTexts()) PrintLine(line);
+    PrintRows(browser, SongPathArgument(folder), json);
     return kExitOk;
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(args[0], ec)) {
-    Error("no such folder: " + args[0]);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    Error("no such folder: " + folder);
     return kExitSongFailed;
   }
   CliSession session;
   session.Host().SetQuiet(false);
   SessionPlayer player(session.Control());
   TFileBrowser browser(session.Host(), player, CatalogFolderSetting());
-  if (!browser.ListFolder(args[0])) {
-    Error("no such folder: " + args[0]);
+  if (!browser.ListFolder(folder)) {
+    Error("no such folder: " + folder);
     return kExitSongFailed;
   }
-  for (const std::string& line : browser.RowTexts()) PrintLine(line);
+  PrintRows(browser, folder, json);
   return kExitOk;
 }
 

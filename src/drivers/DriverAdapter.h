@@ -7,6 +7,7 @@
 // Each adapter keeps a lock of its own below the output lock.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ struct TVisual;
 struct TSongSampleFile {
   std::string Kind;
   std::string Name;
+};
+
+// A sample bank the playing song uses, as the driver looked for it. Found is
+// empty where the driver library searches by itself and does not tell.
+struct TSongBank {
+  std::string Kind;
+  std::string Name;  // as stored in the song (code page 932)
+  std::optional<bool> Found;
 };
 
 class TDriverAdapter {
@@ -52,6 +61,11 @@ class TDriverAdapter {
   virtual void GetSongInfo(TVisual& visual) = 0;
   virtual int32_t GetPosition() = 0;
   virtual int32_t GetLength() = 0;
+  // The song's length and its loop's length in milliseconds; kUnknownLength
+  // where the driver does not measure it.
+  static constexpr int32_t kUnknownLength = -1;
+  virtual int32_t GetLengthMs() { return kUnknownLength; }
+  virtual int32_t GetLoopLengthMs() { return kUnknownLength; }
   virtual std::string GetCredits() = 0;
   // Title (and comment) of a song file read through the library; false when this
   // driver does not read titles itself.
@@ -62,6 +76,8 @@ class TDriverAdapter {
   // The sample files a song file names, in the order they are fetched for an
   // online song; empty when this driver names none.
   virtual std::vector<TSongSampleFile> SongSampleFiles(const std::string& /*path*/) { return {}; }
+  // The banks of the playing song (by default those SongSampleFiles names).
+  virtual std::vector<TSongBank> PlayingBanks();
 
  protected:
   IDriverContext& Context() { return context_; }

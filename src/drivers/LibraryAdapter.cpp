@@ -127,6 +127,16 @@ int32_t TLibraryAdapter::GetLength() {
   return ready_ ? Length() : 0;
 }
 
+int32_t TLibraryAdapter::GetLengthMs() {
+  RWLock::ReadGuard guard(lock_);
+  return ready_ ? LengthMs() : kUnknownLength;
+}
+
+int32_t TLibraryAdapter::GetLoopLengthMs() {
+  RWLock::ReadGuard guard(lock_);
+  return ready_ ? LoopLengthMs() : kUnknownLength;
+}
+
 std::string TLibraryAdapter::GetCredits() {
   RWLock::ReadGuard guard(lock_);
   return Credits();

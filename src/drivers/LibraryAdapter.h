@@ -51,6 +51,8 @@ class TLibraryAdapter : public TDriverAdapter {
   void GetSongInfo(TVisual& visual) final;
   int32_t GetPosition() final;
   int32_t GetLength() final;
+  int32_t GetLengthMs() final;
+  int32_t GetLoopLengthMs() final;
   std::string GetCredits() final;
 
  protected:
@@ -83,6 +85,10 @@ class TLibraryAdapter : public TDriverAdapter {
   virtual void SongInfo(TVisual& /*visual*/) {}
   virtual int32_t Position() { return 0; }
   virtual int32_t Length() { return 0; }
+  // The length and the loop's length in milliseconds, kUnknownLength when the
+  // library does not tell (by default Length() counts milliseconds already).
+  virtual int32_t LengthMs() { return Length(); }
+  virtual int32_t LoopLengthMs() { return kUnknownLength; }
   // Also asked while not ready (the about window).
   virtual std::string Credits() { return {}; }
 

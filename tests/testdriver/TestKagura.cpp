@@ -216,6 +216,12 @@ EXPORT double Kagura_GetPlayTimems(void) {
   std::lock_guard lock(gMutex);
   return static_cast<double>(gSong.frame) * 1000.0 / gSong.rate;
 }
+EXPORT int32_t Kagura_GetLengthMs(void) {
+  std::lock_guard lock(gMutex);
+  const int64_t frames = gSong.endFrames > 0 ? gSong.endFrames : gSong.loopFrames;
+  return static_cast<int32_t>(frames * 1000 / gSong.rate);
+}
+
 EXPORT int32_t Kagura_GetMesureClock(void) {
   std::lock_guard lock(gMutex);
   const int64_t frames = gSong.endFrames > 0 ? gSong.endFrames : gSong.loopFrames;

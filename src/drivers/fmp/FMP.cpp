@@ -233,6 +233,7 @@ bool TFMP::LoadSong() {
     return false;
   }
   length_ = length + loop;
+  loopLength_ = loop;
   SetPcmFolders();
   const int32_t code = e_->fmp_load(path.c_str());
   const std::string text = LoadCodeText(code);

@@ -68,6 +68,7 @@ bool TKagura::BindEntries() {
   e_.GetTotalClock = L.Bind<decltype(e_.GetTotalClock)>("Kagura_GetTotalClock");
   e_.GetPlayTimems = L.Bind<decltype(e_.GetPlayTimems)>("Kagura_GetPlayTimems");
   e_.GetMesureClock = L.Bind<decltype(e_.GetMesureClock)>("Kagura_GetMesureClock");
+  e_.GetLengthMs = L.Bind<decltype(e_.GetLengthMs)>("Kagura_GetLengthMs");
   e_.GetTempo = L.Bind<decltype(e_.GetTempo)>("Kagura_GetTempo");
   e_.GetLoopCount = L.Bind<decltype(e_.GetLoopCount)>("Kagura_GetLoopCount");
   e_.GetVoice = L.Bind<decltype(e_.GetVoice)>("Kagura_GetVoice");
@@ -205,6 +206,8 @@ int32_t TKagura::Position() { return e_.GetTotalClock(); }
 
 int32_t TKagura::Length() { return e_.GetMesureClock(); }
 
+int32_t TKagura::LengthMs() { return e_.GetLengthMs != nullptr ? e_.GetLengthMs() : kUnknownLength; }
+
 std::string TKagura::Credits() {
   std::string text;
   text += "MDX driver: Hibiki's own MXDRV 2.06+17 compatible player (MXDRV by milk., K.MAEKAWA, Missy.M, Yatsube)\r\n";
@@ -223,6 +226,11 @@ void TKagura::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* ada
   MdxReport(report, mode,
             mode == dmKagura ? "DriverMode:Kagura [Kagura.dll]" : "DriverMode:MXDRVg [mxdrv.dll]",
             kagura != nullptr ? &kagura->pdx_ : nullptr, info);
+}
+
+std::vector<TSongBank> TKagura::PlayingBanks() {
+  RWLock::ReadGuard guard(AdapterLock());
+  return MdxPlayingBanks(Context().FileInfo(), pdx_);
 }
 
 }  // namespace hibiki

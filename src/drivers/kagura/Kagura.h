@@ -50,6 +50,8 @@ class TKagura final : public TLibraryAdapter {
   void SongInfo(TVisual& visual) override;
   int32_t Position() override;
   int32_t Length() override;
+  std::vector<TSongBank> PlayingBanks() override;
+  int32_t LengthMs() override;
   std::string Credits() override;
 
  private:
@@ -78,6 +80,7 @@ class TKagura final : public TLibraryAdapter {
     decltype(&Kagura_GetTotalClock) GetTotalClock = nullptr;
     decltype(&Kagura_GetPlayTimems) GetPlayTimems = nullptr;
     decltype(&Kagura_GetMesureClock) GetMesureClock = nullptr;
+    decltype(&Kagura_GetLengthMs) GetLengthMs = nullptr;  // optional
     decltype(&Kagura_GetTempo) GetTempo = nullptr;
     decltype(&Kagura_GetLoopCount) GetLoopCount = nullptr;
     decltype(&Kagura_GetVoice) GetVoice = nullptr;

@@ -164,4 +164,11 @@ void MdxReport(TDriverReport& r, DriverMode /*mode*/, const char* driverLine,
   r.Line(info != nullptr ? info->Title() : std::string());
 }
 
+std::vector<TSongBank> MdxPlayingBanks(const TgFileInfo* info, const TPdxState& pdx) {
+  if (info == nullptr || !info->Loaded()) return {};
+  const std::string name = MdxPdxName(info->RealPath());
+  if (name.empty()) return {};
+  return {TSongBank{"PDX", WithPdxExtension(name), pdx.loaded}};
+}
+
 }  // namespace hibiki

@@ -44,6 +44,9 @@ struct TPdxState {
   int64_t fileSize = 0;
 };
 
+// The PDX bank of the playing song, when its header names one.
+std::vector<TSongBank> MdxPlayingBanks(const TgFileInfo* info, const TPdxState& pdx);
+
 // The MDX driver report; pdx is null when the adapter is not loaded.
 void MdxReport(TDriverReport& report, DriverMode mode, const char* driverLine,
                const TPdxState* pdx, const TgFileInfo* info);

@@ -353,4 +353,9 @@ void TMXDRVg::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* ada
   MdxReport(report, mode, "DriverMode:MXDRVg [mxdrv.dll]", mxdrvg != nullptr ? &mxdrvg->pdx_ : nullptr, info);
 }
 
+std::vector<TSongBank> TMXDRVg::PlayingBanks() {
+  RWLock::ReadGuard guard(AdapterLock());
+  return MdxPlayingBanks(Context().FileInfo(), pdx_);
+}
+
 }  // namespace hibiki

@@ -57,6 +57,7 @@ class TMXDRVg final : public TLibraryAdapter {
   void SongInfo(TVisual& visual) override;
   int32_t Position() override;
   int32_t Length() override;
+  std::vector<TSongBank> PlayingBanks() override;
   std::string Credits() override;
 
  private:

@@ -358,6 +358,7 @@ bool TPMD::LoadSong() {
     return false;
   }
   length_ = length + loop;
+  loopLength_ = loop;
   SetPcmFolders();
   const int32_t code = e_->music_load(path.c_str());
   const std::string text = LoadCodeText(code);

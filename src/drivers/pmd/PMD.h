@@ -65,6 +65,7 @@ class TPMD final : public TLibraryAdapter {
   void SongInfo(TVisual& visual) override;
   int32_t Position() override;
   int32_t Length() override;
+  int32_t LoopLengthMs() override { return loopLength_; }
   std::string Credits() override;
 
  private:
@@ -88,6 +89,7 @@ class TPMD final : public TLibraryAdapter {
   uint8_t* work_ = nullptr;
   uint8_t* base_ = nullptr;
   int32_t length_ = 0;
+  int32_t loopLength_ = kUnknownLength;
   bool rhythmLoaded_ = false;
   int64_t songFileSize_ = 0;
   std::array<std::string, 6> memo_{};

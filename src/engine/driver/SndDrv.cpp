@@ -371,6 +371,18 @@ int32_t sdGetTotalTime() {
   return value;
 }
 
+int32_t sdGetLengthMs() {
+  int32_t value = TDriverAdapter::kUnknownLength;
+  ForCurrentAdapter([&](auto& a) { value = a.GetLengthMs(); });
+  return value;
+}
+
+int32_t sdGetLoopLengthMs() {
+  int32_t value = TDriverAdapter::kUnknownLength;
+  ForCurrentAdapter([&](auto& a) { value = a.GetLoopLengthMs(); });
+  return value;
+}
+
 // ---- Mutes ----
 namespace {
 bool IsChannel(int channel) { return channel >= 0 && channel < TPlayStatus::kChannels; }

@@ -109,6 +109,8 @@ bool sdGetAdapterTitle(DriverMode mode, const std::string& path, std::string* ti
 // The sample files a song file names, read by the loaded adapter of its mode;
 // empty when that adapter is not loaded or names none.
 std::vector<TSongSampleFile> sdGetSongSampleFiles(DriverMode mode, const std::string& path);
+// The sample banks of the playing song and whether its driver found them.
+std::vector<TSongBank> sdGetPlayingBanks();
 
 // ---- Playback ----
 bool sdPlay();
@@ -127,6 +129,9 @@ void sdGetTrackInfo(TVisual& visual);
 void sdGetSongInfo(TVisual& visual);
 int32_t sdGetPlayTime();
 int32_t sdGetTotalTime();
+// The song's length and its loop's length in milliseconds; -1 where unknown.
+int32_t sdGetLengthMs();
+int32_t sdGetLoopLengthMs();
 
 // ---- Mutes ----
 void sdToggleMute(int channel);

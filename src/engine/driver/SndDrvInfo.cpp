@@ -43,6 +43,12 @@ std::vector<TSongSampleFile> sdGetSongSampleFiles(DriverMode mode, const std::st
   return adapter != nullptr ? adapter->SongSampleFiles(path) : std::vector<TSongSampleFile>{};
 }
 
+std::vector<TSongBank> sdGetPlayingBanks() {
+  OutputLockGuard lock;
+  TDriverAdapter* adapter = detail::AdapterOf(detail::State().mode);
+  return adapter != nullptr ? adapter->PlayingBanks() : std::vector<TSongBank>{};
+}
+
 std::string sdGetDriverCredits(DriverMode mode) {
   OutputLockGuard lock;
   if (FindDriverRow(mode) == nullptr) return "Unknown\r\n";

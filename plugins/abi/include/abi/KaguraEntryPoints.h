@@ -34,6 +34,8 @@ uint8_t Kagura_GetEndFlag(void);                      // 1 = song ended
 int32_t Kagura_GetTotalClock(void);
 double Kagura_GetPlayTimems(void);
 int32_t Kagura_GetMesureClock(void);
+// The length of the song in milliseconds at its own tempo (optional).
+int32_t Kagura_GetLengthMs(void);
 int32_t Kagura_GetTempo(void);                        // low byte used
 int32_t Kagura_GetLoopCount(void);
 int32_t Kagura_GetVoice(int32_t channel);

@@ -1,0 +1,16 @@
+#include "drivers/DriverAdapter.h"
+
+#include "drivers/gFileInfo.h"
+
+namespace hibiki {
+
+std::vector<TSongBank> TDriverAdapter::PlayingBanks() {
+  const TgFileInfo* info = Context().FileInfo();
+  if (info == nullptr || !info->Loaded()) return {};
+  std::vector<TSongBank> banks;
+  for (TSongSampleFile& file : SongSampleFiles(info->RealPath()))
+    banks.push_back({std::move(file.Kind), std::move(file.Name), std::nullopt});
+  return banks;
+}
+
+}  // namespace hibiki

@@ -1,0 +1,41 @@
+#pragma once
+// What is known of an opened song, for the song information commands: its
+// driver, titles, length and sample banks.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hibiki {
+
+class TPlayControl;
+
+struct TSongRecordBank {
+  std::string Kind;
+  std::string Name;            // UTF-8
+  std::optional<bool> Found;   // empty where the driver does not tell
+};
+
+struct TSongRecord {
+  std::string Path;    // as named by the user
+  std::string Driver;  // the driver mode's name
+  std::string Title;   // UTF-8, "" when none
+  std::string Comment; // UTF-8 (FMP and PMD)
+  std::optional<int64_t> LengthMs;
+  std::optional<int64_t> LoopLengthMs;
+  std::vector<TSongRecordBank> Banks;
+};
+
+// The record of the song the control opened last (path as the user named it).
+TSongRecord PlayingSongRecord(const TPlayControl& control, const std::string& path);
+// A record of a file that did not open: its path and the driver of its name.
+TSongRecord UnopenedSongRecord(const std::string& path, const std::string& title);
+
+// "m:ss.mmm" (hours as "h:mm:ss.mmm"); "unknown" when not known.
+std::string SongLengthText(const std::optional<int64_t>& ms);
+
+// The record as one line of JSON, as docs/schema/song-info.schema.json describes it.
+std::string SongRecordJson(const TSongRecord& record);
+
+}  // namespace hibiki

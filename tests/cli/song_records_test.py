@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+"""hibiki-cli info --json and list --json against the song record schema: a song
+of each format (the demo MDX and FMP songs, the PMD and SPC test songs when
+present), control characters in names kept escaped, and the lengths measured."""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+
+
+def load_validator(schema):
+    try:
+        import jsonschema
+    except ImportError:
+        return None
+    jsonschema.Draft202012Validator.check_schema(schema)
+    return jsonschema.Draft202012Validator(schema)
+
+
+def run(cli, home, *args):
+    result = subprocess.run([cli, "--home", home, *args], capture_output=True, timeout=300)
+    if result.returncode != 0:
+        raise AssertionError(f"{args}: exit {result.returncode}: {result.stderr!r}")
+    return result.stdout
+
+
+def records(output):
+    # Every byte below 0x20 but the line feeds must have been escaped.
+    assert all(b >= 0x20 or b == 0x0A for b in output), f"raw control byte in {output!r}"
+    text = output.decode("utf-8")
+    return [json.loads(line) for line in text.splitlines() if line]
+
+
+def main():
+    cli, schema_path, demo, songs = sys.argv[1:5]
+    with open(schema_path, encoding="utf-8") as f:
+        schema = json.load(f)
+    validator = load_validator(schema)
+    if validator is None:
+        print("python3-jsonschema is not installed")
+        return SKIP
+
+    cases = [  # song, driver, bank kind or None
+        (os.path.join(demo, "02_drums.mdx"), "Kagura", "PDX"),
+        (os.path.join(demo, "04_steps.ovi"), "FMP", None),
+        (os.path.join(songs, "pmd", "SAMPLE2.M"), "PMD", None),
+        (os.path.join(songs, "spc", "smbcastle.spc"), "SPC", None),
+    ]
+    failures = []
+    with tempfile.TemporaryDirectory() as home:
+        for song, driver, bank in cases:
+            if not os.path.exists(song):
+                print(f"skipped (absent): {song}")
+                continue
+            (record,) = records(run(cli, home, "info", song, "--json"))
+            errors = [e.message for e in validator.iter_errors(record)]
+            if errors:
+                failures.append(f"{song}: {errors}")
+                continue
+            if record["driver"] != driver or record["path"] != song:
+                failures.append(f"{song}: {record['driver']} {record['path']}")
+            if not record["length_ms"]:
+                failures.append(f"{song}: no length")
+            if bank is not None and not any(b["kind"] == bank and b["found"] for b in record["banks"]):
+                failures.append(f"{song}: no {bank} found: {record['banks']}")
+
+        # A folder with a control character in a song's name.
+        folder = os.path.join(home, "list")
+        os.makedirs(folder)
+        odd = os.path.join(folder, "a\x1b[2Jb.mdx")
+        shutil.copy(os.path.join(demo, "02_drums.mdx"), odd)
+        shutil.copy(os.path.join(demo, "hibikidr.pdx"), folder)
+        listed = records(run(cli, home, "list", folder, "--json"))
+        for record in listed:
+            failures += [f"list: {e.message}" for e in validator.iter_errors(record)]
+        if [r["path"] for r in listed] != [odd]:
+            failures.append(f"list: {listed}")
+        (info,) = records(run(cli, home, "info", odd, "--json"))
+        if info["path"] != odd:
+            failures.append(f"info of {odd!r}: {info}")
+
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
