@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/FolderDialog.h"
 #include "util/UiHost.h"
 
 namespace hibiki::app {
@@ -26,7 +26,7 @@ TMXDRVConfigDialog::TMXDRVConfigDialog(IUiHost& host, const std::string& setting
   using C = TMXDRVConfig;
   setWindowTitle(U(C::kCaption));
   chooseFolder_ = [this](const QString& caption, const QString& start) {
-    return QFileDialog::getExistingDirectory(this, caption, start);
+    return ChooseFolder(host_, caption, start, this);
   };
   auto* layout = new QVBoxLayout(this);
 

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -22,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/FolderDialog.h"
 #include "ui/core/HelpFile.h"
 #include "util/ProgramFolders.h"
 #include "util/UiHost.h"
@@ -222,7 +222,7 @@ QWidget* TSetupDialog::FolderRow(QLineEdit*& edit, const char* chooserTitle, boo
   find->setEnabled(enabled);
   QLineEdit* target = edit;
   connect(find, &QPushButton::clicked, this, [this, target, chooserTitle] {
-    const QString chosen = QFileDialog::getExistingDirectory(this, U(chooserTitle), target->text());
+    const QString chosen = ChooseFolder(host_, U(chooserTitle), target->text(), this);
     if (!chosen.isEmpty()) target->setText(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
   });
   auto* layout = new QHBoxLayout(row);
@@ -431,7 +431,7 @@ void TSetupDialog::AddSampleFolder() {
   const QString start = folders_.DeleteEnabled() ? Q(folders_.Folders[static_cast<size_t>(folders_.Selected)])
                                                  : Q(InstallFolder());
   const QString chosen =
-      QFileDialog::getExistingDirectory(this, U("FMP及びPMD用PCMファイルフォルダ"), start);
+      ChooseFolder(host_, U("FMP及びPMD用PCMファイルフォルダ"), start, this);
   if (chosen.isEmpty()) return;
   const QString folder = chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
   if (const auto message = folders_.Add(S(folder))) host_.ShowMessage(*message, TSetupLogic::kMessageCaption);

@@ -1,7 +1,7 @@
 #pragma once
 // The general setup dialog (command 800): six pages of controls over
 // TSetupLogic, which decides what they show and what OK and Cancel store. The
-// folder and font choosers are the toolkit's.
+// folder chooser is TFolderDialog, the font chooser the toolkit's.
 
 #include <QDialog>
 #include <array>

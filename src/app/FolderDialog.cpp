@@ -1,0 +1,123 @@
+#include "app/FolderDialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "ui/core/FolderDlgLogic.h"
+#include "util/ProgramFolders.h"
+
+namespace hibiki::app {
+namespace {
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+QString WithoutTrailingSlash(QString path) {
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path;
+}
+
+}  // namespace
+
+TFolderDialog::TFolderDialog(IUiHost& host, const QString& title, QWidget* parent)
+    : QDialog(parent), host_(host) {
+  setWindowTitle(title.isEmpty() ? U(TFolderDlgTexts::kCaption) : title);
+  auto* layout = new QVBoxLayout(this);
+  places_ = new QComboBox(this);
+  places_->addItem(QDir::homePath());
+  places_->addItem(QDir::rootPath());
+  layout->addWidget(places_);
+
+  folders_ = new QFileSystemModel(this);
+  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  folders_->setRootPath(QDir::rootPath());
+  files_ = new QFileSystemModel(this);
+  files_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
+  tree_ = new QTreeView(this);
+  tree_->setModel(folders_);
+  for (int column = 1; column < folders_->columnCount(); ++column) tree_->hideColumn(column);
+  tree_->header()->hide();
+  list_ = new QListView(this);
+  list_->setModel(files_);
+  list_->setFocusPolicy(Qt::NoFocus);
+  auto* panes = new QHBoxLayout;
+  panes->addWidget(tree_, 1);
+  panes->addWidget(list_, 1);
+  layout->addLayout(panes, 1);
+
+  status_ = new QLabel(this);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(status_);
+  auto* buttons = new QHBoxLayout;
+  create_ = new QPushButton(U(TFolderDlgTexts::kCreateButton), this);
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  buttons->addWidget(create_);
+  buttons->addStretch();
+  buttons->addWidget(ok_);
+  buttons->addWidget(cancel_);
+  layout->addLayout(buttons);
+  resize(560, 400);
+
+  setTabOrder(places_, tree_);
+  setTabOrder(tree_, ok_);
+  setTabOrder(ok_, cancel_);
+  setTabOrder(cancel_, create_);
+
+  connect(places_, &QComboBox::currentTextChanged, this, [this](const QString& place) {
+    tree_->setRootIndex(folders_->index(place));
+    SelectFolder(place);
+  });
+  connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& index) {
+            if (index.isValid()) SelectFolder(folders_->filePath(index));
+          });
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(create_, &QPushButton::clicked, this, &TFolderDialog::CreateFolder);
+}
+
+void TFolderDialog::StartAt(const QString& path) {
+  const QString start = QString::fromStdString(
+      FolderDlgStartFolder(path.toStdString(), InstallFolder()));
+  const QString folder = WithoutTrailingSlash(start.isEmpty() ? QDir::homePath() : start);
+  // The place that holds the folder: the home folder for what lies below it.
+  const QString home = QDir::homePath();
+  places_->blockSignals(true);
+  places_->setCurrentIndex(folder == home || folder.startsWith(home + QLatin1Char('/')) ? 0 : 1);
+  places_->blockSignals(false);
+  tree_->setRootIndex(folders_->index(places_->currentText()));
+  SelectFolder(folder);
+}
+
+void TFolderDialog::SelectFolder(const QString& path) {
+  selected_ = WithoutTrailingSlash(path);
+  status_->setText(selected_);
+  const QModelIndex index = folders_->index(selected_);
+  if (index.isValid() && tree_->currentIndex() != index) {
+    tree_->setCurrentIndex(index);
+    tree_->scrollTo(index);
+  }
+  list_->setRootIndex(files_->setRootPath(selected_));
+}
+
+void TFolderDialog::CreateFolder() {
+  const std::string created = CreateSubFolder(host_, selected_.toStdString());
+  if (!created.empty()) SelectFolder(QString::fromStdString(created));
+}
+
+QString ChooseFolder(IUiHost& host, const QString& title, const QString& start, QWidget* parent) {
+  TFolderDialog dialog(host, title, parent);
+  dialog.StartAt(start);
+  return dialog.exec() == QDialog::Accepted ? dialog.SelectedFolder() : QString();
+}
+
+}  // namespace hibiki::app
