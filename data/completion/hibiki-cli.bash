@@ -6,34 +6,38 @@ _hibiki_cli() {
   local command="" i
   for ((i = 1; i < cword; i++)); do
     case ${words[i]} in
-      --home) ((i++)) ;;
+      --home|--service) ((i++)) ;;
       -*) ;;
       *) command=${words[i]}; break ;;
     esac
   done
   case $prev in
     --home|-d) _filedir -d; return ;;
+    --service) return ;;
+    --format) COMPREPLY=($(compgen -W "wav mp3 flac opus" -- "$cur")); return ;;
+    --dsp) COMPREPLY=($(compgen -W "enhancer lv2:" -- "$cur")); return ;;
     -o) _filedir; return ;;
     --device) COMPREPLY=($(compgen -W "null stream pro" -- "$cur")); return ;;
     --mdx-driver) COMPREPLY=($(compgen -W "kagura mxdrvg" -- "$cur")); return ;;
     --rate) COMPREPLY=($(compgen -W "32000 44100 48000 55467 62500 96000" -- "$cur")); return ;;
-    --loops|--volume|--head-ms|--tail-ms|--max-seconds|--seconds) return ;;
+    --loops|--volume|--head-ms|--tail-ms|--max-seconds|--seconds|--jobs) return ;;
   esac
   if [[ -z $command ]]; then
-    COMPREPLY=($(compgen -W "$commands --home" -- "$cur"))
+    COMPREPLY=($(compgen -W "$commands --home --service" -- "$cur"))
     return
   fi
   local options=""
   case $command in
-    info) options="--mdx-driver" ;;
-    render) options="-o -d --rate --loops --no-fade --volume --head-ms --tail-ms --max-seconds --mdx-driver" ;;
-    play) options="--device --rate --seconds --loops --mdx-driver" ;;
+    info) options="--json --mdx-driver" ;;
+    render) options="-o -d --format --rate --loops --no-fade --volume --head-ms --tail-ms --max-seconds --stems --jobs --mdx-driver --dsp" ;;
+    play) options="--device --rate --seconds --loops --mdx-driver --dsp" ;;
+    list) options="--json" ;;
     skin-preview) options="-o" ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))
   elif [[ $command == list ]]; then
-    _filedir -d
+    _filedir
   else
     _filedir
   fi
