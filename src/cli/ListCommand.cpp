@@ -1,6 +1,6 @@
-// hibiki-cli list FOLDER: the rows of the file list for a folder, as the window
-// draws them, with the titles read through the title catalog; with --json one
-// song record per song row.
+// hibiki-cli list FOLDER|PLAYLIST: the rows of the file list for a folder, as the
+// window draws them, with the titles read through the title catalog, or the
+// songs of a playlist in its order; with --json one song record per song row.
 
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +8,9 @@
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
+#include "drivers/gFileInfo.h"
 #include "files/FileBrowser.h"
+#include "files/Playlist.h"
 #include "play/SongRecord.h"
 #include "util/Cp932Text.h"
 
@@ -48,12 +50,38 @@ void PrintRows(TFileBrowser& browser, const std::string& folder, bool json) {
   }
 }
 
+// The songs of a playlist in its order with their titles (the song's own, else
+// the playlist's); entries left out are told on standard error.
+int ListPlaylist(const std::string& path, bool json) {
+  TPlaylist playlist;
+  std::string error;
+  if (!ReadPlaylist(path, playlist, error)) {
+    Error(error);
+    return kExitSongFailed;
+  }
+  CliSession session;
+  for (const std::string& skipped : playlist.Skipped) Error("skipped " + skipped);
+  for (const TPlaylistEntry& entry : playlist.Entries) {
+    TgFileInfo info;
+    info.SetFile(entry.Path);
+    info.ReadTitles();
+    std::string title = info.Loaded() ? Cp932ToUtf8(info.DisplayTitle()) : std::string();
+    if (title.empty()) title = entry.Title;
+    if (json) {
+      std::printf("%s\n", SongRecordJson(UnopenedSongRecord(entry.Path, title)).c_str());
+    } else {
+      PrintLine(title.empty() ? entry.Path : entry.Path + "  " + title);
+    }
+  }
+  return kExitOk;
+}
+
 }  // namespace
 
 int ListCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
   if (!ParseArgs(args, {"--json"}, a) || a.positional.size() != 1 || a.positional[0].empty()) {
-    Error("usage: hibiki-cli list FOLDER [--json]");
+    Error("usage: hibiki-cli list FOLDER|PLAYLIST.m3u8 [--json]");
     return kExitUsage;
   }
   const std::string& folder = a.positional[0];
@@ -72,6 +100,7 @@ int ListCommand(const std::vector<std::string>& args) {
     return kExitOk;
   }
   std::error_code ec;
+  if (IsPlaylistFile(folder) && !std::filesystem::is_directory(folder, ec)) return ListPlaylist(folder, json);
   if (!std::filesystem::is_directory(folder, ec)) {
     Error("no such folder: " + folder);
     return kExitSongFailed;

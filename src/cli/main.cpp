@@ -21,7 +21,7 @@ void Usage() {
                "         [--format wav|mp3]      render songs to WAV files\n"
                "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
                "         [--loops N]             play songs with a one-line status\n"
-               "  list FOLDER [--json]           songs of a folder with their titles\n"
+               "  list FOLDER|PLAYLIST [--json]  songs of a folder or an M3U/M3U8 playlist with titles\n"
                "  --json prints one JSON record per song (docs/schema/song-info.schema.json)\n"
                "  FILE and FOLDER may be online paths (#:\\FOLDER\\SONG.mdx) or snlk:/// links of\n"
                "  the online catalog named by --service URL (or SoundlakeServiceURL)\n"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""hibiki-cli info --json and list --json against the song record schema: a song
-of each format (the demo MDX and FMP songs, the PMD and SPC test songs when
+"""hibiki-cli info --json and list --json (of a folder and of a playlist) against
+the song record schema: a song of each format (the demo MDX and FMP songs, the PMD and SPC test songs when
 present), control characters in names kept escaped, and the lengths measured."""
 
 import json
@@ -26,6 +26,7 @@ def run(cli, home, *args):
     result = subprocess.run([cli, "--home", home, *args], capture_output=True, timeout=300)
     if result.returncode != 0:
         raise AssertionError(f"{args}: exit {result.returncode}: {result.stderr!r}")
+    run.stderr = result.stderr
     return result.stdout
 
 
@@ -83,6 +84,20 @@ def main():
         (info,) = records(run(cli, home, "info", odd, "--json"))
         if info["path"] != odd:
             failures.append(f"info of {odd!r}: {info}")
+
+        # A playlist: relative, absolute and missing entries, listed in its order.
+        playlist = os.path.join(home, "lists", "mixed.m3u8")
+        os.makedirs(os.path.dirname(playlist))
+        fmp = os.path.abspath(os.path.join(demo, "04_steps.ovi"))
+        with open(playlist, "w", encoding="utf-8") as f:
+            f.write(f"#EXTM3U\n#EXTINF:-1,odd\n../list/{os.path.basename(odd)}\nmissing.mdx\n{fmp}\n")
+        rows = records(run(cli, home, "list", playlist, "--json"))
+        for record in rows:
+            failures += [f"playlist: {e.message}" for e in validator.iter_errors(record)]
+        if [r["path"] for r in rows] != [odd, fmp]:
+            failures.append(f"playlist rows: {rows}")
+        if b"missing: missing.mdx" not in run.stderr:
+            failures.append(f"playlist: no message of the missing entry: {run.stderr!r}")
 
     for failure in failures:
         print(failure)
