@@ -91,12 +91,12 @@ void TQtUiHost::SetClipboardText(const std::string& text, const std::string& htm
 
 std::string TQtUiHost::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 
-void TQtUiHost::ShowAsioSetup() {
+bool TQtUiHost::ShowAsioSetup() {
   if (quiet_) {
     TermLog("ShowAsioSetup", "(quiet)");
-    return;
+    return false;
   }
-  app::ShowAsioSetup(sdAsio(), *this, owner_);
+  return app::ShowAsioSetup(sdAsio(), *this, owner_);
 }
 
 bool TQtUiHost::EditParameters(const std::string& title, std::vector<TUiParameter>& params) {

@@ -34,7 +34,7 @@ class TQtUiHost final : public IUiHost {
   void ShowInformation(const std::string& text) override;
   void SetClipboardText(const std::string& text, const std::string& html) override;
   std::string ClipboardText() override;
-  void ShowAsioSetup() override;
+  bool ShowAsioSetup() override;
   bool EditParameters(const std::string& title, std::vector<TUiParameter>& params) override;
   uint64_t NowMs() const override;
 

@@ -493,7 +493,7 @@ void TSetupDialog::accept() {
 }
 
 void TSetupDialog::reject() {
-  if (!logic_.Cancel(pages_->currentIndex())) return;
+  if (!logic_.Cancel(pages_->currentIndex(), Values())) return;
   logic_.Closed();
   QDialog::reject();
 }

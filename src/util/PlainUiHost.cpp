@@ -101,9 +101,10 @@ std::string PlainUiHost::ClipboardText() {
   return clipboard_;
 }
 
-void PlainUiHost::ShowAsioSetup() {
+bool PlainUiHost::ShowAsioSetup() {
   ++asioSetupShown_;
   if (asioSetup_) asioSetup_();
+  return asioSetupAccepted_;
 }
 
 uint64_t PlainUiHost::NowMs() const {

@@ -33,12 +33,14 @@ class PlainUiHost final : public IUiHost {
   void ShowInformation(const std::string& text) override;
   void SetClipboardText(const std::string& text, const std::string& html) override;
   std::string ClipboardText() override;
-  void ShowAsioSetup() override;
+  bool ShowAsioSetup() override;
   uint64_t NowMs() const override;
 
   // What showing the low-latency settings window does (tests); counted either way.
   void SetAsioSetupHandler(std::function<void()> handler) { asioSetup_ = std::move(handler); }
   int AsioSetupShown() const { return asioSetupShown_; }
+  // What the window answers: OK (true) or Cancel (false, the default).
+  void SetAsioSetupAccepted(bool accepted) { asioSetupAccepted_ = accepted; }
 
   // Event loop of the calling thread.
   void ProcessPending();  // posted functions and due timers, without waiting
@@ -69,6 +71,7 @@ class PlainUiHost final : public IUiHost {
   Confirm confirmAnswer_ = Confirm::Yes;
   std::function<void()> asioSetup_;
   int asioSetupShown_ = 0;
+  bool asioSetupAccepted_ = false;
   Clock::time_point start_;
 };
 

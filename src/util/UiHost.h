@@ -58,8 +58,9 @@ class IUiHost {
   virtual std::string ClipboardText() = 0;
 
   // The low-latency output settings window (driver, output channels, latency
-  // buffer); returns once it has closed. A host without windows shows nothing.
-  virtual void ShowAsioSetup() = 0;
+  // buffer); returns once it has closed: true when its settings were taken (OK),
+  // false after Cancel. A host without windows shows nothing and takes nothing.
+  virtual bool ShowAsioSetup() = 0;
 
   // A modal window of the given controls (a plug-in's settings); true when the
   // user accepted, with the chosen values in params. A host without windows

@@ -144,6 +144,28 @@ TEST_F(WindowsTest, VisualSetupControlsCarryEveryValue) {
   VisINI = saved;
 }
 
+TEST_F(WindowsTest, SetupDiscardAsksOnlyAfterAChange) {
+  const TMainINI main = MainINI;
+  host_.SetConfirmAnswer(Confirm::No);
+  {
+    TSetupDialog dialog(host_, "", nullptr);
+    host_.ClearMessages();
+    dialog.reject();  // nothing changed: closes without asking
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(host_.Messages().empty());
+  }
+  {
+    TSetupDialog dialog(host_, "", nullptr);
+    dialog.setResult(-1);
+    TSetupValues v = dialog.Values();
+    v.SplashScreen = !v.SplashScreen;
+    dialog.SetValues(v);
+    dialog.reject();  // asked, and No keeps it open
+    EXPECT_EQ(dialog.result(), -1);
+  }
+  MainINI = main;
+}
+
 TEST_F(WindowsTest, GeneralSetupControlsCarryEveryValue) {
   const TMainINI main = MainINI;
   TSetupDialog dialog(host_, "", nullptr);

@@ -176,6 +176,18 @@ TEST_F(MainPlayerTest, AFileGoneFromTheListIsNamedAndThePlayingSongGoesOn) {
   EXPECT_EQ(PlayingName(), "a.mdx");
 }
 
+TEST_F(MainPlayerTest, HtmlTitleCopyLinksOnlyOnlineFiles) {
+  browser_->Files().SelectRow(Row("a.mdx"));
+  host_->SetClipboardText("before", "");
+  host_->ClearMessages();
+  for (int32_t command : {615, 616, 617}) {
+    commands_->Execute(command);
+    ASSERT_FALSE(host_->Messages().empty()) << command;
+    EXPECT_EQ(host_->Messages().back(), TMainFileCtl::kLinkOnlyText) << command;
+    EXPECT_EQ(host_->ClipboardText(), "before") << command;
+  }
+}
+
 TEST_F(MainPlayerTest, UnsupportedFileShowsTheShortMessage) {
   std::ofstream(dir_ / "notes.txt") << "x";
   host_->ClearMessages();
@@ -222,11 +234,14 @@ TEST_F(MainPlayerTest, AsioSetupCommandStopsAndOpensTheWindowAsAModalDialog) {
     modal = window_.ModalDialogOpen();
     stopped = sdIsStopped();
   });
+  const int32_t device = MainINI.SystemConfig.UseDSound;
   commands_->Execute(727);
   EXPECT_EQ(host_->AsioSetupShown(), 1);
   EXPECT_TRUE(modal);
   EXPECT_TRUE(stopped);
   EXPECT_FALSE(window_.ModalDialogOpen());
+  // Cancelled: the output stays where it was.
+  EXPECT_EQ(MainINI.SystemConfig.UseDSound, device);
 }
 
 TEST_F(MainPlayerTest, WindowCommandsOpenTheirWindowsAsModalDialogs) {

@@ -151,11 +151,11 @@ TOutASIO& sdAsio() {
   return *s.asio;
 }
 
-void sdShowAsioSetup() {
+bool sdShowAsioSetup() {
   IUiHost* host = sdUiHost();
-  if (host == nullptr) return;
+  if (host == nullptr) return false;
   sdAsio();  // the window edits the device object, which must exist first
-  host->ShowAsioSetup();
+  return host->ShowAsioSetup();
 }
 
 void sdStartOutputEngine() {

@@ -69,7 +69,8 @@ void sdResetForTests();
 // Opens the low-latency output settings window through the UI host (the
 // professional device object is created first) and returns once it has closed.
 // Without a UI host nothing happens.
-void sdShowAsioSetup();
+// True when the window's settings were taken (OK), false after Cancel or without a host.
+bool sdShowAsioSetup();
 
 // ---- Driver mode and status ----
 void sdSetDriverMode(DriverMode mode);

@@ -184,8 +184,10 @@ const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
         {Cmd::SoundOutASIO2Set,
          [](T& c, Cmd) {
            c.player_.Stop();
-           c.Modal([&] { sdShowAsioSetup(); });
-           c.SetDevice(kDevicePro);
+           // Cancel changes nothing: the device is switched only after OK.
+           bool accepted = false;
+           c.Modal([&] { accepted = sdShowAsioSetup(); });
+           if (accepted) c.SetDevice(kDevicePro);
          }},
         {Cmd::SetupMain,
          [](T& c, Cmd) {
@@ -272,7 +274,7 @@ void TMainCommands::CopyFileText(Cmd command) {
                                               // 7 HTML title
   const bool withName = k <= 1 || (k >= 3 && k <= 6);
   const bool withTitle = k == 1 || k == 2 || k == 4 || k == 6 || k == 7;
-  const bool asLink = k >= 3 && k <= 6;
+  const bool asLink = k >= 3;  // an HTML title is a link too
   const bool asHtml = k >= 5;
   const bool playing = CommandNumber(command) < CommandNumber(Cmd::CopyCursorFilename);
   list_.CopyFileText(playing ? TCopySource::Playing : TCopySource::Cursor, withName, withTitle, asHtml,

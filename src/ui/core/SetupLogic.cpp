@@ -147,6 +147,7 @@ TSetupValues TSetupLogic::Open() {
   v.DspPitch = std::clamp<int32_t>(SPCINI.DSPPitch, 0, static_cast<int32_t>(kDspPitches.size()) - 1);
   v.SongLengthText = std::to_string(SPCINI.DefaultSongLenSec);
   v.FadeLengthText = std::to_string(SPCINI.DefaultFadeoutLenSec);
+  opened_ = v;
   return v;
 }
 
@@ -189,8 +190,17 @@ bool TSetupLogic::Ok(const TSetupValues& v) {
   return true;
 }
 
-bool TSetupLogic::Cancel(int32_t page) {
-  if (host_.AskConfirmation(kCancelQuestion, kMessageCaption, false) != Confirm::Yes) return false;
+bool TSetupLogic::Changed(const TSetupValues& shown) const {
+  TSetupValues values = shown;
+  values.Page = opened_.Page;  // turning to another page changes nothing
+  return !(values == opened_) || ListFontINI.Name != savedFont_.Name ||
+         ListFontINI.Size != savedFont_.Size;
+}
+
+bool TSetupLogic::Cancel(int32_t page, const TSetupValues& shown) {
+  if (Changed(shown) &&
+      host_.AskConfirmation(kCancelQuestion, kMessageCaption, false) != Confirm::Yes)
+    return false;
   MainINI = savedMain_;
   ListFontINI = savedFont_;
   FMPMDINI = savedFmpmd_;

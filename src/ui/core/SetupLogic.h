@@ -133,9 +133,13 @@ class TSetupLogic {
   // open with nothing stored); then every value is stored. The caller then
   // re-initialises the catalog and applies the loop maximum.
   bool Ok(const TSetupValues& values);
-  // Cancel: asks first; false when the answer is No (the dialog stays open).
-  // Yes restores every setting the dialog can change, the list font included.
-  bool Cancel(int32_t page);
+  // Cancel with what the controls show: asks first when something was changed
+  // (a control, or the list font through its button); false when the answer is
+  // No (the dialog stays open). Otherwise every setting the dialog can change is
+  // restored, the list font included.
+  bool Cancel(int32_t page, const TSetupValues& shown);
+  // Whether the controls or the list font differ from what the dialog opened with.
+  bool Changed(const TSetupValues& shown) const;
   // After OK or Cancel: the settings file is written again.
   void Closed();
 
@@ -146,6 +150,7 @@ class TSetupLogic {
   TListFontINI savedFont_{};
   TFMPMDINI savedFmpmd_{};
   TSPCINI savedSpc_{};
+  TSetupValues opened_{};
 };
 
 }  // namespace hibiki

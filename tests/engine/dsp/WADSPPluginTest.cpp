@@ -38,7 +38,7 @@ struct AcceptingHost : IUiHost {
   void ShowInformation(const std::string&) override {}
   void SetClipboardText(const std::string&, const std::string&) override {}
   std::string ClipboardText() override { return {}; }
-  void ShowAsioSetup() override {}
+  bool ShowAsioSetup() override { return false; }
   uint64_t NowMs() const override { return plain.NowMs(); }
   bool EditParameters(const std::string&, std::vector<TUiParameter>& params) override {
     ++windows;

@@ -33,7 +33,7 @@ class NamingHost final : public IUiHost {
   void ShowInformation(const std::string&) override {}
   void SetClipboardText(const std::string&, const std::string&) override {}
   std::string ClipboardText() override { return {}; }
-  void ShowAsioSetup() override {}
+  bool ShowAsioSetup() override { return false; }
   uint64_t NowMs() const override { return 0; }
 };
 

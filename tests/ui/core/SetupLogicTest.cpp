@@ -116,15 +116,28 @@ TEST_F(SetupLogicTest, OkStoresTheFolderListInOrderAndConvertsTexts) {
 
 TEST_F(SetupLogicTest, CancelAsksAndRestoresTheListFont) {
   ListFontINI.Name = "Before";
-  logic_.Open();
+  const TSetupValues shown = logic_.Open();
   ListFontINI.Name = "Changed by the font button";
   host_.SetConfirmAnswer(Confirm::No);
-  EXPECT_FALSE(logic_.Cancel(2));
+  EXPECT_FALSE(logic_.Cancel(2, shown));
   EXPECT_EQ(ListFontINI.Name, "Changed by the font button");
   host_.SetConfirmAnswer(Confirm::Yes);
-  EXPECT_TRUE(logic_.Cancel(2));
+  EXPECT_TRUE(logic_.Cancel(2, shown));
   EXPECT_EQ(ListFontINI.Name, "Before");
   EXPECT_EQ(MainINI.SystemConfig.SetupLastPage, 2);
+}
+
+TEST_F(SetupLogicTest, CancelAsksOnlyWhenSomethingChanged) {
+  TSetupValues shown = logic_.Open();
+  host_.SetConfirmAnswer(Confirm::No);
+  shown.Page = (shown.Page + 1) % 6;  // another page looked at: nothing changed
+  EXPECT_FALSE(logic_.Changed(shown));
+  EXPECT_TRUE(logic_.Cancel(shown.Page, shown));
+
+  shown = logic_.Open();
+  shown.LoopText = shown.LoopText == "3" ? "4" : "3";
+  EXPECT_TRUE(logic_.Changed(shown));
+  EXPECT_FALSE(logic_.Cancel(0, shown));  // asked, and No keeps the dialog open
 }
 
 TEST_F(SetupLogicTest, LoopKeyFilter) {
