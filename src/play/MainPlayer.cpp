@@ -63,6 +63,8 @@ void TMainPlayer::PlayFile(const std::string& path) {
     if (minimised_ && minimised_()) display_.SongStartedMinimised(path, control_.TitleUtf8());
   } else if (control_.FileInfo().GetDriverMode() == dmUnknown) {
     host_.ShowInformation(kNoSupportText);
+  } else if (IsOnlinePath(path) && !reason.empty()) {
+    host_.ShowInformation(reason);  // an online song that could not be had: why
   }
   display_.PlayStateChanged();
   window_.playStarting = false;

@@ -188,6 +188,14 @@ TEST_F(MainPlayerTest, HtmlTitleCopyLinksOnlyOnlineFiles) {
   }
 }
 
+TEST_F(MainPlayerTest, AnOnlineSongWithoutTheCatalogIsToldOnce) {
+  host_->ClearMessages();
+  player_->PlayFile("#:\\folder\\song.mdx");
+  EXPECT_TRUE(sdIsStopped());
+  ASSERT_EQ(host_->Messages().size(), 1u);
+  EXPECT_EQ(host_->Messages().back().find("GetTruePathFromVirtualPath"), std::string::npos);
+}
+
 TEST_F(MainPlayerTest, UnsupportedFileShowsTheShortMessage) {
   std::ofstream(dir_ / "notes.txt") << "x";
   host_->ClearMessages();
