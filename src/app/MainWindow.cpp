@@ -368,8 +368,8 @@ void TMain::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
   const TDropResult drop = DroppedPaths(paths);
   switch (drop.Action) {
-    case TDropAction::TooManyFiles: host_.ShowMessage(kDropTooManyText, kProgramCaption); break;
-    case TDropAction::NetworkPath: host_.ShowMessage(kDropNetworkText, kProgramCaption); break;
+    case TDropAction::TooManyFiles: host_.ShowMessage(kDropTooManyText, kMessageCaption); break;
+    case TDropAction::NetworkPath: host_.ShowMessage(kDropNetworkText, kMessageCaption); break;
     case TDropAction::Open: FileList().OpenPath(drop.Path, true); break;
     default: break;
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "util/Version.h"
 #include "app/PictureBlit.h"
 #include "app/QtUiHost.h"
 #include "engine/output/PlayerWindow.h"
@@ -44,7 +45,8 @@ class TToolTipWindow;
 class TNetFindWindow;
 class TMainWindowFlags;
 
-inline constexpr const char* kApplicationTitle = "Hibiki 2.60-2017/05/19";
+// The application title: the program and its one version (the build's).
+inline std::string ApplicationTitle() { return std::string(kProgramName) + " " + ProgramVersion(); }
 inline constexpr const char* kWindowCaption = "Hibiki 2.xx";
 // The drag format of a song on its way to the conversion window: the path, a
 // line feed and the title in CP932.

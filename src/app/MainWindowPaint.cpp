@@ -142,7 +142,7 @@ void TMain::ReloadSkin() {
   if (closing_ || !display_) return;
   const std::string error = display_->ReloadSkin(MainINI.SystemConfig.SKIFilename);
   if (!error.empty()) {
-    host_.ShowMessage(error, kProgramCaption);
+    host_.ShowMessage(error, kMessageCaption);
     return;
   }
   listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);

@@ -88,17 +88,17 @@ void TMain::Startup() {
   TermLog("CheckNetworkBoot", programFolder);
   if (programFolder.rfind("\\\\", 0) == 0) {
     host_.ShowMessage("ネットワーク経由での起動はサポートされていません。\nネットワークドライブを割り当て場合は使用可能です。",
-                      kProgramCaption);
+                      kMessageCaption);
     terminated_ = true;
     return;
   }
   TermLog("GetDefaultPosition", "");
   const QSize screen = ScreenSize();
   move(screen.width(), screen.height());
-  TermLog("SetApplicationTitle", kApplicationTitle);
+  TermLog("SetApplicationTitle", ApplicationTitle());
   // The application title is the program's own mark; the application name stays
   // "hibiki", which the desktop knows the window by (WM_CLASS).
-  qApp->setProperty("applicationTitle", QString::fromUtf8(kApplicationTitle));
+  qApp->setProperty("applicationTitle", QString::fromStdString(ApplicationTitle()));
   setWindowTitle(QString::fromUtf8(kWindowCaption));
 
   TermLog("ProcessParametors", "Start");
@@ -175,7 +175,7 @@ void TMain::Startup() {
   if (const std::string error = display_->Load(programFolder, MainINI.SystemConfig.SKIFilename);
       !error.empty()) {
     TermLog("Images", "LoadFailed");
-    host_.ShowMessage("画面の素材を読み込めないため起動できません。\n" + error, kProgramCaption);
+    host_.ShowMessage("画面の素材を読み込めないため起動できません。\n" + error, kMessageCaption);
     display_.reset();
     terminated_ = true;
     exitStatus_ = 1;
@@ -368,7 +368,7 @@ void TMain::FirstShowing() {
     OpenParam(paramFilename_);
     paramFilename_.clear();
   }
-  if (!missingArguments_.empty()) host_.ShowMessage(missingArguments_, kProgramCaption);
+  if (!missingArguments_.empty()) host_.ShowMessage(missingArguments_, kMessageCaption);
   TermLog("FirstShowing", "Done");
 }
 

@@ -23,6 +23,7 @@
 
 #include "app/FolderDialog.h"
 #include "ui/core/HelpFile.h"
+#include "util/SimpleDialog.h"
 #include "util/ProgramFolders.h"
 #include "util/UiHost.h"
 
@@ -257,7 +258,7 @@ QWidget* TSetupDialog::SampleFolderPage() {
   downFolder_ = new QPushButton(U("↓"), page);
   connect(add, &QPushButton::clicked, this, [this] { AddSampleFolder(); });
   connect(deleteFolder_, &QPushButton::clicked, this, [this] {
-    if (host_.AskConfirmation(folders_.DeleteQuestion(), TSetupLogic::kMessageCaption, false) != Confirm::Yes)
+    if (host_.AskConfirmation(folders_.DeleteQuestion(), kMessageCaption, false) != Confirm::Yes)
       return;
     folders_.DeleteSelected();
     RefreshFolderList();
@@ -425,7 +426,7 @@ void TSetupDialog::RefreshVolumeLabels() {
 
 void TSetupDialog::AddSampleFolder() {
   if (folders_.Full()) {
-    host_.ShowMessage(TSampleFolderList::kFullText, TSetupLogic::kMessageCaption);
+    host_.ShowMessage(TSampleFolderList::kFullText, kMessageCaption);
     return;
   }
   const QString start = folders_.DeleteEnabled() ? Q(folders_.Folders[static_cast<size_t>(folders_.Selected)])
@@ -434,7 +435,7 @@ void TSetupDialog::AddSampleFolder() {
       ChooseFolder(host_, U("FMP及びPMD用PCMファイルフォルダ"), start, this);
   if (chosen.isEmpty()) return;
   const QString folder = chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
-  if (const auto message = folders_.Add(S(folder))) host_.ShowMessage(*message, TSetupLogic::kMessageCaption);
+  if (const auto message = folders_.Add(S(folder))) host_.ShowMessage(*message, kMessageCaption);
   RefreshFolderList();
 }
 
@@ -461,7 +462,7 @@ void TSetupDialog::ChooseTitleFont() {
 void TSetupDialog::ShowHelp() {
   const std::string path = FindHelpPage(InstallFolder(), QLocale().name().toStdString());
   if (path.empty()) {
-    host_.ShowMessage(TSetupLogic::kHelpMissingText, TSetupLogic::kMessageCaption);
+    host_.ShowMessage(TSetupLogic::kHelpMissingText, kMessageCaption);
     return;
   }
   QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));

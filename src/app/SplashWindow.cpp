@@ -1,3 +1,4 @@
+#include "util/Version.h"
 #include "app/SplashWindow.h"
 
 #include <QFont>
@@ -9,7 +10,7 @@ namespace hibiki::app {
 TSplashWindow::TSplashWindow(int left, int top)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setGeometry(left, top, 320, 240);
-  lines_ = {"Hibiki for X680x0 version 2.60", "-2017/05/19-", "display: Qt " QT_VERSION_STR, "",
+  lines_ = {std::string("Hibiki for X680x0 version ") + ProgramVersion(), "", "display: Qt " QT_VERSION_STR, "",
             "C>bootseq.x"};
 }
 

@@ -3,6 +3,7 @@
 #include "drivers/DriverContext.h"
 #include "drivers/DriverTable.h"
 #include "drivers/mdx/MdxCommon.h"
+#include "util/SimpleDialog.h"
 #include "util/Cp932Text.h"
 #include "util/VirtualPath.h"
 #include "util/FileUtil.h"
@@ -54,7 +55,7 @@ void TgFileInfo::SetFile(const std::string& virtualPath) {
   if (virtualPath[0] != '\\' && !native) {
     const std::string problem = PathProblem(virtualPath);
     if (!problem.empty()) {
-      if (IUiHost* host = Hooks().UiHost ? Hooks().UiHost() : nullptr) host->ShowMessage(Cp932ToUtf8(virtualPath) + problem, "Hibiki.exe");
+      if (IUiHost* host = Hooks().UiHost ? Hooks().UiHost() : nullptr) host->ShowMessage(Cp932ToUtf8(virtualPath) + problem, kMessageCaption);
       return;
     }
   }

@@ -17,6 +17,7 @@
 #include "records/DriverMode.h"
 #include "files/DriveList.h"
 #include "files/FileListServices.h"
+#include "util/Settings.h"
 
 namespace hibiki {
 
@@ -43,10 +44,10 @@ enum class TCopySource { Playing, Cursor };
 
 class TMainFileCtl {
  public:
-  // "abcdefghijklmnopqrstuvwxyz#0123456789": slot k (1..37) of DrivePaths remembers
-  // the drive of the k-th character; slot 0 is the current path. Local drives take
-  // the letters in the order of the drive list.
-  static constexpr const char* kDriveAlphabet = "abcdefghijklmnopqrstuvwxyz#0123456789";
+  // The drive characters of the settings (kDriveCharacters): slot k (1..37) of
+  // DrivePaths remembers the drive of the k-th character; slot 0 is the current
+  // path. Local drives take the letters in the order of the drive list.
+  static constexpr const char* kDriveAlphabet = kDriveCharacters;
   static constexpr size_t kDrivePathSlots = 38;
   static constexpr uint32_t kFirstTitleIntervalMs = 16;
   static constexpr uint32_t kTitleIntervalMs = 50;

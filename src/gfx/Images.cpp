@@ -50,8 +50,9 @@ TPicture ComposeTitleBar(const TCSkin& skin, const TImages& images) {
   TGreyPicture caption = skin.LoadSkinGreyPicture("TitleBar_Text.bmp", kCaptionWidth, kTitleBarHeight);
   const TPicture buttons = skin.LoadSkinPicture("TitleBar_SysBtn.bmp", kSysBtnWidth, kTitleBarHeight);
 
-  const int versionX = kCaptionWidth - 8 * (static_cast<int>(kTitleBarVersionText.size()) + 1);
-  images.DrawAnkText(caption, versionX, 0, kTitleBarVersionText, 255);
+  const std::string version = TitleBarVersionText();
+  const int versionX = kCaptionWidth - 8 * (static_cast<int>(version.size()) + 1);
+  images.DrawAnkText(caption, versionX, 0, version, 255);
 
   FillBlend(bar, bar.Bounds(), skin.TitleBar.BG, skin.TitleBar.BGAlpha);
   BlendMask(bar, 0, 0, icon, icon.Bounds(), skin.TitleBar.Icon);

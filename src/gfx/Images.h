@@ -14,13 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "util/Version.h"
 #include "gfx/Picture.h"
 #include "gfx/Skin.h"
 
 namespace hibiki {
 
 // The caption text laid into the title bar's caption mask.
-inline constexpr std::string_view kTitleBarVersionText = "Ver 2.60-2017/05/19";
+// The version on the title bar: the build's.
+inline std::string TitleBarVersionText() { return std::string("Ver ") + ProgramVersion(); }
 
 enum class TBarKind { Seek, Volume, Tempo, Download };
 

@@ -9,8 +9,9 @@ namespace hibiki {
 
 class IUiHost;
 
-// Caption of the program's own message boxes.
-inline constexpr const char* kMessageCaption = "Hibiki.exe";
+// Caption of the program's own message boxes (the original's "Hibiki.exe" is the
+// program's name here). The one source: every layer's messages use it.
+inline constexpr const char* kMessageCaption = "Hibiki";
 
 // Style flags of the confirmation box, combined by bitwise OR; the box always shows
 // OK and Cancel. Only the icon flags change what is shown.

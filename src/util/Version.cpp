@@ -1,5 +1,6 @@
 #include "util/Version.h"
 
 namespace hibiki {
-const char* ProgramVersion() { return "0.1.0"; }
+// HIBIKI_VERSION is the project version of the build (CMakeLists.txt).
+const char* ProgramVersion() { return HIBIKI_VERSION; }
 }  // namespace hibiki

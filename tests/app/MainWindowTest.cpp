@@ -109,9 +109,10 @@ TEST_F(MainWindowTest, StartUpRunsItsStepsInOrder) {
   Start({"/x", (home_ / "songs").string()});
   std::cout << "[ measured ] start-up to the first showing: " << clock.elapsed() << " ms\n";
   const auto tags = LogTags(Log());
+  const std::string title = "SetApplicationTitle " + ApplicationTitle();
   const char* order[] = {
       "MMTimer", "SimpleDialog SetShowMessageHandle", "GetDesktopPath", "CheckNetworkBoot",
-      "GetDefaultPosition", "SetApplicationTitle Hibiki 2.60-2017/05/19", "ProcessParametors Start",
+      "GetDefaultPosition", title.c_str(), "ProcessParametors Start",
       "ProcessParametors /x", "CheckAlreadyExecute Hibiki 2.xx", "CurrentFiles Create",
       "CurrentFiles MemInit", "SetDefaultPosition", "HibikiINIFileload", "ReflectionINILocate",
       "ReflectionMainSetting", "MainFileCtl Create", "MainFileCtl Init", "Compact Create",

@@ -12,7 +12,7 @@ namespace hibiki {
 namespace {
 
 void ShowMessage(IUiHost* host, const std::string& text) {
-  if (host != nullptr) host->ShowMessage(text, kProgramCaption);
+  if (host != nullptr) host->ShowMessage(text, kMessageCaption);
 }
 
 }  // namespace

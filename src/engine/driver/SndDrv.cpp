@@ -48,7 +48,7 @@ using detail::State;
 namespace {
 
 void ShowMessage(const std::string& text) {
-  if (IUiHost* host = sdUiHost()) host->ShowMessage(text, kProgramCaption);
+  if (IUiHost* host = sdUiHost()) host->ShowMessage(text, kMessageCaption);
 }
 
 // Calls f on the adapter of the current mode when it is loaded; false otherwise.

@@ -17,6 +17,7 @@
 #include "drivers/DriverTable.h"
 #include "records/PlayStatus.h"
 #include "engine/driver/EngineSettings.h"
+#include "util/SimpleDialog.h"
 
 namespace hibiki {
 
@@ -181,11 +182,11 @@ void sdOutputDeviceLost();
 bool sdOutputFellBack();
 
 // ---- Texts ----
+// The caption of the driver layer's messages: the program's one caption.
+inline constexpr const char* kProgramCaption = kMessageCaption;
 TChannelName sdGetChannelName(int track);
 std::string sdGetDriverInfoText();
 std::string sdGetDriverCredits(DriverMode mode);
 
-// Caption of the program's message boxes.
-inline constexpr const char* kProgramCaption = "Hibiki.exe";
 
 }  // namespace hibiki

@@ -299,7 +299,7 @@ void TMainCommands::MoveDefaultPath() {
   std::string path = MainINI.ExtendConvert.DefPath;
   if (path.empty() || path.back() != '/') path += '/';
   if (!Exists(path, true)) {
-    host_.ShowMessage(path + kPathMissingSuffix, kProgramCaption);
+    host_.ShowMessage(path + kPathMissingSuffix, kMessageCaption);
     return;
   }
   list_.OpenPath(path, true);
@@ -307,7 +307,7 @@ void TMainCommands::MoveDefaultPath() {
 
 void TMainCommands::SetRate(int32_t rate) {
   if (MainINI.SystemConfig.UseDSound == kDeviceStream && rate > 96000) {
-    host_.ShowMessage(kRateAbove96kText, kProgramCaption);
+    host_.ShowMessage(kRateAbove96kText, kMessageCaption);
     return;
   }
   sdSetOutput(rate, -1);
@@ -322,7 +322,7 @@ void TMainCommands::RateDialog() {
   int32_t rate = 0;
   if (!ParseSettingsInt(text, rate)) rate = 0;
   if (rate < 2400) {
-    host_.ShowMessage(kRateTooLowText, kProgramCaption);
+    host_.ShowMessage(kRateTooLowText, kMessageCaption);
     return;
   }
   // The engine's block holds one second at its highest rate.
@@ -332,7 +332,7 @@ void TMainCommands::RateDialog() {
 
 void TMainCommands::SetDevice(int32_t kind) {
   if (kind == kDeviceStream && MainINI.SystemConfig.DSoundRate > 96000) {
-    host_.ShowMessage(kRateAbove96kText, kProgramCaption);
+    host_.ShowMessage(kRateAbove96kText, kMessageCaption);
     return;
   }
   sdSetOutput(0, kind);
@@ -342,7 +342,7 @@ void TMainCommands::SetDevice(int32_t kind) {
 void TMainCommands::ShowHelp() {
   const std::string path = FindHelpPage(helpFolder_, helpLocale_);
   if (path.empty()) {
-    host_.ShowMessage(kHelpMissingText, kProgramCaption);
+    host_.ShowMessage(kHelpMissingText, kMessageCaption);
     return;
   }
   player_.Stop();
@@ -351,11 +351,11 @@ void TMainCommands::ShowHelp() {
 
 void TMainCommands::SetupDspPlugin() {
   if (!MainINI.WinAMPDSPPlugin.Enabled) {
-    host_.ShowMessage(kDspNotEnabledText, kProgramCaption);
+    host_.ShowMessage(kDspNotEnabledText, kMessageCaption);
   } else if (sdWADSPPluginLoaded()) {
     sdConfigWADSPPlugin();
   } else {
-    host_.ShowMessage(kDspNotInstalledText, kProgramCaption);
+    host_.ShowMessage(kDspNotInstalledText, kMessageCaption);
   }
 }
 

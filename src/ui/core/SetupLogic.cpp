@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "util/SimpleDialog.h"
 #include "util/UiHost.h"
 
 namespace hibiki {

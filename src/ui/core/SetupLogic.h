@@ -115,7 +115,6 @@ class TSetupLogic {
   static constexpr const char* kRestartText = "曲を再生する前にHibikiを再起動してください。";
   static constexpr const char* kCancelQuestion = "変更を保存せずに終了して良いですか？";
   static constexpr const char* kHelpMissingText = "オンラインHTMLヘルプファイルが見つかりませんでした。";
-  static constexpr const char* kMessageCaption = "Hibiki.exe";
 
   // settingsFile: written when the dialog opens and when it closes.
   TSetupLogic(IUiHost& host, std::string settingsFile);

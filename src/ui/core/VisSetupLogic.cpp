@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "util/SimpleDialog.h"
 #include "util/UiHost.h"
 
 namespace hibiki {

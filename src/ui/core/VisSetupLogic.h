@@ -56,7 +56,6 @@ class TVisSetupLogic {
   static constexpr const char* kRestartText =
       "画面エフェクト秒間フレーム、FFTアナライザー解析間引きが変更されました。\n"
       "曲を再生する前にHibikiを再起動してください。";
-  static constexpr const char* kMessageCaption = "Hibiki.exe";
 
   // settingsFile: where the settings are written when the dialog opens.
   TVisSetupLogic(IUiHost& host, std::string settingsFile);
