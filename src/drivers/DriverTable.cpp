@@ -38,6 +38,9 @@ std::vector<TDriverRow> BuiltInRows() {
     r.notLoadedText = "MXDRVが起動できませんでした。";
     r.create = Create<TKagura>;
     r.channelName = MdxChannelName;
+    r.titleFromFirstLine = true;
+    r.titleEscapeMode = 1;
+    r.aboutPage = "MXDRV";
     r.report = TKagura::Report;
     rows.push_back(std::move(r));
   }
@@ -52,6 +55,9 @@ std::vector<TDriverRow> BuiltInRows() {
     r.notLoadedText = "WinFMP.DLLが組み込まれていません。";
     r.create = Create<TFMP>;
     r.channelName = TFMP::ChannelName;
+    r.titleEscapeMode = 2;
+    r.titleFromComment = true;
+    r.aboutPage = "FMP";
     r.report = TFMP::Report;
     rows.push_back(std::move(r));
   }
@@ -67,6 +73,9 @@ std::vector<TDriverRow> BuiltInRows() {
     r.notLoadedText = "PMDWin.DLLが組み込まれていません。";
     r.create = Create<TPMD>;
     r.channelName = TPMD::ChannelName;
+    r.titleEscapeMode = 2;
+    r.titleFromComment = true;
+    r.aboutPage = "PMD";
     r.report = TPMD::Report;
     rows.push_back(std::move(r));
   }
@@ -82,6 +91,9 @@ std::vector<TDriverRow> BuiltInRows() {
     r.notLoadedText = "SNESAPU.DLLが組み込まれていないか、バージョンが違います。";
     r.create = Create<TSPC>;
     r.channelName = TSPC::ChannelName;
+    r.keepsComment = false;
+    r.positionInMs = true;
+    r.aboutPage = "SPC";
     r.report = TSPC::Report;
     rows.push_back(std::move(r));
   }
@@ -98,6 +110,9 @@ std::vector<TDriverRow> BuiltInRows() {
     r.notLoadedText = "MXDRVが起動できませんでした。";
     r.create = Create<TMXDRVg>;
     r.channelName = MdxChannelName;
+    r.titleFromFirstLine = true;
+    r.titleEscapeMode = 1;
+    r.aboutPage = "MXDRV";
     r.report = TMXDRVg::Report;
     rows.push_back(std::move(r));
   }
@@ -185,6 +200,27 @@ DriverMode DriverModeForFile(const std::string& path, const TSettingsView& setti
     if (row.chosen == nullptr || row.chosen(settings)) return row.mode;
   }
   return dmUnknown;
+}
+
+std::vector<DriverMode> ChosenDriverModes(const TSettingsView& settings) {
+  std::vector<DriverMode> modes;
+  std::vector<int32_t> groups;
+  for (const TDriverRow& row : Rows()) {
+    if (std::find(groups.begin(), groups.end(), row.group) != groups.end()) continue;
+    for (const TDriverRow& r : Rows()) {
+      if (r.group != row.group || !(r.chosen == nullptr || r.chosen(settings))) continue;
+      groups.push_back(row.group);
+      modes.push_back(r.mode);
+      break;
+    }
+  }
+  return modes;
+}
+
+bool SameDriverGroup(DriverMode a, DriverMode b) {
+  const TDriverRow* ra = FindDriverRow(a);
+  const TDriverRow* rb = FindDriverRow(b);
+  return ra != nullptr && rb != nullptr && ra->group == rb->group;
 }
 
 bool DriverLibrariesPresent(DriverMode mode) {

@@ -47,6 +47,18 @@ struct TDriverRow {
   std::unique_ptr<TDriverAdapter> (*create)(IDriverContext& context) = nullptr;
   // The display name of track 0..15.
   TChannelName (*channelName)(int track) = nullptr;
+  // How the title of a song is read and shown: from the file's first line (else
+  // through the adapter), whether the adapter's comment is kept, the escape
+  // sequences of the title text (0 none, 1 X68000, 2 PC-98) and whether the
+  // display shows the comment in place of the title.
+  bool titleFromFirstLine = false;
+  bool keepsComment = true;
+  int32_t titleEscapeMode = 0;
+  bool titleFromComment = false;
+  // The display's position (TVisual::Position2) counts milliseconds, not ticks.
+  bool positionInMs = false;
+  // The about window's page of the driver's credits (rows of a group share it).
+  const char* aboutPage = "";
   // The driver report of the current song; adapter is null when not loaded.
   void (*report)(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                  const TgFileInfo* info) = nullptr;
@@ -69,6 +81,10 @@ bool IsDriverModeValid(DriverMode mode);
 const char* DriverModeName(DriverMode mode);
 // The driver mode that plays a file name, by its extension; dmUnknown for none.
 DriverMode DriverModeForFile(const std::string& path, const TSettingsView& settings);
+// One mode per group of rows, the one the settings choose, groups in table order.
+std::vector<DriverMode> ChosenDriverModes(const TSettingsView& settings);
+// Whether two modes share one library slot (the two MDX drivers).
+bool SameDriverGroup(DriverMode a, DriverMode b);
 // Whether every library of the mode's driver is in the plugin folder.
 bool DriverLibrariesPresent(DriverMode mode);
 

@@ -84,22 +84,16 @@ void TgFileInfo::ReadTitles() {
     body_.Title = "[file not found]";
     return;
   }
-  switch (body_.DriverMode) {
-    case dmKagura:
-    case dmMXDRVg:
-      body_.Title = MdxTitleLine(path);
-      break;
-    case dmUnknown:
-      break;
-    default: {
-      const auto& adapterTitle = Services().AdapterTitle;
-      const TDriverTitleReader& reader = adapterTitle ? adapterTitle : Hooks().TitleReader;
-      std::string title, comment;
-      if (reader && reader(body_.DriverMode, path, &title, &comment)) {
-        body_.Title = title;
-        if (body_.DriverMode != dmSPC) body_.Comment = comment;
-      }
-      break;
+  const TDriverRow* row = FindDriverRow(body_.DriverMode);
+  if (row != nullptr && row->titleFromFirstLine) {
+    body_.Title = MdxTitleLine(path);
+  } else if (body_.DriverMode != dmUnknown) {
+    const auto& adapterTitle = Services().AdapterTitle;
+    const TDriverTitleReader& reader = adapterTitle ? adapterTitle : Hooks().TitleReader;
+    std::string title, comment;
+    if (reader && reader(body_.DriverMode, path, &title, &comment)) {
+      body_.Title = title;
+      if (row == nullptr || row->keepsComment) body_.Comment = comment;
     }
   }
   if (body_.Title.empty()) {

@@ -35,7 +35,7 @@ bool IsFolder(const std::string& path) {
 
 // The song formats in listing order, by the driver that plays them.
 std::vector<DriverMode> FormatModes() {
-  return {DriverModeForFile("a.mdx", GlobalSettingsView()), dmFMP, dmPMD, dmSPC};
+  return ChosenDriverModes(GlobalSettingsView());
 }
 
 std::vector<std::string> ExtensionsOf(DriverMode mode) {

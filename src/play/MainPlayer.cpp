@@ -21,11 +21,9 @@ TSongTitle SongTitleForDisplay(const TgFileInfo& info, bool useEsc, bool ankToHa
     return title;
   }
   std::string text = info.Title();
-  if (mode == dmKagura || mode == dmMXDRVg) {
-    title.EscapeMode = 1;
-  } else if (mode == dmFMP || mode == dmPMD) {
-    title.EscapeMode = 2;
-    text = info.Comment();
+  if (const TDriverRow* row = FindDriverRow(mode)) {
+    title.EscapeMode = row->titleEscapeMode;
+    if (row->titleFromComment) text = info.Comment();
   }
   text = NormalizeSpaces(ConvertX68Chars(text));
   if (ankToHalf) text = FullWidthToHalf(text);

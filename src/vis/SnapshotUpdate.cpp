@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "drivers/DriverTable.h"
+
 namespace hibiki {
 
 namespace {
-constexpr int32_t kDriverModeSpc = 3;
 // Note lengths and ages stop growing here (far beyond anything the sonar shows).
 constexpr int64_t kSonarCountLimit = int64_t{1} << 30;
 
@@ -57,7 +58,8 @@ void DecayTrackMeters(TVisual& visual) {
 
 void UpdateSonarHistory(TVisual& visual, int32_t driverMode) {
   uint32_t c = visual.Position2;
-  if (driverMode == kDriverModeSpc)
+  const TDriverRow* row = FindDriverRow(driverMode);
+  if (row != nullptr && row->positionInMs)
     c = static_cast<uint32_t>(uint64_t{c} * kSonarTurn / 1000);
   if (c < visual.SonarClock) {
     visual.SonarClock = c;

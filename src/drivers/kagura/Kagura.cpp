@@ -222,10 +222,8 @@ std::string TKagura::Credits() {
 
 void TKagura::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info) {
-  const auto* kagura = mode == dmKagura ? dynamic_cast<const TKagura*>(adapter) : nullptr;
-  MdxReport(report, mode,
-            mode == dmKagura ? "DriverMode:Kagura [Kagura.dll]" : "DriverMode:MXDRVg [mxdrv.dll]",
-            kagura != nullptr ? &kagura->pdx_ : nullptr, info);
+  const auto* kagura = dynamic_cast<const TKagura*>(adapter);
+  MdxReport(report, mode, "DriverMode:Kagura [Kagura.dll]", kagura != nullptr ? &kagura->pdx_ : nullptr, info);
 }
 
 std::vector<TSongBank> TKagura::PlayingBanks() {

@@ -26,7 +26,7 @@ class TKagura final : public TLibraryAdapter {
   const std::string& PdxFileName() const { return pdx_.fileName; }
   int64_t PdxFileSize() const { return pdx_.fileSize; }
 
-  // The driver report of both MDX modes as this adapter sees it.
+  // The driver report of a song played through this adapter.
   static void Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info);
 

@@ -349,7 +349,7 @@ std::string TMXDRVg::Credits() {
 
 void TMXDRVg::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info) {
-  const auto* mxdrvg = mode == dmMXDRVg ? dynamic_cast<const TMXDRVg*>(adapter) : nullptr;
+  const auto* mxdrvg = dynamic_cast<const TMXDRVg*>(adapter);
   MdxReport(report, mode, "DriverMode:MXDRVg [mxdrv.dll]", mxdrvg != nullptr ? &mxdrvg->pdx_ : nullptr, info);
 }
 

@@ -7,6 +7,8 @@
 namespace hibiki {
 
 void sdChooseMdxDriver(TMdxDriverChoice choice) {
+  // A playing MDX song stops before its driver goes away.
+  if (SameDriverGroup(sdGetDriverMode(), dmKagura)) sdStop();
   // Both MDX drivers share one slot: unloading one mode's group closes either.
   sdUnloadDriver(dmKagura);
   if (choice != TMdxDriverChoice::Keep) MXDRVgINI.Enabled = choice == TMdxDriverChoice::MXDRVg;

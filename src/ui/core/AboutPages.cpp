@@ -1,5 +1,8 @@
 #include "ui/core/AboutPages.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/driver/SndDrv.h"
 #include "util/Version.h"
 
@@ -52,18 +55,22 @@ std::string NormaliseLineEnds(const std::string& text) {
 
 TAboutPages BuildAboutPages() {
   TAboutPages pages;
-  std::string mdx = sdGetDriverCredits(dmKagura);
-  if (sdIsDriverLoaded(dmMXDRVg)) mdx = sdGetDriverCredits(dmMXDRVg);
-  pages.TextPages = {
-      {"Information", std::string(kProgramName) + " " + ProgramVersion() + "\n" + kLicenceLine + "\n" +
-                          NormaliseLineEnds(sdGetDriverInfoText())},
-      {"MXDRV", NormaliseLineEnds(mdx)},
-      {"FMP", NormaliseLineEnds(sdGetDriverCredits(dmFMP))},
-      {"PMD", NormaliseLineEnds(sdGetDriverCredits(dmPMD))},
-      {"SPC", NormaliseLineEnds(sdGetDriverCredits(dmSPC))},
-      {"FFT", WithLeadingEmptyLine(kFftCredits)},
-      {"MP3", WithLeadingEmptyLine(kMp3Credits)},
-  };
+  pages.TextPages = {{"Information", std::string(kProgramName) + " " + ProgramVersion() + "\n" + kLicenceLine +
+                                         "\n" + NormaliseLineEnds(sdGetDriverInfoText())}};
+  // One page per group of drivers: the credits of the loaded one, else its first.
+  std::vector<int32_t> groups;
+  for (const TDriverRow& row : DriverRows()) {
+    const auto seen = std::find(groups.begin(), groups.end(), row.group);
+    if (seen == groups.end()) {
+      groups.push_back(row.group);
+      pages.TextPages.push_back({row.aboutPage, NormaliseLineEnds(sdGetDriverCredits(row.mode))});
+    } else if (sdIsDriverLoaded(row.mode)) {
+      pages.TextPages[1 + static_cast<size_t>(seen - groups.begin())].Text =
+          NormaliseLineEnds(sdGetDriverCredits(row.mode));
+    }
+  }
+  pages.TextPages.push_back({"FFT", WithLeadingEmptyLine(kFftCredits)});
+  pages.TextPages.push_back({"MP3", WithLeadingEmptyLine(kMp3Credits)});
   for (const TLink& link : kLinks) {
     pages.UrlLines.emplace_back();
     pages.UrlLines.emplace_back(link.caption);

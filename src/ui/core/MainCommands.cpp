@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/driver/MdxDriverChoice.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/dsp/DspLayer.h"
 #include "engine/output/PCMOut.h"
@@ -71,14 +72,6 @@ bool TMainCommands::ExecuteEntry(const TKeyDef& table, int32_t index) {
   return Execute(table.NumberAt(index));
 }
 
-void TMainCommands::ChooseMxdrvDriver(bool useMxdrvg) {
-  // A playing MDX song stops before its driver goes away.
-  if (sdGetDriverMode() == dmKagura || sdGetDriverMode() == dmMXDRVg) sdStop();
-  sdSetDriverMode(dmUnknown);
-  if (sdIsDriverLoaded(dmKagura) || sdIsDriverLoaded(dmMXDRVg)) sdUnloadDriver(dmKagura);
-  MXDRVgINI.Enabled = useMxdrvg;
-}
-
 // The work of every command, in the order of the command table. Commands of the
 // table without a row here (F12, the undefined entries) do nothing.
 const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
@@ -101,7 +94,7 @@ const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
         {Cmd::ShowTitle,
          [](T& c, Cmd) {
            c.Modal([&] {
-             for (DriverMode mode : {dmKagura, dmFMP, dmPMD, dmSPC}) sdLoadDriver(mode);
+             for (DriverMode mode : ChosenDriverModes(GlobalSettingsView())) sdLoadDriver(mode);
              c.ui_.ShowAbout();
            });
          }},
@@ -165,17 +158,17 @@ const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
          }},
         {Cmd::SoundMXDRV_SelectKirameki,
          [](T& c, Cmd) {
-           ChooseMxdrvDriver(false);
+           sdChooseMdxDriver(TMdxDriverChoice::Kagura);
            c.ui_.OutputChanged();
          }},
         {Cmd::SoundMXDRV_SelectTsubaki,
          [](T& c, Cmd) {
-           ChooseMxdrvDriver(true);
+           sdChooseMdxDriver(TMdxDriverChoice::MXDRVg);
            c.ui_.OutputChanged();
          }},
         {Cmd::SoundMXDRV_Config,
          [](T& c, Cmd) {
-           ChooseMxdrvDriver(MXDRVgINI.Enabled);
+           sdChooseMdxDriver(TMdxDriverChoice::Keep);
            c.Modal([&] { c.ui_.ShowMXDRVConfig(); });
          }},
         {Cmd::SoundOutNull, [](T& c, Cmd) { c.SetDevice(kDeviceNull); }},

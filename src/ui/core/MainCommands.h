@@ -92,7 +92,6 @@ class TMainCommands {
   bool ExecuteEntry(const TKeyDef& table, int32_t index);
 
   // The MXDRV choice: mode -1, both MXDRV adapters released, the MXDRVg setting.
-  static void ChooseMxdrvDriver(bool useMxdrvg);
 
  private:
   struct TAction {
