@@ -255,6 +255,7 @@ void TMain::Startup() {
   TermLog("MusicTitle", "Init");
   TermLog("MusicTitle", "SetString");
   title_ = "Hibiki Ver2.60-2017/05/19 use X68Sound.DLL WinFMP/PMDWin.DLL";
+  titleCp932_ = title_;  // plain ASCII: the same bytes in CP932; the strip shows it until a song starts
   TermLog("MusicTitle", "SetString");
   TermLog("FileGrid", "SetColor");
   TermLog("GridScroll", "Create");
