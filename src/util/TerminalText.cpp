@@ -43,6 +43,7 @@ std::string TerminalSafe(std::string_view text, bool keepLineBreaks) {
       continue;
     }
     if (code == '\t') out += ' ';
+    else if (code == '\r' && keepLineBreaks && i + 1 < text.size() && text[i + 1] == '\n') {}  // CR LF: one break
     else if (code == '\n' && keepLineBreaks) out += '\n';
     else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) out += '?';
     else out.append(text.substr(i, n));

@@ -10,7 +10,8 @@ namespace hibiki {
 
 // text (UTF-8) with every C0 and C1 control character, DEL and every byte that is
 // not part of a valid UTF-8 sequence replaced by "?"; a tab becomes a space. Line
-// breaks stay when keepLineBreaks is set (a message of several lines).
+// breaks (LF, or CR LF as the program's messages write them) stay when
+// keepLineBreaks is set (a message of several lines).
 std::string TerminalSafe(std::string_view text, bool keepLineBreaks = false);
 
 }  // namespace hibiki

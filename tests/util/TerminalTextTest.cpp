@@ -14,6 +14,7 @@ TEST(TerminalText, ControlCharactersBecomeQuestionMarks) {
       {"\x1b[2J\x7f", "?[2J?", "?[2J?"},                    // CSI, DEL
       {"a\tb", "a b", "a b"},
       {"one\ntwo\r", "one?two?", "one\ntwo?"},
+      {"one\r\ntwo", "one??two", "one\ntwo"},  // a message's CR LF is one line break
       {"\xc2\x9b" "31m", "?31m", "?31m"},                   // C1 CSI as UTF-8
       {"\x9b" "31m\xff", "?31m?", "?31m?"},                 // stray bytes
       {"\xe3\x83", "??", "??"},                             // a cut character
