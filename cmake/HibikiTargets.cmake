@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers shared by every CMakeLists.txt of the project.
 
 # Adds every immediate subfolder of DIR that has a CMakeLists.txt, in name order.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The damaged-song run: mutates songs (and, now and then, their sample files) into
 # a temporary folder and runs each through `hibiki-cli info` and `render`; counts
 # crashes (signals, sanitizer reports) and hangs (two minutes without an end).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for SECONDS.
 #   scripts/fuzz.sh [SECONDS] [TARGET-NAME-FILTER]
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the distribution packages Hibiki needs (Debian 12).
 #   scripts/install-deps.sh run     what the installed program needs to run
 #   scripts/install-deps.sh build   run + what building it needs
@@ -30,7 +31,7 @@ test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   alsa-utils jackd2 libgme-dev sox openssl
-  appstream xdg-utils libglib2.0-bin libfile-mimeinfo-perl dbus playerctl
+  appstream xdg-utils libglib2.0-bin libfile-mimeinfo-perl dbus playerctl reuse
   # decoders and tag readers the conversion tests check the written files with
   mpg123 opus-tools flac id3v2 python3-mutagen
   # an LV2 equaliser the DSP host's tests run (tests skip without it)

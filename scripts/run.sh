@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds the player into build/ and starts it.
 # With no arguments it opens the bundled demo folder in the window; without a
 # display it plays the demo songs through hibiki-cli.

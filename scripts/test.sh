@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds every test and runs them:
 #   build-test/  AddressSanitizer + UndefinedBehaviorSanitizer, all tests; the benchmarks are
 #                built too (never run here: they are timed by hand in a Release build)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames per second of PCM generation from the Kagura rate (62500 Hz) to 48000 Hz,
 // per conversion mode, as the output engine calls it: sub-blocks of 1/30 s.
 // The stand-in library renders a constant (so the driver's own cost is small);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing a folder of 2000 MDX songs: the first listing reads every title from
 // the songs and stores the folder in the catalog; every later listing takes all
 // titles from the catalog (target: well under 50 ms).

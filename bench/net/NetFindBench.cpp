@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online search over a catalog of 20 000 entries: building the search list
 // from the cached catalog, loading catalog.seek, and one whole search (every
 // slice one after the other, as the timer would run them).

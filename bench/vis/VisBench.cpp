@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visualiser's cost per frame: the render thread's update (with the 2048-point
 // FFT) and the UI thread's drawing in each spectrum mode and view. At 30 frames a
 // second the sum times 30 is the display's share of one core.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a PPS bank (PPSDRV's 4-bit SSG samples): parsed, and when it loads,
 // its first samples played a little at a few rates with both interpolations.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as one of the YM2608's rhythm sound files (2608_*.WAV): read as each
 // drum, and when one is taken, the drums keyed on and a little rendered.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as an MDX song: its title line, the PDX name of its header and the
 // search for that bank in the song's folder and the PDX folder, where a few banks
 // lie in X68000-style sub-folders. Whatever the name, a bank found lies inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the title catalog over arbitrary index and data files: loading, looking
 // up and merging every folder the index names, the statistics, optimising, and
 // storing a folder on top. Input: a 16-bit little-endian length n, then n bytes

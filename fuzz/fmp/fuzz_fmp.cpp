@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input: a 2-byte big-endian song length, the song bytes, then the bytes of one
 // sample bank (tried as the PVI of the ADPCM part and as the PPZ8 bank). Reads
 // the header and comments, loads, measures a bounded length and renders up to

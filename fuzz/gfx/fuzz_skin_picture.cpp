@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the decoding of skin pictures (BMP files of any kind a skin may bring):
 // both pixel formats and the size forcing. A damaged picture must be refused with
 // a reason; anything else is a fault.

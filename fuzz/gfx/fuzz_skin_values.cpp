@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a skin file (.ski): every colour, alpha and identification value
 // read with its range, then the skin's preview facts. Pictures are not read: the
 // skin names no folder or archive that exists.

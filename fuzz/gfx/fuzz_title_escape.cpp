@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Titles with console escape sequences: any bytes drawn as a title line in each
 // escape mode (the X68000's and the PC-98's colours and attributes), with a
 // plain test rasteriser, into a picture the size of the title strip; and the

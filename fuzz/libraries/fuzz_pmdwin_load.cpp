@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PMD library's own file loading (PMDWin.so's music_load): input = a 2-byte
 // big-endian song length, the song, then the bytes written as each sample file a
 // song may name (FUZZ.PPC, FUZZ.PPS, FUZZ.P86, FUZZ.PZI) in the sample folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SPC library's own loading (SNESAPU.so's LoadSPCFile): any bytes as a dump
 // image (cut or repeated to the full 66048 bytes), loaded, given a length and
 // emulated for a moment, then seeked.

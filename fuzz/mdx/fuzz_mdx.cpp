@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input: a 2-byte big-endian MDX length, the MDX bytes, then PDX bytes (optional).
 // Loads both (measuring at most a short first pass) and renders a short slice of
 // the song, seeking and starting the fade on the way: every path of loading,

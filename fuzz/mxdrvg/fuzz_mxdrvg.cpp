@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input: one selector byte, then the data. Selector bit 0 clear: the data is an
 // MDX file read into a song buffer (title and name checks, an LZX-packed body);
 // set: the data is an LZX block unpacked on its own and as a PDX bank. Both

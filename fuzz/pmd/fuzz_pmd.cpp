@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input: a 2-byte big-endian song length, the song bytes, then the bytes of one
 // sample bank (tried as PPC, P86 and PPZ bank). Loads them, measures the length
 // over at most 20 seconds of song (the commands run there without sound) and

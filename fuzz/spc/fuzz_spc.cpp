@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as an SPC file: the header and tag reader with the title, and
 // emulation of the bytes as a dump. Short inputs are repeated over a whole dump
 // image, so the header, the tag, the program in RAM and the DSP registers all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the program's cursor file (a Windows .cur): the image and its mask
 // are either decoded whole, inside the sizes the header gives, or refused.
 #include <cstdint>

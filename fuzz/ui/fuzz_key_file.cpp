@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the key file: the bindings read over the defaults, the table saved
 // and read again gives the same table, and every binding found is one of the 127
 // commands with a key the file can hold.

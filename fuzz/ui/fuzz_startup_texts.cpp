@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What reaches the program from outside while it starts and runs: any bytes as
 // the text a second start hands over, as an online link, as dropped paths and as
 // command-line arguments (split at NUL bytes). Paths given to open are never

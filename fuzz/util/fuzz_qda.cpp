@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the QDA archive reader: the directory, every entry (stored or byte-pair
 // coded) from memory and from a stream, and the byte-pair expansion on its own.
 // Damage must surface as EQDAError; anything else is a fault.

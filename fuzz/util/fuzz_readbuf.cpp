@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the buffered reader and the stream functions: the input is read as a
 // sequence of items whose kinds come from the input itself. Reading past the end
 // must raise its error; the stream functions must read the same items, and what

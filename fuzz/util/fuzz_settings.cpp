@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes reading the settings file: any bytes as Hibiki.ini, and for some inputs a
 // save and a second read of what was saved.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The road of an MDX title from the file to the screen: any bytes as a file, its
 // first line (bounded), each step of the normalisation and the whole of it, the
 // conversion from code page 932 and back, the cut to a byte count and the CRC.

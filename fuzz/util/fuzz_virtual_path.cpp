@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Virtual and native paths split and joined: folder, name and extension parts,
 // a changed extension, links to and from paths. The parts of a path put back
 // together give the path.

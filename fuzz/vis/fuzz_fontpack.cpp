@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the font cache reader: a pack that loads must decode and draw every
 // glyph it holds without rendering, and write itself back to the same bytes'
 // meaning. A damaged file must simply fail to load.

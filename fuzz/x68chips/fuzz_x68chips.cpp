@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X68000 sound chips driven by arbitrary bytes: register writes (songs can
 // write any OPM register), sample starts over any data and any parameters,
 // and rendering in between.

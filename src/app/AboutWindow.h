@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about window ("Copyright", command 202): the driver report, the credits
 // pages and the list of web addresses, over the core's TAboutPages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The low-latency output settings window: driver, output channels and latency
 // buffer, over the dialog logic of the core.

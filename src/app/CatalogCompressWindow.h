@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title catalog's optimise window (command 211): the statistics of the
 // catalog files before and after, optimising and deleting, over TCatalogCompress.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conversion window: the list of songs with their output names and tags,
 // rendered one after the other into WAV, MP3, FLAC or Ogg Opus files. What it

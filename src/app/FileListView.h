@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list's grid: shows the listing's visible rows, drawn by the core from
 // the skin, with the skinned scroll bar at its right edge, and passes mouse work

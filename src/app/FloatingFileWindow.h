@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The floating file window of compact mode: holds the file list, moves by
 // dragging anywhere, resizes by its grip, docks below the main window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder chooser (TFolderDlg): a place list, the folder tree of the chosen
 // place, the selected folder's files, a status line with the selected folder,

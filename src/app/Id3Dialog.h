@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "ID3Editer": the tag of one list entry. Four texts of at most 30 bytes with
 // their byte counters, the genre, the year (1980 to 2010 offered, typed freely,

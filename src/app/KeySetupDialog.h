@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key setup window: a working copy of the command table edited row by row,
 // applied to the live table by "適用" or "OK".

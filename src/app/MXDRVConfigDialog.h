@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MDX driver settings window (command 712): the settings of both MDX
 // drivers over TMXDRVConfig, which fills the controls and checks and stores

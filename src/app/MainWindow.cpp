@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window between start-up and shut-down: drawing, the redraw loop, the
 // mouse over its parts, keys, dropped files and the second instance's text.
 #include "app/MainWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window TMain: its creation is the program's start-up and its closing
 // the shut-down, both in a fixed order written to the trace log. Between them it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows the main window's commands open: key setup, about, skin chooser,
 // catalog optimise, visual effect setup and general setup.
 #include <QTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the playback engine sees it: the hold-off flags and the
 // redraws of the play state and the output settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's popup menus: the core builds each menu with its ticks, the
 // window shows it at the mouse and runs the chosen item's command.
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's drawing: the state its own parts show, the redraw loop and
 // the copy of the changed rectangles of the display's pictures to the screen.
 #include <QPaintEvent>

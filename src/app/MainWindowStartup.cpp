@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's creation (the program's start-up), its first showing and its
 // closing (the shut-down), each step written to the trace log.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "SetMPP": the settings of the conversion list, with the MP3 encoder's page.
 // "保存" reads the fields back by the core's rules (and refuses MP3 at 96 kHz),

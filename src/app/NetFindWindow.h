@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // NetFind: the online search window. A borderless tool window with the three
 // term edits, a progress bar, "設定", "検索中止" and "X", the result grid and an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The generic settings window of a DSP plug-in: one slider with a number box per
 // value, OK and Cancel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Copies rectangles of the core's 24-bit pictures to the screen. The pixels go
 // through a window-sized 32-bit image the screen takes as it is, converted here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's mouse cursor as a Qt cursor: "Hibiki.cur" from the program
 // archive, or the arrow when it is missing or damaged (the reason goes to the

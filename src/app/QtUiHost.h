@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The core's UI-thread interface over Qt: timers are QTimers, posted work is a
 // queued call on the application object, message boxes are Qt dialogs.

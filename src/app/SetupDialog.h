@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The general setup dialog (command 800): six pages of controls over
 // TSetupLogic, which decides what they show and what OK and Cancel store. The

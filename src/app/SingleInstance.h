@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running player per user and data folder. A second start hands its file to
 // the first over a local socket that only the same user can reach, and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skin chooser: a file dialog over skin files and, beside it, the preview
 // window that shows the skin of the file the selection is on.

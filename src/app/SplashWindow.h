@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up splash: 320 by 240, borderless, on top, white frame, text lines
 // added as the start-up goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moving and resizing the frameless windows. Where the window system places windows
 // itself (Wayland: a program may not move its own window), a drag is handed to it;

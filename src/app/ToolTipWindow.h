@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool tip of a song started while the program is minimised: two lines at the
 // work area's bottom-right corner, gone after five seconds or on a click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The visual effect setup dialog (command 805): four pages of controls over
 // TVisSetupLogic, which decides what they show and what OK and Cancel store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window program: reads --home, creates the main window (whose creation is
 // the start-up), offers it to the desktop's media controls and runs the event loop.
 #include <QApplication>

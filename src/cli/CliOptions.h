@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command-line option parsing shared by the subcommands: one table of every
 // option with its value kind and range; each command names the options it takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The core wired up for the command line: a plain UI host acting as the UI
 // thread, the player-window flags and the player session both front ends share,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-cli info FILE: driver mode, display title, length and the driver
 // report; with --json the song record alone.
 

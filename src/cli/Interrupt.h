@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGINT, SIGTERM and SIGHUP during a render: the handler only raises a flag,
 // which the renderer and the encoder watch; the command cleans up its temporary

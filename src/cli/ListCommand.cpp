@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-cli list FOLDER|PLAYLIST: the rows of the file list for a folder, as the
 // window draws them, with the titles read through the title catalog, or the
 // songs of a playlist in its order; with --json one song record per song row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S] [--loops N]
 // Plays through the output engine with a one-line status; a folder plays its
 // songs one after another.

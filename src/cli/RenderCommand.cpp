@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-cli render FILE... (-o OUT | -d OUTDIR) [options]
 
 #include <sys/wait.h>

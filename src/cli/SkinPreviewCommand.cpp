@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-cli skin-preview [SKIN.ski] -o OUT.png: the main window of a skin as a
 // PNG picture, drawn without a window (the default skin when none is named).
 

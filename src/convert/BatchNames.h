@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output names of a batch rendered into one folder. A song's file is its
 // file name with the format's extension in place of its own; songs of the batch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conversion window's list without the window: the TencFile entries with
 // their output names and tags, adding (with the 65535-entry limit and the

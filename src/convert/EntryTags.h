@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tags of a converted song: the MP3 tag block of a new list entry, made
 // from its title, and the text tag every format carries, made from the entry.

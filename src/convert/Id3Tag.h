@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tag of a conversion list entry (TID3) and the 256-byte block appended to
 // every MP3 file: 128 bytes of ID text, then an ID3v1 tag. Texts are code page

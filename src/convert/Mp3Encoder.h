@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MP3 encoding on LAME (libmp3lame). TMp3Encoder is the encoder component: it
 // encodes a 16-bit stereo WAV file into an MP3 file on a thread of its own, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings of a conversion list (TMPPSetting), in the order of the list file,
 // with their defaults, and what a run makes of them.

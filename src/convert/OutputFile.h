@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a render's file goes. The audio is written to a temporary file in the
 // target's folder and renamed over the target only when the render succeeded,

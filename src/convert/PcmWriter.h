@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the renderer puts its samples: a file writer of one format (WAV, FLAC,
 // Ogg Opus through libsndfile) or a test's buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // WAV, FLAC and Ogg Opus files written through libsndfile: 16-bit stereo, the
 // tag as the format's own text fields (an INFO list in WAV, Vorbis comments in

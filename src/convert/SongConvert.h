@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One song of a conversion: rendered (Twaveenc) into the chosen format, beside
 // the mix one file per sounding channel when asked, each file written to a

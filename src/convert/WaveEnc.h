@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The renderer of batch conversion (Twaveenc): it pulls the samples from the
 // driver layer itself, as fast as the driver makes them, with its own loop

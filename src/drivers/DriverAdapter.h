@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The contract every driver adapter follows. An adapter binds one outside driver
 // library, loads songs into it and renders PCM at the driver's native rate. It is

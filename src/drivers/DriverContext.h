@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a driver adapter may reach outside itself: the UI host for messages, the
 // shared play status, the settings it reads, the visual sink for note events and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building blocks of the driver report (the text the about window and
 // `hibiki-cli info` show for the current song): CR LF lines, file lines.

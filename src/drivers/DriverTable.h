@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The driver table: one row per driver mode with everything the program knows
 // about that driver. The driver layer, file recognition and the front ends look

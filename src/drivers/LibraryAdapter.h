@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every adapter over an outside driver library. Its public calls are
 // the contract's operations and do what every adapter does alike:

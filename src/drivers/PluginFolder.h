@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the driver libraries are: the install folder's Plugins/ folder, never the
 // current working folder or a folder named by the environment. Test programs

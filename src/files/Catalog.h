@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title catalog: per folder, the song file names with their titles, kept in
 // two append-only files (catalog.idx, catalog.dat; layout in CatalogFormat.h) so

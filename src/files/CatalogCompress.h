@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The logic of the catalog optimise window: the statistics of the catalog files,
 // optimising (copying the valid records into fresh files, the old ones kept as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An open catalog file: positioned reads and writes, the size, an advisory lock
 // that keeps a second program from writing at the same time, and flushing to the

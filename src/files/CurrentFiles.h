@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the file list, bound to the grid that shows them: the rows, the
 // playing row, the cursor and paging.

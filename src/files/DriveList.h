@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drives of the file list: the root and the mounted volumes (by mount point,
 // with a trailing separator), then the online drive "#:\".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list with everything it needs but a window: a plain grid, the rows,
 // the title catalog and the online stand-in. hibiki-cli and the benchmarks list

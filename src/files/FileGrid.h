@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file list needs of the grid that shows it. The window program
 // implements it over its grid control; tests and hibiki-cli use TPlainFileGrid.

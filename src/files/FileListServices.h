@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the file list asks of the parts above and beside it: playing a file,
 // listing an online folder, and the conversion window. Each owner implements

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paths the file list walks. Local folders and files are native absolute
 // paths ("/music/mdx/", file-system bytes, UTF-8); "#:\" + folders is the online

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The orders of the file list: song files by their lower-cased names, folders
 // with the names beginning with "_" first. Only ASCII letters are lowered, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list's navigation: the current path and the remembered folder of
 // every drive, listing a folder into rows (folders, "..", song files whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list's text commands: opening a typed or pasted name, copying a
 // file's name, title or link, and handing files to the conversion window.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // M3U and M3U8 playlists: reading one into the songs it names, in order, and
 // writing a list of songs as M3U8. A playlist's entries only ever name files to

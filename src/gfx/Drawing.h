@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing helpers shared by the composed pictures: frames, mask blending, the
 // compact clock text and fitting a window to the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The glyph cache of one font: glyphs rendered once (supersampled and reduced to
 // S x S pixels of five classes), held compressed and decoded when first drawn,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The compressed form of a glyph of the font cache: a stream of 4-bit symbols
 // over the S x S pixels, row by row. A pixel is a class: 0 empty, 1..4 the grey

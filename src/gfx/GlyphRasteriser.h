@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What draws the characters of a font into the font cache's work picture. The
 // FreeType one finds the font through fontconfig; tests draw simple shapes.

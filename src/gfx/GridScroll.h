@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drawn list scroll bar: a 14-pixel-wide picture at a list's right edge, made
 // of skin pictures, instead of the system's scroll bar. The window shows the

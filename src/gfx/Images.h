@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The image set: the off-screen pictures the main window is painted from, the
 // bitmap fonts, and the drawing the live displays are made of. The pictures are

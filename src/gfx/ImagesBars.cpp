@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image set's two-state bars and the download panel.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's own parts made of the image set, in the skin's colours: the
 // fixed labels of the information panel, the volume and tempo displays, the

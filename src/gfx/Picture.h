@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Off-screen pictures the display is composed of, drawn by core code and only
 // copied by a window: 24-bit pictures (three bytes per pixel in the order blue,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Picture files: BMP pictures (8-bit palette and 24-bit) decoded into our
 // pictures, PNG files read and written. The decoding is the distribution's stb

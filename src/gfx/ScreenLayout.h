@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the composed pictures sit in the main window (client pixels; the screen
 // picture covers the window from its top-left corner).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skin: every colour and translucency of the program's windows, read from a
 // ".ski" file (INI text), and the skin's pictures, taken from the picture folder

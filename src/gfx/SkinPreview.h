@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window of a skin as it looks with nothing playing, drawn without a
 // window: the 640 x 340 screen with the title bar laid on its top and the function

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Song titles drawn anti-aliased from the font cache, with the colours and
 // attributes of the console escape sequences that X68000 (mode 1) and PC-98

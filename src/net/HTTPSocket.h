@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The transfer object: one HTTP GET at a time, synchronously on the UI thread,
 // over libcurl's easy interface. Each transfer is tried up to three times,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The online search window's logic: the search list (built once from the
 // online catalog and kept in catalog.seek), the three terms, and the scan in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search list of the online search window: every entry of the online
 // catalog as (folder key, name, normalised title), kept in "catalog.seek" in

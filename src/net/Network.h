@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The online catalog client: on first use it fetches the service's
 // configuration, then the catalog and the sample-file list into the cache

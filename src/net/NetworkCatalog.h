@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The online catalog in the cache folder: catalog.idx and catalog.dat in the
 // title catalog's layout (files/CatalogFormat.h). The index is held in memory;

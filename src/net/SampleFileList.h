@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "pcmfilelist.dat", the sample files the online service holds:
 //   uint16 LE count, then count entries: a kind byte, and for kinds 0 (a PDX

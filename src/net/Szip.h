@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ".szip" container every file of the online service but its configuration
 // comes in, and the two checksums of the transfer:

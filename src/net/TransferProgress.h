@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a transfer of the online service reports its progress: the main
 // window's download panel, or nothing (hibiki-cli, tests).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's play control: the play request of a listed file with its
 // messages, the play toggle, stop, pause, back to the top, the fades, the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the desktop's media controls see of the player (MPRIS 2) and what they may
 // do, without D-Bus: the window's service only turns these into D-Bus properties,

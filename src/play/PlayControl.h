@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Play control: the play request of a song file, the play list with next and
 // previous song, and the end-of-song chaining. The window program, hibiki-cli

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The composition root both front ends share: the settings, the driver layer
 // wired to a UI host and the player-window flags, play control, the spectrum

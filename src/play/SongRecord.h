@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What is known of an opened song, for the song information commands: its
 // driver, titles, length and sample banks.

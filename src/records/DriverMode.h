@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Driver modes: which outside driver library plays the current song. The rows of
 // the driver table (DriverTable.h) say everything else about each mode.

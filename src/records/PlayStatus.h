@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared play status: written by the adapters, the driver layer and the
 // renderer, read by play control, the renderer and batch conversion. The fields

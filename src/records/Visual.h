@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display snapshot of one moment: song and track state, meters, spectrum.
 // The driver adapters fill the song and track fields; the visualiser the rest.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the renderer hands every rendered sub-block for the display, and where
 // the adapters report notes starting and ending. The visualiser implements it;

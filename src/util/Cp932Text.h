@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code-page-932 (Shift-JIS) text: X68000 characters, title normalising and the
 // conversions to and from UTF-8.

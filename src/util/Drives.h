@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local drives: the root and the mounted real file systems, with their
 // volume information from the mount table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Buffered data files (_filebuf) and the stream functions: the one byte encoding of
 // the program's own data files (catalog, online lists, font pack, batch list).

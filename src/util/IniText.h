@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An INI-style text file held in memory: section/key pairs, names compared without
 // letter case, the first occurrence of a key wins. Lines end with LF or CR LF; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files of earlier versions, which kept everything in one folder: the executable's
 // folder when it was writable, or ~/.local/share/Hibiki. At start-up they move once

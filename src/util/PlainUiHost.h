@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // IUiHost without a window toolkit, for tests and hibiki-cli. The thread that
 // calls RunFor/RunUntil/ProcessPending acts as the UI thread: posted functions

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reader of QDA archives ("Hibiki.qda", a skin's ".skq"): a 256-byte header, a
 // directory of 268-byte entries and the entries' data, each stored as it is or

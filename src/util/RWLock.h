@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Multi-reader / single-writer lock. The thread that holds the write side may
 // take it again (and may take the read side) any number of times; each Begin

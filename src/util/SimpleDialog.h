@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simple dialogs: a message box, a confirmation box and an input box, shown
 // through the user-interface host kept by SetShowMessageHandle. Texts are UTF-8.

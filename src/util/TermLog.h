@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The trace log "terminal.log" (_termlog): one time-stamped line per entry,
 //   yyyymmdd-hhnnss(<ms since the previous entry>):[<tag>] <text>

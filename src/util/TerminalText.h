@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text from files (names, titles, comments, driver reports) on its way to a
 // terminal: control characters would act there (colours, the window title, a

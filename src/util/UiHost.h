@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the core needs from the user-interface thread. The window program
 // implements it over Qt; tests and hibiki-cli use PlainUiHost.

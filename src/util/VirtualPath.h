@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Virtual paths: the first three characters name a drive ("X:\" a drive letter,
 // "#:\" the online catalog, a digit for the reserved drives); local files are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The image set as the visualiser's canvas, and the skin's colours as the
 // visualiser's. The window supplies what only it can do (redrawing its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard view of the track area (282 x 272): the two text lines of tracks
 // 0..7 and, per track, a ten-octave keyboard or a row of note markers on which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The track level meters (288 x 64, drawn incrementally) and the glyphs of the
 // track parameter panel (288 x 32).

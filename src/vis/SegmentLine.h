@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line segments of the Wave and Line spectrum modes, clipped to a margin of two
 // pixels inside the area; plain or antialiased over a base picture.

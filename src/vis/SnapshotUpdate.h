@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts of a snapshot's update that need no drawing: carrying the previous
 // snapshot over, the key-on level, the track meters' decay and the sonar's note

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sonar view of the track area: the recent notes of tracks 0..7 as fading
 // streaks and as arcs around the centre, with a sweep line turning once per 192

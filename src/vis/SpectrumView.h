@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spectrum area (288 x 64): the waveform, bars, a scrolling spectrogram or
 // lines through the band values and peaks. Bars are drawn incrementally: only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the visualiser draws through: the main window's screen and background
 // pictures, the bitmap-font and digit primitives and the copy to the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colour tables built from the skin colours: the lit and unlit meter steps, the
 // Scroll mode's ramp, the four key ramps of the keyboard view and its fade table.

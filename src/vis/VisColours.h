@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The skin colours the visualiser draws with (0x00BBGGRR), filled by the caller
 // from the loaded skin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The visualiser's settings, copied from the settings records on the UI thread
 // (TVis::ApplySettings); the render thread reads the visualiser's copy only.

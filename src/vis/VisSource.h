@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the visualiser's update gets the song and track state and the mutes.
 // TDriverLayerVisSource asks the sound driver layer; tests script their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion window on the offscreen platform, opened by its command from
 // the main window: a run writes the same file as hibiki-cli render with the
 // same settings, a second run asks about every existing output and "スキップ"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder chooser on Qt's offscreen platform: it starts at the folder asked
 // for (the program's folder when that is gone), shows the selection on its
 // status line and gives the selection back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MDX driver settings window on Qt's offscreen platform: every control is
 // filled from the settings, OK checks and stores all of them, a failed check
 // keeps the window open with its warning, and Cancel stores nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window on the offscreen platform, each test with a data folder of its own.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests run on Qt's offscreen platform. The application object lives
 // for the whole run and goes before the program's static objects do.
 #include <QApplication>

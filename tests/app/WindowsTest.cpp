@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows the commands open, on Qt's offscreen platform: the skin preview
 // follows the chosen file, the catalog window's statistics and buttons, the
 // setup dialogs' controls carry every value, the about window's links.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // hibiki-cli run as a user runs it, with the stand-in Kagura library in the
 // plugin folder: the fixture, stand-in songs and WAV measurements shared by the

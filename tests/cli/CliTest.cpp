@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-cli run as a user runs it, with the stand-in Kagura library in the
 // plugin folder: exit codes, WAV output measured for length, level and pitch,
 // blank times, and playback on the null device.

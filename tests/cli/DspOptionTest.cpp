@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-cli render --dsp: the song through our Enhancer, a plug-in that cannot
 // run told and left out, an unknown name refused.
 #include <gtest/gtest.h>

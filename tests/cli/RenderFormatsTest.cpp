@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formats of render, checked with the distribution's own decoders and tag
 // readers (each test skips when its tool is missing): FLAC decodes to exactly
 // the WAV's samples, MP3 and Opus to audio that follows it, every tag reads back

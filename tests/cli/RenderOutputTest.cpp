@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a render may do to the files at its output: a failed, silent or
 // interrupted render leaves the folder as it was, an output that is a song, a
 // folder, a link or a device is refused, and songs of one batch never share an

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """hibiki-cli info --json and list --json (of a folder and of a playlist) against
 the song record schema: a song of each format (the demo MDX and FMP songs, the PMD and SPC test songs when
 present), control characters in names kept escaped, and the lengths measured."""

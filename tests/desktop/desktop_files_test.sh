@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # desktop_files_test.sh DATA_FOLDER METAINFO: the desktop entry and the AppStream file
 # validate, and the MIME database built from our types names them for song files
 # (xdg-mime asks GLib, as GNOME and most file managers do).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # installed_tree_test.sh BUILD_FOLDER: installs the build into a temporary prefix,
 # renders and plays a demo song from it with a fresh HOME, and checks that the run
 # wrote only below the XDG folders of that HOME.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # mpris_test.sh BIN_FOLDER: the window on a private session bus, driven through MPRIS
 # (play, pause, next, seek) with playerctl, and its metadata read back with the
 # song's Japanese title.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every adapter test over a real driver library needs: a quiet UI host,
 // the song's file information and a sink recording note events, handed both to

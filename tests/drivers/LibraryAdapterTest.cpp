@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared adapter base: what every adapter gets without writing it. A probe
 // adapter over a real library of the plugin folder records which hooks run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test fixture of the playback spine: the stand-in Kagura library in the plugin
 // folder, a plain UI host acting as the UI thread, player-window flags and a

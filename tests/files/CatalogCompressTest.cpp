@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The optimise window's logic: statistics, optimising into fresh files with
 // backups, deleting, and the checks when the window opens.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged, foreign and half-written catalog files: every listing still works,
 // the records of other folders survive, and foreign files are never written over.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A catalog in a fresh folder, with helpers to lay out song folders and to read
 // and write the catalog files as bytes.

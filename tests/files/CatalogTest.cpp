@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title catalog's files byte for byte, lookups, scanning and merging.
 
 #include <gtest/gtest.h>

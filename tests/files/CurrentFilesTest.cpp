@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the file list: row texts measured in code-page-932 bytes, the
 // playing row, finding rows and paging.
 

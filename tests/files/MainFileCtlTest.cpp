@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list's navigation over a real folder tree: listing order, which files
 // are shown, the background title reader with the catalog, moving between
 // folders and drives, typed names and links, and the copy and convert commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file list rows drawn in the skin's colours.
 #include <gtest/gtest.h>
 

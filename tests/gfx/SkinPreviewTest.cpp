@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The composed pictures of the default skin and of a test skin with other colours
 // and alphas, compared with golden pictures. A failing comparison writes the
 // picture it got beside the expected one (NAME.actual.png); HIBIKI_UPDATE_GOLDEN=1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transfer object against a real server on 127.0.0.1, and the .szip container.
 
 #include <gtest/gtest.h>

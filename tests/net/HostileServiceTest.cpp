@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A service that sends names meant to escape the cache folder, bodies cut
 // short, oversized payloads and wrong checksums: nothing lands outside the
 // cache, the program keeps running, and the user gets the message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online search: the search list built from a served catalog, saved and
 // loaded; terms on names and titles; the scan in slices on the UI timer.
 

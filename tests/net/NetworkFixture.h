@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A running player session whose online client talks to a test server on
 // 127.0.0.1, in a fresh data folder. Services are built by hibiki-catalog from

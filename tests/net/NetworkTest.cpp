@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online client end to end: hibiki-catalog builds a service from song
 // folders, a real HTTP server on 127.0.0.1 serves it, and the player lists,
 // fetches and plays its songs.

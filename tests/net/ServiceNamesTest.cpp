@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the online client accepts of the service: names, paths, the service
 // address, the configuration and the sample-file list.
 

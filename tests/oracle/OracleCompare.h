@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders the same SPC image with our audio unit and with libgme (a separate
 // SPC emulator used only here, as a reference) at 32000 Hz and measures how far

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our S-DSP against an independent SPC emulator (libgme), one feature at a
 // time: hand-assembled programs key on BRR samples and exercise ADSR, each
 // GAIN mode, echo with its FIR filter, noise, pitch modulation and key-off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real SPC dumps over their first seconds against the reference emulator,
 // quarter second by quarter second from the load on: a note keyed on one
 // 16 kHz poll apart from the reference shifts by two samples and takes that

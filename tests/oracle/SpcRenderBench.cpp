@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SPC rendering speed, side by side on the same dumps, one second of audio per
 // iteration at the S-DSP's own 32000 Hz (no resampling anywhere):
 //   Emulator  our SPC700 + S-DSP alone (spc::Apu::Generate)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spc_gme_render FILE OUT.raw [--seconds N] [--rate HZ]: renders an SPC dump
 // with libgme alone and writes the raw 16-bit stereo samples, nothing more. It
 // is the smallest program around the reference, the other side of the

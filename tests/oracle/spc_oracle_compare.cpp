@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spc_oracle_compare FILE... [--seconds N] [--voices]: renders each SPC dump
 // with our audio unit and with libgme at 32000 Hz and prints the
 // signal-to-error ratio overall, the worst second and every second below

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spc_render_compare SONG.spc RENDER.wav [--seconds N]: compares what a user
 // renders (for example `hibiki-cli render SONG.spc -o RENDER.wav --rate 32000`)
 // with libgme's rendering of the same dump at 32000 Hz. The render starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // spc_state_digest FILE... [--seconds N]: runs each SPC dump on our emulator
 // alone and prints one FNV-1a digest of everything it produced: the samples,
 // and every second the APU RAM, the DSP registers and the CPU registers. Dumps

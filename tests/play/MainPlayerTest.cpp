@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main player, the dispatcher and the key handler over the stand-in driver
 // and a real folder listing.
 #include <gtest/gtest.h>

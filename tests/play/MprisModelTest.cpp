@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop's media controls see and do, over the stand-in driver and a
 // real folder listing.
 #include "play/MprisModel.h"

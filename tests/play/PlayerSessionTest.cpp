@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session both front ends start: its start-up steps bring a song to play on
 // the null device, and its end stops the sound and frees what the steps made,
 // whichever shut-down steps the front end ran itself.

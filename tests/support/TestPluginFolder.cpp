@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every test program (and only there): the driver libraries are
 // loaded from the folder named by HIBIKI_PLUGIN_DIR when it is set, so that a
 // test can put its stand-in libraries in their place. The program itself has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-in Kagura library: the entry points of the real one over a known signal.
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test-only entry points of the stand-in Kagura library. Tests bind them from the
 // same loaded library (the process shares one copy) to steer and observe it.

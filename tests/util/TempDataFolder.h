@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh data folder for one test: HIBIKI_HOME points at it and the base folder is
 // recorded as it, so nothing a test writes lands outside it. Removed afterwards.

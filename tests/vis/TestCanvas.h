@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for the image set: a patterned background, a track background, a
 // panpot strip whose cells differ, text drawn as one block per character and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rasteriser that draws every character as a plain shape: a frame half as wide
 // as the line for ASCII, as wide as the line otherwise, with a bar across the

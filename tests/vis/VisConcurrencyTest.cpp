@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render thread updates while the UI thread selects and draws: the ring's
 // positions and stamps are shared only under the visualiser's lock, and the
 // shown snapshot is the UI thread's own copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden pictures of the visualiser's areas for fixed snapshot sequences, with a
 // few pixels checked by hand in each.
 #include <gtest/gtest.h>

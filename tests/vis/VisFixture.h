@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A visualiser over the test canvas and a scripted source: each frame runs one
 // update (the script fills the snapshot as an adapter would), selects the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-catalog build SONGS_FOLDER OUT_FOLDER: an online catalog service as
 // static files, titles read by the player's own title reading.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Assembles a text listing into an FMP song (.OPI, .OVI, .OZI or PLAY6): the
 // demo song and the driver's tests are written this way instead of in hex.
 //

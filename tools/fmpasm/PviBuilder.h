@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PVI bank of our own drum sounds (the demo kit of pdxmake), coded in the
 // YM2608's ADPCM for the ADPCM part of FMP songs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fmpasm LISTING OUTPUT      assembles an FMP song listing
 // fmpasm --drum-pvi OUTPUT   writes the PVI bank of our drum kit
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small MML compiler for MDX songs.
 //
 // Source layout (one statement per line, ';' starts a comment):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mml2mdx SOURCE.mml OUTPUT.mdx — compiles MML into an MDX song.
 #include <fstream>
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoder for the X68000's MSM6258 4-bit ADPCM (two samples a byte, low nibble first).
 #pragma once
 

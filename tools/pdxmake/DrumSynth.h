@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own drum sounds, synthesised at 15.6 kHz as 12-bit samples.
 #pragma once
 

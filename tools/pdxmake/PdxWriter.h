@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds PDX banks: a table of 96 (offset, length) pairs, big-endian, then the data.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pdxmake OUTPUT.pdx — writes a PDX bank of our synthesised drum kit
 // (ADPCM at 15.6 kHz, samples 0..7, see DrumSynth.h).
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-qda: makes, lists and unpacks QDA archives.
 //   hibiki-qda create [--stored | --coded] ARCHIVE FILE...   (entry ID = file name)
 //   hibiki-qda list ARCHIVE

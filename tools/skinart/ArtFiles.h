@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files the art builder writes and reads: BMP pictures (24-bit, and 8-bit with a
 // grey palette), the cursor file, and BDF bitmap fonts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours the default skin's pictures are drawn in: a deep night-blue panel
 // with periwinkle lines, made for the skin's default colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shapes for the art: coverage masks made by sampling a shape 4 x 4 times per
 // pixel, colour mixing and gradients.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-skinart: draws the program's own pictures at build time.
 //
 //   hibiki-skinart program OUTDIR ANK.bdf SMALL.bdf

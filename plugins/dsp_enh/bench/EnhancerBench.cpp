@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the Enhancer at the defaults: one 200 ms block of music-like input and
 // one of silence after a tail (where denormal numbers would slow a filter down).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dsp_enh: the Enhancer effect behind the DSP plug-in interface.
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dsp_enh.so as the DSP host loads it: the header, module 0, its settings file,
 // the settings window through the host and in-place processing.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Enhancer effect: each part does what its values say, at every rate, with
 // no delay of the dry signal, a tail that ends, and no damage from odd input.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a busy FMP song at 55467 Hz with every part kind: six FM parts with
 // pitch LFOs, the three FMEX parts on FM channel 3, three SSG parts with
 // software envelopes, the rhythm part, ADPCM drums from a PVI bank and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FMP driver's core: loading, the tick, the sequence stage of every part,
 // loops and repeats, the rhythm part, rendering, seeking and measuring.
 #include "fmp/FmpDriver.h"

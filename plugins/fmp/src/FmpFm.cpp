@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FM parts (FM1-6 and the channel-3 family FM3, FMEX1-3): voices, volumes,
 // frequencies, keys, pan, the pitch, volume and TL LFOs and portamento.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SSG parts (tone, software envelope, SSG-PPZ mode), the ADPCM part, the PVI
 // and PPZ banks and the PPZ8 channels driven by PDZF songs.
 #include <algorithm>

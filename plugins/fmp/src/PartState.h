@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state the FMP driver keeps for one FM, SSG, ADPCM or FMEX part.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each command family of FM, SSG and ADPCM parts, by the register writes it causes.
 #include <gtest/gtest.h>
 

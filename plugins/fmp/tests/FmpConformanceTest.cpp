@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conformance vectors of the format notes: repeats, ties, slurs, gates,
 // key-on delay, the SSG envelope, part synchronisation and loop counting.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-assembled songs of every header layout, PLAY6 and PDZF, rendered: the
 // pitch they sound at, their length and their loops; the ADPCM, rhythm and
 // PPZ8 parts and the sample banks.

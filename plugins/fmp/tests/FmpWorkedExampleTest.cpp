@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 137-byte OVI song of the format notes, tick by tick: the register
 // writes it must cause, its length and its end.
 #include <gtest/gtest.h>

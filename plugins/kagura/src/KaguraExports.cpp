@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Kagura_* entry points over one MDX player per process.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two informative text lines of a channel shown by the track display.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes LZX-packed blocks for tests: the three token forms by hand, or a whole
 // buffer packed greedily.
 #pragma once

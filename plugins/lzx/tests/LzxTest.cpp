@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The LZX decoder: each token form, the end of the stream, runs, and the
 // refusals of damaged blocks (no marker, past the stated length, past the
 // input, a copy before the start, a stated length beyond the caller's bound).

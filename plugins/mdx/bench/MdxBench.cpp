@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a busy 16-track song (8 FM tracks of four-operator chords and
 // runs, 8 PCM8 tracks of samples) at 62500 Hz.
 #include <benchmark/benchmark.h>

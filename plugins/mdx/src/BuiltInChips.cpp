@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mdx/SoundChips.h"
 
 #include "x68pcm/Pcm8.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins the player's exact output: a busy sixteen-track song of FM chords with
 // LFOs and PCM8 samples, and the real songs when they are present. Any change
 // to the sequencer, the OPM or PCM8 that alters a single bit of a sample

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ChipBus that records every write with the sequencer clock it happened at.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes small MDX files for the tests: one voice table and raw track byte code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MXDRV entry points: one MDX player per process on the X68Sound chips,
 // songs handed over as buffers, the work areas in the arena refreshed after
 // every call that moves the song.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arena of the mxdrv library: the work areas the player reads (channel
 // records, global work, key work, PCM8 switch) followed by the song buffer.
 // Pointer fields hold offsets from the arena's start; offset 0 means none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MDX engine's sound generator in the X68Sound library: loaded from the
 // folder of this library and bound by entry-point name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mxdrv library as the MXDRVg adapter loads it: every entry point by name,
 // the start codes, songs from buffers sounding exactly as through the Kagura
 // library, the work areas in the arena, mutes, tempo keys, the PCM8 switch,

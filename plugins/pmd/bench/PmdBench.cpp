@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a busy song at 55467 Hz: six FM parts with LFO, three SSG parts with
 // software envelopes, rhythm patterns and ADPCM samples from a .PPC bank.
 #include <benchmark/benchmark.h>

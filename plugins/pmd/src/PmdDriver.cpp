@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PMD sequencer: every part reads its commands on Timer B ticks and drives
 // the YM2608 (FM, SSG, rhythm, ADPCM) and the PCM add-ons.
 #include "pmd/PmdDriver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song's header and its string table (file names, title, composer, memos).
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PMD driver on hand-made songs: pitch and timing measured in the chip's
 // output and register writes, loops, ends, masks, strings and damaged input;
 // the real songs of the test folder play with sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds small PMD songs for tests: part data by part letter, one FM voice and
 // the string table (sample file names, title, composer, arranger, memos).

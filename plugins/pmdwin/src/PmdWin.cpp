@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PMDWin: the PMD driver as a library with C entry points. One player lives in
 // the library; its work area and part records sit in one arena whose 32-bit
 // pointer fields are offsets from the arena base.

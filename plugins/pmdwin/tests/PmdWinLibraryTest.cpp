@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PMDWin library as the PMD adapter loads it: every entry point by name, the
 // load codes for sample files, the folder search, the work area in the arena,
 // tempo through the work area, length, memo strings and masks.

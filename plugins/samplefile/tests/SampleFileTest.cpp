@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Song-given sample names are found in sub-folders and in any letter case,
 // and never outside the folders they are looked up in.
 

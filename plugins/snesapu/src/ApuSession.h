@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state behind the SNESAPU entry points: the emulated audio unit, the
 // voice records and counters shared with the caller, the output resampler and

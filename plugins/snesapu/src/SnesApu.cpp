@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SNESAPU entry points over one process-wide ApuSession.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SNESAPU library as the SPC adapter loads it: entry points by name, the
 // shared state layout, length and fade, seeking, muting and the sample clock.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WinFMP library as the FMP adapter loads it: every entry point by name, the
 // load codes for songs and sample banks, the folder search, the work area and
 // part records in the arena, tempo through the work area, comments, bank names,

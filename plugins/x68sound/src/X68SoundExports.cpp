@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X68Sound entry points over one emulated YM2151 and one PCM8 mixer per
 // process. The mxdrv library serialises its calls; the mutex keeps a careless
 // caller from racing the renderer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adapter of the FMP for Windows driver library (WinFMP): PC-98 FMP songs
 // (.opi, .ovi, .ozi) with their PVI and PPZ banks, played at 55467 Hz.

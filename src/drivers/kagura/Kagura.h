@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adapter of the Kagura driver library: MDX songs with their PDX sample banks.
 

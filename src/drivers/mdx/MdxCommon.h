@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two MDX drivers share outside their libraries: the PDX name of an MDX
 // header, the track names and the driver report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adapter of the mxdrv driver library (MDX through an MXDRV port that sounds
 // through X68Sound): the adapter reads and checks the song itself, hands it and

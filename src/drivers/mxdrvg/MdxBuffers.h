@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The song and sample-bank buffers the mxdrv library plays from: an MDX file
 // checked and cut to its body (unpacked when LZX-packed), a PDX bank, each

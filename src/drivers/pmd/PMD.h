@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adapter of the PMD for Windows driver library (PMDWin): PC-98 PMD songs with
 // their sample files, played at 55467 Hz.

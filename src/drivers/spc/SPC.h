@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adapter of the SNESAPU library: SNES SPC dumps at 32000 Hz. A dump holds no
 // loop information: each song gets a play length and a fade (from its ID666 tag

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SPC dump header and its ID666 tag as the SPC adapter reads them, and the
 // file-list title made from them.

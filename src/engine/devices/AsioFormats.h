@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Facts of the professional output path that need no device: the ASIO sample
 // types with their names and the conversion of the 16-bit block into them, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The professional output's "driver": a JACK server's playback device seen
 // through the operations of the ASIO driver interface that the output uses

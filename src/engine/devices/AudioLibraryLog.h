@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound libraries' own complaints (ALSA's error handler, JACK's error and
 // information functions) go to the trace log instead of the terminal: a device

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The streaming output device (device kind 2): a small component over the
 // platform's default sound output (PortAudio's ALSA host API, which reaches

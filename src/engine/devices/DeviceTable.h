@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device table: one row per output device kind, shaped like the driver
 // table. The output engine, the driver layer and the front ends find devices

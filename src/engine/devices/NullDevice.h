@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The null device (kind 0): no sound; a UI-thread timer renders one block per
 // block duration, so the song keeps real time and the display keeps running.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The professional low-latency output (device kind 3): a JACK client of its
 // own, seen through the operations of an ASIO host. The driver list is the list

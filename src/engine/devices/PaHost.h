@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PortAudio library as the output devices use it: a counted session that
 // keeps the library initialised while any device needs it, and lookups of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The professional device (kind 3): the program's JACK client, TOutASIO. The
 // device object is the driver layer's (created on first use and kept, as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The looping streaming buffer of the streaming output device: S bytes in two
 // halves. The audio thread reads it from a play cursor and raises an event each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PortAudio stream that plays a StreamBuffer for the streaming output component.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The streaming device (kind 2): TDDSD over PortAudio's default ALSA output. A
 // looping buffer of two halves; when the device enters a half, the buffer's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/driver/EngineSettings.h"
 
 #include "util/Settings.h"

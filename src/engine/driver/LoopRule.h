@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loop rule shared by playback and rendering to files: once the song has
 // looped loopMax times, it is faded out (or stopped).

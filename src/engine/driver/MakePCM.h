@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PCM generation: the current driver's frames at its native rate, scaled by the
 // total volume and converted to the output rate (nearest, linear or cubic

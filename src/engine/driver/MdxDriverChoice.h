@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing between the two MDX drivers (Kagura and MXDRVg): the commands of the
 // MDX driver menu and the MDX settings dialog go through here.

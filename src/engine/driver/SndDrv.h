@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound driver layer: the one place through which the program talks to the
 // music driver of the current song. Free functions over module-level state: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the driver layer: channel names, the driver report and the credits.
 // Each driver's texts come from its row of the driver table.
 

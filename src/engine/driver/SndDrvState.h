@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The driver layer's module-level state, in one place (internal to the engine).
 // Everything the render thread and the UI thread both read is atomic; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The driver layer's DSP plug-in: which one the settings or the command line
 // choose, loading it (the DSP-active flag), unloading it and its settings window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A loaded DSP plug-in as the driver layer holds it: the effect hook of the
 // output engine plus loading, unloading and the plug-in's settings window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One LV2 stereo effect installed on the system, run through lilv: found by URI,
 // its control values kept in the settings file lv2.ini of the configuration

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The host of one plug-in library of the DSP plug-in interface (abi/DspEntryPoints.h):
 // our Enhancer, dsp_enh.so from the plug-in folder. It prepares the plug-in's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The DSP plug-in host as the output engine sees it: processes a rendered block
 // in place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An output device as the output engine drives it, and what a device may ask
 // of the engine. Every device kind is one class behind IOutputDevice and one

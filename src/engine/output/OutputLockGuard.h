@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Holds the output lock (the exclusive side of the output engine's lock) for a scope.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The output engine: owns the output device and the render loop. Whenever the
 // device wants audio (IOutputEngine) it renders one block in sub-blocks of 1/fps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the playback engine needs from the main window: the two hold-off flags,
 // whether the display is seen at all, the next-song chain and the refresh of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The spectrum engine: a short history of the output PCM, turned every few
 // visualiser updates into 64 logarithmically spaced band levels 0..255 in the

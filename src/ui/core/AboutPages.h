@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the about window ("Copyright") shows: the driver report, the credits of
 // each driver and of the spectrum and MP3 parts, and the list of web addresses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the professional-output settings dialog decides, without a window: the
 // driver, the two output channels and the latency buffer, with the report of the

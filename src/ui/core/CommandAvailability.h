@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Commands offered before their feature is built. Each row names a command and
 // the reason the information line shows for it; the dispatcher runs no such

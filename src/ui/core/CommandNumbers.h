@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command numbers by name: one enumerator per command of the table, named
 // after its identifier (the key file's key and the key setup window's

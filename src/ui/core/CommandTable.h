@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbered commands of the main window and their key bindings: one entry per
 // command (number, identifier, description, key with Shift, Ctrl and Alt), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's mouse cursor "Hibiki.cur": a Windows cursor file (the icon
 // directory of type 2 and a device-independent bitmap with its AND mask), read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The download panel of the main window: what it shows while the online
 // service transfers a file. The transfer object reports through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list's visible rows as the list draws them: the row texts cut as the
 // listing makes them, in CP932, their kinds, the cursor row and the playing row.

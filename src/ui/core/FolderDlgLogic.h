@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder chooser's decisions without its window: where it starts and the
 // "Create" button's checks, questions and messages.

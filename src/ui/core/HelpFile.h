@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help pages installed with the program: the Japanese page for a Japanese
 // desktop, the English page for every other language.

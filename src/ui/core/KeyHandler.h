@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's key handling: Alt+F4, the key bindings, the first-letter
 // search of the file list, and the release of LEFT or RIGHT (tempo back to 0).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MDX driver settings dialog without its window: the settings of both MDX
 // drivers as the dialog's controls hold them, filled from the records when it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dispatcher of the numbered commands: one Execute for keys, the function
 // bar, the title bar, the panels and the popup menus, with its guards (closing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's skinned display: the skin, the image set composed from it,
 // the font cache for titles, the visualiser drawing into the image set's screen

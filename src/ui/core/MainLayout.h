@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's geometry and the arithmetic of its mouse work: the element
 // rectangles, the function bar's buttons and areas, the compact strip, the

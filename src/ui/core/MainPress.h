@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a mouse press on the main window's parts does, decided without the
 // window: the command it runs, or the mouse work it starts. The window only

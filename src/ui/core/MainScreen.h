@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window shows outside the visualiser, kept up to date in the image
 // set's pictures: the title bar, the panel labels, volume and tempo, the title

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's seven popup menus as data: captions, command numbers,
 // ticks and the reason of each item not built yet, built anew at every opening so that the ticks show the state of that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The general setup dialog (command 800) without a window: what its six pages
 // show when it opens, the sample folder list with its buttons, the checks and

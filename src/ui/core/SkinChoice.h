@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing another skin file (command 215): the chooser's texts, where it starts,
 // and what choosing a file does to the settings. The window shows the chooser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What reaches the program from outside at start and while it runs: the command
 // line (files and snlk:/// links), the text a second instance hands over, and

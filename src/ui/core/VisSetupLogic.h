@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The visual effect setup dialog (command 805) without a window: what its
 // controls show when it opens, its defaults buttons, the sonar page's texts and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A WinFMP.so that only tells its versions, taken from the environment
 // (HIBIKI_FAKE_FMP_INTERFACE, HIBIKI_FAKE_FMP_VERSION): for the adapter's
 // version checks and its refusal of a library that lacks entry points.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FMP adapter over our WinFMP library: load codes and their lines, sample
 // banks from the configured folders, playing, the end of a song, loops, tempo
 // through the work area, the mute map, the track display, titles, comments,

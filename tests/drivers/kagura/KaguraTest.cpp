@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Kagura adapter over our real Kagura library: loading songs and their PDX
 // banks by the candidate rules, messages, sound, the track display and credits.
 #include <gtest/gtest.h>

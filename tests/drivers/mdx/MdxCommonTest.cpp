@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Titles and PDX names of real X68000 songs (skipped when the test songs are absent).
 #include <gtest/gtest.h>
 

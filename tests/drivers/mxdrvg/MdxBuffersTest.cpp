@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song and bank buffers of the MXDRVg adapter: the header checks and their
 // messages, PDX name lengths, the 0x0F padding, the header bytes, LZX-packed
 // bodies and banks and the refusal of damaged ones.

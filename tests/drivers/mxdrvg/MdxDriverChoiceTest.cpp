@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switching the MDX driver: the loaded MDX driver is closed, the choice is
 // stored, and the next MDX song opens the chosen driver.
 #include <gtest/gtest.h>

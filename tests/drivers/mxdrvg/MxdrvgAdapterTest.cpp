@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MXDRVg adapter over our mxdrv and X68Sound libraries: songs and banks
 // loaded, the load messages, the end of a song and its loops, tempo through
 // the key bytes, mutes through the channel mask, the track display, and the

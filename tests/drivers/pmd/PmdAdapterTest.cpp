@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PMD adapter over our PMDWin library: load codes and their lines, playing,
 // the end of a song, loops, tempo through the work area, mutes, the track
 // display, titles and comments, credits and the driver report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SPC adapter over our SNESAPU library: lengths from the tag or the
 // settings, the loop count and end from elapsed time, seek, mute, tempo, the
 // track display, titles and credits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading SPC headers and ID666 tags, and the titles made from them.
 #include <gtest/gtest.h>
 

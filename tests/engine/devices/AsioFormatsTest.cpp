@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample conversion, buffer sizes, error texts and driver message answers.
 #include <gtest/gtest.h>
 

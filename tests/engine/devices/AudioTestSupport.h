@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the real-device tests: a temporary folder, the counting test signal
 // and the continuity check of a captured recording.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output engine on the streaming device, end to end: the stand-in driver
 // library's ramp goes through the driver layer, the renderer and the device's
 // half-buffer refills into ALSA's file plug-in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A JACK server with its dummy backend, started for one test under a name of its
 // own (JACK_DEFAULT_SERVER points this process at it), and a capture client that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The professional output on a real JACK server (dummy backend, started by the
 // test under a name of its own) recorded by a capture client.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-half streaming buffer and its notification rule.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The streaming output device on a real ALSA device: the test's own ALSA
 // configuration makes the default PCM the "file" plug-in over "null", so what
 // PortAudio plays lands in a file (as fast as the device is fed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A driver the program does not ship, added the way every driver is: one row of
 // the driver table and one adapter. Nothing else of the driver layer knows it,
 // yet songs of its format are recognised, played, reported and chained.

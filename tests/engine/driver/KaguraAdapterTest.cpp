@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Kagura adapter over the stand-in library: end of song, fade guard, track
 // display and key events, information messages.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PCM generation: volume scaling, the three conversions as one stream across
 // calls, exact copies at the native rate, silence without a driver.
 

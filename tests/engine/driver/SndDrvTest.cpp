@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver layer: clamping, mutes, play/stop/pause/fade/seek, loaders and
 // their messages, the output fall-back, channel names, report and credits.
 

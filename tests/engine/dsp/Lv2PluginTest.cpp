@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An LV2 effect through the DSP host: x42's four-band equaliser (Debian's
 // x42-plugins) changes the sound as its stored controls say; a URI that names
 // nothing installed is told and leaves the DSP inactive. Skips without x42-plugins.

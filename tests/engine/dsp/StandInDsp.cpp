@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in DSP plug-in library: records how the host calls it. Built twice,
 // once with the Enhancer's description and once with another one.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DSP plug-in host: the settings file it prepares, loading and checking the
 // library, the calls it makes, the layer's loading and unloading, and our
 // Enhancer ringing out through the output engine after stop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands from the UI thread while another thread renders blocks, as the
 // streaming device's notification thread does: no race, no deadlock, and the
 // renderer never sees a half-made command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A device kind is one class and one row: a stand-in capture device, added to
 // the table by the test alone, plays a song through the output engine.
 

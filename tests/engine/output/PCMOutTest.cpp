@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output engine: block geometry, hold-off, loop rule, end-of-song signal,
 // visualiser stamps, DSP step and silence test.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about window's pages: their order, the line ends, and which lines of the
 // URL page are links.
 #include "ui/core/AboutPages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OK of the professional-output settings warns only about sample types whose
 // output is not exact.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the program's cursor file: a good file gives its pixels and hot spot;
 // a damaged one gives nothing (the window keeps the arrow) and never reads
 // outside the data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder chooser's start folder and its "Create" button: refused names,
 // an existing name, a created folder and its message.
 #include <gtest/gtest.h>

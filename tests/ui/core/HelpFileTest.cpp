@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which help page a desktop's locale opens, and the fall-back to the other
 // language when only one page is installed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MDX driver settings dialog's logic: filled from the records, the checks
 // in their order with their warnings, and all seven settings stored on OK.
 #include <gtest/gtest.h>

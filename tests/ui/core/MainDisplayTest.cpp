@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's display composed from the program archive and a skin: what it
 // reports when one of them is missing, and that a failed skin reload keeps the
 // pictures it had.

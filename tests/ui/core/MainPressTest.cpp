@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presses on the main window's parts: each becomes a command or the mouse work
 // it starts, decided without the window.
 #include "ui/core/MainPress.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own parts: drawn from the image set once, then only where what
 // they show changed, with the rectangles the window has to repaint.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup menus: ticks follow the state at opening, every item carries a
 // command of the table, and the captions of the mute menu.
 #include "ui/core/PopupMenus.h"

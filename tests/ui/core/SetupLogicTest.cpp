@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The general setup dialog's decisions: the checks of OK, the restart message,
 // the sample folder list, Cancel with its question, and the conversions.
 #include "ui/core/SetupLogic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a skin file: only an existing file becomes the current skin.
 #include "ui/core/SkinChoice.h"
 

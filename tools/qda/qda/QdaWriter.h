@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing QDA archives: the format the program's reader takes (see util/QDArc.h),
 // with every entry stored as it is or every entry byte-pair coded.

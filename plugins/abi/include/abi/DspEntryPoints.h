@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The DSP plug-in interface: the one entry point a DSP library exports, the header
 // it returns and the module the host drives. The shape follows the classic

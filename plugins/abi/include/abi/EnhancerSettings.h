@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Enhancer plug-in's stored values: their names in its settings file, the
 // defaults the host writes and the range each may take. Shared by the plug-in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry points of the Kagura driver library (MDX playback), as the adapter
 // binds them by name. A library that implements them includes this header so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry points of the mxdrv driver library (MDX playback in the manner of
 // MXDRV, sounding through the X68Sound library), as the MXDRVg adapter binds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file of a DSP plug-in: "[section]" lines and "key=value" lines,
 // kept in order so that a rewrite changes only the lines it means to. Header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry points of the PMD driver library (PMDWin), as the PMD adapter binds
 // them by name. A library that implements them includes this header so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry points of the SNESAPU library (SNES SPC playback) and the layout of
 // the state it shares, as the SPC adapter binds and reads them. The library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a tempo offset means, for every driver alike: the program's tempo offset
 // (-128..128, 0 = the song's own tempo, +16/-16 while a tempo key is held)
 // scales the song's speed by 2^(offset / 64): from a quarter to four times the

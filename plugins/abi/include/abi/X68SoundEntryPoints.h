@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry points of the X68Sound sound generator library: the X68000's YM2151
 // (OPM) and the PCM8 sample voices over its MSM6258 ADPCM, as the mxdrv library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a fully busy PC-98 sound board at 55467 Hz: six FM channels (every
 // algorithm, LFO on), three SSG channels with noise and envelope, all six
 // rhythm drums, the ADPCM unit on repeat and eight PPZ8 channels.

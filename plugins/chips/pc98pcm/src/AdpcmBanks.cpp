@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .PVI and .PPC: Yamaha ADPCM in 32-byte blocks.
 #include <cstring>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .PZI, .P86 and .PPS: plain PCM banks.
 #include <cstring>
 #include <string>

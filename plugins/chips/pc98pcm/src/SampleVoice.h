@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One playing sample: steps through 16-bit source data with the shared
 // resampler, loops where the sample says, and adds it to a stereo mix.
 #pragma once

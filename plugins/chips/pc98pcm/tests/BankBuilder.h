@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds small sample-bank and rhythm-sound files for the tests.
 #pragma once
 

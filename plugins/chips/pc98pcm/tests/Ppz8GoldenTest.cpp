@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins PPZ8's exact mix over a long scripted run: both banks (8-bit PCM and
 // ADPCM), pitches, volumes, pans, loops, both interpolations, blocks of any
 // length. Any change to the mixing that alters a single bit changes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SPC700 instruction set: Apu::Dispatch runs one fetched instruction;
 // Apu::Execute and the sample loop (Apu::Generate, Apu::RunToSampleEnd) drive
 // it.

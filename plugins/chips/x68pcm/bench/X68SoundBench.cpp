@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the X68000's whole sound set at 62500 Hz: eight keyed OPM channels
 // with the LFO running plus eight PCM8 voices.
 #include <benchmark/benchmark.h>

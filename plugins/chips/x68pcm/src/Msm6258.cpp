@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "x68pcm/Msm6258.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins PCM8's exact mix over a long scripted run: every format, rate,
 // volume, pan and interpolation, notes cut short and restarted, blocks of
 // any length. Any change to the mixing that alters a single bit changes it.

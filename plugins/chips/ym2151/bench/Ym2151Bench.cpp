@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders eight keyed OPM channels (every connection, LFO running) at 62500 Hz.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-channel work of the OPM: phase steps and LFO pitch on top of the
 // shared FM channel render, a block of samples at a time.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed tables of the OPM on top of the shared FM ones: key code to phase
 // step, DT2 and LFO speeds.
 #pragma once

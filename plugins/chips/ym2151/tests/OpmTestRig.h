@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A YM2151 with helpers for setting up single voices and measuring what it renders.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins the OPM's exact output over long scripted runs: any change to the
 // rendering that alters a single bit of a sample changes these fingerprints.
 // The scripts key notes on and off across every connection with the LFO,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ym2151/Ym2151.h"
 
 #include <gtest/gtest.h>

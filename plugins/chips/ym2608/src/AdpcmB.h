@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The YM2608's ADPCM unit: Yamaha ADPCM played from the 256 KiB sample
 // memory between a start and a stop address (32-byte units) at the delta-N
 // rate, with repeat, level and pan, and CPU access to the memory.

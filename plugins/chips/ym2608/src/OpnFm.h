@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FM part of the YM2608: six channels of the shared FM engine with the
 // OPN's F-number/block frequency, detune, channel 3 special mode and the
 // OPN hardware LFO. Runs one step per output sample (clock / 144).

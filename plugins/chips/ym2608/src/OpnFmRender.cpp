@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-channel work of the OPNA's FM part: LFO pitch and amplitude on top of
 // the shared FM channel render, a block of samples at a time.
 #include <algorithm>

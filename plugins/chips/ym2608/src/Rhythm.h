@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The YM2608's rhythm part: six fixed drum sounds (bass drum, snare, top
 // cymbal, hi-hat, tom, rim shot) with a total level, their own levels and
 // pan. The sounds are recordings the user supplies; a drum without one is silent.

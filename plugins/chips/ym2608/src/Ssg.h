@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The YM2608's SSG: three square-wave tone channels, a noise generator, the
 // mixer, a 32-step envelope generator and the logarithmic volume table. Its
 // clock is the master clock / 8, so tone frequency = clock / (128 · TP).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the PCM WAV files that hold the rhythm sounds.
 #pragma once
 

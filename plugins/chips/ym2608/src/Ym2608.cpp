@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ym2608/Ym2608.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A YM2608 with helpers for setting up single FM voices and rendering one side.
 #pragma once
 

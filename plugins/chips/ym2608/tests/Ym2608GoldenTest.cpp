@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins the OPNA's exact output over long scripted runs: FM with every
 // algorithm, SSG-type envelopes, the LFO, channel 3 special mode and CSM; the
 // SSG; the rhythm part; the ADPCM unit; the timers and flags. Any change to

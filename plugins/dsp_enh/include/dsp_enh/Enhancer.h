@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Enhancer effect: harmonic bass, drum bass, harmonic treble and ambience
 // added to the dry signal, on 16-bit stereo in place, at any rate from 8000 to

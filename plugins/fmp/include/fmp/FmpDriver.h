@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An FMP player: runs the parts of a compiled FMP song (.OPI, .OVI, .OZI,
 // PLAY6) once per Timer B tick on the project's YM2608 and PPZ8, and renders

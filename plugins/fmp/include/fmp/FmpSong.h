@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The header of a compiled FMP song (.OPI, .OVI, .OZI, and PLAY6 songs): which
 // layout it uses, where each part starts and loops, its tables, the bank names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LZX-packed blocks of X68000 song files: a header with the "LZX " tag at +4
 // and the unpacked length (big-endian 32-bit) at +18, then, after the marker
 // 7F FF FF 4C found on an even step from +38, an LZ77 stream of flag bits and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the MDX sequencer drives: the OPM registers and the PCM8 voices.
 #pragma once
 

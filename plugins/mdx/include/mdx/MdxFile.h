@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MDX song file: title, PDX bank name, voice table and track table.
 #pragma once
 

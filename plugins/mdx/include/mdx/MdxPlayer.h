@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A playing MDX song: the sequencer clocked by timer B on the emulated OPM and
 // PCM8 at 62500 Hz, with the player's volume, fade-out, mutes, seek and length.
 #pragma once

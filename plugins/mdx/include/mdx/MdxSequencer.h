@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MDX sequencer: reads the tracks' byte code once per timer-B tick and
 // drives the OPM and PCM8 through a ChipBus (or nothing, for dry runs).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PDX sample bank: a table of (offset, length) pairs followed by MSM6258 ADPCM data.
 #pragma once
 

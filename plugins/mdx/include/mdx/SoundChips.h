@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound generator under the MDX player: the OPM and the PCM8 voices it
 // drives, and their output. The Kagura library keeps its own chips in the
 // player; the mxdrv library hands the player a generator in X68Sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A PMD (Professional Music Driver) player: parses compiled PMD songs (.M, .M2,
 // .MZ, .M26, .M86), runs their parts on Timer B ticks and drives a YM2608 with

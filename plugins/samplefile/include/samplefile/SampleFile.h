@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looking up a sample file whose name comes from a song file.
 //
 // Song files name their sample banks as their own machine wrote them: a bare

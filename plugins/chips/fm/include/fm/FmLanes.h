@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Up to eight FM channels rendered side by side, one channel per 16-bit lane
 // of an SSE2 register: the same samples as RenderVoice run channel after
 // channel, with the phases, modulation, operator network and mix of all

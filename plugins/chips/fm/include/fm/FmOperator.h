@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One FM operator ("slot") of Yamaha's four-operator chips: phase counter,
 // envelope generator (with the OPN family's SSG-type envelope), the
 // log-sine/exponent output stage and the eight operator networks. The chips

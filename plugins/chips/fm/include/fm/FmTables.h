@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixed tables shared by Yamaha's four-operator FM chips (OPM and OPN
 // families): log-sine and exponent ROMs, the detune amounts and the envelope
 // rate patterns.

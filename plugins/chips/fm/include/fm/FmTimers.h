@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timers A and B of the OPM and OPN families, counted in output samples:
 // timer A overflows every 1024 - NA samples, timer B every 16 · (256 - NB).
 // Both reload themselves and keep running while their load bit is set.

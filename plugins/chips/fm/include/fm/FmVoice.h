@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One FM channel of four operators as both chip families render it: the
 // operator network, feedback, pan, and the block-wise render loop. A chip
 // works out the global parts of a block of samples (envelope clocks, LFO

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fingerprints of rendered output for the tests that pin a chip's exact bits
 // over long scripted runs, and the small random source those scripts use.
 #pragma once

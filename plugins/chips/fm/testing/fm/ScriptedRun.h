@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The render loop of the chips' golden tests: a scripted run of register
 // writes and renders of random lengths, fingerprinted as it goes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measurements on rendered chip output: frequency, level and amplitude of a component.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // P86DRV's PCM on the 86 board: one channel of 8-bit PCM from a .P86 bank,
 // played at a set rate with volume, pan and loop.
 #pragma once

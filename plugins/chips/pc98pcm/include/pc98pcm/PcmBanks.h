@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sample banks of the PC-98 PCM drivers: PPZ8's .PVI (Yamaha ADPCM) and
 // .PZI (8-bit PCM), P86DRV's .P86, PPSDRV's .PPS (4-bit SSG samples) and
 // PMD's .PPC (ADPCM for the YM2608's sample memory). Parsers check every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PPSDRV's SSG drums: 4-bit samples from a .PPS bank played as SSG volume
 // levels (on the SSG's third channel on real hardware), up to two at once.
 #pragma once

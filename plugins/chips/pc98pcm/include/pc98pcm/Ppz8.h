@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PPZ8: eight channels of PCM from two banks (.PVI or .PZI), each with its
 // own pitch, volume, pan and loop, mixed at the output rate.
 #pragma once

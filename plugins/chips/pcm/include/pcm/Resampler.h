@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps through a stream of source samples at a fixed ratio to the output
 // rate, as every sample voice of the PC-98 chips and add-ons does. The
 // caller supplies the source one sample at a time; the resampler keeps the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adds a run of mono samples to an interleaved stereo mix at one gain per
 // side, as every sample voice does once it has its samples:
 // stereo[2i] += (mono[i] · left) >> Shift, stereo[2i + 1] += (mono[i] · right) >> Shift.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Yamaha's 4-bit ADPCM as the YM2608's ADPCM unit (and the banks made for
 // it) code it: each nibble moves the value by (2·m + 1)/8 of the step and
 // scales the step by a factor that grows with the magnitude m.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SNES audio unit: SPC700 CPU, its I/O registers and timers, 64 KiB RAM with
 // the IPL ROM, and the S-DSP, run in lockstep (32 CPU cycles per 32 kHz sample).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // S-DSP: the SNES sound generator (8 BRR voices, ADSR/GAIN envelopes, noise,
 // pitch modulation, echo with an 8-tap FIR), one stereo sample at 32000 Hz per call.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds small SPC dump images for tests: a header without tag, a program at
 // 0x0200, a sample directory at 0x0300 and BRR samples encoded from PCM.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OKI MSM6258 4-bit ADPCM as used by the X68000: the decoder (step and index
 // tables, 12-bit predictor) and the single hardware voice with its sample
 // rates, pan and resampling to the mixing rate.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PCM8-style mixing of eight sample voices (ADPCM, 16-bit and 8-bit PCM),
 // each with its own rate, volume and pan, resampled to the OPM's output rate.
 #pragma once

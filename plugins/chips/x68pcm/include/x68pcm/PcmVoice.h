@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One sample voice of the X68000's PCM mixing: reads ADPCM, 16-bit or 8-bit
 // PCM from caller-owned memory and adds it, resampled, to a stereo mix.
 #pragma once

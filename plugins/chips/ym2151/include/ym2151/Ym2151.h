@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Yamaha YM2151 (OPM) FM sound chip as wired in the X68000: 8 channels of 4
 // operators, hardware LFO, noise, two timers, stereo output at clock / 64.
 #pragma once

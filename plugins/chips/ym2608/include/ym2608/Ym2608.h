@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Yamaha YM2608 (OPNA) as wired on PC-98 sound boards: six FM channels, the
 // SSG, the rhythm part, the ADPCM unit with 256 KiB of sample memory and two
 // timers, rendered as 16-bit stereo at clock / 144 (55467 Hz at 7.9872 MHz).
