@@ -33,8 +33,8 @@ void MakePCM(benchmark::State& state) {
   MainINI.SystemConfig.UseSRCMode = static_cast<int32_t>(state.range(0));
   sdPublishSettings();
   const std::string song = "/tmp/hibiki-bench-song.mdx";
-  std::ofstream(song, std::ios::binary)
-      << std::string("bench\r\n\x1a\0testsong loop=0 end=0 fade=0 signal=2 value=3000 channels=1\0", 70);
+  std::ofstream(song, std::ios::binary) << std::string(
+      "bench\r\n\x1a\0testsong loop=0 end=0 fade=0 signal=2 value=3000 channels=1\0", 70);
   TgFileInfo info;
   info.SetFile(song);
   sdSetFileInfo(&info);

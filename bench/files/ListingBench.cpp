@@ -4,12 +4,12 @@
 // titles from the catalog (target: well under 50 ms).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "files/FileBrowser.h"
 #include "util/PlainUiHost.h"

@@ -27,23 +27,28 @@ constexpr int kSongsPerFolder = 100;
 
 // A cached online catalog (catalog.idx, catalog.dat) of 200 folders of 100 songs.
 fs::path WriteCatalog() {
-  const fs::path cache = fs::temp_directory_path() / "hibiki-netfind-bench" / TNetwork::kCacheFolderName;
+  const fs::path cache =
+      fs::temp_directory_path() / "hibiki-netfind-bench" / TNetwork::kCacheFolderName;
   fs::create_directories(cache);
   std::vector<uint8_t> index = EncodeHeader(kCatalogIndexHeader);
   std::vector<uint8_t> data = EncodeHeader(kCatalogDataHeader);
   for (int k = 0; k < kFolders; ++k) {
     std::vector<TCatalogPair> pairs;
     for (int i = 0; i < kSongsPerFolder; ++i)
-      pairs.push_back({"song" + std::to_string(i) + ".mdx",
-                       "Chip tune number " + std::to_string(i) + " from album " + std::to_string(k)});
+      pairs.push_back(
+          {"song" + std::to_string(i) + ".mdx",
+           "Chip tune number " + std::to_string(i) + " from album " + std::to_string(k)});
     const std::string key = "album" + std::to_string(k) + "\\";
     const auto offset = static_cast<int32_t>(data.size());
     EncodeBlock(key, pairs, data);
     const auto record = EncodeIndexRecord(0, offset, key);
     index.insert(index.end(), record.begin(), record.end());
   }
-  std::ofstream(cache / "catalog.idx", std::ios::binary).write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
-  std::ofstream(cache / "catalog.dat", std::ios::binary).write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  std::ofstream(cache / "catalog.idx", std::ios::binary)
+      .write(reinterpret_cast<const char*>(index.data()),
+             static_cast<std::streamsize>(index.size()));
+  std::ofstream(cache / "catalog.dat", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
   return cache;
 }
 
@@ -94,8 +99,7 @@ void BM_WholeSearch(benchmark::State& state) {
   for (auto _ : state) {
     hits.clear();
     scan.Start("song1", "album 1", "");
-    while (scan.Step(TNetFind::kSliceItems, hits)) {
-    }
+    while (scan.Step(TNetFind::kSliceItems, hits)) {}
   }
   state.counters["entries"] = static_cast<double>(scan.Count());
   state.counters["hits"] = static_cast<double>(hits.size());

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int drum = 0; drum < Ym2608::kRhythmDrums; ++drum)
     any = chip.SetRhythmSound(drum, std::span<const uint8_t>(data, size), &error) || any;
   if (!any) return 0;
-  chip.Write(0x11, 0x3F);  // total rhythm level
+  chip.Write(0x11, 0x3F);                                       // total rhythm level
   for (uint16_t r = 0x18; r <= 0x1D; ++r) chip.Write(r, 0xDF);  // each drum: both sides, full level
-  chip.Write(0x10, 0x3F);  // key on every drum
+  chip.Write(0x10, 0x3F);                                       // key on every drum
   static std::vector<int16_t> out(2 * 1024);
   for (int block = 0; block < 4; ++block) chip.Render(out.data(), 1024);
   return 0;

@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!found.empty() && !Inside(found, Folder() + "/songs") && !Inside(found, Folder() + "/pdx"))
     std::abort();
   // The name straight from the input too, below one trusted folder.
-  const std::string direct =
-      hibiki::samplefile::FindInFolder(Folder() + "/songs", std::string(reinterpret_cast<const char*>(data), size));
+  const std::string direct = hibiki::samplefile::FindInFolder(
+      Folder() + "/songs", std::string(reinterpret_cast<const char*>(data), size));
   if (!direct.empty() && !Inside(direct, Folder() + "/songs")) std::abort();
   return 0;
 }

@@ -4,13 +4,12 @@
 // storing a folder on top. Input: a 16-bit little-endian length n, then n bytes
 // of catalog.idx, then the rest as catalog.dat. Nothing may crash, and a store
 // that succeeds must be found again by the next load.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "files/Catalog.h"

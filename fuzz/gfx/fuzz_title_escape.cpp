@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Kept from input to input like the window's (its glyphs cached once); nothing
   // is saved, the pack stays in memory.
-  static TTitleText title(fuzz::Folder() + "/none", [](const std::string&) { return test::TestFont(); });
+  static TTitleText title(fuzz::Folder() + "/none",
+                          [](const std::string&) { return test::TestFont(); });
   static TPicture picture(320, 24);
   for (int mode = 0; mode <= 2; ++mode)
     title.DrawTitleText(picture, 2, 2, "Fuzz", mode, mode == 0, 0x000000, 0xFFFFFF, text, 316);

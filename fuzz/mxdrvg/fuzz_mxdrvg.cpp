@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!lzxOnly) {
     hibiki::TMdxSong song;
     std::string error;
-    if (hibiki::BuildMdxBuffer(input, song, error) && song.buffer.size() > hibiki::kMdxBufferSize) __builtin_trap();
+    if (hibiki::BuildMdxBuffer(input, song, error) && song.buffer.size() > hibiki::kMdxBufferSize)
+      __builtin_trap();
     return 0;
   }
   std::vector<uint8_t> out;

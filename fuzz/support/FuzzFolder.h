@@ -2,13 +2,12 @@
 #pragma once
 // A private temporary folder for one fuzz target's files, removed at exit.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace hibiki::fuzz {
 

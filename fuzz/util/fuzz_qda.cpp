@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t contentSize = static_cast<uint32_t>(data[1] | data[2] << 8) * 4;
     try {
       (void)hibiki::ExpandBytePairs(data + 3, size - 3, contentSize);
-    } catch (const hibiki::EQDAError&) {
-    }
+    } catch (const hibiki::EQDAError&) {}
     return 0;
   }
   try {
@@ -30,11 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
         const auto fromStream = hibiki::ReadStreamFromQDA(in, e.ID);
         if (fromMemory != fromStream) __builtin_trap();
-      } catch (const hibiki::EQDAError&) {
-      }
+      } catch (const hibiki::EQDAError&) {}
     }
     (void)hibiki::ReadStreamFromQDA(data, size, "Hibiki.cur");
-  } catch (const hibiki::EQDAError&) {
-  }
+  } catch (const hibiki::EQDAError&) {}
   return 0;
 }

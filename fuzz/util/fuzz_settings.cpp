@@ -8,10 +8,10 @@
 #include <string>
 
 #include "util/PlainUiHost.h"
+#include "util/Platform.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
 #include "util/SimpleDialog.h"
-#include "util/Platform.h"
 
 namespace {
 hibiki::PlainUiHost* g_ui = nullptr;
@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each input starts from a folder holding only itself: the damaged files an earlier
   // input had set aside (Hibiki.ini.old.N) would otherwise pile up until no name is left.
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(g_ini).parent_path(), ec))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(g_ini).parent_path(), ec))
     std::filesystem::remove_all(entry.path(), ec);
   {
     std::ofstream out(g_ini, std::ios::binary | std::ios::trunc);
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // them, or once every name is taken the file stays and is rightly not saved over.
   for (int n = 1; n <= 99; ++n) {
     std::error_code ec;
-    std::filesystem::remove(g_ini + ".old" + (n == 1 ? std::string() : "." + std::to_string(n)), ec);
+    std::filesystem::remove(g_ini + ".old" + (n == 1 ? std::string() : "." + std::to_string(n)),
+                            ec);
   }
   // Saving syncs the file to disk, which is slow: save and read back one input in eight.
   if (size % 8 == 0) {

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace hibiki;
   const std::string file = fuzz::WriteFile("title.mdx", data, size);
   const std::string line = ReadFirstLine(file);
-  if (line.size() > kFirstLineMaxBytes || line.find_first_of("\r\n") != std::string::npos) std::abort();
+  if (line.size() > kFirstLineMaxBytes || line.find_first_of("\r\n") != std::string::npos)
+    std::abort();
   const std::string raw(reinterpret_cast<const char*>(data), size);
   for (const std::string* text : {&line, &raw}) {
     const std::string stripped = StripEscapeSequences(*text);

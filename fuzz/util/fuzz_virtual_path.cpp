@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string name = ExtractVirtualFileName(path);
   const std::string ext = ExtractVirtualFileExt(path);
   if (folder + name != path) std::abort();
-  if (ext.size() > name.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) std::abort();
+  if (ext.size() > name.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+    std::abort();
   (void)ChangeVirtualFileExt(path, ".pdx");
   (void)ChangeVirtualFileExt(path, "");
   const std::string fromLink = LinkToVirtualPath(path);

@@ -13,7 +13,9 @@ namespace {
 // A pack that loaded must never need to render a glyph it holds.
 class TNoRasteriser final : public hibiki::IGlyphRasteriser {
  public:
-  void DrawText(hibiki::TGreyPicture&, int, int, int, std::string_view) override { __builtin_trap(); }
+  void DrawText(hibiki::TGreyPicture&, int, int, int, std::string_view) override {
+    __builtin_trap();
+  }
 };
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The X68000 sound chips driven by arbitrary bytes: register writes (songs can
 // write any OPM register), sample starts over any data and any parameters,
 // and rendering in between.
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t tailBytes = size - i - 3;
     switch (op & 7) {
       case 0:
-      case 1:
-        opm.Write(a, b);
-        break;
+      case 1: opm.Write(a, b); break;
       case 2: {
         const size_t frames = std::min<size_t>(b + 1u, budget);
         budget -= frames;
@@ -37,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 3:
-        pcm.Play(a & 15, tail, std::min<size_t>(tailBytes, b * 16u), static_cast<PcmFormat>(((op >> 3) & 3) % 3),
-                 (a >> 4) - 4, (b & 31) - 8, op >> 5);
+        pcm.Play(a & 15, tail, std::min<size_t>(tailBytes, b * 16u),
+                 static_cast<PcmFormat>(((op >> 3) & 3) % 3), (a >> 4) - 4, (b & 31) - 8, op >> 5);
         break;
       case 4: {
         const size_t frames = std::min<size_t>(b * 2u + 1u, budget);
@@ -48,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         adpcm.Mix(mix.data(), frames);
         break;
       }
-      case 5:
-        adpcm.Play(tail, std::min<size_t>(tailBytes, b * 8u), a & 7, a >> 4);
-        break;
+      case 5: adpcm.Play(tail, std::min<size_t>(tailBytes, b * 8u), a & 7, a >> 4); break;
       case 6:
         pcm.SetRate(a & 15, b & 15);
         pcm.SetVolume(a >> 4, b >> 3);

@@ -93,7 +93,8 @@ bool TAboutWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutWindow::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+      event->key() == Qt::Key_Escape) {
     accept();
     return;
   }

@@ -2,7 +2,6 @@
 #include "app/CatalogCompressWindow.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace hibiki::app {
 namespace {
@@ -77,7 +78,8 @@ QString TCatalogCompressWindow::Cell(int row, int column) const {
   return cells_.at(static_cast<size_t>(row)).at(static_cast<size_t>(column))->text();
 }
 
-void TCatalogCompressWindow::ShowStatistics(int column, const std::optional<TCatalogStatistics>& stats) {
+void TCatalogCompressWindow::ShowStatistics(int column,
+                                            const std::optional<TCatalogStatistics>& stats) {
   const auto c = static_cast<size_t>(column);
   if (!stats) {
     for (auto& row : cells_) row[c]->clear();

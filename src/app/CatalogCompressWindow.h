@@ -4,6 +4,7 @@
 // catalog files before and after, optimising and deleting, over TCatalogCompress.
 
 #include <QDialog>
+
 #include <array>
 
 #include "files/CatalogCompress.h"

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,12 +16,12 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QProgressBar>
-#include <QScreen>
-#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+
 #include <filesystem>
 
 #include "app/Id3Dialog.h"
@@ -46,7 +47,8 @@ QColor Colour(uint32_t bgr) {
 
 QPalette SkinPalette(const TConvertHost::TColours& c) {
   QPalette p;
-  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button}) p.setColor(role, Colour(c.Panel));
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+    p.setColor(role, Colour(c.Panel));
   for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText}) {
     p.setColor(QPalette::Active, role, Colour(c.Label));
     p.setColor(QPalette::Inactive, role, Colour(c.Label));
@@ -146,12 +148,15 @@ TConvertWindow::TConvertWindow(TConvertHost host, QWidget* parent)
   // The stored rectangle, fitted to the screen, at least 400 by 200.
   const auto& stored = MainINI.WavesOut;
   if (stored.PosWidth > 0 && stored.PosHeight > 0) {
-    QRect rect(stored.PosLeft, stored.PosTop, std::max(stored.PosWidth, 400), std::max(stored.PosHeight, 200));
+    QRect rect(stored.PosLeft, stored.PosTop, std::max(stored.PosWidth, 400),
+               std::max(stored.PosHeight, 200));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       const QRect area = screen->availableGeometry();
       rect.setSize(rect.size().boundedTo(area.size()).expandedTo(QSize(400, 200)));
-      rect.moveLeft(std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - rect.width())));
-      rect.moveTop(std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - rect.height())));
+      rect.moveLeft(
+          std::clamp(rect.left(), area.left(), std::max(area.left(), area.right() - rect.width())));
+      rect.moveTop(
+          std::clamp(rect.top(), area.top(), std::max(area.top(), area.bottom() - rect.height())));
     }
     setGeometry(rect);
   } else {
@@ -194,8 +199,8 @@ void TConvertWindow::Message(const std::string& text) {
 
 bool TConvertWindow::Confirm(const std::string& text) {
   if (askConfirm) return askConfirm(text);
-  return QMessageBox::warning(this, QStringLiteral("Hibiki"), Q(text), QMessageBox::Ok | QMessageBox::Cancel) ==
-         QMessageBox::Ok;
+  return QMessageBox::warning(this, QStringLiteral("Hibiki"), Q(text),
+                              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 TExistingAnswer TConvertWindow::AskExisting(int n, int count, const TencFile& entry) {
@@ -302,7 +307,8 @@ bool TConvertWindow::ConvertEntry(size_t index) {
     return false;
   }
   char head[32];
-  std::snprintf(head, sizeof head, "[%3d/%3d] ", static_cast<int>(index + 1), static_cast<int>(list_.Count()));
+  std::snprintf(head, sizeof head, "[%3d/%3d] ", static_cast<int>(index + 1),
+                static_cast<int>(list_.Count()));
   SetInformation(head);
   const TencFile& entry = list_.Entries()[index];
   TConvertJob job;
@@ -327,7 +333,8 @@ bool TConvertWindow::ConvertEntry(size_t index) {
     case TRenderResult::Failed: break;
   }
   std::string text = RenderFailureText(outcome.Failure);
-  if (outcome.Failure == TRenderFailure::SourceMissing || outcome.Failure == TRenderFailure::CannotCreate ||
+  if (outcome.Failure == TRenderFailure::SourceMissing ||
+      outcome.Failure == TRenderFailure::CannotCreate ||
       outcome.Failure == TRenderFailure::SongFailed)
     text += "\n" + entry.FullPath;
   if (text.empty() || outcome.Failure == TRenderFailure::None) text = outcome.Reason;
@@ -346,8 +353,8 @@ void TConvertWindow::Run(const std::vector<size_t>& rows, bool askAboutExisting)
   bool interrupted = false;
   for (size_t i : rows) {
     if (askAboutExisting && std::filesystem::exists(EntryOutput(list_.Entries()[i], format))) {
-      const TExistingAnswer answer = AskExisting(static_cast<int>(i + 1), static_cast<int>(list_.Count()),
-                                                 list_.Entries()[i]);
+      const TExistingAnswer answer =
+          AskExisting(static_cast<int>(i + 1), static_cast<int>(list_.Count()), list_.Entries()[i]);
       if (answer == TExistingAnswer::Skip) continue;
       if (answer == TExistingAnswer::Abort) {
         interrupted = true;
@@ -424,8 +431,11 @@ void TConvertWindow::contextMenuEvent(QContextMenuEvent* event) {
   grid_->selectRow(row);
   QMenu menu(this);
   const std::pair<const char*, char> items[] = {
-      {"ID3タグ編集 (&3)", '3'}, {"保存ファイル名変更 (&A)", 'A'}, {"リストから削除 (&D)", 'D'},
-      {"テスト再生 (&P)", 'P'}, {"１ファイルだけWave/MP3/Oggにする (&T)", 'T'},
+      {"ID3タグ編集 (&3)", '3'},
+      {"保存ファイル名変更 (&A)", 'A'},
+      {"リストから削除 (&D)", 'D'},
+      {"テスト再生 (&P)", 'P'},
+      {"１ファイルだけWave/MP3/Oggにする (&T)", 'T'},
   };
   for (const auto& [label, key] : items) {
     menu.addAction(Q(label), this, [this, k = key] { RowMenuItem(k); });
@@ -434,7 +444,8 @@ void TConvertWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TConvertWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!converting_ && (event->mimeData()->hasFormat(kConvertEntryMime) || event->mimeData()->hasUrls()))
+  if (!converting_ &&
+      (event->mimeData()->hasFormat(kConvertEntryMime) || event->mimeData()->hasUrls()))
     event->acceptProposedAction();
 }
 
@@ -451,7 +462,8 @@ void TConvertWindow::dropEvent(QDropEvent* event) {
   } else {
     std::vector<std::string> paths;
     for (const QUrl& url : data->urls()) {
-      paths.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString());
+      paths.push_back(url.isLocalFile() ? url.toLocalFile().toStdString()
+                                        : url.toString().toStdString());
     }
     AddDroppedFiles(paths);
   }
@@ -491,10 +503,14 @@ void TConvertWindow::SaveList() {
 void TConvertWindow::SortMenu() {
   QMenu menu(this);
   const std::tuple<const char*, TSortKey, bool> items[] = {
-      {"フルパス昇順 (&P)", TSortKey::FullPath, true},     {"ファイルネーム昇順 (&F)", TSortKey::FileName, true},
-      {"タイトル昇順 (&T)", TSortKey::Title, true},        {"出力ファイルネーム昇順 (&O)", TSortKey::Output, true},
-      {"フルパス降順", TSortKey::FullPath, false},         {"ファイルネーム降順", TSortKey::FileName, false},
-      {"タイトル降順", TSortKey::Title, false},            {"出力ファイルネーム降順", TSortKey::Output, false},
+      {"フルパス昇順 (&P)", TSortKey::FullPath, true},
+      {"ファイルネーム昇順 (&F)", TSortKey::FileName, true},
+      {"タイトル昇順 (&T)", TSortKey::Title, true},
+      {"出力ファイルネーム昇順 (&O)", TSortKey::Output, true},
+      {"フルパス降順", TSortKey::FullPath, false},
+      {"ファイルネーム降順", TSortKey::FileName, false},
+      {"タイトル降順", TSortKey::Title, false},
+      {"出力ファイルネーム降順", TSortKey::Output, false},
   };
   for (const auto& [label, key, ascending] : items) {
     menu.addAction(Q(label), this, [this, k = key, a = ascending] {

@@ -7,6 +7,7 @@
 // conversion as a modal state of the whole program.
 
 #include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ class QTableWidget;
 
 namespace hibiki {
 class TPlayerWindowFlags;
-}
+}  // namespace hibiki
 
 namespace hibiki::app {
 
@@ -59,7 +60,8 @@ class TConvertWindow final : public QWidget {
   static constexpr const char* kProcessedText = "Wave/MP3/Ogg Processed.";
   static constexpr const char* kNotStartedText = "エンコード開始処理がまだです…？";
   static constexpr const char* kNewListText =
-      "リストを初期化してもよろしいですか？\n\n注意：デコード設定は継承されます。\nクリアするにはSETUPから初期化を行ってください。";
+      "リストを初期化してもよろしいですか？\n\n注意：デコード設定は継承されます。\nクリアするにはSE"
+      "TUPから初期化を行ってください。";
   static constexpr const char* kEmptySaveText = "保存すべきMP3リストが空です。";
 
   explicit TConvertWindow(TConvertHost host, QWidget* parent = nullptr);

@@ -96,7 +96,8 @@ TGridMetrics TFileListView::Metrics() const {
 void TFileListView::resizeEvent(QResizeEvent*) { Changed(); }
 
 void TFileListView::Redraw() {
-  if (picture_.Width() != width() || picture_.Height() != height()) picture_.SetSize(width(), height());
+  if (picture_.Width() != width() || picture_.Height() != height())
+    picture_.SetSize(width(), height());
   if (skin_ == nullptr) {  // until the window has its skin
     picture_.Fill(0);
     return;

@@ -6,6 +6,7 @@
 // again only when the listing, the cursor, the top row or the size changed.
 
 #include <QWidget>
+
 #include <functional>
 #include <memory>
 
@@ -19,7 +20,7 @@
 namespace hibiki {
 class TCurrentFiles;
 class IUiHost;
-}
+}  // namespace hibiki
 
 namespace hibiki::app {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FloatingFileWindow.h"
-#include "app/SystemMove.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/SystemMove.h"
 #include "ui/core/MainLayout.h"
 #include "util/Settings.h"
 
@@ -34,12 +34,15 @@ void TFloatingFileWindow::TakeList(QWidget* list) {
 void TFloatingFileWindow::paintEvent(QPaintEvent*) {
   if (picture_.Width() != width() || picture_.Height() != height()) {
     picture_.SetSize(width(), height());
-    if (drawFrame) drawFrame(picture_);
-    else picture_.Fill(0);
+    if (drawFrame)
+      drawFrame(picture_);
+    else
+      picture_.Fill(0);
   }
   QPainter painter(this);
-  painter.drawImage(0, 0, QImage(picture_.Row(0), picture_.Width(), picture_.Height(),
-                                 picture_.Width() * 3, QImage::Format_BGR888));
+  painter.drawImage(0, 0,
+                    QImage(picture_.Row(0), picture_.Width(), picture_.Height(),
+                           picture_.Width() * 3, QImage::Format_BGR888));
 }
 
 void TFloatingFileWindow::resizeEvent(QResizeEvent*) {
@@ -51,7 +54,8 @@ void TFloatingFileWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint p = event->position().toPoint();
   drag_ = p.x() >= width() - 18 && p.y() >= height() - 18 ? TDrag::Resize : TDrag::Move;
-  if (StartSystemDrag(*this, drag_ == TDrag::Resize ? Qt::Edges(Qt::BottomEdge | Qt::RightEdge) : Qt::Edges())) {
+  if (StartSystemDrag(*this, drag_ == TDrag::Resize ? Qt::Edges(Qt::BottomEdge | Qt::RightEdge)
+                                                    : Qt::Edges())) {
     drag_ = TDrag::None;
     return;
   }
@@ -69,7 +73,8 @@ void TFloatingFileWindow::mouseMoveEvent(QMouseEvent* event) {
     next.moveTopLeft(pressRect_.topLeft() + d);
     next = Q(DockFloating(T(next), T(main), dock, &docked_));
   } else {
-    next.setSize(QSize(std::max(pressRect_.width() + d.x(), 160), std::max(pressRect_.height() + d.y(), 80)));
+    next.setSize(QSize(std::max(pressRect_.width() + d.x(), 160),
+                       std::max(pressRect_.height() + d.y(), 80)));
     next.setWidth(DockFloatingWidth(next.width(), main.width(), docked_));
   }
   setGeometry(next);

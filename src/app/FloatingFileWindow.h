@@ -4,6 +4,7 @@
 // dragging anywhere, resizes by its grip, docks below the main window.
 
 #include <QWidget>
+
 #include <functional>
 
 #include "gfx/Picture.h"

@@ -87,8 +87,8 @@ TFolderDialog::TFolderDialog(IUiHost& host, const QString& title, QWidget* paren
 }
 
 void TFolderDialog::StartAt(const QString& path) {
-  const QString start = QString::fromStdString(
-      FolderDlgStartFolder(path.toStdString(), InstallFolder()));
+  const QString start =
+      QString::fromStdString(FolderDlgStartFolder(path.toStdString(), InstallFolder()));
   const QString folder = WithoutTrailingSlash(start.isEmpty() ? QDir::homePath() : start);
   // The place that holds the folder: the home folder for what lies below it.
   const QString home = QDir::homePath();

@@ -16,7 +16,7 @@ class QTreeView;
 
 namespace hibiki {
 class IUiHost;
-}
+}  // namespace hibiki
 
 namespace hibiki::app {
 

@@ -28,7 +28,8 @@ TId3Dialog::TId3Dialog(const TID3& tag, QWidget* parent) : QDialog(parent), tag_
   const char* labels[4] = {"タイトル", "アーティスト", "アルバム", "コメント"};
   const std::string* texts[4] = {&tag.Title, &tag.Artist, &tag.Album, &tag.Comment};
   for (int i = 0; i < 4; ++i) {
-    fields_[i] = new QLineEdit(QString::fromStdString(Cp932ToUtf8(CutCp932(*texts[i], kTagFieldBytes))), this);
+    fields_[i] = new QLineEdit(
+        QString::fromStdString(Cp932ToUtf8(CutCp932(*texts[i], kTagFieldBytes))), this);
     counters_[i] = new QLabel(QStringLiteral("30/30文字"), this);
     auto update = [this, i] {
       const size_t bytes = Utf8ToCp932(fields_[i]->text().toStdString()).size();
@@ -59,7 +60,8 @@ TId3Dialog::TId3Dialog(const TID3& tag, QWidget* parent) : QDialog(parent), tag_
 TID3 TId3Dialog::Tag() const {
   TID3 tag = tag_;
   std::string* texts[4] = {&tag.Title, &tag.Artist, &tag.Album, &tag.Comment};
-  for (int i = 0; i < 4; ++i) *texts[i] = CutCp932(Utf8ToCp932(fields_[i]->text().toStdString()), kTagFieldBytes);
+  for (int i = 0; i < 4; ++i)
+    *texts[i] = CutCp932(Utf8ToCp932(fields_[i]->text().toStdString()), kTagFieldBytes);
   tag.Genre = static_cast<uint8_t>(std::max(0, genre_->currentIndex()));
   tag.Year = year_->currentText().left(4).toStdString();
   return tag;

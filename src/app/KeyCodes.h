@@ -2,9 +2,9 @@
 #pragma once
 // Qt keys to the Windows key codes the key table and the key file use.
 
-#include <cstdint>
-
 #include <Qt>
+
+#include <cstdint>
 
 class QKeyEvent;
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/KeySetupDialog.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,7 +42,11 @@ TKeySetupDialog::TKeySetupDialog(TKeyDef& live, QWidget* parent)
   description_ = new QLabel(group_);
   key_ = new QComboBox(group_);
   for (int code = 0; code < 256; ++code)
-    key_->addItem(QStringLiteral("$%1 %2").arg(code, 2, 16, QChar('0')).toUpper().replace("$", "$").arg(Q(KeyName(static_cast<uint16_t>(code)))));
+    key_->addItem(QStringLiteral("$%1 %2")
+                      .arg(code, 2, 16, QChar('0'))
+                      .toUpper()
+                      .replace("$", "$")
+                      .arg(Q(KeyName(static_cast<uint16_t>(code)))));
   shift_ = new QCheckBox(QStringLiteral("+Shift"), group_);
   ctrl_ = new QCheckBox(QStringLiteral("+Ctrl"), group_);
   alt_ = new QCheckBox(QStringLiteral("+Alt"), group_);
@@ -63,8 +67,12 @@ TKeySetupDialog::TKeySetupDialog(TKeyDef& live, QWidget* parent)
   tools->addWidget(restoreAll);
   groupLayout->addLayout(tools);
   layout->addWidget(group_);
-  layout->addWidget(new QLabel(QStringLiteral("Shift/Ctrl/Alt無しアルファベットキーはファイル名頭文字検索になっています。"), this));
-  layout->addWidget(new QLabel(QStringLiteral("キーカスタマイズで上書きすると、該当文字の頭文字検索は無効になります。"), this));
+  layout->addWidget(new QLabel(
+      QStringLiteral("Shift/Ctrl/Alt無しアルファベットキーはファイル名頭文字検索になっています。"),
+      this));
+  layout->addWidget(new QLabel(
+      QStringLiteral("キーカスタマイズで上書きすると、該当文字の頭文字検索は無効になります。"),
+      this));
   auto* buttons = new QHBoxLayout;
   apply_ = new QPushButton(QStringLiteral("適用"), this);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -175,11 +183,8 @@ bool TKeySetupDialog::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::ShortcutOverride:
         event->accept();  // no shortcut takes the key first
         return true;
-      case QEvent::KeyPress:
-        CaptureKey(static_cast<const QKeyEvent&>(*event));
-        return true;
-      case QEvent::KeyRelease:
-        return true;
+      case QEvent::KeyPress: CaptureKey(static_cast<const QKeyEvent&>(*event)); return true;
+      case QEvent::KeyRelease: return true;
       case QEvent::MouseButtonPress:
         // Leaving the key choice (a click elsewhere) ends the capture.
         if (watched != key_) EndCapture();

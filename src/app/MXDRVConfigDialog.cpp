@@ -22,7 +22,8 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TMXDRVConfigDialog::TMXDRVConfigDialog(IUiHost& host, const std::string& settingsFile, QWidget* parent)
+TMXDRVConfigDialog::TMXDRVConfigDialog(IUiHost& host, const std::string& settingsFile,
+                                       QWidget* parent)
     : QDialog(parent), host_(host) {
   using C = TMXDRVConfig;
   setWindowTitle(U(C::kCaption));

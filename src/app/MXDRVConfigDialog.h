@@ -5,6 +5,7 @@
 // them on OK. Cancel stores nothing.
 
 #include <QDialog>
+
 #include <functional>
 
 #include "ui/core/MXDRVConfig.h"
@@ -16,7 +17,7 @@ class QPushButton;
 
 namespace hibiki {
 class IUiHost;
-}
+}  // namespace hibiki
 
 namespace hibiki::app {
 

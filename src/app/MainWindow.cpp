@@ -15,22 +15,22 @@
 #include "app/FileListView.h"
 #include "app/FloatingFileWindow.h"
 #include "app/KeyCodes.h"
-#include "ui/core/MainDisplay.h"
 #include "app/MainWindowFlags.h"
 #include "app/SystemMove.h"
-#include "gfx/MainPanels.h"
 #include "engine/driver/SndDrv.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
+#include "gfx/MainPanels.h"
+#include "play/PlayModes.h"
+#include "records/Visual.h"
 #include "ui/core/KeyHandler.h"
+#include "ui/core/MainDisplay.h"
 #include "ui/core/MainLayout.h"
 #include "ui/core/MainPress.h"
-#include "play/PlayModes.h"
 #include "ui/core/StartupArgs.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
 #include "util/TermLog.h"
-#include "records/Visual.h"
 
 namespace hibiki::app {
 namespace {
@@ -82,8 +82,10 @@ void TMain::OutputChanged() { RefreshParts(); }
 
 void TMain::SetRedrawEnabled(bool enabled) {
   if (rewriteTimer_ == nullptr || closing_) return;
-  if (enabled) rewriteTimer_->start();
-  else rewriteTimer_->stop();
+  if (enabled)
+    rewriteTimer_->start();
+  else
+    rewriteTimer_->stop();
 }
 
 void TMain::ShowInformationText(const std::string& text) {
@@ -135,9 +137,10 @@ void TMain::SetCompactWindow() {
     }
     const auto& c = MainINI.CompactWindow;
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const TRect fitted = FitToScreen({c.FlortPosLeft, c.FlortPosTop, c.FlortPosLeft + std::max(c.FlortPosWidth, 160),
-                                      c.FlortPosTop + std::max(c.FlortPosHeight, 80)},
-                                     screen.width(), screen.height());
+    const TRect fitted =
+        FitToScreen({c.FlortPosLeft, c.FlortPosTop, c.FlortPosLeft + std::max(c.FlortPosWidth, 160),
+                     c.FlortPosTop + std::max(c.FlortPosHeight, 80)},
+                    screen.width(), screen.height());
     floating_->setGeometry(Q(fitted));
     floating_->TakeList(listView_);
     floating_->setVisible(c.FlortEnabled);
@@ -172,8 +175,10 @@ void TMain::KeyEvent(QKeyEvent* event, bool down) {
   if (closing_) return;
   const uint16_t key = WindowsKeyCode(*event);
   const Qt::KeyboardModifiers m = event->modifiers();
-  if (down) HandleKey(key, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
-  else if (!event->isAutoRepeat()) HandleKeyUp(key);
+  if (down)
+    HandleKey(key, m & Qt::ShiftModifier, m & Qt::ControlModifier, m & Qt::AltModifier);
+  else if (!event->isAutoRepeat())
+    HandleKeyUp(key);
   event->accept();
 }
 
@@ -214,11 +219,10 @@ void TMain::mousePressEvent(QMouseEvent* event) {
 void TMain::FunctionBarPress(QMouseEvent* event, const QPoint& p) {
   const TFuncHitResult hit = FunctionBarHit(p.x(), p.y(), kFuncBarHeight);
   switch (hit.Kind) {
-    case TFuncHit::Button:
-      commands_->Execute(FunctionButtonCommand(hit.Button));
-      break;
+    case TFuncHit::Button: commands_->Execute(FunctionButtonCommand(hit.Button)); break;
     case TFuncHit::Loop:
-      if (commands_->Accepting()) Player().ChangeLoopMax(event->button() == Qt::RightButton ? +1 : -1);
+      if (commands_->Accepting())
+        Player().ChangeLoopMax(event->button() == Qt::RightButton ? +1 : -1);
       break;
     case TFuncHit::Grip:
     case TFuncHit::BottomEdge:
@@ -288,9 +292,7 @@ void TMain::mouseMoveEvent(QMouseEvent* event) {
     case TDrag::Volume:
       Player().SetVolumeAndSetting(VolumeFromBar(p.x() - l.VolumeBar.Left));
       break;
-    case TDrag::Tempo:
-      Player().SetTempo(TempoFromBar(p.x() - l.TempoBar.Left));
-      break;
+    case TDrag::Tempo: Player().SetTempo(TempoFromBar(p.x() - l.TempoBar.Left)); break;
     default:
       if (pressedCompactButton_ >= 0) {
         const int over = CompactButtonAt(p.x(), p.y() - l.CompactStrip.Top);
@@ -308,14 +310,18 @@ void TMain::mouseReleaseEvent(QMouseEvent* event) {
   drag_ = TDrag::None;
   if (drag == TDrag::Title && !titleMoved_) {
     switch (TitleBarRelease(p.x(), width())) {
-      case TTitleAction::ToggleCompact: commands_->Execute(TitleActionCommand(TTitleAction::ToggleCompact)); return;
+      case TTitleAction::ToggleCompact:
+        commands_->Execute(TitleActionCommand(TTitleAction::ToggleCompact));
+        return;
       case TTitleAction::Close: close(); return;
       default: break;
     }
   }
   if (drag == TDrag::None && Inside(l.TitleBar, p)) {
     switch (TitleBarRelease(p.x(), width())) {
-      case TTitleAction::ToggleCompact: commands_->Execute(TitleActionCommand(TTitleAction::ToggleCompact)); return;
+      case TTitleAction::ToggleCompact:
+        commands_->Execute(TitleActionCommand(TTitleAction::ToggleCompact));
+        return;
       case TTitleAction::Close: close(); return;
       default: break;
     }
@@ -324,7 +330,8 @@ void TMain::mouseReleaseEvent(QMouseEvent* event) {
   if (drag == TDrag::Seek) {
     TVisual song;
     sdGetSongInfo(song);
-    const auto position = SeekPositionFromBar(p.x() - l.SeekBar.Left, l.SeekBar.Width(), song.Length);
+    const auto position =
+        SeekPositionFromBar(p.x() - l.SeekBar.Left, l.SeekBar.Width(), song.Length);
     if (position) {
       SetRedrawEnabled(false);
       Player().Seek(*position);

@@ -6,23 +6,24 @@
 // timers to the core, and draws what the core reports.
 
 #include <QWidget>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "util/Version.h"
 #include "app/PictureBlit.h"
 #include "app/QtUiHost.h"
 #include "engine/output/PlayerWindow.h"
 #include "files/FileListServices.h"
 #include "gfx/Picture.h"
-#include "ui/core/CommandTable.h"
-#include "ui/core/MainCommands.h"
 #include "play/MainPlayer.h"
 #include "play/PlayerSession.h"
+#include "ui/core/CommandTable.h"
 #include "ui/core/DownloadPanel.h"
+#include "ui/core/MainCommands.h"
 #include "ui/core/MainScreen.h"
 #include "ui/core/PopupMenus.h"
+#include "util/Version.h"
 
 class QMenu;
 class QPainter;

@@ -2,25 +2,26 @@
 // The windows the main window's commands open: key setup, about, skin chooser,
 // catalog optimise, visual effect setup and general setup.
 #include <QTimer>
+
 #include <optional>
 
 #include "app/AboutWindow.h"
 #include "app/CatalogCompressWindow.h"
+#include "app/ConvertWindow.h"
 #include "app/KeySetupDialog.h"
 #include "app/MXDRVConfigDialog.h"
-#include "ui/core/MainDisplay.h"
-#include "app/ConvertWindow.h"
 #include "app/MainWindow.h"
 #include "app/NetFindWindow.h"
 #include "app/SetupDialog.h"
 #include "app/SkinFileDialog.h"
 #include "app/VisSetupDialog.h"
+#include "drivers/gFileInfo.h"
 #include "engine/output/OutputLockGuard.h"
 #include "files/Catalog.h"
 #include "files/MainFileCtl.h"
 #include "gfx/Skin.h"
+#include "ui/core/MainDisplay.h"
 #include "ui/core/SkinChoice.h"
-#include "drivers/gFileInfo.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
 
@@ -52,7 +53,8 @@ void TMain::ShowCatalogCompress() {
 void TMain::OpenSearchWindow() {
   if (!netFind_) {
     netFind_ = std::make_unique<TNetFindWindow>(
-        host_, session_->Network(), [this](const std::string& path) { FileList().OpenPath(path, true); }, this);
+        host_, session_->Network(),
+        [this](const std::string& path) { FileList().OpenPath(path, true); }, this);
   }
   netFind_->OpenAndSearch();
 }
@@ -112,7 +114,9 @@ void TMain::OpenConverterWindow() {
       return session_->Control().PlayFile(path, reason);
     };
     host.TestPlay = [this](const std::string& path) { FileList().OpenPath(path, true); };
-    host.IsSong = [](const std::string& path) { return TgFileInfo::ClassifyExtension(path) != dmUnknown; };
+    host.IsSong = [](const std::string& path) {
+      return TgFileInfo::ClassifyExtension(path) != dmUnknown;
+    };
     host.TitleOf = [](const std::string& path) {
       TgFileInfo info;
       info.SetFile(path);
@@ -122,8 +126,8 @@ void TMain::OpenConverterWindow() {
     host.MainRate = MainINI.SystemConfig.DSoundRate;
     TCSkin skin;
     skin.LoadSkin(MainINI.SystemConfig.SKIFilename);
-    host.Colours = {skin.EtcGeneral.BG,   skin.EtcGeneral.Bright, skin.EtcGeneral.Mask,
-                    skin.EtcGrid.BG,      skin.EtcGrid.Text,      skin.EtcGrid.SelectBG};
+    host.Colours = {skin.EtcGeneral.BG, skin.EtcGeneral.Bright, skin.EtcGeneral.Mask,
+                    skin.EtcGrid.BG,    skin.EtcGrid.Text,      skin.EtcGrid.SelectBG};
     host.AutoListPath = ConfigFolder() + "Hibiki.mpp";
     converter_ = std::make_unique<TConvertWindow>(std::move(host));
   }

@@ -19,7 +19,9 @@ void TMain::FillMenu(QMenu& menu, const TPopupMenu& items) {
   for (const TPopupMenuItem& item : items) {
     switch (item.Kind) {
       case TPopupMenuItem::TKind::Separator: menu.addSeparator(); break;
-      case TPopupMenuItem::TKind::SubMenu: FillMenu(*menu.addMenu(Q(item.Caption)), item.Items); break;
+      case TPopupMenuItem::TKind::SubMenu:
+        FillMenu(*menu.addMenu(Q(item.Caption)), item.Items);
+        break;
       case TPopupMenuItem::TKind::Command: {
         QAction* action = menu.addAction(Q(item.Caption));
         action->setCheckable(item.Checkable);

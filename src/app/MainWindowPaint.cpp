@@ -6,18 +6,18 @@
 #include <QRegion>
 #include <QTimer>
 
-#include "ui/core/MainDisplay.h"
-#include "app/MainWindow.h"
-#include "app/FloatingFileWindow.h"
 #include "app/FileListView.h"
+#include "app/FloatingFileWindow.h"
+#include "app/MainWindow.h"
 #include "app/MainWindowFlags.h"
 #include "app/PictureBlit.h"
 #include "engine/driver/SndDrv.h"
 #include "gfx/ScreenLayout.h"
-#include "ui/core/MainLayout.h"
 #include "play/PlayModes.h"
-#include "util/Settings.h"
 #include "records/Visual.h"
+#include "ui/core/MainDisplay.h"
+#include "ui/core/MainLayout.h"
+#include "util/Settings.h"
 
 namespace hibiki::app {
 namespace {
@@ -129,7 +129,8 @@ void TMain::RewriteTick() {
                                                 VisINI.VisGlobal.AlreadyRefresh);
   if (display_ &&
       !display_->Tick(static_cast<uint32_t>(now),
-                      static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0)), draw))
+                      static_cast<uint32_t>(std::max(MainINI.SystemConfig.DSoundSafeTime, 0)),
+                      draw))
     return;
   if (!sdIsStopped() && !compact) {
     TVisual song;

@@ -3,24 +3,23 @@
 // closing (the shut-down), each step written to the trace log.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHideEvent>
-#include <QLocale>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHideEvent>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
 
+#include "app/ConvertWindow.h"
 #include "app/FileListView.h"
 #include "app/FloatingFileWindow.h"
-#include "app/ConvertWindow.h"
-#include "app/MainWindow.h"
 #include "app/KeyCodes.h"
+#include "app/MainWindow.h"
+#include "app/MainWindowFlags.h"
 #include "app/NetFindWindow.h"
 #include "app/ProgramCursor.h"
-#include "ui/core/MainDisplay.h"
-#include "app/MainWindowFlags.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/ToolTipWindow.h"
@@ -29,9 +28,10 @@
 #include "files/Catalog.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
-#include "ui/core/KeyHandler.h"
-#include "ui/core/MainLayout.h"
 #include "play/PlayModes.h"
+#include "ui/core/KeyHandler.h"
+#include "ui/core/MainDisplay.h"
+#include "ui/core/MainLayout.h"
 #include "ui/core/StartupArgs.h"
 #include "util/Platform.h"
 #include "util/ProgramFolders.h"
@@ -59,7 +59,8 @@ QTimer* MakeTimer(QObject* parent, int ms, bool oneShot) {
 
 }  // namespace
 
-TMain::TMain(TMainOptions options) : QWidget(nullptr, Qt::FramelessWindowHint), options_(std::move(options)) {
+TMain::TMain(TMainOptions options)
+    : QWidget(nullptr, Qt::FramelessWindowHint), options_(std::move(options)) {
   Startup();
 }
 
@@ -88,8 +89,10 @@ void TMain::Startup() {
   TermLog("GetDesktopPath", programFolder);
   TermLog("CheckNetworkBoot", programFolder);
   if (programFolder.rfind("\\\\", 0) == 0) {
-    host_.ShowMessage("ネットワーク経由での起動はサポートされていません。\nネットワークドライブを割り当て場合は使用可能です。",
-                      kMessageCaption);
+    host_.ShowMessage(
+        "ネットワーク経由での起動はサポートされていません。\nネットワークドライブを割り当て場合は使"
+        "用可能です。",
+        kMessageCaption);
     terminated_ = true;
     return;
   }
@@ -107,7 +110,8 @@ void TMain::Startup() {
   paramFilename_ = ParamFilenameOf(options_.Args);
   for (const std::string& missing : ArgumentsNamingNothing(options_.Args)) {
     TermLog("ProcessParametors", "Missing " + missing);
-    missingArguments_ += std::string(missingArguments_.empty() ? "" : "\n") + kArgumentMissingText + missing;
+    missingArguments_ +=
+        std::string(missingArguments_.empty() ? "" : "\n") + kArgumentMissingText + missing;
   }
   if (!missingArguments_.empty()) std::fprintf(stderr, "hibiki: %s\n", missingArguments_.c_str());
 
@@ -125,7 +129,8 @@ void TMain::Startup() {
   }
   if (handOver == THandOverResult::ForeignServer) {
     TermLog("CheckAlreadyExecute", "ForeignServer");
-    std::fprintf(stderr, "hibiki: the single-instance socket %s belongs to another user; not used\n",
+    std::fprintf(stderr,
+                 "hibiki: the single-instance socket %s belongs to another user; not used\n",
                  instanceName.toLocal8Bit().constData());
   }
   TermLogRelease(TTermLogRelease::Fresh);
@@ -134,7 +139,8 @@ void TMain::Startup() {
 
   TermLog("CurrentFiles", "Create");
   listView_ = new TFileListView(this);
-  session_ = std::make_unique<TPlayerSession>(host_, *flags_, TSettingsAccess::ReadWrite, this, listView_);
+  session_ =
+      std::make_unique<TPlayerSession>(host_, *flags_, TSettingsAccess::ReadWrite, this, listView_);
   TermLog("CurrentFiles", "MemInit");
 
   const TRect centred = CentredRect(kMainWidth, kDefaultHeight, screen.width(), screen.height());
@@ -162,7 +168,8 @@ void TMain::Startup() {
   TermLog("Images", "Create");
   TermLog("SplashInit", MainINI.SystemConfig.SplashScreen ? "On" : "Off");
   if (MainINI.SystemConfig.SplashScreen && !options_.Quiet) {
-    splash_ = std::make_unique<TSplashWindow>(MainINI.DefaultLocation.Left, MainINI.DefaultLocation.Top);
+    splash_ =
+        std::make_unique<TSplashWindow>(MainINI.DefaultLocation.Left, MainINI.DefaultLocation.Top);
     splash_->show();
   }
   TermLog("SplashTextOut", "");
@@ -183,7 +190,8 @@ void TMain::Startup() {
     TermLogEnd();
     return;
   }
-  display_->SetChangedArea([this](const TRect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
+  display_->SetChangedArea(
+      [this](const TRect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
   listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
   TermLog("GridScroll", "LoadSkin");
   TermLog("Func", "Create");
@@ -256,7 +264,8 @@ void TMain::Startup() {
   TermLog("MusicTitle", "Init");
   TermLog("MusicTitle", "SetString");
   title_ = "Hibiki Ver2.60-2017/05/19 use X68Sound.DLL WinFMP/PMDWin.DLL";
-  titleCp932_ = title_;  // plain ASCII: the same bytes in CP932; the strip shows it until a song starts
+  titleCp932_ =
+      title_;  // plain ASCII: the same bytes in CP932; the strip shows it until a song starts
   TermLog("MusicTitle", "SetString");
   TermLog("FileGrid", "SetColor");
   TermLog("GridScroll", "Create");
@@ -274,12 +283,13 @@ void TMain::Startup() {
   TermLog("WindowsMessages", "D&D Start");
   setAcceptDrops(true);
   TermLog("WindowsMessages", "SetApplicationIvent");
-  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (closing_) return;
-    active_ = state == Qt::ApplicationActive;
-    flags_->applicationActive = active_;
-    RefreshParts();
-  });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) {
+            if (closing_) return;
+            active_ = state == Qt::ApplicationActive;
+            flags_->applicationActive = active_;
+            RefreshParts();
+          });
 
   // The five timers.
   rewriteTimer_ = MakeTimer(this, 33, false);
@@ -323,7 +333,8 @@ void TMain::Startup() {
 void TMain::ReflectionINILocate() {
   const auto& l = MainINI.DefaultLocation;
   const bool compact = MainINI.CompactWindow.Enabled;
-  const int height = compact ? MainLayoutFor(l.Height).TitleBar.Bottom + kCompactStripHeight : l.Height;
+  const int height =
+      compact ? MainLayoutFor(l.Height).TitleBar.Bottom + kCompactStripHeight : l.Height;
   const QSize screen = ScreenSize();
   const TRect fitted = FitToScreen({l.Left, l.Top, l.Left + kMainWidth, l.Top + height},
                                    screen.width(), screen.height());
@@ -430,7 +441,8 @@ void TMain::Shutdown() {
     TermLog("FlortFile", "Free");
   }
   TermLog("Timers", "Disabled");
-  for (QTimer* timer : {informationTimer_, fileGridTimer_, rewriteTimer_, nextTimer_, dragTimer_}) timer->stop();
+  for (QTimer* timer : {informationTimer_, fileGridTimer_, rewriteTimer_, nextTimer_, dragTimer_})
+    timer->stop();
   TermLog("Main", "SavePosition");
   MainINI.DefaultLocation.Left = x();
   MainINI.DefaultLocation.Top = y();

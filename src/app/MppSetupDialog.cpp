@@ -75,7 +75,8 @@ TMppSetupDialog::TMppSetupDialog(const TMPPSetting& settings, const Tmp3enc& mp3
   pages_->addTab(wave, QStringLiteral("Wave"));
   auto* mp3Page = new QWidget(this);
   auto* mp3Form = new QFormLayout(mp3Page);
-  mp3Form->addRow(QStringLiteral("LAMEのバージョン"), new QLabel(QString::fromStdString(mp3.VersionText()), mp3Page));
+  mp3Form->addRow(QStringLiteral("LAMEのバージョン"),
+                  new QLabel(QString::fromStdString(mp3.VersionText()), mp3Page));
   bitRate_ = BitRates(mp3Page, true);
   mp3Form->addRow(QStringLiteral("ビットレートクォリティ"), bitRate_);
   auto* cpu = new QCheckBox(QStringLiteral("CPU拡張機能を使う(MMX,3DNow!,KNI等)"), mp3Page);
@@ -84,10 +85,11 @@ TMppSetupDialog::TMppSetupDialog(const TMPPSetting& settings, const Tmp3enc& mp3
   mp3Form->addRow(cpu);
   processors_ = Choices(mp3Page, {"0", "1", "2", "3", "4", "5", "6", "7", "8"});
   mp3Form->addRow(QStringLiteral("インストールされているCPUの数"), processors_);
-  mode_ = Choices(mp3Page, {"ステレオ", "共包括ステレオ", "和差ステレオ", "強制モノラル", "デュアルチャネル"});
+  mode_ = Choices(
+      mp3Page, {"ステレオ", "共包括ステレオ", "和差ステレオ", "強制モノラル", "デュアルチャネル"});
   mp3Form->addRow(QStringLiteral("出力形式"), mode_);
-  threadLevel_ = Choices(mp3Page, {"Idle（最低レベル・推奨）", "Lowest", "Lower", "Normal（普通）", "Higher",
-                                   "Highest", "TimeCritical（非推奨）"});
+  threadLevel_ = Choices(mp3Page, {"Idle（最低レベル・推奨）", "Lowest", "Lower", "Normal（普通）",
+                                   "Higher", "Highest", "TimeCritical（非推奨）"});
   mp3Form->addRow(QStringLiteral("スレッドレベル"), threadLevel_);
   lowPass_ = new QCheckBox(QStringLiteral("16KHzローパスフィルタを有効にする"), mp3Page);
   psycho_ = new QCheckBox(QStringLiteral("心理音響モデル演算を行う"), mp3Page);
@@ -132,9 +134,10 @@ TMppSetupDialog::TMppSetupDialog(const TMPPSetting& settings, const Tmp3enc& mp3
   connect(discard, &QPushButton::clicked, this, &QDialog::reject);
   connect(reset, &QPushButton::clicked, this, [this] {
     const bool yes = askConfirm ? askConfirm("設定を初期化してもよろしいですか？")
-                                : QMessageBox::question(this, QStringLiteral("Hibiki"),
-                                                        QStringLiteral("設定を初期化してもよろしいですか？"),
-                                                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+                                : QMessageBox::question(
+                                      this, QStringLiteral("Hibiki"),
+                                      QStringLiteral("設定を初期化してもよろしいですか？"),
+                                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     if (yes) Show(TMPPSetting{});
   });
   buttons->addWidget(store);
@@ -146,8 +149,10 @@ TMppSetupDialog::TMppSetupDialog(const TMPPSetting& settings, const Tmp3enc& mp3
 }
 
 void TMppSetupDialog::Message(const std::string& text) {
-  if (showMessage) showMessage(text);
-  else QMessageBox::warning(this, QStringLiteral("Hibiki"), QString::fromStdString(text));
+  if (showMessage)
+    showMessage(text);
+  else
+    QMessageBox::warning(this, QStringLiteral("Hibiki"), QString::fromStdString(text));
 }
 
 void TMppSetupDialog::FormatChosen(int format) {

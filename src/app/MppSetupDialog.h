@@ -15,7 +15,7 @@ class QTabWidget;
 
 namespace hibiki {
 class Tmp3enc;
-}
+}  // namespace hibiki
 
 namespace hibiki::app {
 

@@ -21,12 +21,16 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // ---- org.mpris.MediaPlayer2 ----
 
-TMprisRootAdaptor::TMprisRootAdaptor(TMprisService& service) : QDBusAbstractAdaptor(&service), service_(service) {}
+TMprisRootAdaptor::TMprisRootAdaptor(TMprisService& service)
+    : QDBusAbstractAdaptor(&service), service_(service) {}
 
-QString TMprisRootAdaptor::DesktopEntry() const { return QStringLiteral("io.github.hibiki_player.Hibiki"); }
+QString TMprisRootAdaptor::DesktopEntry() const {
+  return QStringLiteral("io.github.hibiki_player.Hibiki");
+}
 
 QStringList TMprisRootAdaptor::SupportedMimeTypes() const {
-  return {QStringLiteral("audio/x-mdx"), QStringLiteral("audio/x-pmd"), QStringLiteral("audio/x-spc")};
+  return {QStringLiteral("audio/x-mdx"), QStringLiteral("audio/x-pmd"),
+          QStringLiteral("audio/x-spc")};
 }
 
 void TMprisRootAdaptor::Raise() { service_.Raise(); }
@@ -53,12 +57,13 @@ QVariantMap TMprisPlayerAdaptor::Metadata() const {
   const TMprisMetadata m = service_.Model().Metadata();
   QVariantMap map;
   if (m.TrackId.empty()) {
-    map.insert(QStringLiteral("mpris:trackid"),
-               QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
+    map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(QStringLiteral(
+                                                    "/org/mpris/MediaPlayer2/TrackList/NoTrack"))));
     return map;
   }
   map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(Q(m.TrackId))));
-  if (m.LengthUs > 0) map.insert(QStringLiteral("mpris:length"), QVariant::fromValue<qlonglong>(m.LengthUs));
+  if (m.LengthUs > 0)
+    map.insert(QStringLiteral("mpris:length"), QVariant::fromValue<qlonglong>(m.LengthUs));
   map.insert(QStringLiteral("xesam:title"), Q(m.Title));
   map.insert(QStringLiteral("xesam:url"), Q(m.Url));
   if (!m.Genre.empty()) map.insert(QStringLiteral("xesam:genre"), QStringList{Q(m.Genre)});
@@ -72,12 +77,30 @@ void TMprisPlayerAdaptor::SetVolume(double volume) {
 }
 qlonglong TMprisPlayerAdaptor::Position() const { return service_.Model().PositionUs(); }
 
-void TMprisPlayerAdaptor::Next() { service_.Model().Next(); service_.Announce(); }
-void TMprisPlayerAdaptor::Previous() { service_.Model().Previous(); service_.Announce(); }
-void TMprisPlayerAdaptor::Pause() { service_.Model().Pause(); service_.Announce(); }
-void TMprisPlayerAdaptor::PlayPause() { service_.Model().PlayPause(); service_.Announce(); }
-void TMprisPlayerAdaptor::Stop() { service_.Model().Stop(); service_.Announce(); }
-void TMprisPlayerAdaptor::Play() { service_.Model().Play(); service_.Announce(); }
+void TMprisPlayerAdaptor::Next() {
+  service_.Model().Next();
+  service_.Announce();
+}
+void TMprisPlayerAdaptor::Previous() {
+  service_.Model().Previous();
+  service_.Announce();
+}
+void TMprisPlayerAdaptor::Pause() {
+  service_.Model().Pause();
+  service_.Announce();
+}
+void TMprisPlayerAdaptor::PlayPause() {
+  service_.Model().PlayPause();
+  service_.Announce();
+}
+void TMprisPlayerAdaptor::Stop() {
+  service_.Model().Stop();
+  service_.Announce();
+}
+void TMprisPlayerAdaptor::Play() {
+  service_.Model().Play();
+  service_.Announce();
+}
 void TMprisPlayerAdaptor::Seek(qlonglong offset) {
   service_.Model().Seek(offset);
   service_.AnnounceSeek();
@@ -90,7 +113,8 @@ void TMprisPlayerAdaptor::OpenUri(const QString&) {}  // no URI schemes are offe
 
 // ---- The service ----
 
-TMprisService::TMprisService(TMainPlayer& player, std::function<void()> raise, std::function<void()> quit)
+TMprisService::TMprisService(TMainPlayer& player, std::function<void()> raise,
+                             std::function<void()> quit)
     : model_(player), raise_(std::move(raise)), quit_(std::move(quit)) {
   new TMprisRootAdaptor(*this);
   player_ = new TMprisPlayerAdaptor(*this);
@@ -139,17 +163,19 @@ void TMprisService::Poll() {
 
   const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
   const qlonglong position = model_.PositionUs();
-  const bool playing = now.value(QStringLiteral("PlaybackStatus")).toString() == QStringLiteral("Playing");
+  const bool playing =
+      now.value(QStringLiteral("PlaybackStatus")).toString() == QStringLiteral("Playing");
   const qlonglong expected = lastPosition_ + (playing ? (nowMs - lastPollMs_) * 1000 : 0);
   const bool sameSong = !changed.contains(QStringLiteral("Metadata"));
-  if (lastPollMs_ != 0 && sameSong && std::llabs(position - expected) > kSeekJumpUs) emit player_->Seeked(position);
+  if (lastPollMs_ != 0 && sameSong && std::llabs(position - expected) > kSeekJumpUs)
+    emit player_->Seeked(position);
   lastPosition_ = position;
   lastPollMs_ = nowMs;
 
   if (changed.isEmpty()) return;
-  QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kObjectPath),
-                                                   QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                   QStringLiteral("PropertiesChanged"));
+  QDBusMessage signal = QDBusMessage::createSignal(
+      QString::fromLatin1(kObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+      QStringLiteral("PropertiesChanged"));
   signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
   QDBusConnection::sessionBus().send(signal);
 }

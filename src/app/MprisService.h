@@ -109,8 +109,12 @@ class TMprisService final : public QObject {
   bool Registered() const { return registered_; }
 
   TMprisModel& Model() { return model_; }
-  void Raise() { if (raise_) raise_(); }
-  void Quit() { if (quit_) quit_(); }
+  void Raise() {
+    if (raise_) raise_();
+  }
+  void Quit() {
+    if (quit_) quit_();
+  }
   // Tells the bus now, after a call of its own changed the state.
   void Announce();
   void AnnounceSeek();

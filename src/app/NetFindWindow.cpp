@@ -15,11 +15,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QShowEvent>
 #include <QSizeGrip>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -47,15 +47,16 @@ QString SkinStyle() {
   skin.LoadSkin(MainINI.SystemConfig.SKIFilename);
   const auto& g = skin.EtcGeneral;
   const auto& grid = skin.EtcGrid;
-  return QString("QWidget#NetFind, QLabel { background: %1; color: %2; }"
-                 "QLineEdit { background: %1; color: %3; border: 1px solid %2; }"
-                 "QPushButton { background: %1; color: %2; border: none; padding: 2px 6px; }"
-                 "QPushButton:disabled { color: %4; }"
-                 "QTableWidget { background: %5; color: %6; gridline-color: %7; "
-                 "selection-background-color: %8; selection-color: %6; }"
-                 "QHeaderView::section { background: %9; color: %6; border: 1px solid %7; }")
-      .arg(Css(g.BG), Css(g.Bright), Css(g.Text), Css(g.Mask), Css(grid.BG), Css(grid.Text), Css(grid.Line),
-           Css(grid.SelectBG), Css(grid.FixedBG));
+  return QString(
+             "QWidget#NetFind, QLabel { background: %1; color: %2; }"
+             "QLineEdit { background: %1; color: %3; border: 1px solid %2; }"
+             "QPushButton { background: %1; color: %2; border: none; padding: 2px 6px; }"
+             "QPushButton:disabled { color: %4; }"
+             "QTableWidget { background: %5; color: %6; gridline-color: %7; "
+             "selection-background-color: %8; selection-color: %6; }"
+             "QHeaderView::section { background: %9; color: %6; border: 1px solid %7; }")
+      .arg(Css(g.BG), Css(g.Bright), Css(g.Text), Css(g.Mask), Css(grid.BG), Css(grid.Text),
+           Css(grid.Line), Css(grid.SelectBG), Css(grid.FixedBG));
 }
 constexpr int kIndexColumnWidth = 46;
 
@@ -119,7 +120,8 @@ TNetFindWindow::TNetFindWindow(IUiHost& host, TNetwork& network,
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { OpenSelected(); });
   connect(grid_, &QTableWidget::cellEntered, this, [this](int row, int column) {
     const QTableWidgetItem* item = grid_->item(row, column);
-    information_->setText(QString::asprintf("[%2d,%2d] ", column, row) + (item != nullptr ? item->text() : QString()));
+    information_->setText(QString::asprintf("[%2d,%2d] ", column, row) +
+                          (item != nullptr ? item->text() : QString()));
   });
   layout->addWidget(grid_, 1);
 
@@ -130,13 +132,17 @@ TNetFindWindow::TNetFindWindow(IUiHost& host, TNetwork& network,
   layout->addLayout(bottom);
 
   // The saved rectangle, at least 640 wide and no larger than the screen, moved onto it.
-  const QRect screen = QGuiApplication::primaryScreen() != nullptr ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                                    : QRect(0, 0, 1920, 1080);
+  const QRect screen = QGuiApplication::primaryScreen() != nullptr
+                           ? QGuiApplication::primaryScreen()->availableGeometry()
+                           : QRect(0, 0, 1920, 1080);
   setMinimumWidth(kMinWidth);
-  const int width = std::clamp(MainINI.NetFind.PosWidth, kMinWidth, std::max(kMinWidth, screen.width()));
+  const int width =
+      std::clamp(MainINI.NetFind.PosWidth, kMinWidth, std::max(kMinWidth, screen.width()));
   const int height = std::clamp(MainINI.NetFind.PosHeight, 160, std::max(160, screen.height()));
-  const int left = std::clamp(MainINI.NetFind.PosLeft, screen.left(), std::max(screen.left(), screen.right() - width));
-  const int top = std::clamp(MainINI.NetFind.PosTop, screen.top(), std::max(screen.top(), screen.bottom() - height));
+  const int left = std::clamp(MainINI.NetFind.PosLeft, screen.left(),
+                              std::max(screen.left(), screen.right() - width));
+  const int top = std::clamp(MainINI.NetFind.PosTop, screen.top(),
+                             std::max(screen.top(), screen.bottom() - height));
   setGeometry(left, top, width, height);
 }
 
@@ -234,7 +240,10 @@ bool TNetFindWindow::eventFilter(QObject* watched, QEvent* event) {
     const int half = std::max(1, grid_->viewport()->height() / rowHeight / 2);
     const int direction = static_cast<QWheelEvent*>(event)->angleDelta().y() > 0 ? -1 : 1;
     QScrollBar* bar = grid_->verticalScrollBar();
-    bar->setValue(bar->value() + direction * half * (grid_->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight));
+    bar->setValue(
+        bar->value() +
+        direction * half *
+            (grid_->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight));
     return true;
   }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
@@ -243,15 +252,15 @@ bool TNetFindWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (!inGrid && MainINI.NetFind.AutoFind == 0) StartSearch();
-      else OpenSelected();
+      if (!inGrid && MainINI.NetFind.AutoFind == 0)
+        StartSearch();
+      else
+        OpenSelected();
       return true;
     case Qt::Key_Escape:
       if (!find_->Stop()) HideWindow();
       return true;
-    case Qt::Key_F11:
-      find_->Stop();
-      return true;
+    case Qt::Key_F11: find_->Stop(); return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Up:
@@ -262,10 +271,13 @@ bool TNetFindWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       if (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown) {
-        const int visible = std::max(1, grid_->viewport()->height() / std::max(1, grid_->verticalHeader()->defaultSectionSize()));
+        const int visible =
+            std::max(1, grid_->viewport()->height() /
+                            std::max(1, grid_->verticalHeader()->defaultSectionSize()));
         const int step = visible > 3 ? visible / 4 : 1;
-        const int row = std::clamp(grid_->currentRow() + (key->key() == Qt::Key_PageDown ? step : -step), 0,
-                                   std::max(0, grid_->rowCount() - 1));
+        const int row =
+            std::clamp(grid_->currentRow() + (key->key() == Qt::Key_PageDown ? step : -step), 0,
+                       std::max(0, grid_->rowCount() - 1));
         grid_->setCurrentCell(row, 0);
         return true;
       }
@@ -273,12 +285,12 @@ bool TNetFindWindow::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Home:
     case Qt::Key_End:
       if (inGrid || !MainINI.NetFind.EnableHomeEndKey) {
-        grid_->setCurrentCell(key->key() == Qt::Key_Home ? 0 : std::max(0, grid_->rowCount() - 1), 0);
+        grid_->setCurrentCell(key->key() == Qt::Key_Home ? 0 : std::max(0, grid_->rowCount() - 1),
+                              0);
         return true;
       }
       return false;
-    default:
-      return QWidget::eventFilter(watched, event);
+    default: return QWidget::eventFilter(watched, event);
   }
 }
 

@@ -5,6 +5,7 @@
 // information line; the search itself is TNetFind's (src/net).
 
 #include <QWidget>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@ class QTableWidget;
 namespace hibiki {
 class IUiHost;
 class TNetwork;
-}
+}  // namespace hibiki
 
 namespace hibiki::app {
 

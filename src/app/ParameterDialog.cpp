@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -21,7 +22,8 @@ constexpr int kSliderSteps = 1000;
 
 }  // namespace
 
-bool EditParametersDialog(QWidget* parent, const std::string& title, std::vector<TUiParameter>& params) {
+bool EditParametersDialog(QWidget* parent, const std::string& title,
+                          std::vector<TUiParameter>& params) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QString::fromStdString(title));
   auto* outer = new QVBoxLayout(&dialog);

@@ -13,6 +13,7 @@ class QWidget;
 namespace hibiki::app {
 
 // True when the user pressed OK; params then hold the chosen values.
-bool EditParametersDialog(QWidget* parent, const std::string& title, std::vector<TUiParameter>& params);
+bool EditParametersDialog(QWidget* parent, const std::string& title,
+                          std::vector<TUiParameter>& params);
 
 }  // namespace hibiki::app

@@ -20,7 +20,8 @@ QCursor ProgramCursor(const std::string& installFolder) {
   for (int y = 0; y < cursor->Height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < cursor->Width; ++x)
-      line[x] = cursor->Argb[static_cast<size_t>(y) * static_cast<size_t>(cursor->Width) + static_cast<size_t>(x)];
+      line[x] = cursor->Argb[static_cast<size_t>(y) * static_cast<size_t>(cursor->Width) +
+                             static_cast<size_t>(x)];
   }
   return QCursor(QPixmap::fromImage(image), cursor->HotX, cursor->HotY);
 }

@@ -5,6 +5,7 @@
 // trace log).
 
 #include <QCursor>
+
 #include <string>
 
 namespace hibiki::app {

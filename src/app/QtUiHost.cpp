@@ -90,7 +90,9 @@ void TQtUiHost::SetClipboardText(const std::string& text, const std::string& htm
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
-std::string TQtUiHost::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+std::string TQtUiHost::ClipboardText() {
+  return QGuiApplication::clipboard()->text().toStdString();
+}
 
 bool TQtUiHost::ShowAsioSetup() {
   if (quiet_) {

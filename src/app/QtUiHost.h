@@ -4,6 +4,7 @@
 // queued call on the application object, message boxes are Qt dialogs.
 
 #include <QElapsedTimer>
+
 #include <functional>
 #include <string>
 
@@ -30,8 +31,7 @@ class TQtUiHost final : public IUiHost {
   void ShowMessage(const std::string& text, const std::string& caption) override;
   Confirm AskConfirmation(const std::string& text, const std::string& caption,
                           bool withCancel) override;
-  bool InputBox(const std::string& caption, const std::string& prompt,
-                std::string& value) override;
+  bool InputBox(const std::string& caption, const std::string& prompt, std::string& value) override;
   void ShowInformation(const std::string& text) override;
   void SetClipboardText(const std::string& text, const std::string& html) override;
   std::string ClipboardText() override;

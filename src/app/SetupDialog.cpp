@@ -24,8 +24,8 @@
 
 #include "app/FolderDialog.h"
 #include "ui/core/HelpFile.h"
-#include "util/SimpleDialog.h"
 #include "util/ProgramFolders.h"
+#include "util/SimpleDialog.h"
 #include "util/UiHost.h"
 
 namespace hibiki::app {
@@ -52,7 +52,10 @@ QLabel* Note(std::initializer_list<const char*> lines, QWidget* parent) {
 }  // namespace
 
 TSetupDialog::TSetupDialog(IUiHost& host, const std::string& settingsFile, QWidget* parent)
-    : QDialog(parent, Qt::Tool), host_(host), logic_(host, settingsFile), pages_(new QTabWidget(this)) {
+    : QDialog(parent, Qt::Tool),
+      host_(host),
+      logic_(host, settingsFile),
+      pages_(new QTabWidget(this)) {
   setWindowTitle(U(TSetupLogic::kCaption));
   setMinimumSize(645, 316);
   pages_->addTab(GeneralPage(), U(TSetupLogic::kPageNames[0]));
@@ -100,7 +103,8 @@ QWidget* TSetupDialog::GeneralPage() {
   for (const char* size : TSetupLogic::kBufferSizes) bufferSize_->addItem(U(size));
   delay_ = new QComboBox(page);
   for (int ms = 100; ms <= 1000; ms += 100) delay_->addItem(QString::number(ms));
-  delay_->setToolTip(U("小さい方が反応は良いですが、音飛びしやすくなります。大きいのはその逆です。"));
+  delay_->setToolTip(
+      U("小さい方が反応は良いですが、音飛びしやすくなります。大きいのはその逆です。"));
   priority_ = new QComboBox(page);
   for (const char* level : TSetupLogic::kPriorities) priority_->addItem(U(level));
 
@@ -109,7 +113,8 @@ QWidget* TSetupDialog::GeneralPage() {
   soundForm->addRow(U("発音遅延時間(ms)"), delay_);
   soundForm->addRow(Note({"Hibiki再起動後から有効になります。"}, sound));
   soundForm->addRow(U("優先度"), priority_);
-  soundForm->addRow(Note({"周波数やデバイスなどはF5メニュー、", "（D_OFFボタンの左）から設定して下さい。"}, sound));
+  soundForm->addRow(Note(
+      {"周波数やデバイスなどはF5メニュー、", "（D_OFFボタンの左）から設定して下さい。"}, sound));
 
   auto* buffer = new QHBoxLayout;
   buffer->addWidget(new QLabel(QStringLiteral("NetworkSocketBufferSize"), page));
@@ -118,7 +123,9 @@ QWidget* TSetupDialog::GeneralPage() {
   buffer->addStretch();
   serviceUrl_ = new QLineEdit(page);
   serviceUrl_->setPlaceholderText(QStringLiteral("http://host:port/folder/"));
-  serviceUrl_->setToolTip(U("#:\\ ドライブのオンラインカタログのアドレス (http:// または https://)。空なら接続しません。"));
+  serviceUrl_->setToolTip(
+      U("#:\\ ドライブのオンラインカタログのアドレス (http:// または "
+        "https://)。空なら接続しません。"));
   buffer->addWidget(new QLabel(U("Soundlake"), page));
   buffer->addWidget(serviceUrl_, 1);
 
@@ -130,10 +137,13 @@ QWidget* TSetupDialog::GeneralPage() {
                           "通常は、標準値8192で使って下さい。"},
                          page),
                     3, 0);
-  layout->addWidget(Note({"グラフィック関連の設定項目は移動しました。", "VisSetボタンもしくはF7メニュー[3D]の中です。"},
+  layout->addWidget(Note({"グラフィック関連の設定項目は移動しました。",
+                          "VisSetボタンもしくはF7メニュー[3D]の中です。"},
                          page),
                     4, 0);
-  layout->addWidget(Note({"WinAMP DSPPlugin [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 5, 0);
+  layout->addWidget(
+      Note({"WinAMP DSPPlugin [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 5,
+      0);
   layout->addWidget(sound, 0, 1, 6, 1);
   layout->setRowStretch(6, 1);
   return page;
@@ -182,7 +192,8 @@ QWidget* TSetupDialog::PlayPage() {
   loadInitAdpcm_ = Box("再生する度にADPCMメモリをリセットする", fmp);
   loadInitAdpcm_->setEnabled(false);
   pps_ = Box("PPS", fmp, "PPSを鳴らすか、代わりにSSGリズムを鳴らすかの設定です。");
-  ssgRhythm_ = Box("SSG+RHY", fmp, "SSGリズム(あるいはPPS)と同時にOPNAリズムを鳴らすかどうかの設定です。");
+  ssgRhythm_ =
+      Box("SSG+RHY", fmp, "SSGリズム(あるいはPPS)と同時にOPNAリズムを鳴らすかどうかの設定です。");
   pmd86_ = Box("PMD86->B2", fmp, "PMD86のPCM部をADPCM互換にするかどうかの設定です。");
   ppz8_ = Box("PPZ8EM", fmp, "ADPCMパートをPPZ8で再生するかどうかの設定です。");
   auto* sliders = new QGridLayout;
@@ -199,7 +210,8 @@ QWidget* TSetupDialog::PlayPage() {
     connect(slider, &QSlider::valueChanged, this, [this] { RefreshVolumeLabels(); });
   }
   auto* options = new QVBoxLayout;
-  for (QCheckBox* box : {dllProgress_, fm55k_, interpolation_, loadInitAdpcm_}) options->addWidget(box);
+  for (QCheckBox* box : {dllProgress_, fm55k_, interpolation_, loadInitAdpcm_})
+    options->addWidget(box);
   auto* switches = new QHBoxLayout;
   for (QCheckBox* box : {pps_, ssgRhythm_, pmd86_, ppz8_}) switches->addWidget(box);
   options->addLayout(switches);
@@ -209,9 +221,11 @@ QWidget* TSetupDialog::PlayPage() {
 
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(loop);
-  layout->addWidget(Note({"メインウィンドウ右下のループ回数表示を、", "左/右クリックしても変更できます。"}, page));
+  layout->addWidget(Note(
+      {"メインウィンドウ右下のループ回数表示を、", "左/右クリックしても変更できます。"}, page));
   layout->addWidget(fmp);
-  layout->addWidget(Note({"MXDRV関係の設定項目は、", "F5（サウンド）メニュー内に移動しました。"}, page));
+  layout->addWidget(
+      Note({"MXDRV関係の設定項目は、", "F5（サウンド）メニュー内に移動しました。"}, page));
   return page;
 }
 
@@ -225,7 +239,8 @@ QWidget* TSetupDialog::FolderRow(QLineEdit*& edit, const char* chooserTitle, boo
   QLineEdit* target = edit;
   connect(find, &QPushButton::clicked, this, [this, target, chooserTitle] {
     const QString chosen = ChooseFolder(host_, U(chooserTitle), target->text(), this);
-    if (!chosen.isEmpty()) target->setText(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
+    if (!chosen.isEmpty())
+      target->setText(chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/'));
   });
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -238,15 +253,20 @@ QWidget* TSetupDialog::FolderPage() {
   auto* page = new QWidget(pages_);
   auto* form = new QFormLayout(page);
   form->addRow(U("起動時標準フォルダ"), FolderRow(startFolder_, "", false, page));
-  form->addRow(U("カタログ作成フォルダ"), FolderRow(catalogFolder_, "Catalogファイルフォルダ", true, page));
+  form->addRow(U("カタログ作成フォルダ"),
+               FolderRow(catalogFolder_, "Catalogファイルフォルダ", true, page));
   form->addRow(U("Waveファイル保存フォルダ\n(HDDやFDD等からの再生時)"),
                FolderRow(waveLocal_, "HDD/FDDから再生したときのWaveファイルフォルダ", true, page));
   waveEqual_ = Box("元MDXファイルと同じフォルダに保存する。", page);
   form->addRow(QString(), waveEqual_);
-  form->addRow(U("Waveファイル保存フォルダ\n(Soundlakeからの再生時)"),
-               FolderRow(waveNetwork_, "Soundlakeから再生したときのWaveファイルフォルダ", true, page));
-  form->addRow(U("曲データ初期フォルダ"), FolderRow(defFolder_, "曲データ初期フォルダ", true, page));
-  form->addRow(QString(), Note({"￥キーを押した時に戻るフォルダ（よく聴くデータのある場所だと便利です）"}, page));
+  form->addRow(
+      U("Waveファイル保存フォルダ\n(Soundlakeからの再生時)"),
+      FolderRow(waveNetwork_, "Soundlakeから再生したときのWaveファイルフォルダ", true, page));
+  form->addRow(U("曲データ初期フォルダ"),
+               FolderRow(defFolder_, "曲データ初期フォルダ", true, page));
+  form->addRow(
+      QString(),
+      Note({"￥キーを押した時に戻るフォルダ（よく聴くデータのある場所だと便利です）"}, page));
   return page;
 }
 
@@ -301,8 +321,8 @@ QWidget* TSetupDialog::SpcPage() {
   id666_ = Box("ID666内の曲長とフェードアウト長を有効にする", page);
   auto* dsp = new QGroupBox(U("DSPオプション"), page);
   auto* dspLayout = new QVBoxLayout(dsp);
-  const char* options[5] = {"アナログシミュレート", "エコー無効", "古いADPCM展開コード", "サラウンドサウンド",
-                            "リバースステレオ"};
+  const char* options[5] = {"アナログシミュレート", "エコー無効", "古いADPCM展開コード",
+                            "サラウンドサウンド", "リバースステレオ"};
   for (size_t i = 0; i < 5; ++i) {
     dspOptions_[i] = Box(options[i], dsp);
     dspLayout->addWidget(dspOptions_[i]);
@@ -430,10 +450,10 @@ void TSetupDialog::AddSampleFolder() {
     host_.ShowMessage(TSampleFolderList::kFullText, kMessageCaption);
     return;
   }
-  const QString start = folders_.DeleteEnabled() ? Q(folders_.Folders[static_cast<size_t>(folders_.Selected)])
-                                                 : Q(InstallFolder());
-  const QString chosen =
-      ChooseFolder(host_, U("FMP及びPMD用PCMファイルフォルダ"), start, this);
+  const QString start = folders_.DeleteEnabled()
+                            ? Q(folders_.Folders[static_cast<size_t>(folders_.Selected)])
+                            : Q(InstallFolder());
+  const QString chosen = ChooseFolder(host_, U("FMP及びPMD用PCMファイルフォルダ"), start, this);
   if (chosen.isEmpty()) return;
   const QString folder = chosen.endsWith(QLatin1Char('/')) ? chosen : chosen + QLatin1Char('/');
   if (const auto message = folders_.Add(S(folder))) host_.ShowMessage(*message, kMessageCaption);
@@ -444,8 +464,8 @@ void TSetupDialog::ChooseListFont() {
   QFont start(Q(ListFontINI.Name));
   if (ListFontINI.Size > 0) start.setPointSize(ListFontINI.Size);
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, start, this, QString(),
-                                          QFontDialog::MonospacedFonts | QFontDialog::ScalableFonts);
+  const QFont font = QFontDialog::getFont(
+      &ok, start, this, QString(), QFontDialog::MonospacedFonts | QFontDialog::ScalableFonts);
   if (!ok) return;
   // Takes effect when the dialog closes; Cancel of the dialog restores it.
   ListFontINI.Name = S(font.family());
@@ -456,7 +476,8 @@ void TSetupDialog::ChooseTitleFont() {
   QFont start(titleFont_->text());
   start.setPointSize(16);
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, start, this, QString(), QFontDialog::MonospacedFonts);
+  const QFont font =
+      QFontDialog::getFont(&ok, start, this, QString(), QFontDialog::MonospacedFonts);
   if (ok) titleFont_->setText(font.family());
 }
 

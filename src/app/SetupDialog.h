@@ -5,6 +5,7 @@
 // folder chooser is TFolderDialog, the font chooser the toolkit's.
 
 #include <QDialog>
+
 #include <array>
 
 #include "ui/core/SetupLogic.h"

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
-#include <sys/socket.h>
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QVariant>
+
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "util/RuntimeFolder.h"
 
@@ -44,14 +44,16 @@ bool PeerIsUser(QLocalSocket& socket, uid_t expected) {
 QString SingleInstanceName(const std::string& dataFolder) {
   const std::string folder = PrivateRuntimeFolder();
   if (folder.empty()) return {};
-  const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(dataFolder),
-                                                   QCryptographicHash::Sha1)
-                              .toHex()
-                              .left(12);
-  return QString::fromStdString(folder) + QStringLiteral("/hibiki-%1").arg(QString::fromLatin1(hash));
+  const QByteArray hash =
+      QCryptographicHash::hash(QByteArray::fromStdString(dataFolder), QCryptographicHash::Sha1)
+          .toHex()
+          .left(12);
+  return QString::fromStdString(folder) +
+         QStringLiteral("/hibiki-%1").arg(QString::fromLatin1(hash));
 }
 
-THandOverResult HandOverToRunningInstance(const QString& name, const std::string& text, uid_t serverUser) {
+THandOverResult HandOverToRunningInstance(const QString& name, const std::string& text,
+                                          uid_t serverUser) {
   if (name.isEmpty()) return THandOverResult::NoInstance;
   QLocalSocket socket;
   socket.connectToServer(name);

@@ -3,13 +3,13 @@
 // One running player per user and data folder. A second start hands its file to
 // the first over a local socket that only the same user can reach, and ends.
 
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <QObject>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "ui/core/StartupArgs.h"
 

@@ -4,6 +4,7 @@
 // window that shows the skin of the file the selection is on.
 
 #include <QWidget>
+
 #include <optional>
 #include <string>
 

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/Version.h"
 #include "app/SplashWindow.h"
 
 #include <QFont>
 #include <QPainter>
 
+#include "util/Version.h"
 
 namespace hibiki::app {
 
 TSplashWindow::TSplashWindow(int left, int top)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setGeometry(left, top, 320, 240);
-  lines_ = {std::string("Hibiki for X680x0 version ") + ProgramVersion(), "", "display: Qt " QT_VERSION_STR, "",
-            "C>bootseq.x"};
+  lines_ = {std::string("Hibiki for X680x0 version ") + ProgramVersion(), "",
+            "display: Qt " QT_VERSION_STR, "", "C>bootseq.x"};
 }
 
 void TSplashWindow::AddLine(const std::string& line) {

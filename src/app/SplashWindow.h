@@ -4,6 +4,7 @@
 // added as the start-up goes on.
 
 #include <QWidget>
+
 #include <string>
 #include <vector>
 

@@ -23,8 +23,9 @@ void TToolTipWindow::ShowSong(const std::string& path, const std::string& title,
   const QFontMetrics metrics(font());
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  const int width = std::min(std::max(metrics.horizontalAdvance(line1_), metrics.horizontalAdvance(line2_)) + 12,
-                             area.width() - 4);
+  const int width =
+      std::min(std::max(metrics.horizontalAdvance(line1_), metrics.horizontalAdvance(line2_)) + 12,
+               area.width() - 4);
   const int height = 2 * metrics.height() + 10;
   setGeometry(area.right() - 2 - width, area.bottom() - 2 - height, width, height);
   setWindowOpacity(transparency >= 0 && transparency <= 254 ? transparency / 255.0 : 1.0);

@@ -4,6 +4,7 @@
 // work area's bottom-right corner, gone after five seconds or on a click.
 
 #include <QWidget>
+
 #include <string>
 
 class QTimer;

@@ -42,14 +42,16 @@ TVisSetupDialog::TVisSetupDialog(IUiHost& host, const std::string& settingsFile,
 
   // "全般設定"
   auto* general = new QWidget(pages_);
-  alreadyRefresh_ = Box("非アクティブ時にも描画する", general, "他の作業中でも描画を続行するかどうかの設定です。");
+  alreadyRefresh_ = Box("非アクティブ時にも描画する", general,
+                        "他の作業中でも描画を続行するかどうかの設定です。");
   effectUse_ = Box("画面エフェクトを使用する", general,
                    "グラフィックイコライザー等の画面装飾を使用するかどうかの設定です。");
   gradEnabled_ = Box("キーボードグラフィックを表示する", general,
                      "キーボードグラフィックの画面装飾を使用するかどうかの設定です。");
   frames_ = new QComboBox(general);
   for (int32_t f : TVisSetupLogic::kFrameChoices) frames_->addItem(QString::number(f));
-  frames_->setToolTip(U("スペアナ、ボリューム、キーボードのエフェクトを１秒当たり指定枚数だけ描画します。"));
+  frames_->setToolTip(
+      U("スペアナ、ボリューム、キーボードのエフェクトを１秒当たり指定枚数だけ描画します。"));
   fft_ = new QComboBox(general);
   for (int32_t n = 1; n <= TVisSetupLogic::kFftChoices; ++n) fft_->addItem(QString::number(n));
   fft_->setToolTip(U("描画フレームに対し、指定されたフレーム数だけFFT解析を省きます。"));
@@ -222,7 +224,8 @@ void TVisSetupDialog::RefreshSonar() {
   });
   QImage strip(TVisSetupLogic::kStripWidth, TVisSetupLogic::kStripHeight, QImage::Format_RGB32);
   for (int x = 0; x < strip.width(); ++x) {
-    const QRgb rgb = ColourOf(cells[static_cast<size_t>(x / TVisSetupLogic::kStripCellWidth)]).rgb();
+    const QRgb rgb =
+        ColourOf(cells[static_cast<size_t>(x / TVisSetupLogic::kStripCellWidth)]).rgb();
     for (int y = 0; y < strip.height(); ++y) strip.setPixel(x, y, rgb);
   }
   strip_->setPixmap(QPixmap::fromImage(strip));

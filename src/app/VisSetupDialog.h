@@ -4,6 +4,7 @@
 // TVisSetupLogic, which decides what they show and what OK and Cancel store.
 
 #include <QDialog>
+
 #include <random>
 
 #include "ui/core/VisSetupLogic.h"

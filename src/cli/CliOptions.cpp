@@ -25,7 +25,8 @@ bool ApplyServiceOption(std::vector<std::string>& args) {
     if (args[i] == "--service") {
       if (i + 1 >= args.size() || args[i + 1].empty()) return false;
       value = args[i + 1];
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                 args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     } else if (args[i].rfind("--service=", 0) == 0) {
       value = args[i].substr(10);
       if (value.empty()) return false;
@@ -60,14 +61,14 @@ std::string SongPathArgument(const std::string& arg) {
   return arg;
 }
 
-
 void Error(const std::string& text) {
   std::fprintf(stderr, "hibiki-cli: %s\n", TerminalSafe(text, true).c_str());
 }
 
 void PrintLine(const std::string& text) { std::printf("%s\n", TerminalSafe(text).c_str()); }
 
-static_assert(kOutputRateMax == TPCMOut::kMaxRate, "the engine renders every rate the settings allow");
+static_assert(kOutputRateMax == TPCMOut::kMaxRate,
+              "the engine renders every rate the settings allow");
 
 const std::vector<CliOption>& OptionTable() {
   static const std::vector<CliOption> table = {
@@ -150,8 +151,8 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::stri
       continue;
     }
     const auto& table = OptionTable();
-    const auto option = std::find_if(table.begin(), table.end(),
-                                   [&](const CliOption& s) { return arg == s.name; });
+    const auto option =
+        std::find_if(table.begin(), table.end(), [&](const CliOption& s) { return arg == s.name; });
     if (option == table.end() || std::find(allowed.begin(), allowed.end(), arg) == allowed.end()) {
       Error("unknown option " + arg);
       return false;

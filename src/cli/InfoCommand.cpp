@@ -7,12 +7,12 @@
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
-#include "engine/output/PCMOut.h"
 #include "drivers/DriverTable.h"
 #include "engine/driver/SndDrv.h"
-#include "util/Settings.h"
-#include "util/Cp932Text.h"
+#include "engine/output/PCMOut.h"
 #include "play/SongRecord.h"
+#include "util/Cp932Text.h"
+#include "util/Settings.h"
 
 namespace hibiki::cli {
 namespace {
@@ -23,10 +23,14 @@ bool IsValidUtf8(const std::string& text) {
     const auto c = static_cast<unsigned char>(text[i]);
     size_t extra = 0;
     if (c >= 0x80) {
-      if ((c & 0xE0) == 0xC0) extra = 1;
-      else if ((c & 0xF0) == 0xE0) extra = 2;
-      else if ((c & 0xF8) == 0xF0) extra = 3;
-      else return false;
+      if ((c & 0xE0) == 0xC0)
+        extra = 1;
+      else if ((c & 0xF0) == 0xE0)
+        extra = 2;
+      else if ((c & 0xF8) == 0xF0)
+        extra = 3;
+      else
+        return false;
     }
     for (size_t k = 1; k <= extra; ++k) {
       if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
@@ -47,7 +51,8 @@ std::string TerminalLine(const std::string& line) {
 
 int InfoCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--mdx-driver", "--json"}, a) || a.positional.size() != 1 || a.positional[0].empty()) {
+  if (!ParseArgs(args, {"--mdx-driver", "--json"}, a) || a.positional.size() != 1 ||
+      a.positional[0].empty()) {
     Error("usage: hibiki-cli info FILE [--json] [--mdx-driver kagura|mxdrvg]");
     return kExitUsage;
   }

@@ -41,7 +41,8 @@ void PrintRows(TFileBrowser& browser, const std::string& folder, bool json) {
   const TCurrentFiles& files = browser.Files();
   const bool cp932 = files.NamesCp932();
   std::string prefix = folder;
-  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += cp932 ? '\\' : '/';
+  if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\')
+    prefix += cp932 ? '\\' : '/';
   for (const TFilesItem& row : files.Rows()) {
     if (row.Kind != fkFile) continue;
     const std::string path = prefix + row.Name;
@@ -101,7 +102,8 @@ int ListCommand(const std::vector<std::string>& args) {
     return kExitOk;
   }
   std::error_code ec;
-  if (IsPlaylistFile(folder) && !std::filesystem::is_directory(folder, ec)) return ListPlaylist(folder, json);
+  if (IsPlaylistFile(folder) && !std::filesystem::is_directory(folder, ec))
+    return ListPlaylist(folder, json);
   if (!std::filesystem::is_directory(folder, ec)) {
     Error("no such folder: " + folder);
     return kExitSongFailed;

@@ -3,23 +3,22 @@
 // Plays through the output engine with a one-line status; a folder plays its
 // songs one after another.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
-#include "engine/devices/DeviceTable.h"
-#include "engine/output/PCMOut.h"
 #include "drivers/DriverTable.h"
+#include "engine/devices/DeviceTable.h"
 #include "engine/driver/SndDrv.h"
-#include "util/Settings.h"
+#include "engine/output/PCMOut.h"
 #include "records/Visual.h"
+#include "util/Settings.h"
 
 namespace hibiki::cli {
 namespace {
@@ -34,8 +33,7 @@ void PrintStatus(bool final) {
   sdGetSongInfo(visual);
   const uint32_t ms = visual.PlayTime;
   std::printf("\r  %02u:%02u.%u  loop %d  tempo %d%s  ", ms / 60000, ms / 1000 % 60, ms / 100 % 10,
-              static_cast<int>(visual.LoopCount), sdGetTempo(),
-              sdIsPaused() ? "  paused" : "");
+              static_cast<int>(visual.LoopCount), sdGetTempo(), sdIsPaused() ? "  paused" : "");
   if (final || !isatty(STDOUT_FILENO)) std::printf("\n");
   std::fflush(stdout);
 }
@@ -63,7 +61,8 @@ bool PlayNextSong(CliSession& session, int64_t seconds, std::string& reason) {
 
 int PlayCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--device", "--rate", "--seconds", "--loops", "--mdx-driver", "--dsp"}, a) ||
+  if (!ParseArgs(args, {"--device", "--rate", "--seconds", "--loops", "--mdx-driver", "--dsp"},
+                 a) ||
       a.positional.size() != 1 || !CheckDspOption(a)) {
     Error(kUsage);
     return kExitUsage;
@@ -75,7 +74,8 @@ int PlayCommand(const std::vector<std::string>& args) {
       device = row->kind;
     } else {
       std::string words;
-      for (const TOutputDeviceRow& r : OutputDeviceRows()) words += (words.empty() ? "" : ", ") + std::string(r.option);
+      for (const TOutputDeviceRow& r : OutputDeviceRows())
+        words += (words.empty() ? "" : ", ") + std::string(r.option);
       Error("unknown device \"" + text + "\" (" + words + ")");
       Error(kUsage);
       return kExitUsage;

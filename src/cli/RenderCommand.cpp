@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // hibiki-cli render FILE... (-o OUT | -d OUTDIR) [options]
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <algorithm>
-#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "CliOptions.h"
 #include "CliSession.h"
@@ -22,9 +21,9 @@
 #include "convert/SongConvert.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
+#include "records/Visual.h"
 #include "util/Settings.h"
 #include "util/TerminalText.h"
-#include "records/Visual.h"
 
 namespace hibiki::cli {
 namespace {
@@ -54,7 +53,8 @@ std::string Clock(uint32_t ms) {
 class TProgressLine {
  public:
   TProgressLine(size_t index, size_t count, const std::string& song, int32_t loops)
-      : loops_(loops), prefix_("[" + std::to_string(index + 1) + "/" + std::to_string(count) + "] " +
+      : loops_(loops),
+        prefix_("[" + std::to_string(index + 1) + "/" + std::to_string(count) + "] " +
                 TerminalSafe(fs::path(song).filename().string()) + "  ") {}
   void Show(const std::string& label) {
     TVisual visual;
@@ -98,7 +98,8 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   job.Target = out;
   job.Settings = batch.settings;
   job.Options = batch.options;
-  job.Tag = NewEntryTag(title, batch.settings.MP3ID3Year, batch.settings.MP3ID3Genre, mp3.VersionText());
+  job.Tag =
+      NewEntryTag(title, batch.settings.MP3ID3Year, batch.settings.MP3ID3Genre, mp3.VersionText());
   job.Tags = TextTags(title, job.Tag, 0);
 
   Twaveenc renderer;
@@ -115,8 +116,7 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   if (line) line->Clear();
   switch (outcome.Result) {
     case TRenderResult::Written:
-      for (const auto& file : outcome.Files)
-        PrintLine(song + " -> " + file);
+      for (const auto& file : outcome.Files) PrintLine(song + " -> " + file);
       if (outcome.TagWarning) Error(out + ": the tag block could not be appended");
       std::fflush(stdout);
       return kExitOk;
@@ -184,8 +184,10 @@ int RenderInProcesses(const TBatch& batch, const ParsedArgs& a, size_t jobs) {
         for (const auto& [pid, index] : running) kill(pid, SIGTERM);
         while (!running.empty()) {
           const pid_t gone = waitpid(-1, nullptr, 0);
-          if (gone > 0) running.erase(gone);
-          else if (errno != EINTR) break;
+          if (gone > 0)
+            running.erase(gone);
+          else if (errno != EINTR)
+            break;
         }
         DieOfInterrupt();
       }
@@ -193,8 +195,10 @@ int RenderInProcesses(const TBatch& batch, const ParsedArgs& a, size_t jobs) {
     }
     running.erase(done);
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : kExitSongFailed;
-    if (status == kExitSilent) anySilent = true;
-    else if (status != kExitOk) failed = true;
+    if (status == kExitSilent)
+      anySilent = true;
+    else if (status != kExitOk)
+      failed = true;
   }
   if (Interrupted()) DieOfInterrupt();
   if (failed) return kExitSongFailed;
@@ -205,10 +209,11 @@ int RenderInProcesses(const TBatch& batch, const ParsedArgs& a, size_t jobs) {
 
 int RenderCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args,
-                 {"-o", "-d", "--rate", "--loops", "--no-fade", "--volume", "--head-ms",
-                  "--tail-ms", "--max-seconds", "--format", "--stems", "--jobs", "--mdx-driver", "--dsp"},
-                 a) ||
+  if (!ParseArgs(
+          args,
+          {"-o", "-d", "--rate", "--loops", "--no-fade", "--volume", "--head-ms", "--tail-ms",
+           "--max-seconds", "--format", "--stems", "--jobs", "--mdx-driver", "--dsp"},
+          a) ||
       !CheckDspOption(a)) {
     Error(kUsage);
     return kExitUsage;
@@ -220,13 +225,15 @@ int RenderCommand(const std::vector<std::string>& args) {
   for (const std::string& song : a.positional) {
     batch.songs.push_back(SongPathArgument(song));
     const size_t cut = song.find_last_of("\\/");
-    nameSources.push_back(IsOnlineArgument(song) && cut != std::string::npos ? song.substr(cut + 1) : song);
+    nameSources.push_back(IsOnlineArgument(song) && cut != std::string::npos ? song.substr(cut + 1)
+                                                                             : song);
   }
   const std::string outFile = a.Has("-o") ? a.Text("-o") : std::string();
   const std::string outDir = a.Has("-d") ? a.Text("-d") : std::string();
   if (batch.songs.empty() || outFile.empty() == outDir.empty() ||
       (!outFile.empty() && batch.songs.size() != 1)) {
-    Error(batch.songs.size() > 1 && !outFile.empty() ? "-o takes one song; use -d for several" : kUsage);
+    Error(batch.songs.size() > 1 && !outFile.empty() ? "-o takes one song; use -d for several"
+                                                     : kUsage);
     return kExitUsage;
   }
 
@@ -251,8 +258,10 @@ int RenderCommand(const std::vector<std::string>& args) {
   options.rate = *format == TAudioFormat::Opus ? 48000 : 44100;
   if (a.Has("--rate")) options.rate = static_cast<int32_t>(a.Int("--rate"));
   if (!FormatTakesRate(*format, options.rate)) {
-    Error(std::string(FormatName(*format)) + " cannot be written at " + std::to_string(options.rate) +
-          (*format == TAudioFormat::Opus ? " Hz (8000, 12000, 16000, 24000 or 48000)" : " Hz (up to 48000)"));
+    Error(std::string(FormatName(*format)) + " cannot be written at " +
+          std::to_string(options.rate) +
+          (*format == TAudioFormat::Opus ? " Hz (8000, 12000, 16000, 24000 or 48000)"
+                                         : " Hz (up to 48000)"));
     return kExitUsage;
   }
   if (a.Has("--loops")) options.loops = static_cast<int32_t>(a.Int("--loops"));

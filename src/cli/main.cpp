@@ -13,25 +13,26 @@
 namespace {
 
 void Usage() {
-  std::fprintf(stderr,
-               "%s %s command-line tool\n"
-               "usage: hibiki-cli [--home DIR] [--service URL] COMMAND ...\n"
-               "  info FILE [--json]             driver, title, length and driver report of a song\n"
-               "  render FILE... (-o OUT.wav | -d OUTDIR) [--rate HZ] [--loops N] [--no-fade]\n"
-               "         [--volume V] [--head-ms MS] [--tail-ms MS] [--max-seconds S]\n"
-               "         [--format wav|mp3|flac|opus] [--stems] [--jobs N]\n"
-               "                                 render songs to WAV, MP3, FLAC or Opus files\n"
-               "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
-               "         [--loops N]             play songs with a one-line status\n"
-               "  list FOLDER|PLAYLIST [--json]  songs of a folder or an M3U/M3U8 playlist with titles\n"
-               "  --json prints one JSON record per song (docs/schema/song-info.schema.json)\n"
-               "  FILE and FOLDER may be online paths (#:\\FOLDER\\SONG.mdx) or snlk:/// links of\n"
-               "  the online catalog named by --service URL (or SoundlakeServiceURL)\n"
-               "  skin-preview [SKIN.ski] -o OUT.png\n"
-               "                                 the main window of a skin as a picture\n"
-               "  info, render and play take --mdx-driver kagura|mxdrvg: the MDX driver for that run\n"
-               "  render and play take --dsp enhancer|lv2:URI: the songs through that DSP plug-in\n",
-               hibiki::kProgramName, hibiki::ProgramVersion());
+  std::fprintf(
+      stderr,
+      "%s %s command-line tool\n"
+      "usage: hibiki-cli [--home DIR] [--service URL] COMMAND ...\n"
+      "  info FILE [--json]             driver, title, length and driver report of a song\n"
+      "  render FILE... (-o OUT.wav | -d OUTDIR) [--rate HZ] [--loops N] [--no-fade]\n"
+      "         [--volume V] [--head-ms MS] [--tail-ms MS] [--max-seconds S]\n"
+      "         [--format wav|mp3|flac|opus] [--stems] [--jobs N]\n"
+      "                                 render songs to WAV, MP3, FLAC or Opus files\n"
+      "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
+      "         [--loops N]             play songs with a one-line status\n"
+      "  list FOLDER|PLAYLIST [--json]  songs of a folder or an M3U/M3U8 playlist with titles\n"
+      "  --json prints one JSON record per song (docs/schema/song-info.schema.json)\n"
+      "  FILE and FOLDER may be online paths (#:\\FOLDER\\SONG.mdx) or snlk:/// links of\n"
+      "  the online catalog named by --service URL (or SoundlakeServiceURL)\n"
+      "  skin-preview [SKIN.ski] -o OUT.png\n"
+      "                                 the main window of a skin as a picture\n"
+      "  info, render and play take --mdx-driver kagura|mxdrvg: the MDX driver for that run\n"
+      "  render and play take --dsp enhancer|lv2:URI: the songs through that DSP plug-in\n",
+      hibiki::kProgramName, hibiki::ProgramVersion());
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ bool FormatTakesRate(TAudioFormat format, int rate);
 // The tag of a file, UTF-8; empty fields are left out.
 struct TAudioTags {
   std::string Title;
-  std::string Artist;   // composer or artist
-  std::string Album;    // the game or album
+  std::string Artist;  // composer or artist
+  std::string Album;   // the game or album
   std::string Comment;
   std::string Year;
-  std::string Track;    // track number
+  std::string Track;  // track number
   std::string Genre;
 };
 

@@ -56,8 +56,9 @@ struct TSection {
   std::vector<std::pair<std::string, std::string>> keys;
   const std::string* Find(const std::string& key) const {
     for (const auto& [k, v] : keys) {
-      if (k.size() == key.size() &&
-          std::equal(k.begin(), k.end(), key.begin(), [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      if (k.size() == key.size() && std::equal(k.begin(), k.end(), key.begin(), [](char a, char b) {
+            return std::tolower(a) == std::tolower(b);
+          }))
         return &v;
     }
     return nullptr;
@@ -172,7 +173,8 @@ bool TConvertList::Add(TencFile entry) {
 }
 
 void TConvertList::Remove(size_t index) {
-  if (index < entries_.size()) entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (index < entries_.size())
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void TConvertList::Sort(TSortKey key, bool ascending) {
@@ -195,12 +197,14 @@ bool TConvertList::Load(const std::string& path, bool mp3Available, std::string&
   auto addEntry = [this](TencFile e) {
     if (!e.FullPath.empty() && !e.WaveFilename.empty()) Add(std::move(e));
   };
-  const std::string v01 = std::string(1, static_cast<char>(std::char_traits<char>::length(kVersion01))) + kVersion01;
+  const std::string v01 =
+      std::string(1, static_cast<char>(std::char_traits<char>::length(kVersion01))) + kVersion01;
   if (text.rfind(v01, 0) == 0) {
     std::istringstream body(text.substr(v01.size()));
     uint8_t count[4] = {};
     body.read(reinterpret_cast<char*>(count), 4);
-    const uint32_t n = count[0] | count[1] << 8 | count[2] << 16 | static_cast<uint32_t>(count[3]) << 24;
+    const uint32_t n =
+        count[0] | count[1] << 8 | count[2] << 16 | static_cast<uint32_t>(count[3]) << 24;
     for (uint32_t i = 0; i < n && body; ++i) {
       TencFile e;
       std::string genre;
@@ -231,14 +235,19 @@ bool TConvertList::Load(const std::string& path, bool mp3Available, std::string&
         } else {
           int32_t v = 0;
           if (!ParseInt(*value, v)) return;
-          if constexpr (std::is_same_v<T, bool>) field = v != 0;
-          else field = v;
+          if constexpr (std::is_same_v<T, bool>)
+            field = v != 0;
+          else
+            field = v;
         }
       });
     }
     for (const TSection& s : sections) {
       if (s.name.rfind("file", 0) != 0) continue;
-      auto get = [&](const char* key) { const std::string* v = s.Find(key); return v ? *v : std::string(); };
+      auto get = [&](const char* key) {
+        const std::string* v = s.Find(key);
+        return v ? *v : std::string();
+      };
       auto text932 = [&](const char* key) { return Utf8ToCp932(get(key)); };
       TencFile e;
       e.FullPath = get("FullPath");
@@ -265,9 +274,12 @@ bool TConvertList::Save(const std::string& path) const {
   TMPPSetting s = settings_;
   VisitSettings(s, [&](const char* key, auto& field) {
     using T = std::decay_t<decltype(field)>;
-    if constexpr (std::is_same_v<T, std::string>) out << key << "=" << OneLine(field) << "\n";
-    else if constexpr (std::is_same_v<T, bool>) out << key << "=" << (field ? 1 : 0) << "\n";
-    else out << key << "=" << field << "\n";
+    if constexpr (std::is_same_v<T, std::string>)
+      out << key << "=" << OneLine(field) << "\n";
+    else if constexpr (std::is_same_v<T, bool>)
+      out << key << "=" << (field ? 1 : 0) << "\n";
+    else
+      out << key << "=" << field << "\n";
   });
   for (size_t i = 0; i < entries_.size(); ++i) {
     const TencFile& e = entries_[i];
@@ -304,11 +316,16 @@ bool TConvertList::Save(const std::string& path) const {
 bool DropErrorOf(const std::string& path, const std::function<bool(const std::string&)>& classified,
                  TDropError& error) {
   std::error_code ec;
-  if (path.rfind("\\\\", 0) == 0) error = TDropError::Network;
-  else if (fs::is_directory(path, ec)) error = TDropError::Folder;
-  else if (!fs::exists(path, ec)) error = TDropError::Missing;
-  else if (!classified(path)) error = TDropError::Unsupported;
-  else return false;
+  if (path.rfind("\\\\", 0) == 0)
+    error = TDropError::Network;
+  else if (fs::is_directory(path, ec))
+    error = TDropError::Folder;
+  else if (!fs::exists(path, ec))
+    error = TDropError::Missing;
+  else if (!classified(path))
+    error = TDropError::Unsupported;
+  else
+    return false;
   return true;
 }
 

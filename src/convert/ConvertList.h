@@ -26,9 +26,9 @@ struct TencFile {
 
 // Where outputs go (the settings' [ExtendConvert] folders).
 struct TOutputFolders {
-  std::string Local;          // WaveLocalPath
-  bool BesideSong = false;    // WaveLocalEqualMDXFolder
-  std::string Network;        // WaveNetworkPath, for songs of the online drive
+  std::string Local;        // WaveLocalPath
+  bool BesideSong = false;  // WaveLocalEqualMDXFolder
+  std::string Network;      // WaveNetworkPath, for songs of the online drive
 };
 
 enum class TSortKey { FullPath, FileName, Title, Output };

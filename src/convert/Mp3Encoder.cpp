@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/Mp3Encoder.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <lame/lame.h>
+#include <memory>
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "convert/MppSetting.h"
@@ -55,7 +54,8 @@ std::vector<unsigned short> Utf16(const std::string& text) {
       code = 0xFFFD;
     }
     if (i + n > text.size()) n = text.size() - i;
-    for (size_t k = 1; k < n; ++k) code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    for (size_t k = 1; k < n; ++k)
+      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     i += n;
     if (code >= 0x10000) {
       code -= 0x10000;
@@ -123,7 +123,8 @@ TLameSettings LameSettingsOf(const TMPPSetting& settings) {
   TLameSettings s;
   s.BitRate = Mp3BitRate(settings.MP3BitRate);
   s.Mode = settings.MP3EncordType >= 0 && settings.MP3EncordType <= 4 ? settings.MP3EncordType : 1;
-  s.ThreadLevel = settings.MP3ThreadLevel >= 1 && settings.MP3ThreadLevel <= 6 ? settings.MP3ThreadLevel : 0;
+  s.ThreadLevel =
+      settings.MP3ThreadLevel >= 1 && settings.MP3ThreadLevel <= 6 ? settings.MP3ThreadLevel : 0;
   s.LowPass = settings.MP3LPFEnabled;
   s.Quality = settings.MP3PsyAnalizeEnabled ? kPsychoAcousticQuality : kPlainQuality;
   s.Vbr = settings.MP3VBREnabled;
@@ -214,7 +215,8 @@ void TMp3Encoder::Run(std::string wav, std::string mp3, TLameSettings settings, 
     }
     std::vector<unsigned char> bytes(1 << 17);
     const size_t tagBytes = lame_get_id3v2_tag(lame.get(), bytes.data(), bytes.size());
-    bool ok = tagBytes <= bytes.size() && std::fwrite(bytes.data(), 1, tagBytes, out.get()) == tagBytes;
+    bool ok =
+        tagBytes <= bytes.size() && std::fwrite(bytes.data(), 1, tagBytes, out.get()) == tagBytes;
     std::vector<short> pcm(2 * kReadFrames);
     const size_t capacity = static_cast<size_t>(1.25 * kReadFrames + 7200);
     bytes.resize(std::max(bytes.size(), capacity));
@@ -226,12 +228,14 @@ void TMp3Encoder::Run(std::string wav, std::string mp3, TLameSettings settings, 
       }
       const int n = lame_encode_buffer_interleaved(lame.get(), pcm.data(), static_cast<int>(got),
                                                    bytes.data(), static_cast<int>(bytes.size()));
-      ok = n >= 0 && std::fwrite(bytes.data(), 1, static_cast<size_t>(n), out.get()) == static_cast<size_t>(n);
+      ok = n >= 0 && std::fwrite(bytes.data(), 1, static_cast<size_t>(n), out.get()) ==
+                         static_cast<size_t>(n);
       position_ += got;
     }
     if (ok) {
       const int n = lame_encode_flush(lame.get(), bytes.data(), static_cast<int>(bytes.size()));
-      ok = n >= 0 && std::fwrite(bytes.data(), 1, static_cast<size_t>(n), out.get()) == static_cast<size_t>(n);
+      ok = n >= 0 && std::fwrite(bytes.data(), 1, static_cast<size_t>(n), out.get()) ==
+                         static_cast<size_t>(n);
     }
     if (ok) {
       // The Xing/LAME frame goes where LAME kept room for it: after the ID3v2 tag.

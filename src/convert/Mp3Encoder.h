@@ -23,17 +23,17 @@ struct TMPPSetting;
 
 // LAME's settings of an encoding.
 struct TLameSettings {
-  int32_t BitRate = 160;       // kbit/s of constant bit-rate encoding
+  int32_t BitRate = 160;  // kbit/s of constant bit-rate encoding
   // 0 stereo, 1 joint stereo, 2 mid/side stereo, 3 mono, 4 dual channel (LAME
   // encodes that as stereo).
   int32_t Mode = 1;
-  int32_t ThreadLevel = 0;     // 0 idle .. 3 normal .. 6 time-critical
-  bool LowPass = false;        // a 16 kHz low-pass instead of LAME's own choice
-  int32_t Quality = 5;         // LAME's algorithm quality: 2 with the psycho-acoustic model asked for
+  int32_t ThreadLevel = 0;  // 0 idle .. 3 normal .. 6 time-critical
+  bool LowPass = false;     // a 16 kHz low-pass instead of LAME's own choice
+  int32_t Quality = 5;      // LAME's algorithm quality: 2 with the psycho-acoustic model asked for
   bool Vbr = false;
-  int32_t VbrQuality = 4;      // 0 best .. 9
+  int32_t VbrQuality = 4;  // 0 best .. 9
   bool VbrRange = false;
-  int32_t VbrLow = 128;        // kbit/s
+  int32_t VbrLow = 128;  // kbit/s
   int32_t VbrHigh = 192;
   bool operator==(const TLameSettings&) const = default;
 };
@@ -82,7 +82,8 @@ class Tmp3enc {
  public:
   static constexpr int32_t kMinimumVersion = 3099;  // the UTF-16 tag functions
   static constexpr const char* kVersionWarning =
-      "LAME [libmp3lame] Ver3.99以降がインストールされていません。\rオンラインヘルプを参照してください。";
+      "LAME [libmp3lame] "
+      "Ver3.99以降がインストールされていません。\rオンラインヘルプを参照してください。";
   static constexpr const char* kMissingText =
       "MP3出力が指定されましたがlibmp3lameが見つかりませんでした。";
   static constexpr const char* kTagWriteFailedText =
@@ -95,7 +96,9 @@ class Tmp3enc {
   const std::string& VersionText() const { return version_; }
 
   // position and total of the encoding, on the caller's thread every 100 ms.
-  void SetProgress(std::function<void(int64_t, int64_t)> progress) { progress_ = std::move(progress); }
+  void SetProgress(std::function<void(int64_t, int64_t)> progress) {
+    progress_ = std::move(progress);
+  }
   // Called every 100 ms while waiting (the window lets its events run).
   void SetIdle(std::function<void()> idle) { idle_ = std::move(idle); }
   void SetExternalAbort(const std::atomic<bool>* flag) { externalAbort_ = flag; }
@@ -106,8 +109,8 @@ class Tmp3enc {
   // v2 is the ID3v2 tag at the front. False with the reason when not available
   // or the encoding failed (mp3 is removed then). A tag block that cannot be
   // written leaves the MP3 without it and tagWarning set.
-  bool Encode(const TMPPSetting& settings, const std::string& wav, const std::string& mp3,
-              TID3 tag, const TAudioTags& v2, std::string& reason, bool* tagWarning = nullptr);
+  bool Encode(const TMPPSetting& settings, const std::string& wav, const std::string& mp3, TID3 tag,
+              const TAudioTags& v2, std::string& reason, bool* tagWarning = nullptr);
 
  private:
   bool available_ = false;

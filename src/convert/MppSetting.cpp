@@ -42,7 +42,7 @@ TRenderOptions MppRenderOptions(const TMPPSetting& settings) {
 }
 
 int32_t Mp3BitRate(int32_t index) {
-  static constexpr std::array<int32_t, 14> kRates{32, 40, 48, 56, 64, 80, 96,
+  static constexpr std::array<int32_t, 14> kRates{32,  40,  48,  56,  64,  80,  96,
                                                   112, 128, 160, 192, 224, 256, 320};
   return index >= 0 && index < static_cast<int32_t>(kRates.size()) ? kRates[index] : 0;
 }
@@ -81,8 +81,9 @@ int32_t MppBlankFromText(const std::string& text) {
 }
 
 int32_t MppRateAt(int position) {
-  return position >= 0 && position < static_cast<int>(kMppRates.size()) ? kMppRates[static_cast<size_t>(position)]
-                                                                          : 44100;
+  return position >= 0 && position < static_cast<int>(kMppRates.size())
+             ? kMppRates[static_cast<size_t>(position)]
+             : 44100;
 }
 
 int MppRatePosition(int32_t rate) {

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hibiki {
 namespace {
@@ -38,7 +37,8 @@ std::string OutputPathProblem(const std::string& target, const std::vector<std::
     if (errno != ENOENT) return target + ": " + std::strerror(errno);
     std::error_code ec;
     const fs::path folder = fs::path(target).parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec)) return "no such folder: " + folder.string();
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+      return "no such folder: " + folder.string();
     return {};
   }
   if (S_ISDIR(st.st_mode)) return target + " is a folder";

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/SndFileWriter.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
+#include <sndfile.h>
 #include <utility>
 #include <vector>
 
@@ -18,9 +17,9 @@ constexpr double kOpusCompressionLevel = 0.5;
 
 void SetStrings(SNDFILE* file, const TAudioTags& tags) {
   const std::pair<int, const std::string*> fields[] = {
-      {SF_STR_TITLE, &tags.Title},     {SF_STR_ARTIST, &tags.Artist},
-      {SF_STR_ALBUM, &tags.Album},     {SF_STR_COMMENT, &tags.Comment},
-      {SF_STR_DATE, &tags.Year},       {SF_STR_TRACKNUMBER, &tags.Track},
+      {SF_STR_TITLE, &tags.Title}, {SF_STR_ARTIST, &tags.Artist},
+      {SF_STR_ALBUM, &tags.Album}, {SF_STR_COMMENT, &tags.Comment},
+      {SF_STR_DATE, &tags.Year},   {SF_STR_TRACKNUMBER, &tags.Track},
       {SF_STR_GENRE, &tags.Genre},
   };
   for (const auto& [kind, text] : fields) {
@@ -90,7 +89,8 @@ std::unique_ptr<IPcmWriter> OpenSndFileWriter(TAudioFormat format, const std::st
   info.channels = 2;
   info.format = SndFormat(format);
   if (info.format == 0 || !FormatTakesRate(format, rate) || sf_format_check(&info) == 0) {
-    reason = std::string(FormatName(format)) + " cannot be written at " + std::to_string(rate) + " Hz";
+    reason =
+        std::string(FormatName(format)) + " cannot be written at " + std::to_string(rate) + " Hz";
     return nullptr;
   }
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);

@@ -9,8 +9,8 @@
 #include "convert/OutputFile.h"
 #include "convert/SndFileWriter.h"
 #include "drivers/DriverTable.h"
-#include "records/PlayStatus.h"
 #include "engine/driver/SndDrv.h"
+#include "records/PlayStatus.h"
 
 namespace hibiki {
 namespace {
@@ -68,8 +68,8 @@ std::string ChannelLabel(int channel) {
 
 TConvertOutcome TSongConverter::RenderOne(const TConvertJob& job, const std::string& target,
                                           const TRenderOptions& options,
-                                          const TStartSong& startSong,
-                                          TPlayerWindowFlags& window, bool quietIsSilent) {
+                                          const TStartSong& startSong, TPlayerWindowFlags& window,
+                                          bool quietIsSilent) {
   TConvertOutcome outcome;
   const TAudioFormat format = MppFormat(job.Settings);
   const bool mp3 = format == TAudioFormat::Mp3;
@@ -86,15 +86,14 @@ TConvertOutcome TSongConverter::RenderOne(const TConvertJob& job, const std::str
   }
   const std::string& renderPath = mp3 ? wav.Path() : file.Path();
   const TAudioFormat renderFormat = mp3 ? TAudioFormat::Wav : format;
-  std::unique_ptr<IPcmWriter> writer =
-      OpenSndFileWriter(renderFormat, renderPath, options.rate, mp3 ? TAudioTags{} : job.Tags,
-                        outcome.Reason);
+  std::unique_ptr<IPcmWriter> writer = OpenSndFileWriter(
+      renderFormat, renderPath, options.rate, mp3 ? TAudioTags{} : job.Tags, outcome.Reason);
   if (!writer) {
     outcome.Failure = TRenderFailure::CannotCreate;
     return outcome;
   }
-  outcome.Result = renderer_.Render(startSong, window, *writer, FolderOf(target), options,
-                                    outcome.Reason);
+  outcome.Result =
+      renderer_.Render(startSong, window, *writer, FolderOf(target), options, outcome.Reason);
   outcome.Failure = renderer_.Failure();
   if (outcome.Result != TRenderResult::Written) return outcome;
   if (quietIsSilent && renderer_.WrittenPeak() <= Twaveenc::kAudibleLevel) {
@@ -108,8 +107,8 @@ TConvertOutcome TSongConverter::RenderOne(const TConvertJob& job, const std::str
     return outcome;
   }
   writer.reset();
-  if (mp3 && !mp3_.Encode(job.Settings, wav.Path(), file.Path(), job.Tag, job.Tags,
-                          outcome.Reason, &outcome.TagWarning)) {
+  if (mp3 && !mp3_.Encode(job.Settings, wav.Path(), file.Path(), job.Tag, job.Tags, outcome.Reason,
+                          &outcome.TagWarning)) {
     outcome.Result = TRenderResult::Failed;
     outcome.Failure = TRenderFailure::WriteFailed;
     return outcome;

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/WaveEnc.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <sys/statvfs.h>
 #include <vector>
 
 #include "convert/PcmWriter.h"
@@ -83,7 +82,8 @@ const char* RenderFailureText(TRenderFailure failure) {
     case TRenderFailure::DiskFull: return "保存先ドライブに空き容量がありません。";
     case TRenderFailure::SourceMissing: return "変換元ファイルが存在しません。";
     case TRenderFailure::CannotCreate:
-      return "変換先ファイル書き込みエラーです。\r共有違反や読み込み専用属性がないかどうか確認してください。";
+      return "変換先ファイル書き込みエラーです。\r共有違反や読み込み専用属性がないかどうか確認して"
+             "ください。";
     case TRenderFailure::SongFailed: return "変換元ファイルを再生できませんでした。";
     case TRenderFailure::WriteFailed: return "何故か保存に失敗しました…。";
     case TRenderFailure::Aborted: return "変換を中止しました。";
@@ -158,7 +158,9 @@ TRenderResult Twaveenc::Render(const TStartSong& startSong, TPlayerWindowFlags& 
     Twaveenc& self;
     IDspHost* dsp;
     int32_t rate;
-    FlushAround(Twaveenc& s, IDspHost* d, int32_t r) : self(s), dsp(d), rate(r) { Flush(kStartFlushBytes); }
+    FlushAround(Twaveenc& s, IDspHost* d, int32_t r) : self(s), dsp(d), rate(r) {
+      Flush(kStartFlushBytes);
+    }
     ~FlushAround() { Flush(kEndFlushBytes); }
     void Flush(uint32_t bytes) {
       if (dsp == nullptr) return;
@@ -175,7 +177,8 @@ TRenderResult Twaveenc::Render(const TStartSong& startSong, TPlayerWindowFlags& 
   uint32_t frames = kFirstBlockFrames;
   bool writing = false;
   TPlayStatus& status = PlayStatus();
-  auto lastProgress = std::chrono::steady_clock::now() - std::chrono::milliseconds(kProgressIntervalMs);
+  auto lastProgress =
+      std::chrono::steady_clock::now() - std::chrono::milliseconds(kProgressIntervalMs);
   while (true) {
     if (idle_) idle_();
     if (Aborting()) return Fail(TRenderFailure::Aborted, "the render was interrupted", reason);
@@ -225,7 +228,8 @@ TRenderResult Twaveenc::Render(const TStartSong& startSong, TPlayerWindowFlags& 
       if (!writer.Write(block.data(), n)) {
         return Fail(TRenderFailure::WriteFailed, "write error", reason);
       }
-      for (size_t i = 0; i < 2 * n; ++i) writtenPeak_ = std::max(writtenPeak_, std::abs(int32_t{block[i]}));
+      for (size_t i = 0; i < 2 * n; ++i)
+        writtenPeak_ = std::max(writtenPeak_, std::abs(int32_t{block[i]}));
       songFrames += n;
       framesWritten_ += n;
       frames = kBlockFrames;

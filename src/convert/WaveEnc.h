@@ -19,13 +19,13 @@ class TPlayerWindowFlags;
 
 struct TRenderOptions {
   int32_t rate = 44100;
-  int32_t loops = 2;          // LoopMax
-  bool fade = true;           // at LoopMax: fade out, or stop at once
-  bool useDsp = false;        // EnableDSP
-  int32_t volume = 1024;      // 1024 = unity, up to 16384
-  int32_t headMs = 0;         // silence before the song
-  int32_t tailMs = 0;         // silence after the song
-  double maxSeconds = 0;      // 0 = no limit; cuts the song after that much audio
+  int32_t loops = 2;      // LoopMax
+  bool fade = true;       // at LoopMax: fade out, or stop at once
+  bool useDsp = false;    // EnableDSP
+  int32_t volume = 1024;  // 1024 = unity, up to 16384
+  int32_t headMs = 0;     // silence before the song
+  int32_t tailMs = 0;     // silence after the song
+  double maxSeconds = 0;  // 0 = no limit; cuts the song after that much audio
   // -1: nothing is written before the first audible block. Otherwise exactly
   // this many frames of the song are dropped, audible or not (the channels of a
   // song rendered one by one keep the timing of the mix).
@@ -63,12 +63,12 @@ int64_t FreeBytesIn(const std::string& folder);
 
 class Twaveenc {
  public:
-  static constexpr uint32_t kFirstBlockFrames = 4;   // until the first audible block
-  static constexpr uint32_t kBlockFrames = 1024;     // after it
-  static constexpr uint32_t kDroppedFrames = 128;    // rendered and dropped at the start
-  static constexpr int32_t kAudibleLevel = 5;        // leading blocks at or below it are skipped
-  static constexpr int32_t kTailLevel = 4;           // a plug-in's tail ends at or below it
-  static constexpr int32_t kPlayTimeLimit = 1000000; // a song that never ends stops here
+  static constexpr uint32_t kFirstBlockFrames = 4;    // until the first audible block
+  static constexpr uint32_t kBlockFrames = 1024;      // after it
+  static constexpr uint32_t kDroppedFrames = 128;     // rendered and dropped at the start
+  static constexpr int32_t kAudibleLevel = 5;         // leading blocks at or below it are skipped
+  static constexpr int32_t kTailLevel = 4;            // a plug-in's tail ends at or below it
+  static constexpr int32_t kPlayTimeLimit = 1000000;  // a song that never ends stops here
   static constexpr int64_t kMinimumFreeBytes = 1048576;
   static constexpr uint32_t kProgressIntervalMs = 100;
 

@@ -8,8 +8,8 @@
 #include <atomic>
 
 #include "records/PlayStatus.h"
-#include "util/Settings.h"
 #include "records/VisualSink.h"
+#include "util/Settings.h"
 
 namespace hibiki {
 

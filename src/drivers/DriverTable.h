@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "drivers/DriverAdapter.h"
-#include "records/DriverMode.h"
 #include "drivers/DriverReport.h"
+#include "records/DriverMode.h"
 
 namespace hibiki {
 

@@ -4,11 +4,11 @@
 #include "drivers/DriverContext.h"
 #include "drivers/DriverTable.h"
 #include "drivers/mdx/MdxCommon.h"
-#include "util/SimpleDialog.h"
 #include "util/Cp932Text.h"
-#include "util/VirtualPath.h"
 #include "util/FileUtil.h"
+#include "util/SimpleDialog.h"
 #include "util/UiHost.h"
+#include "util/VirtualPath.h"
 
 namespace hibiki {
 namespace {
@@ -56,7 +56,8 @@ void TgFileInfo::SetFile(const std::string& virtualPath) {
   if (virtualPath[0] != '\\' && !native) {
     const std::string problem = PathProblem(virtualPath);
     if (!problem.empty()) {
-      if (IUiHost* host = Hooks().UiHost ? Hooks().UiHost() : nullptr) host->ShowMessage(Cp932ToUtf8(virtualPath) + problem, kMessageCaption);
+      if (IUiHost* host = Hooks().UiHost ? Hooks().UiHost() : nullptr)
+        host->ShowMessage(Cp932ToUtf8(virtualPath) + problem, kMessageCaption);
       return;
     }
   }
@@ -66,7 +67,8 @@ void TgFileInfo::SetFile(const std::string& virtualPath) {
 
 std::string TgFileInfo::DownloadPath() const {
   const auto& folder = Services().OnlineSongFolder;
-  return (folder ? folder() : std::string()) + "networkdownload" + ExtractVirtualFileExt(body_.VirtualPath);
+  return (folder ? folder() : std::string()) + "networkdownload" +
+         ExtractVirtualFileExt(body_.VirtualPath);
 }
 
 std::string TgFileInfo::RealPath() const {

@@ -56,7 +56,7 @@ struct TgFileInfoBody {
   bool Loaded = false;
   bool IsOnline = false;
   int32_t DriverMode = dmUnknown;  // a DriverMode
-  bool DownloadName = false;  // always false
+  bool DownloadName = false;       // always false
 };
 
 class TgFileInfo {

@@ -35,8 +35,7 @@ std::string ExtensionOf(const std::string& name) {
 
 bool HeaderMatches(const TCatalogFile& file, const char* header) {
   std::vector<uint8_t> bytes;
-  return file.ReadAt(0, HeaderSize(header), bytes) &&
-         HasHeader(bytes.data(), bytes.size(), header);
+  return file.ReadAt(0, HeaderSize(header), bytes) && HasHeader(bytes.data(), bytes.size(), header);
 }
 
 // An empty file, or one whose header was cut short when it was created.
@@ -79,13 +78,9 @@ void TCatalog::Init(const std::string& catalogFolder) {
   names_.clear();
 }
 
-std::string TCatalog::IndexFileName() const {
-  return WithSeparator(folder_) + kIndexFileName;
-}
+std::string TCatalog::IndexFileName() const { return WithSeparator(folder_) + kIndexFileName; }
 
-std::string TCatalog::DataFileName() const {
-  return WithSeparator(folder_) + kDataFileName;
-}
+std::string TCatalog::DataFileName() const { return WithSeparator(folder_) + kDataFileName; }
 
 std::string TCatalog::WithSeparator(const std::string& folder) {
   if (folder.empty() || folder.back() == '/') return folder;
@@ -164,14 +159,16 @@ bool TCatalog::ReadStoredPairs(const std::string& folder, std::vector<TCatalogPa
   const int32_t offset = FindFolder(folder);
   if (offset == 0) return false;
   TCatalogFile data;
-  if (!data.Open(DataFileName(), TCatalogFile::Mode::Read) || HeaderMissing(data, kCatalogDataHeader))
+  if (!data.Open(DataFileName(), TCatalogFile::Mode::Read) ||
+      HeaderMissing(data, kCatalogDataHeader))
     return false;
   if (!HeaderMatches(data, kCatalogDataHeader)) {
     headerBad = true;
     return false;
   }
   const int64_t fileSize = data.Size();
-  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || int64_t{offset} + 8 > fileSize)
+  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) ||
+      int64_t{offset} + 8 > fileSize)
     return false;
   std::vector<uint8_t> head;
   if (!data.ReadAt(offset, 4, head)) return false;

@@ -32,7 +32,8 @@ bool Exists(const std::string& path) {
 // complete; folderOut receives its folder string.
 bool ReadRawBlock(const TCatalogFile& data, int64_t fileSize, int32_t offset,
                   std::vector<uint8_t>& raw, std::string& folderOut) {
-  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || int64_t{offset} + 8 > fileSize)
+  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) ||
+      int64_t{offset} + 8 > fileSize)
     return false;
   std::vector<uint8_t> head;
   if (!data.ReadAt(offset, 4, head)) return false;
@@ -49,7 +50,8 @@ bool ReadRawBlock(const TCatalogFile& data, int64_t fileSize, int32_t offset,
 
 // The block's terminator is in place: the int32 at offset + size reads 0.
 bool BlockComplete(const TCatalogFile& data, int64_t fileSize, int32_t offset) {
-  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || int64_t{offset} + 8 > fileSize)
+  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) ||
+      int64_t{offset} + 8 > fileSize)
     return false;
   std::vector<uint8_t> bytes;
   if (!data.ReadAt(offset, 4, bytes)) return false;

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/CatalogFile.h"
 
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <thread>
+#include <unistd.h>
 
 namespace hibiki {
 
@@ -69,7 +68,8 @@ bool TCatalogFile::ReadAt(int64_t offset, size_t n, std::vector<uint8_t>& out) c
   if (fd_ < 0 || offset < 0) return false;
   size_t done = 0;
   while (done < n) {
-    const ssize_t r = ::pread(fd_, out.data() + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    const ssize_t r = ::pread(fd_, out.data() + done, n - done,
+                              static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
     done += static_cast<size_t>(r);
@@ -87,7 +87,8 @@ bool TCatalogFile::WriteAt(int64_t offset, const uint8_t* data, size_t n) {
   if (fd_ < 0 || offset < 0) return false;
   size_t done = 0;
   while (done < n) {
-    const ssize_t w = ::pwrite(fd_, data + done, n - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    const ssize_t w = ::pwrite(fd_, data + done, n - done,
+                               static_cast<off_t>(offset + static_cast<int64_t>(done)));
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return false;
     done += static_cast<size_t>(w);

@@ -9,9 +9,9 @@ namespace hibiki {
 bool TByteReader::ReadInt(int32_t& value) {
   if (pos_ > size_ || size_ - pos_ < 4) return false;
   const uint8_t* p = data_ + pos_;
-  value = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                               static_cast<uint32_t>(p[2]) << 16 |
-                               static_cast<uint32_t>(p[3]) << 24);
+  value =
+      static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
   pos_ += 4;
   return true;
 }
@@ -114,7 +114,8 @@ bool EncodeBlock(const std::string& folder, const std::vector<TCatalogPair>& pai
     if (!AppendStr(block, p.Name) || !AppendStr(block, p.Title)) return false;
   if (block.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()) - 4) return false;
   const auto size = static_cast<int32_t>(block.size());
-  for (int i = 0; i < 4; ++i) block[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(size) >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    block[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(size) >> (8 * i));
   AppendInt(block, 0);
   out.insert(out.end(), block.begin(), block.end());
   return true;

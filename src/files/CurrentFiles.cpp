@@ -79,15 +79,16 @@ std::string TCurrentFiles::RowText(int32_t i, const std::string& currentPath) co
   const std::string name = namesCp932_ ? Cp932ToUtf8(row.Name) : row.Name;
   switch (row.Kind) {
     case fkDrive: return DriveRowText(row.Name, row.Title);  // local text, UTF-8
-    case fkFolder:
-      return FolderRowText(name, namesCp932_ ? Cp932ToUtf8(currentPath) : currentPath);
+    case fkFolder: return FolderRowText(name, namesCp932_ ? Cp932ToUtf8(currentPath) : currentPath);
     case fkFile: return FileRowText(name, Cp932ToUtf8(row.Title));
     default: return {};
   }
 }
 
 int32_t TCurrentFiles::FindByName(const std::string& name, bool select, bool mark) {
-  auto fold = [this](const std::string& s) { return namesCp932_ ? LowerCaseCp932(s) : LowerAscii(s); };
+  auto fold = [this](const std::string& s) {
+    return namesCp932_ ? LowerCaseCp932(s) : LowerAscii(s);
+  };
   const std::string wanted = fold(name);
   for (int32_t i = 0; i < RowCount(); ++i) {
     if (fold(rows_[static_cast<size_t>(i)].Name) != wanted) continue;
@@ -120,8 +121,10 @@ void TCurrentFiles::SelectRow(int32_t i) {
   i = std::clamp(i, 0, RowCount() - 1);
   if (i == grid_.Row()) return;
   const int32_t visible = std::max(grid_.VisibleRowCount(), 1);
-  if (i < grid_.TopRow()) grid_.SetTopRow(i);
-  else if (i >= grid_.TopRow() + visible) grid_.SetTopRow(i - visible + 1);
+  if (i < grid_.TopRow())
+    grid_.SetTopRow(i);
+  else if (i >= grid_.TopRow() + visible)
+    grid_.SetTopRow(i - visible + 1);
   grid_.SetRow(i);
 }
 

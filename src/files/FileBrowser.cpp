@@ -36,7 +36,8 @@ void TFileBrowser::ListOnlineFolder(const std::string& path) {
 
 std::vector<std::string> TFileBrowser::RowTexts() const {
   std::vector<std::string> texts;
-  for (int32_t i = 0; i < files_.RowCount(); ++i) texts.push_back(files_.RowText(i, list_.CurrentPath()));
+  for (int32_t i = 0; i < files_.RowCount(); ++i)
+    texts.push_back(files_.RowText(i, list_.CurrentPath()));
   return texts;
 }
 

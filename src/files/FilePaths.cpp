@@ -17,7 +17,7 @@ bool IsDriveFormPath(const std::string& path) {
 
 char SeparatorOf(const std::string& path) {
   return IsDriveFormPath(path) || IsOnlinePath(path) || (!path.empty() && path[0] == '\\') ? '\\'
-                                                                                            : '/';
+                                                                                           : '/';
 }
 
 std::string WithFolderSeparator(const std::string& path) {
@@ -28,7 +28,8 @@ std::string WithFolderSeparator(const std::string& path) {
 
 std::string CatalogFolderOf(const std::string& folderPath) {
   const char sep = SeparatorOf(folderPath);
-  if (folderPath.size() > 1 && folderPath.back() == sep) return folderPath.substr(0, folderPath.size() - 1);
+  if (folderPath.size() > 1 && folderPath.back() == sep)
+    return folderPath.substr(0, folderPath.size() - 1);
   return folderPath;
 }
 
@@ -44,8 +45,10 @@ bool SplitParent(const std::string& folderPath, std::string& parent, std::string
   // The separators of the path, walked character by character for code page 932.
   size_t previous = std::string::npos;
   for (size_t i = 0; i + 1 < path.size(); ++i) {
-    if (path[i] == sep) previous = i;
-    else if (sep == '\\' && !IsSingleByteChar(path[i])) ++i;
+    if (path[i] == sep)
+      previous = i;
+    else if (sep == '\\' && !IsSingleByteChar(path[i]))
+      ++i;
   }
   if (previous == std::string::npos || previous + 1 < rootLength) return false;
   parent = path.substr(0, previous + 1);

@@ -35,9 +35,7 @@ bool IsFolder(const std::string& path) {
 }
 
 // The song formats in listing order, by the driver that plays them.
-std::vector<DriverMode> FormatModes() {
-  return ChosenDriverModes(GlobalSettingsView());
-}
+std::vector<DriverMode> FormatModes() { return ChosenDriverModes(GlobalSettingsView()); }
 
 std::vector<std::string> ExtensionsOf(DriverMode mode) {
   std::vector<std::string> result;
@@ -45,7 +43,8 @@ std::vector<std::string> ExtensionsOf(DriverMode mode) {
   if (row == nullptr) return result;
   result = row->extensions;
   if (row->numberedExtensionPrefix != nullptr)
-    for (char d = '0'; d <= '9'; ++d) result.push_back(row->numberedExtensionPrefix + std::string(1, d));
+    for (char d = '0'; d <= '9'; ++d)
+      result.push_back(row->numberedExtensionPrefix + std::string(1, d));
   return result;
 }
 
@@ -72,7 +71,9 @@ void TMainFileCtl::SetDriverAvailable(std::function<bool(DriverMode)> available)
   driverAvailable_ = available ? std::move(available) : DriverLibrariesPresent;
 }
 
-void TMainFileCtl::Message(const std::string& text) const { host_.ShowMessage(text, kMessageCaption); }
+void TMainFileCtl::Message(const std::string& text) const {
+  host_.ShowMessage(text, kMessageCaption);
+}
 
 std::string TMainFileCtl::GetTruePathFromVirtualPath(const std::string& path) const {
   if (path.empty()) return {};
@@ -90,12 +91,14 @@ void TMainFileCtl::SetCurrentPath(const std::string& path) {
 
 void TMainFileCtl::ImportDrivePaths() {
   SetCurrentPath(MainINI.CurrentPath.drv);
-  for (size_t k = 1; k < kDrivePathSlots; ++k) drivePaths_[k] = MainINI.CurrentPath.drvPerDrive[k - 1];
+  for (size_t k = 1; k < kDrivePathSlots; ++k)
+    drivePaths_[k] = MainINI.CurrentPath.drvPerDrive[k - 1];
 }
 
 void TMainFileCtl::ExportDrivePaths() const {
   MainINI.CurrentPath.drv = drivePaths_[0];
-  for (size_t k = 1; k < kDrivePathSlots; ++k) MainINI.CurrentPath.drvPerDrive[k - 1] = drivePaths_[k];
+  for (size_t k = 1; k < kDrivePathSlots; ++k)
+    MainINI.CurrentPath.drvPerDrive[k - 1] = drivePaths_[k];
 }
 
 size_t TMainFileCtl::DriveSlot(const std::string& path) const {
@@ -106,8 +109,8 @@ size_t TMainFileCtl::DriveSlot(const std::string& path) const {
       if (d.Name.empty() || d.Name[0] != '/') continue;
       ++local;
       const std::string& root = d.Name;
-      const bool holds = root == "/" || path.compare(0, root.size(), root) == 0 ||
-                         path + '/' == root;
+      const bool holds =
+          root == "/" || path.compare(0, root.size(), root) == 0 || path + '/' == root;
       if (holds && root.size() >= bestLength && local <= kLetterSlots) {
         best = local;
         bestLength = root.size();
@@ -143,7 +146,8 @@ void TMainFileCtl::RefreshList() {
   std::vector<TFilesItem> rows;
   const std::string current = CurrentPath();
   if (IsOnlinePath(current)) {
-    const std::string folder = current.size() > 3 ? CatalogFolderOf(current).substr(3) : std::string();
+    const std::string folder =
+        current.size() > 3 ? CatalogFolderOf(current).substr(3) : std::string();
     if (!online_.ListFolder(folder, rows)) rows.clear();
     for (TFilesItem& row : rows) {
       row.Name = CutCp932(row.Name, kMaxRowTextBytes);

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "records/DriverMode.h"
 #include "files/DriveList.h"
 #include "files/FileListServices.h"
+#include "records/DriverMode.h"
 #include "util/Settings.h"
 
 namespace hibiki {
@@ -34,8 +34,8 @@ struct TFileListParts {
   TCatalog& Catalog;
   IFilePlayer& Player;
   IOnlineFolders& Online;
-  IConverterSink* Converter = nullptr;       // null: the conversion window is not open
-  const IPlayerWindow* Window = nullptr;     // PlayStarting holds the title reader off
+  IConverterSink* Converter = nullptr;    // null: the conversion window is not open
+  const IPlayerWindow* Window = nullptr;  // PlayStarting holds the title reader off
   // The drive list; empty: built from the system.
   std::vector<TDriveEntry> Drives;
 };

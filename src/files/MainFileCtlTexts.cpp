@@ -37,8 +37,10 @@ std::string DecodeLinkEscapes(const std::string& text) {
 size_t LastSingleByte(const std::string& text, char c, bool cp932) {
   size_t found = std::string::npos;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == c) found = i;
-    else if (cp932 && !IsSingleByteChar(text[i])) ++i;
+    if (text[i] == c)
+      found = i;
+    else if (cp932 && !IsSingleByteChar(text[i]))
+      ++i;
   }
   return found;
 }
@@ -130,9 +132,12 @@ void TMainFileCtl::CopyFileText(TCopySource source, bool withName, bool withTitl
     name = Cp932ToUtf8(VirtualPathToLink(kLinkPrefix, path));
   }
   std::string text;
-  if (withName && withTitle) text = name + " / " + title;
-  else if (withName) text = name;
-  else if (withTitle) text = title;
+  if (withName && withTitle)
+    text = name + " / " + title;
+  else if (withName)
+    text = name;
+  else if (withTitle)
+    text = title;
   if (asHtml) text = "<A HREF=\"" + name + "\">" + text + "</A>";
   host_.SetClipboardText(text, asHtml ? text : std::string());
 }

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/Playlist.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "drivers/gFileInfo.h"
 #include "util/Cp932Text.h"
@@ -28,7 +27,11 @@ bool IsUtf8(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
     const auto c = static_cast<unsigned char>(text[i]);
-    size_t extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 9;
+    size_t extra = c < 0x80             ? 0
+                   : (c & 0xE0) == 0xC0 ? 1
+                   : (c & 0xF0) == 0xE0 ? 2
+                   : (c & 0xF8) == 0xF0 ? 3
+                                        : 9;
     if (extra == 9 || i + extra >= text.size()) return false;
     for (size_t k = 1; k <= extra; ++k)
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -74,7 +77,8 @@ std::string LocalEntry(std::string entry) {
 std::string Trimmed(const std::string& line) {
   size_t begin = 0, end = line.size();
   while (begin < end && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
-  while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r')) --end;
+  while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t' || line[end - 1] == '\r'))
+    --end;
   return line.substr(begin, end - begin);
 }
 
@@ -167,7 +171,8 @@ std::string PlaylistText(const std::vector<TPlaylistEntry>& entries, const std::
   return text;
 }
 
-bool SavePlaylist(const std::string& path, const std::vector<TPlaylistEntry>& entries, std::string& error) {
+bool SavePlaylist(const std::string& path, const std::vector<TPlaylistEntry>& entries,
+                  std::string& error) {
   std::error_code ec;
   const fs::path target = fs::absolute(fs::path(path), ec);
   const std::string text = PlaylistText(entries, target.parent_path().string());

@@ -37,6 +37,7 @@ std::string PlaylistText(const std::vector<TPlaylistEntry>& entries, const std::
 
 // Writes the entries as an M3U8 playlist: the file is written beside its target
 // and put in place only when complete. False (with error) on failure.
-bool SavePlaylist(const std::string& path, const std::vector<TPlaylistEntry>& entries, std::string& error);
+bool SavePlaylist(const std::string& path, const std::vector<TPlaylistEntry>& entries,
+                  std::string& error);
 
 }  // namespace hibiki

@@ -39,7 +39,8 @@ class TCursor {
       damaged_ = true;
       return {};
     }
-    std::string s(bytes_.begin() + static_cast<long>(pos_), bytes_.begin() + static_cast<long>(pos_ + n));
+    std::string s(bytes_.begin() + static_cast<long>(pos_),
+                  bytes_.begin() + static_cast<long>(pos_ + n));
     pos_ += n;
     return s;
   }
@@ -182,14 +183,17 @@ std::vector<uint8_t> TFontPack::Render(uint16_t code, IGlyphRasteriser& rasteris
   const auto lead = static_cast<uint8_t>(code >> 8);
   const auto trail = static_cast<uint8_t>(code);
   if (IsX68LeadByte(lead)) {
-    const std::string mapped = ConvertX68Chars(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+    const std::string mapped =
+        ConvertX68Chars(std::string{static_cast<char>(lead), static_cast<char>(trail)});
     const int top = lead >= 0xF2 ? s : 0;
     rasteriser.DrawText(work, 0, top, s, Cp932ToUtf8(mapped));
   } else if (trail == 0 && IsSingleByteChar(lead)) {
-    if (lead >= 0x20) rasteriser.DrawText(work, 0, 0, 2 * s, Cp932ToUtf8(std::string(1, static_cast<char>(lead))));
+    if (lead >= 0x20)
+      rasteriser.DrawText(work, 0, 0, 2 * s, Cp932ToUtf8(std::string(1, static_cast<char>(lead))));
   } else {
-    rasteriser.DrawText(work, 0, 0, 2 * s,
-                        Cp932ToUtf8(std::string{static_cast<char>(lead), static_cast<char>(trail)}));
+    rasteriser.DrawText(
+        work, 0, 0, 2 * s,
+        Cp932ToUtf8(std::string{static_cast<char>(lead), static_cast<char>(trail)}));
   }
 
   const TGreyPicture fitted = FitToCell(work, 2 * CellWidth(code));

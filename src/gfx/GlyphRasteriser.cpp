@@ -28,7 +28,8 @@ std::vector<char32_t> CodePoints(std::string_view text) {
       continue;
     }
     char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (int k = 1; k < n; ++k) c = c << 6 | (static_cast<uint8_t>(text[i + static_cast<size_t>(k)]) & 0x3F);
+    for (int k = 1; k < n; ++k)
+      c = c << 6 | (static_cast<uint8_t>(text[i + static_cast<size_t>(k)]) & 0x3F);
     out.push_back(c);
     i += static_cast<size_t>(n);
   }
@@ -45,8 +46,7 @@ class TFreeTypeRasteriser final : public IGlyphRasteriser {
   TFreeTypeRasteriser(const TFreeTypeRasteriser&) = delete;
   TFreeTypeRasteriser& operator=(const TFreeTypeRasteriser&) = delete;
 
-  void DrawText(TGreyPicture& work, int x, int y, int pixelHeight,
-                std::string_view utf8) override {
+  void DrawText(TGreyPicture& work, int x, int y, int pixelHeight, std::string_view utf8) override {
     if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelHeight)) != 0) return;
     const long ascender = face_->size->metrics.ascender >> 6;
     const long descender = -(face_->size->metrics.descender >> 6);
@@ -113,8 +113,8 @@ std::string MatchFile(const std::string& family, bool* hasJapanese) {
 TFontMatch MatchSystemFont(const std::string& family) {
   TFontMatch found;
   if (FcInit() == FcFalse) return found;
-  const bool serif = family.find("明朝") != std::string::npos ||
-                     family.find("Mincho") != std::string::npos;
+  const bool serif =
+      family.find("明朝") != std::string::npos || family.find("Mincho") != std::string::npos;
   for (const std::string& name : {family, std::string(serif ? "serif" : "sans-serif"),
                                   std::string(serif ? "sans-serif" : "serif")}) {
     bool japanese = false;

@@ -22,8 +22,8 @@ class IGlyphRasteriser {
 
 struct TFontMatch {
   std::unique_ptr<IGlyphRasteriser> Rasteriser;  // null: no font at all
-  std::string File;                               // the font file chosen
-  bool HasJapanese = false;  // false: Japanese characters would come out empty
+  std::string File;                              // the font file chosen
+  bool HasJapanese = false;                      // false: Japanese characters would come out empty
 };
 
 // The system font best matching the family name (UTF-8) through fontconfig,

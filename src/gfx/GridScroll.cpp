@@ -85,19 +85,24 @@ void TGridScroll::Draw() {
   image_ = background_;
   if (thumb_.Size == 0 || !pictures_) return;
   const TGridScrollPictures& p = *pictures_;
-  const int topH = p.GripTop.Height(), midH = p.GripMiddle.Height(), bottomH = p.GripBottom.Height();
+  const int topH = p.GripTop.Height(), midH = p.GripMiddle.Height(),
+            bottomH = p.GripBottom.Height();
   for (int i = 0; i < thumb_.Size; ++i) {
     const int y = 14 + thumb_.Position + i;
     if (y < 0 || y >= image_.Height()) continue;
     const uint8_t* src = nullptr;
-    if (i < topH) src = p.GripTop.Row(i);
-    else if (i < thumb_.Size - bottomH && midH > 0) src = p.GripMiddle.Row((i - topH) % midH);
-    else if (bottomH > 0 && i + bottomH - thumb_.Size >= 0) src = p.GripBottom.Row(i + bottomH - thumb_.Size);
+    if (i < topH)
+      src = p.GripTop.Row(i);
+    else if (i < thumb_.Size - bottomH && midH > 0)
+      src = p.GripMiddle.Row((i - topH) % midH);
+    else if (bottomH > 0 && i + bottomH - thumb_.Size >= 0)
+      src = p.GripBottom.Row(i + bottomH - thumb_.Size);
     if (!src) continue;
     uint8_t* dst = image_.Row(y);
     const int a = p.GripAlpha;
     for (int b = 0; b < kGridScrollWidth * 3; ++b)
-      dst[b] = a == 255 ? src[b] : static_cast<uint8_t>((255 - a) * dst[b] / 256 + a * src[b] / 256);
+      dst[b] =
+          a == 255 ? src[b] : static_cast<uint8_t>((255 - a) * dst[b] / 256 + a * src[b] / 256);
   }
 }
 
@@ -181,7 +186,8 @@ void TGridScroll::RepeatTick() {
   const int inTrack = mouseY_ - 14;
   switch (repeat_) {
     case Repeat::PageUp:
-      if (thumb_.Size && inTrack < thumb_.Position) SetTopRow(metrics_.TopRow - metrics_.VisibleRows);
+      if (thumb_.Size && inTrack < thumb_.Position)
+        SetTopRow(metrics_.TopRow - metrics_.VisibleRows);
       break;
     case Repeat::PageDown:
       if (thumb_.Size && inTrack > thumb_.Position + thumb_.Size + 1)

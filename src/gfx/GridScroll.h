@@ -52,9 +52,8 @@ enum class TScrollButton { Left, Right };
 // The right button's menu, in its order; the window shows kScrollMenuTexts
 // ("-" separates) and passes the chosen item back.
 enum class TScrollMenuItem { Top, Bottom, PageUp, PageDown, ScrollUp, ScrollDown };
-inline constexpr const char* kScrollMenuTexts[] = {"Top",       "Bottom", "-",           "Page Up",
-                                                   "Page Down", "-",      "Scroll Up",   "Scroll Down",
-                                                   "-"};
+inline constexpr const char* kScrollMenuTexts[] = {
+    "Top", "Bottom", "-", "Page Up", "Page Down", "-", "Scroll Up", "Scroll Down", "-"};
 
 class TGridScroll {
  public:

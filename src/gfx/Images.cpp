@@ -47,9 +47,12 @@ bool IsPureGreen(const uint8_t* p) { return p[0] == 0 && p[1] == 255 && p[2] == 
 // colours, the system buttons blended over it except their pure green pixels.
 TPicture ComposeTitleBar(const TCSkin& skin, const TImages& images) {
   TPicture bar = skin.LoadSkinPicture("TitleBar_BG.bmp", kTitleBarWidth, kTitleBarHeight);
-  const TGreyPicture icon = skin.LoadSkinGreyPicture("TitleBar_Icon.bmp", kIconWidth, kTitleBarHeight);
-  TGreyPicture caption = skin.LoadSkinGreyPicture("TitleBar_Text.bmp", kCaptionWidth, kTitleBarHeight);
-  const TPicture buttons = skin.LoadSkinPicture("TitleBar_SysBtn.bmp", kSysBtnWidth, kTitleBarHeight);
+  const TGreyPicture icon =
+      skin.LoadSkinGreyPicture("TitleBar_Icon.bmp", kIconWidth, kTitleBarHeight);
+  TGreyPicture caption =
+      skin.LoadSkinGreyPicture("TitleBar_Text.bmp", kCaptionWidth, kTitleBarHeight);
+  const TPicture buttons =
+      skin.LoadSkinPicture("TitleBar_SysBtn.bmp", kSysBtnWidth, kTitleBarHeight);
 
   const std::string version = TitleBarVersionText();
   const int versionX = kCaptionWidth - 8 * (static_cast<int>(version.size()) + 1);
@@ -63,7 +66,8 @@ TPicture ComposeTitleBar(const TCSkin& skin, const TImages& images) {
     for (int x = 0; x < kSysBtnWidth; ++x) {
       const uint8_t* b = buttons.Pixel(x, y);
       if (IsPureGreen(b)) continue;
-      BlendPixel(bar.Pixel(buttonsX + x, y), RGBColour(b[2], b[1], b[0]), skin.TitleBar.SysBtnAlpha);
+      BlendPixel(bar.Pixel(buttonsX + x, y), RGBColour(b[2], b[1], b[0]),
+                 skin.TitleBar.SysBtnAlpha);
     }
   }
   return bar;
@@ -103,7 +107,8 @@ TBarPictures SplitCompactButtons(const TCSkin& skin) {
   buttons.Lit.CopyFrom(both, {0, 0, kCompactButtonsWidth, kCompactButtonsHeight}, 0, 0);
   buttons.Unlit = TPicture(kCompactButtonsWidth, kCompactButtonsHeight);
   if (both.Height() >= 2 * kCompactButtonsHeight) {
-    buttons.Unlit.CopyFrom(both, {0, kCompactButtonsHeight, kCompactButtonsWidth, 2 * kCompactButtonsHeight}, 0, 0);
+    buttons.Unlit.CopyFrom(
+        both, {0, kCompactButtonsHeight, kCompactButtonsWidth, 2 * kCompactButtonsHeight}, 0, 0);
   } else {
     buttons.Unlit = buttons.Lit;
     FillBlend(buttons.Unlit, buttons.Unlit.Bounds(), 0, 128);

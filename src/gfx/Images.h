@@ -15,9 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "util/Version.h"
 #include "gfx/Picture.h"
 #include "gfx/Skin.h"
+#include "util/Version.h"
 
 namespace hibiki {
 
@@ -46,8 +46,8 @@ struct TBarPictures {
 
 // Receives a character the bitmap fonts do not hold (one CP932 character of one or
 // two bytes) to draw it with the platform's text output at (x, y) of the picture.
-using TFallbackText =
-    std::function<void(TPicture& picture, int x, int y, std::string_view character, uint32_t colour)>;
+using TFallbackText = std::function<void(TPicture& picture, int x, int y,
+                                         std::string_view character, uint32_t colour)>;
 
 class TImages {
  public:

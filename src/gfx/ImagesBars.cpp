@@ -43,27 +43,30 @@ void TImages::DrawSeekBar(int fill, int from, int to) {
   from = std::clamp(from, 0, r.Width());
   to = std::clamp(to, 0, r.Width());
   if (from >= to) return;
-  DrawBar(screen_, background_, r.Left, r.Top, TBarKind::Seek, [fill](int j) { return j < fill; },
-          from, to);
+  DrawBar(
+      screen_, background_, r.Left, r.Top, TBarKind::Seek, [fill](int j) { return j < fill; }, from,
+      to);
   CopyToWindow({r.Left + from, r.Top, r.Left + to, r.Bottom});
 }
 
 void TImages::DrawVolumeBar(int level) {
   const TRect r = layout::kVolumeBar;
-  DrawBar(screen_, background_, r.Left, r.Top, TBarKind::Volume, [level](int j) { return j <= level; },
-          0, r.Width());
+  DrawBar(
+      screen_, background_, r.Left, r.Top, TBarKind::Volume, [level](int j) { return j <= level; },
+      0, r.Width());
   CopyToWindow(r);
 }
 
 void TImages::DrawTempoBar(int shift) {
   const TRect r = layout::kTempoBar;
-  DrawBar(screen_, background_, r.Left, r.Top, TBarKind::Tempo,
-          [shift](int i) { return TempoColumnLit(i, shift); }, 0, r.Width());
+  DrawBar(
+      screen_, background_, r.Left, r.Top, TBarKind::Tempo,
+      [shift](int i) { return TempoColumnLit(i, shift); }, 0, r.Width());
   CopyToWindow(r);
 }
 
-void TImages::DrawDownloadPanel(std::string_view caption, std::string_view status,
-                                int64_t position, int64_t maximum) {
+void TImages::DrawDownloadPanel(std::string_view caption, std::string_view status, int64_t position,
+                                int64_t maximum) {
   const TRect r = layout::kNetPanel;
   TPicture panel(r.Width(), r.Height());
   panel.CopyFrom(background_, r, 0, 0);
@@ -73,10 +76,12 @@ void TImages::DrawDownloadPanel(std::string_view caption, std::string_view statu
   DrawAnkText(panel, layout::kNetStatusX, layout::kNetStatusY, status, netPrg_.Text);
   const int width = Bar(TBarKind::Download).Lit.Width();
   int fill = 0;
-  if (maximum > 0) fill = static_cast<int>(std::clamp<int64_t>(position, 0, maximum) * width / maximum);
+  if (maximum > 0)
+    fill = static_cast<int>(std::clamp<int64_t>(position, 0, maximum) * width / maximum);
   const TPicture base = panel;
-  DrawBar(panel, base, layout::kNetBarX, layout::kNetBarY, TBarKind::Download,
-          [fill](int j) { return j < fill; }, 0, width);
+  DrawBar(
+      panel, base, layout::kNetBarX, layout::kNetBarY, TBarKind::Download,
+      [fill](int j) { return j < fill; }, 0, width);
   downloadPanel_ = std::move(panel);
 }
 

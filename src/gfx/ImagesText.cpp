@@ -24,7 +24,8 @@ TRect Union(const TRect& a, const TRect& b) {
 // onto the picture at (x, y): set glyph pixels in the colour, the others copied
 // from base at (x - baseX, y - baseY). Characters the sheet lacks are blank.
 void DrawCell(TPicture& picture, int x, int y, uint8_t c, uint32_t colour, const TGreyPicture& font,
-              int cellWidth, int cellHeight, int first, const TPicture& base, int baseX, int baseY) {
+              int cellWidth, int cellHeight, int first, const TPicture& base, int baseX,
+              int baseY) {
   const int gx = (static_cast<int>(c) - first) * cellWidth;
   const bool inSheet = c >= first && gx + cellWidth <= font.Width();
   for (int row = 0; row < cellHeight; ++row) {
@@ -96,23 +97,26 @@ void DrawAnkCells(const TGreyPicture& font, int width, int x, int y, std::string
 void TImages::DrawAnkText(TPicture& picture, int x, int y, std::string_view text,
                           uint32_t colour) const {
   CellFallback fallback;
-  if (fallback_) fallback = [&](int cx, std::string_view ch) { fallback_(picture, cx, y, ch, colour); };
-  DrawAnkCells(ankFont_, picture.Width(), x, y, text,
-               [&](int px, int py) {
-                 if (px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height())
-                   picture.SetColour(px, py, colour);
-               },
-               fallback);
+  if (fallback_)
+    fallback = [&](int cx, std::string_view ch) { fallback_(picture, cx, y, ch, colour); };
+  DrawAnkCells(
+      ankFont_, picture.Width(), x, y, text,
+      [&](int px, int py) {
+        if (px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height())
+          picture.SetColour(px, py, colour);
+      },
+      fallback);
 }
 
 void TImages::DrawAnkText(TGreyPicture& picture, int x, int y, std::string_view text,
                           uint8_t value) const {
-  DrawAnkCells(ankFont_, picture.Width(), x, y, text,
-               [&](int px, int py) {
-                 if (px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height())
-                   picture.Row(py)[px] = value;
-               },
-               CellFallback());
+  DrawAnkCells(
+      ankFont_, picture.Width(), x, y, text,
+      [&](int px, int py) {
+        if (px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height())
+          picture.Row(py)[px] = value;
+      },
+      CellFallback());
 }
 
 void TImages::DrawSmallText(int x, int y, std::string_view text, uint32_t colour) {

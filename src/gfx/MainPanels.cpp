@@ -18,18 +18,34 @@ struct TLabel {
 // The fixed texts of the information panel.
 constexpr TLabel kPanelLabels[] = {
     {371, 30, "YM2151 / YM2608 / SPC700 emulation"},
-    {299, 30, "Total Volume"}, {299, 64, "Trans TEMPO"}, {371, 46, "| Play Time"},
-    {371, 54, "| (MIN:SEC)"}, {567, 46, "| LOOP"}, {567, 54, "| COUNT"}, {371, 70, "| TimerB"},
-    {534, 70, "| TimerB"}, {371, 78, "| TotalClock"}, {534, 78, "|  CYCLE"}, {347, 186, "Tr01"},
-    {491, 186, "Tr09"}, {547, 186, "VELOCITY GRAPHICS"}, {547, 106, "SPECTRUM ANALYZER"},
-    {307, 261, " PANPOT"}, {307, 269, " ON/OFF"}, {307, 277, "PROGRAM"}, {307, 285, "KEYCODE"},
-    {11, 300, "NOW PLAYING"}, {11, 308, " MUSIC DATA>"}, {348, 106, "Driver"},
+    {299, 30, "Total Volume"},
+    {299, 64, "Trans TEMPO"},
+    {371, 46, "| Play Time"},
+    {371, 54, "| (MIN:SEC)"},
+    {567, 46, "| LOOP"},
+    {567, 54, "| COUNT"},
+    {371, 70, "| TimerB"},
+    {534, 70, "| TimerB"},
+    {371, 78, "| TotalClock"},
+    {534, 78, "|  CYCLE"},
+    {347, 186, "Tr01"},
+    {491, 186, "Tr09"},
+    {547, 186, "VELOCITY GRAPHICS"},
+    {547, 106, "SPECTRUM ANALYZER"},
+    {307, 261, " PANPOT"},
+    {307, 269, " ON/OFF"},
+    {307, 277, "PROGRAM"},
+    {307, 285, "KEYCODE"},
+    {11, 300, "NOW PLAYING"},
+    {11, 308, " MUSIC DATA>"},
+    {348, 106, "Driver"},
 };
 constexpr int kMxdrvLabelX = 383;
 constexpr TLabel kDriverLabels[] = {{418, 106, "FMP"}, {438, 106, "PMD"}, {458, 106, "SPC"}};
 constexpr int kRateX = 478, kRateY = 106;
 constexpr TLabel kModeLabels[] = {
-    {295, 117, "Wave"}, {295, 132, "Bar"}, {295, 148, "Scroll"}, {295, 164, "Line"}, {295, 180, "VisSet"},
+    {295, 117, "Wave"}, {295, 132, "Bar"},    {295, 148, "Scroll"},
+    {295, 164, "Line"}, {295, 180, "VisSet"},
 };
 // The part of the screen the labels cover.
 constexpr TRect kLabelsRect{0, 24, 640, 316};
@@ -70,7 +86,8 @@ void DrawCaption(TPicture& panel, const TImages& images, const TRect& button,
   const int width = TextWidth(caption);
   const int room = button.Width() - 2;
   if (width <= room) {
-    images.DrawAnkText(panel, button.Left + (button.Width() - width) / 2, button.Top, caption, colour);
+    images.DrawAnkText(panel, button.Left + (button.Width() - width) / 2, button.Top, caption,
+                       colour);
     return;
   }
   // The ANK text cuts at its picture's width less one cell: leave room for it.
@@ -100,8 +117,7 @@ TRect DrawPanelLabels(TImages& images, const TCSkin& skin, const TPanelLabels& l
   images.DrawSmallText(kRateX, kRateY, std::to_string(labels.Rate) + "Hz", normal);
   for (size_t i = 0; i < std::size(kModeLabels); ++i) {
     const TLabel& l = kModeLabels[i];
-    images.DrawSmallText(l.X, l.Y, l.Text,
-                         static_cast<int>(i) == labels.SpeanaMode ? lit : normal);
+    images.DrawSmallText(l.X, l.Y, l.Text, static_cast<int>(i) == labels.SpeanaMode ? lit : normal);
   }
   return kLabelsRect;
 }
@@ -150,15 +166,17 @@ void DrawFunctionPanel(TPicture& panel, const TImages& images, const TCSkin& ski
   for (const TFuncButtonFace& b : buttons) {
     FillBlend(panel, b.Rect, b.Lit ? skin.Func.EnabledBG : skin.Func.DisabledBG,
               b.Lit ? skin.Func.BGEnabledAlpha : skin.Func.BGDisabledAlpha);
-    DrawCaption(panel, images, b.Rect, b.Caption, b.Lit ? skin.Func.EnabledText : skin.Func.DisabledText);
+    DrawCaption(panel, images, b.Rect, b.Caption,
+                b.Lit ? skin.Func.EnabledText : skin.Func.DisabledText);
   }
   FillBlend(panel, {areas.Message.Left, areas.Message.Top, areas.Loop.Left, areas.Message.Bottom},
             skin.Func.TextBG, skin.Func.TextAlpha);
   FillBlend(panel, areas.Loop, skin.Func.LoopBG, skin.Func.LoopAlpha);
   if (!message.empty()) {
     if (text)
-      DrawInside(panel, {areas.Message.Left + 4, areas.Message.Top - 1, areas.Message.Right,
-                         std::min(areas.Message.Top + 17, panel.Height())},
+      DrawInside(panel,
+                 {areas.Message.Left + 4, areas.Message.Top - 1, areas.Message.Right,
+                  std::min(areas.Message.Top + 17, panel.Height())},
                  [&](TPicture& part) { text(part, 0, 0, skin.Func.Text, message); });
   } else {
     images.DrawAnkText(panel, areas.Loop.Left + 4, areas.Loop.Top, loopText, skin.Func.Loop);
@@ -168,8 +186,8 @@ void DrawFunctionPanel(TPicture& panel, const TImages& images, const TCSkin& ski
 }
 
 void DrawCompactStrip(TPicture& strip, const TImages& images, const TCSkin& skin,
-                      const TCompactFaces& faces, const std::string& title,
-                      std::string_view time, const TTextDrawer& text) {
+                      const TCompactFaces& faces, const std::string& title, std::string_view time,
+                      const TTextDrawer& text) {
   strip = images.CompactPanel();
   DrawFrame(strip, skin.Compact.FrameBright, skin.Compact.FrameMask);
   const TBarPictures& buttons = images.CompactButtons();
@@ -181,7 +199,8 @@ void DrawCompactStrip(TPicture& strip, const TImages& images, const TCSkin& skin
   }
   FillBlend(strip, faces.Title, skin.Compact.TitleBG, 255);
   if (text)
-    DrawInside(strip, faces.Title, [&](TPicture& part) { text(part, 2, 0, skin.Compact.Title, title); });
+    DrawInside(strip, faces.Title,
+               [&](TPicture& part) { text(part, 2, 0, skin.Compact.Title, title); });
   FillBlend(strip, faces.Time, skin.Compact.TimeBG, 255);
   images.DrawAnkText(strip, faces.Time.Left, faces.Time.Top, time, skin.Compact.Time);
 }
@@ -196,8 +215,10 @@ void DrawListRows(TPicture& list, int width, int rowHeight, int firstRow,
     const int top = static_cast<int>(i) * rowHeight;
     if (top >= list.Height()) break;
     const TRect r{0, top, width, std::min(top + rowHeight, list.Height())};
-    if (row.Selected) FillBlend(list, r, skin.Grid.SelectBG, 255);
-    else if (row.Playing) FillBlend(list, r, skin.Grid.PlayBG, 255);
+    if (row.Selected)
+      FillBlend(list, r, skin.Grid.SelectBG, 255);
+    else if (row.Playing)
+      FillBlend(list, r, skin.Grid.PlayBG, 255);
     const int lineY = top + rowHeight - 1;
     if (lineY < list.Height()) {
       const bool solid = (firstRow + static_cast<int>(i)) % 2 != 0;
@@ -222,7 +243,8 @@ void DrawFloatingFrame(TPicture& frame, const TImages& images, const TCSkin& ski
   DrawFrame(frame, skin.EtcFrame.Bright, skin.EtcFrame.Mask);
   FillBlend(frame, {2, 2, frame.Width() - 2, 14}, skin.EtcGeneral.Mask, 96);
   const TGreyPicture& grip = images.GripMask();
-  BlendMask(frame, frame.Width() - 18, frame.Height() - 18, grip, grip.Bounds(), skin.EtcFrame.Grip);
+  BlendMask(frame, frame.Width() - 18, frame.Height() - 18, grip, grip.Bounds(),
+            skin.EtcFrame.Grip);
 }
 
 }  // namespace hibiki

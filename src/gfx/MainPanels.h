@@ -36,8 +36,7 @@ struct TPanelLabels {
 // spectrum mode labels; returns the rectangle of the screen it changed.
 TRect DrawPanelLabels(TImages& images, const TCSkin& skin, const TPanelLabels& labels);
 // The volume text at (299, 38) and the bar lit up to volume div 32.
-TRect DrawVolumeDisplay(TImages& images, const TCSkin& skin, int32_t volume,
-                        std::string_view text);
+TRect DrawVolumeDisplay(TImages& images, const TCSkin& skin, int32_t volume, std::string_view text);
 // The tempo text at (299, 72) and the bar lit from its centre towards the shift.
 TRect DrawTempoDisplay(TImages& images, const TCSkin& skin, int32_t shift, std::string_view text);
 // The title strip: the background tinted with the title colour, framed, and the
@@ -71,8 +70,8 @@ struct TCompactFaces {
   TRect Title, Time;
 };
 void DrawCompactStrip(TPicture& strip, const TImages& images, const TCSkin& skin,
-                      const TCompactFaces& faces, const std::string& title,
-                      std::string_view time, const TTextDrawer& text);
+                      const TCompactFaces& faces, const std::string& title, std::string_view time,
+                      const TTextDrawer& text);
 
 // ---- File list rows ----
 // Row height of the file list: one line of the font cache's 18-pixel glyphs,

@@ -51,8 +51,14 @@ void TPicture::CopyFrom(const TPicture& from, const TRect& src, int x, int y) {
   // Shift the destination with whatever the clip cut from the source's left/top.
   x += s.Left - src.Left;
   y += s.Top - src.Top;
-  if (x < 0) { s.Left -= x; x = 0; }
-  if (y < 0) { s.Top -= y; y = 0; }
+  if (x < 0) {
+    s.Left -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    s.Top -= y;
+    y = 0;
+  }
   const int w = std::min(s.Width(), width_ - x);
   const int h = std::min(s.Height(), height_ - y);
   if (w <= 0 || h <= 0) return;

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gfx/PictureFile.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 #include "util/FileUtil.h"
 #include "util/QDArc.h"
@@ -40,8 +39,8 @@ StbPixels Decode(const std::vector<uint8_t>& bytes, int channels, int& w, int& h
     reason = "picture size out of range";
     return nullptr;
   }
-  StbPixels p(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                    &inFile, channels));
+  StbPixels p(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &inFile,
+                                    channels));
   if (!p) reason = stbi_failure_reason() ? stbi_failure_reason() : "not a picture";
   return p;
 }

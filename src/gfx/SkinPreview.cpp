@@ -21,9 +21,10 @@ struct Button {
   bool lit;
 };
 constexpr Button kButtons[] = {
-    {5, 1, "HELP", false}, {5, 8, "PLAY", true},  {5, 15, "STOP", false}, {6, 22, "MODE", false},
-    {5, 30, "44100", false}, {5, 37, "D_OFF", false}, {5, 44, "3D", false}, {5, 51, "WAVE", false},
-    {5, 58, "SETUP", false}, {5, 65, "MENU", false}, {6, 72, "Network", false},
+    {5, 1, "HELP", false},  {5, 8, "PLAY", true},      {5, 15, "STOP", false},
+    {6, 22, "MODE", false}, {5, 30, "44100", false},   {5, 37, "D_OFF", false},
+    {5, 44, "3D", false},   {5, 51, "WAVE", false},    {5, 58, "SETUP", false},
+    {5, 65, "MENU", false}, {6, 72, "Network", false},
 };
 
 // A resting keyboard in every track band: white keys in the flat colour, black
@@ -36,7 +37,8 @@ void DrawRestingKeyboards(TPicture& screen, const TCSkin& skin) {
     const int left = area.Right - 8 - kWhiteKeys * kKeyWidth;
     for (int key = 0; key < kWhiteKeys; ++key) {
       const int x = left + key * kKeyWidth;
-      FillBlend(screen, {x, top, x + kKeyWidth - 1, top + 12}, skin.VisKey.Flat, skin.VisKey.NoteAlpha);
+      FillBlend(screen, {x, top, x + kKeyWidth - 1, top + 12}, skin.VisKey.Flat,
+                skin.VisKey.NoteAlpha);
       const int inOctave = key % 7;  // C D E F G A B: black keys after C, D, F, G, A
       if (inOctave != 2 && inOctave != 6 && key + 1 < kWhiteKeys)
         FillBlend(screen, {x + 2, top, x + kKeyWidth + 1, top + 7}, skin.VisKey.Sharp, 255);
@@ -64,10 +66,12 @@ TTextDrawer AnkText(const TImages& images) {
 
 TPicture PreviewFunctionPanel(TImages& images, const TCSkin& skin) {
   std::vector<TFuncButtonFace> faces;
-  for (const Button& b : kButtons) faces.push_back({{8 * b.x, 4, 8 * b.x + 8 * b.w + 8, 20}, b.caption, b.lit});
+  for (const Button& b : kButtons)
+    faces.push_back({{8 * b.x, 4, 8 * b.x + 8 * b.w + 8, 20}, b.caption, b.lit});
   TPicture panel;
-  DrawFunctionPanel(panel, images, skin, faces, {{8, 22, 616, 38}, {512, 22, 616, 38}, {624, 24, 640, 40}},
-                    "", "AUTO 2 Loop.", AnkText(images));
+  DrawFunctionPanel(panel, images, skin, faces,
+                    {{8, 22, 616, 38}, {512, 22, 616, 38}, {624, 24, 640, 40}}, "", "AUTO 2 Loop.",
+                    AnkText(images));
   return panel;
 }
 
@@ -101,7 +105,8 @@ TPicture RenderSkinPreview(const TCSkin& skin, TImages& images) {
   return preview;
 }
 
-bool ReadSkinPreview(const std::string& skinFile, TSkinPreviewInfo& info, std::string& pictureError) {
+bool ReadSkinPreview(const std::string& skinFile, TSkinPreviewInfo& info,
+                     std::string& pictureError) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(skinFile, ec)) return false;
   TCSkin skin;
@@ -109,7 +114,8 @@ bool ReadSkinPreview(const std::string& skinFile, TSkinPreviewInfo& info, std::s
   info.ID = skin.ID;
   pictureError.clear();
   try {
-    info.Preview = skin.LoadSkinPicture("Preview.bmp", kSkinPreviewPictureWidth, kSkinPreviewPictureHeight);
+    info.Preview =
+        skin.LoadSkinPicture("Preview.bmp", kSkinPreviewPictureWidth, kSkinPreviewPictureHeight);
   } catch (const EQDAError& e) {
     pictureError = e.what();
     info.Preview = TPicture(kSkinPreviewPictureWidth, kSkinPreviewPictureHeight);

@@ -23,7 +23,8 @@ struct TSkinPreviewInfo {
 inline constexpr int kSkinPreviewPictureWidth = 256, kSkinPreviewPictureHeight = 128;
 // False when the file does not exist. A skin without a usable preview picture
 // still gives its texts, with a black picture and the reason in pictureError.
-bool ReadSkinPreview(const std::string& skinFile, TSkinPreviewInfo& info, std::string& pictureError);
+bool ReadSkinPreview(const std::string& skinFile, TSkinPreviewInfo& info,
+                     std::string& pictureError);
 
 // Composes the skin into images (EQDAError when a picture is missing or damaged)
 // and draws the preview.

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "net/HTTPSocket.h"
 
-#include <curl/curl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "net/NetworkOverride.h"
 #include "net/Szip.h"
@@ -166,7 +165,8 @@ void THTTPSocket::SetTimeoutSec(int32_t timeoutSec) {
 
 void THTTPSocket::Progress(bool setText, bool setPosition, int64_t position, int64_t maximum,
                            const std::string& text) {
-  if (progress_ != nullptr) progress_->OnTransferProgress(setText, setPosition, position, maximum, text);
+  if (progress_ != nullptr)
+    progress_->OnTransferProgress(setText, setPosition, position, maximum, text);
 }
 
 void THTTPSocket::Execute(const std::string& caption) {
@@ -185,7 +185,8 @@ void THTTPSocket::Execute(const std::string& caption) {
   if (progress_ != nullptr) progress_->OnTransferStart(caption);
   while (attempts_ < kAttempts) {
     ++attempts_;
-    RunAttempt(host, port, proxy.Enabled ? proxy.Server : std::string(), proxy.Enabled ? proxy.Port : 0);
+    RunAttempt(host, port, proxy.Enabled ? proxy.Server : std::string(),
+               proxy.Enabled ? proxy.Port : 0);
     if (!retry_) break;
   }
   if (progress_ != nullptr) progress_->OnTransferEnd();
@@ -205,7 +206,8 @@ void THTTPSocket::RunAttempt(const std::string& host, int32_t port, const std::s
   AddLog("Request[UserAgent]:" + request_.UserAgent);
   AddLog("Request[WriteFileSize]:" + std::to_string(request_.Size));
   AddLog("Request[WriteFileCheckSum]:" + Hex8(static_cast<uint32_t>(request_.CheckSum)));
-  AddLog("Request[WriteFilename]:" + (request_.Filename.empty() ? std::string("MemoryReserve") : request_.Filename));
+  AddLog("Request[WriteFilename]:" +
+         (request_.Filename.empty() ? std::string("MemoryReserve") : request_.Filename));
   result_ = kTransferRunning;
   errorText_.clear();
   lastReportMs_ = 0;
@@ -226,7 +228,8 @@ void THTTPSocket::RunAttempt(const std::string& host, int32_t port, const std::s
   CURL* c = a.curl;
   char error[CURL_ERROR_SIZE] = {0};
   const std::string authority = Authority(host, port);
-  const std::string path = request_.URL.empty() || request_.URL[0] != '/' ? "/" + request_.URL : request_.URL;
+  const std::string path =
+      request_.URL.empty() || request_.URL[0] != '/' ? "/" + request_.URL : request_.URL;
   const std::string url = std::string(secure_ ? "https://" : "http://") + authority + path;
   curl_slist* headers = curl_slist_append(nullptr, ("Host: " + authority).c_str());
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -243,8 +246,10 @@ void THTTPSocket::RunAttempt(const std::string& host, int32_t port, const std::s
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeoutSec_));
   curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
-  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, std::clamp<long>(request_.BufferSize, 1024L, CURL_MAX_READ_SIZE));
-  curl_easy_setopt(c, CURLOPT_PROXY, proxy.empty() ? "" : (proxy + ":" + std::to_string(proxyPort)).c_str());
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE,
+                   std::clamp<long>(request_.BufferSize, 1024L, CURL_MAX_READ_SIZE));
+  curl_easy_setopt(c, CURLOPT_PROXY,
+                   proxy.empty() ? "" : (proxy + ":" + std::to_string(proxyPort)).c_str());
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Attempt::OnHeader);
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &a);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Attempt::OnBody);
@@ -263,7 +268,8 @@ void THTTPSocket::RunAttempt(const std::string& host, int32_t port, const std::s
   }
   curl_easy_cleanup(c);  // disconnects
   curl_slist_free_all(headers);
-  const std::string message = error[0] != 0 ? std::string(error) : std::string(curl_easy_strerror(rc));
+  const std::string message =
+      error[0] != 0 ? std::string(error) : std::string(curl_easy_strerror(rc));
 
   if (rc == CURLE_OK && a.Success()) {
     body_ = std::move(a.body);

@@ -29,9 +29,9 @@ struct TNeedFile {
   int32_t BufferSize = 0;  // socket buffer sizes in bytes
   std::string URL;         // request path, already escaped
   std::string UserAgent;
-  int32_t Size = 0;        // expected body length; 0 = no test
-  int32_t CheckSum = 0;    // expected body checksum; 0 = no test
-  std::string Filename;    // file to write the body to; "" = keep it in memory
+  int32_t Size = 0;      // expected body length; 0 = no test
+  int32_t CheckSum = 0;  // expected body checksum; 0 = no test
+  std::string Filename;  // file to write the body to; "" = keep it in memory
 };
 
 enum TTransferResult : int32_t {
@@ -67,8 +67,8 @@ class THTTPSocket {
 
   // logFolder holds network.log, overrideFolder the two override files (both
   // with a trailing separator); timeout 0 counts as 5 seconds.
-  void Startup(const std::string& logFolder, const std::string& overrideFolder,
-               int32_t timeoutSec, ITransferProgress* progress);
+  void Startup(const std::string& logFolder, const std::string& overrideFolder, int32_t timeoutSec,
+               ITransferProgress* progress);
   void SetProgress(ITransferProgress* progress) { progress_ = progress; }
   void SetTimeoutSec(int32_t timeoutSec);
   // https instead of http for every request.
@@ -94,7 +94,8 @@ class THTTPSocket {
 
  private:
   struct Attempt;
-  void RunAttempt(const std::string& host, int32_t port, const std::string& proxy, int32_t proxyPort);
+  void RunAttempt(const std::string& host, int32_t port, const std::string& proxy,
+                  int32_t proxyPort);
   void Verify();
   void Progress(bool setText, bool setPosition, int64_t position, int64_t maximum,
                 const std::string& text);

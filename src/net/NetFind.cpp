@@ -31,7 +31,8 @@ void TNetFindScan::SetItems(std::vector<TFindData> items) {
   position_ = 0;
 }
 
-void TNetFindScan::Start(const std::string& file, const std::string& title1, const std::string& title2) {
+void TNetFindScan::Start(const std::string& file, const std::string& title1,
+                         const std::string& title2) {
   terms_[0] = file;
   terms_[1] = title1;
   terms_[2] = title2;
@@ -54,7 +55,8 @@ bool TNetFindScan::Step(size_t count, std::vector<TNetFindHit>& hits) {
 TNetFind::TNetFind(IUiHost& host, TNetwork& network, INetFindView& view)
     : host_(host), network_(network), view_(view) {
   timer_ = host_.CreateTimer(1, true, [this] { Tick(); });
-  autoTimer_ = host_.CreateTimer(1000, true, [this] { StartSearch(pending_[0], pending_[1], pending_[2]); });
+  autoTimer_ =
+      host_.CreateTimer(1000, true, [this] { StartSearch(pending_[0], pending_[1], pending_[2]); });
 }
 
 TNetFind::~TNetFind() = default;
@@ -72,7 +74,8 @@ void TNetFind::Report(const std::string& text, int32_t position, int32_t maximum
   view_.ShowProgress(position, maximum);
 }
 
-void TNetFind::StartSearch(const std::string& file, const std::string& title1, const std::string& title2) {
+void TNetFind::StartSearch(const std::string& file, const std::string& title1,
+                           const std::string& title2) {
   autoTimer_->SetEnabled(false);
   if (MainINI.NetFind.PlayStop) sdStop();
   scan_.Start(Term(file), Term(title1), Term(title2));
@@ -145,8 +148,10 @@ void TNetFind::Tick() {
   const auto count = static_cast<int32_t>(scan_.Count());
   if (more) {
     char text[32];
-    std::snprintf(text, sizeof text, "(%2.2fper)", 100.0 * static_cast<double>(scan_.Position()) / count);
-    Report(std::string(kSearchingText) + text, static_cast<int32_t>(scan_.Position()), count, false);
+    std::snprintf(text, sizeof text, "(%2.2fper)",
+                  100.0 * static_cast<double>(scan_.Position()) / count);
+    Report(std::string(kSearchingText) + text, static_cast<int32_t>(scan_.Position()), count,
+           false);
     timer_->SetEnabled(true);
     return;
   }
@@ -155,7 +160,8 @@ void TNetFind::Tick() {
   End(std::string(kEndedText) + text);
 }
 
-void TNetFind::TermsChanged(const std::string& file, const std::string& title1, const std::string& title2) {
+void TNetFind::TermsChanged(const std::string& file, const std::string& title1,
+                            const std::string& title2) {
   MainINI.NetFind.File = Cp932ToUtf8(file);
   MainINI.NetFind.Title1 = Cp932ToUtf8(title1);
   MainINI.NetFind.Title2 = Cp932ToUtf8(title2);

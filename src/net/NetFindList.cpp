@@ -20,7 +20,8 @@ std::string Percent(int32_t position, int32_t maximum) {
 }
 
 std::string FilesText(int32_t position, int32_t maximum) {
-  return std::to_string(position) + "/" + std::to_string(maximum) + "files (" + Percent(position, maximum) + "per)";
+  return std::to_string(position) + "/" + std::to_string(maximum) + "files (" +
+         Percent(position, maximum) + "per)";
 }
 
 bool IsListName(const std::string& name) {
@@ -30,7 +31,8 @@ bool IsListName(const std::string& name) {
 
 }  // namespace
 
-std::vector<TFindData> BuildFindList(const TNetworkCatalog& catalog, const TFindListProgress& progress) {
+std::vector<TFindData> BuildFindList(const TNetworkCatalog& catalog,
+                                     const TFindListProgress& progress) {
   std::vector<TFindData> items;
   const auto& records = catalog.Items();
   const auto count = static_cast<int32_t>(records.size());
@@ -39,15 +41,19 @@ std::vector<TFindData> BuildFindList(const TNetworkCatalog& catalog, const TFind
     if (record.DataOffset != 0) {
       TCatalogBlock block;
       bool headerBad = false;
-      if (catalog.ReadBlock(record.DataOffset, block, headerBad) && IsServiceFolderKey(block.Folder)) {
-        if (items.capacity() < items.size() + block.Pairs.size()) items.reserve(items.size() + 4096);
+      if (catalog.ReadBlock(record.DataOffset, block, headerBad) &&
+          IsServiceFolderKey(block.Folder)) {
+        if (items.capacity() < items.size() + block.Pairs.size())
+          items.reserve(items.size() + 4096);
         for (const TCatalogPair& pair : block.Pairs)
-          if (IsListName(pair.Name)) items.push_back({block.Folder, pair.Name, NormalizeTitle(pair.Title)});
+          if (IsListName(pair.Name))
+            items.push_back({block.Folder, pair.Name, NormalizeTitle(pair.Title)});
       }
     }
     if (progress)
-      progress("検索リストを作成しています… " + std::to_string(i + 1) + "/" + std::to_string(count) + "dirs (" +
-                   Percent(i + 1, count) + "per) " + std::to_string(items.size()) + "files",
+      progress("検索リストを作成しています… " + std::to_string(i + 1) + "/" +
+                   std::to_string(count) + "dirs (" + Percent(i + 1, count) + "per) " +
+                   std::to_string(items.size()) + "files",
                i + 1, count);
   }
   return items;
@@ -74,7 +80,8 @@ bool SaveFindList(const std::string& fileName, const std::vector<TFindData>& ite
   return true;
 }
 
-bool LoadFindList(const std::string& fileName, std::vector<TFindData>& items, const TFindListProgress& progress) {
+bool LoadFindList(const std::string& fileName, std::vector<TFindData>& items,
+                  const TFindListProgress& progress) {
   items.clear();
   TReadFileBuf in;
   in.Init(fileName);

@@ -21,15 +21,18 @@ struct TFindData {
 };
 
 // Progress text of a long step, shown at most every 100 ms by the caller's clock.
-using TFindListProgress = std::function<void(const std::string& text, int32_t position, int32_t maximum)>;
+using TFindListProgress =
+    std::function<void(const std::string& text, int32_t position, int32_t maximum)>;
 
 // Every pair of every block of the catalog, records in file order; entries whose
 // folder key or name the service should not have sent are left out.
-std::vector<TFindData> BuildFindList(const TNetworkCatalog& catalog, const TFindListProgress& progress);
+std::vector<TFindData> BuildFindList(const TNetworkCatalog& catalog,
+                                     const TFindListProgress& progress);
 // False when the file cannot be written (nothing is left of it then).
 bool SaveFindList(const std::string& fileName, const std::vector<TFindData>& items,
                   const TFindListProgress& progress);
 // False for a missing or damaged file (items empty then).
-bool LoadFindList(const std::string& fileName, std::vector<TFindData>& items, const TFindListProgress& progress);
+bool LoadFindList(const std::string& fileName, std::vector<TFindData>& items,
+                  const TFindListProgress& progress);
 
 }  // namespace hibiki

@@ -73,7 +73,9 @@ std::string DownloadCaption(const std::string& kind) {
 }
 std::string FailureText(const std::string& kind) { return kind + "ダウンロード失敗"; }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -109,7 +111,8 @@ void TNetwork::Startup(const std::string& cacheBase, const std::string& logFolde
 void TNetwork::Message(const std::string& text) const { host_.ShowMessage(text, kCaption); }
 
 void TNetwork::LogRefused(const std::string& what, const std::string& name) const {
-  socket_.AppendToLogFile({"Refused:" + TransferTimeStamp(), "Refused[" + what + "]:" + Printable(name)});
+  socket_.AppendToLogFile(
+      {"Refused:" + TransferTimeStamp(), "Refused[" + what + "]:" + Printable(name)});
 }
 
 void TNetwork::ApplyTransferSettings() {
@@ -178,8 +181,9 @@ void TNetwork::ForgetOtherService() {
   in.close();
   if (Exists(marker) && cached == address) return;
   std::error_code ec;
-  for (const char* name : {TCatalog::kIndexFileName, TCatalog::kDataFileName, TSampleFileList::kFileName,
-                           kSeekFileName, kSongFolderName, kPdxFolderName, kPcmFolderName})
+  for (const char* name :
+       {TCatalog::kIndexFileName, TCatalog::kDataFileName, TSampleFileList::kFileName,
+        kSeekFileName, kSongFolderName, kPdxFolderName, kPcmFolderName})
     fs::remove_all(cacheFolder_ + name, ec);
   fs::create_directories(cacheFolder_, ec);
   std::ofstream(marker, std::ios::binary | std::ios::trunc) << address << '\n';
@@ -241,7 +245,8 @@ bool TNetwork::ListFolder(const std::string& folder, std::vector<TFilesItem>& ro
   return ListFolder(folder, rows, true);
 }
 
-bool TNetwork::ListFolder(const std::string& folder, std::vector<TFilesItem>& rows, bool normalise) {
+bool TNetwork::ListFolder(const std::string& folder, std::vector<TFilesItem>& rows,
+                          bool normalise) {
   if (!EnsureReady()) return false;
   if (!folder.empty()) {
     rows.push_back({fkFolder, "..", ""});
@@ -279,12 +284,15 @@ void TNetwork::RowsOfKey(const std::string& key, std::vector<TFilesItem>& rows, 
       LogRefused(isFolder ? "folder name" : "file name", pair.Name);
       continue;
     }
-    if (isFolder) rows.push_back({fkFolder, name, ""});
-    else rows.push_back({fkFile, name, normalise ? NormalizeTitle(pair.Title) : pair.Title});
+    if (isFolder)
+      rows.push_back({fkFolder, name, ""});
+    else
+      rows.push_back({fkFile, name, normalise ? NormalizeTitle(pair.Title) : pair.Title});
   }
 }
 
-std::string TNetwork::GetOnlineTitle(const std::string& key, const std::string& name, bool normalise) {
+std::string TNetwork::GetOnlineTitle(const std::string& key, const std::string& name,
+                                     bool normalise) {
   if (!EnsureReady()) return {};
   TCatalogBlock block;
   bool headerBad = false;
@@ -295,7 +303,8 @@ std::string TNetwork::GetOnlineTitle(const std::string& key, const std::string& 
   for (const TCatalogPair& pair : block.Pairs) {
     if (pair.Name.empty()) continue;
     const bool isFile = pair.Name.back() != '\\';
-    if ((name.empty() && isFile) || pair.Name == name) return normalise ? NormalizeTitle(pair.Title) : pair.Title;
+    if ((name.empty() && isFile) || pair.Name == name)
+      return normalise ? NormalizeTitle(pair.Title) : pair.Title;
   }
   return {};
 }
@@ -316,7 +325,8 @@ bool TNetwork::FetchSong(const TgFileInfo& info, DriverMode mode) {
   }
   const std::string file = info.DownloadPath();
   Remove(file);
-  if (!DownloadFile(EscapeConfigPath(cfg_.BasePath) + EscapeServicePath(song), file, DownloadCaption(kind))) {
+  if (!DownloadFile(EscapeConfigPath(cfg_.BasePath) + EscapeServicePath(song), file,
+                    DownloadCaption(kind))) {
     host_.ShowInformation(FailureText(kind));
     return false;
   }
@@ -332,13 +342,14 @@ bool TNetwork::FetchSong(const TgFileInfo& info, DriverMode mode) {
   }
   for (const TSongSampleFile& sample : sdGetSongSampleFiles(mode, file)) {
     const std::string entry = TSampleFileList::Find(samples_.Pcm, sample.Name);
-    if (!entry.empty() && !FetchSample(sample.Kind, entry, PcmFolder(), cfg_.FMPPMD_PCMURL)) return false;
+    if (!entry.empty() && !FetchSample(sample.Kind, entry, PcmFolder(), cfg_.FMPPMD_PCMURL))
+      return false;
   }
   return true;
 }
 
-bool TNetwork::FetchSample(const std::string& kind, const std::string& entry, const std::string& folder,
-                           const std::string& urlFolder) {
+bool TNetwork::FetchSample(const std::string& kind, const std::string& entry,
+                           const std::string& folder, const std::string& urlFolder) {
   if (!IsPlainServiceName(entry)) {
     LogRefused(kind + " name", entry);
     return true;  // skipped: the song plays without it

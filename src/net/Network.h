@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "records/DriverMode.h"
 #include "files/FileListServices.h"
 #include "net/HTTPSocket.h"
 #include "net/NetworkCatalog.h"
 #include "net/NetworkConfig.h"
 #include "net/SampleFileList.h"
+#include "records/DriverMode.h"
 
 namespace hibiki {
 
@@ -41,17 +41,21 @@ class TNetwork final : public IOnlineFolders {
   static constexpr const char* kNoServiceText =
       "Soundlakeのアドレスが設定されていません。\n"
       "Hibiki.ini の [SystemConfig] SoundlakeServiceURL にサービスのアドレスを書いてください。";
-  static constexpr const char* kConfigFailedText = "ネットワーク基本設定ファイルのダウンロードに失敗しました。";
-  static constexpr const char* kCatalogFailedText = "ネットワークカタログファイルのダウンロードに失敗しました。";
+  static constexpr const char* kConfigFailedText =
+      "ネットワーク基本設定ファイルのダウンロードに失敗しました。";
+  static constexpr const char* kCatalogFailedText =
+      "ネットワークカタログファイルのダウンロードに失敗しました。";
   static constexpr const char* kCacheUpdatedText =
-      "ネットワークキャッシュが更新されました。\nダウンロードが完了するには数分かかる場合があります。\n"
+      "ネットワークキャッシュが更新されました。\nダウンロードが完了するには数分かかる場合があります"
+      "。\n"
       "しばらくお待ち下さい。";
   static constexpr const char* kUnpackFailedText = "解凍に失敗しました。Result:";
   static constexpr const char* kBadDriverModeText = "不適切なDriverModeエラー";
   static constexpr const char* kConfigCaption = "ネットワーク環境ファイルをダウンロードしています…";
   static constexpr const char* kIndexCaption = "ネットワークインデックスをダウンロードしています…";
   static constexpr const char* kDataCaption = "ネットワークカタログをダウンロードしています…";
-  static constexpr const char* kListCaption = "ネットワークPCMファイルリストをダウンロードしています…";
+  static constexpr const char* kListCaption =
+      "ネットワークPCMファイルリストをダウンロードしています…";
 
   explicit TNetwork(IUiHost& host);
   ~TNetwork() override;
@@ -84,7 +88,8 @@ class TNetwork final : public IOnlineFolders {
   bool FetchSong(const TgFileInfo& info, DriverMode mode);
   // Fetches path + ".szip" and unpacks it into file; false when the transfer or
   // the unpacking failed (the unpack message is shown), LastResult tells why.
-  bool DownloadFile(const std::string& requestPath, const std::string& file, const std::string& caption);
+  bool DownloadFile(const std::string& requestPath, const std::string& file,
+                    const std::string& caption);
   int32_t LastResult() const { return socket_.Result(); }
 
   const TCFG& Config() const { return cfg_; }

@@ -44,7 +44,8 @@ bool TNetworkCatalog::ReadBlock(int32_t offset, TCatalogBlock& block, bool& head
   if (offset <= 0 || !file.Open(DataFileName(), TCatalogFile::Mode::Read)) return false;
   std::vector<uint8_t> bytes;
   const size_t headerSize = HeaderSize(kCatalogDataHeader);
-  if (!file.ReadAt(0, headerSize, bytes) || !HasHeader(bytes.data(), bytes.size(), kCatalogDataHeader)) {
+  if (!file.ReadAt(0, headerSize, bytes) ||
+      !HasHeader(bytes.data(), bytes.size(), kCatalogDataHeader)) {
     headerBad = true;
     return false;
   }

@@ -24,7 +24,8 @@ std::string Trim(const std::string& s) {
 bool ParsePort(const std::string& text, int32_t& port) {
   int32_t value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value <= 0 || value > 65535) return false;
+  if (ec != std::errc() || end != text.data() + text.size() || value <= 0 || value > 65535)
+    return false;
   port = value;
   return true;
 }
@@ -79,7 +80,8 @@ bool ParseServiceAddress(const std::string& url, TServiceAddress& address) {
   else if (authority.find(':') != std::string::npos)
     return false;
   address.Host = authority;
-  return IsValidHostName(authority.find(':') != std::string::npos ? "[" + authority + "]" : authority);
+  return IsValidHostName(authority.find(':') != std::string::npos ? "[" + authority + "]"
+                                                                  : authority);
 }
 
 bool ParseNetworkConfig(const std::string& text, const TServiceAddress& service, bool mxdrvg,
@@ -96,16 +98,26 @@ bool ParseNetworkConfig(const std::string& text, const TServiceAddress& service,
     if (eq == std::string::npos) continue;
     const std::string name = Lower(Trim(line.substr(0, eq)));
     const std::string value = Trim(line.substr(eq + 1));
-    if (name == "application") cfg.Application = value;
-    else if (name == "version") cfg.Version = std::strtod(value.c_str(), nullptr);
-    else if (name == "useragent") cfg.UserAgent = WithoutControls(value);
-    else if (name == "homepageurl") cfg.HomePageURL = value;
-    else if (name == "host") cfg.Host = value;
-    else if (name == "port") portText = value;
-    else if (name == "updateurl") cfg.UpdateURL = value;
-    else if (name == "basepath") cfg.BasePath = value;
-    else if (name == "mxdrv_pdxurl") cfg.MXDRV_PDXURL = value;
-    else if (name == "fmppmd_pcmurl") cfg.FMPPMD_PCMURL = value;
+    if (name == "application")
+      cfg.Application = value;
+    else if (name == "version")
+      cfg.Version = std::strtod(value.c_str(), nullptr);
+    else if (name == "useragent")
+      cfg.UserAgent = WithoutControls(value);
+    else if (name == "homepageurl")
+      cfg.HomePageURL = value;
+    else if (name == "host")
+      cfg.Host = value;
+    else if (name == "port")
+      portText = value;
+    else if (name == "updateurl")
+      cfg.UpdateURL = value;
+    else if (name == "basepath")
+      cfg.BasePath = value;
+    else if (name == "mxdrv_pdxurl")
+      cfg.MXDRV_PDXURL = value;
+    else if (name == "fmppmd_pcmurl")
+      cfg.FMPPMD_PCMURL = value;
     else if (name == "catalogdatasize") {
       const long long size = std::strtoll(value.c_str(), nullptr, 10);
       cfg.CatalogDataSize = size > 0 ? size : 0;

@@ -66,11 +66,14 @@ bool IsServiceSongPath(const std::string& path) {
   size_t split = std::string::npos;
   for (size_t i = 0; i < path.size(); ++i) {
     const auto c = static_cast<uint8_t>(path[i]);
-    if (!IsSingleByteChar(c)) ++i;
-    else if (c == '\\') split = i;
+    if (!IsSingleByteChar(c))
+      ++i;
+    else if (c == '\\')
+      split = i;
   }
   if (split == std::string::npos) return IsPlainServiceName(path);
-  return IsServiceFolderKey(path.substr(0, split + 1)) && IsPlainServiceName(path.substr(split + 1));
+  return IsServiceFolderKey(path.substr(0, split + 1)) &&
+         IsPlainServiceName(path.substr(split + 1));
 }
 
 std::string EscapeServicePath(const std::string& cp932) {

@@ -14,8 +14,8 @@ class ITransferProgress {
   virtual void OnTransferStart(const std::string& caption) = 0;
   // setText: the status becomes text; setPosition: the bar shows position of
   // maximum.
-  virtual void OnTransferProgress(bool setText, bool setPosition, int64_t position,
-                                  int64_t maximum, const std::string& text) = 0;
+  virtual void OnTransferProgress(bool setText, bool setPosition, int64_t position, int64_t maximum,
+                                  const std::string& text) = 0;
   virtual void OnTransferEnd() = 0;
 };
 

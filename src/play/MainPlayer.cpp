@@ -70,7 +70,9 @@ void TMainPlayer::PlayFile(const std::string& path) {
   display_.SetRedrawEnabled(true);
 }
 
-std::string TMainPlayer::PlayingPath() const { return sdIsStopped() ? std::string() : playingPath_; }
+std::string TMainPlayer::PlayingPath() const {
+  return sdIsStopped() ? std::string() : playingPath_;
+}
 
 void TMainPlayer::TogglePlay() {
   if (!sdIsStopped()) {
@@ -116,8 +118,8 @@ void TMainPlayer::NextPlay(int32_t direction) {
   sdStop();
   display_.PlayStateChanged();
   if (files_ == nullptr || list_ == nullptr) return;
-  const int32_t target = ChooseNextRow(files_->Rows(), files_->PlayingRow(), PlayMode(),
-                                       direction, tick_ ? tick_() : 0);
+  const int32_t target = ChooseNextRow(files_->Rows(), files_->PlayingRow(), PlayMode(), direction,
+                                       tick_ ? tick_() : 0);
   if (target < 0 || target >= files_->RowCount()) return;
   const TFilesItem row = files_->GetRow(target);
   if (row.Kind != fkFile) return;

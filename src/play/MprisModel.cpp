@@ -58,16 +58,21 @@ std::string TMprisModel::LoopStatus() const {
 }
 
 void TMprisModel::SetLoopStatus(const std::string& status) {
-  if (status == "Track") player_.SetPlayMode(pmSingle);
-  else if (status == "Playlist") player_.SetPlayMode(pmAllRepeat);
-  else if (status == "None") player_.SetPlayMode(pmAll);
+  if (status == "Track")
+    player_.SetPlayMode(pmSingle);
+  else if (status == "Playlist")
+    player_.SetPlayMode(pmAllRepeat);
+  else if (status == "None")
+    player_.SetPlayMode(pmAll);
 }
 
 bool TMprisModel::Shuffle() const { return player_.PlayMode() == pmRandom; }
 
 void TMprisModel::SetShuffle(bool on) {
-  if (on) player_.SetPlayMode(pmRandom);
-  else if (Shuffle()) player_.SetPlayMode(pmAll);
+  if (on)
+    player_.SetPlayMode(pmRandom);
+  else if (Shuffle())
+    player_.SetPlayMode(pmAll);
 }
 
 double TMprisModel::Volume() const { return sdGetTotalVolume() / kUnityVolume; }
@@ -94,7 +99,8 @@ TMprisMetadata TMprisModel::Metadata() const {
   if (sdIsStopped()) return m;
   const TgFileInfo& info = player_.FileInfo();
   const std::string path = info.RealPath();
-  m.TrackId = "/io/github/hibiki_player/Hibiki/track/" + std::to_string(std::hash<std::string>{}(path) & 0xFFFFFFFFu);
+  m.TrackId = "/io/github/hibiki_player/Hibiki/track/" +
+              std::to_string(std::hash<std::string>{}(path)&0xFFFFFFFFu);
   m.Title = player_.Control().TitleUtf8();
   m.Url = FileUrl(path);
   if (const char* name = DriverModeName(info.GetDriverMode())) m.Genre = name;
@@ -107,8 +113,10 @@ TMprisMetadata TMprisModel::Metadata() const {
 }
 
 void TMprisModel::Play() {
-  if (sdIsStopped()) player_.TogglePlay();
-  else if (sdIsPaused()) player_.Pause();
+  if (sdIsStopped())
+    player_.TogglePlay();
+  else if (sdIsPaused())
+    player_.Pause();
 }
 
 void TMprisModel::Pause() {
@@ -116,8 +124,10 @@ void TMprisModel::Pause() {
 }
 
 void TMprisModel::PlayPause() {
-  if (sdIsStopped()) player_.TogglePlay();
-  else player_.Pause();
+  if (sdIsStopped())
+    player_.TogglePlay();
+  else
+    player_.Pause();
 }
 
 void TMprisModel::Stop() { player_.Stop(); }

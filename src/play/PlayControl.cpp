@@ -50,7 +50,8 @@ std::string NotAFileReason(const std::string& path) {
 // is never read as a path of the drive form.
 std::string NativeSongPath(const std::string& path) {
   std::error_code ec;
-  if (path.empty() || path[0] == '/' || !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+  if (path.empty() || path[0] == '/' ||
+      !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
     return path;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   return ec ? path : absolute.lexically_normal().string();

@@ -38,7 +38,9 @@ int32_t ChooseNextRow(const std::vector<TFilesItem>& rows, int32_t playingRow, i
   if (p < 0) return -1;
   if (direction < 0) return p - 1;
   if (direction > 0) return p + 1;
-  auto isFile = [&](int32_t i) { return i >= 0 && i < count && rows[static_cast<size_t>(i)].Kind == fkFile; };
+  auto isFile = [&](int32_t i) {
+    return i >= 0 && i < count && rows[static_cast<size_t>(i)].Kind == fkFile;
+  };
   switch (mode) {
     case pmSingle: return p;
     case pmAll: return p + 1;

@@ -75,8 +75,8 @@ std::string SongRecordJson(const TSongRecord& record) {
   for (size_t i = 0; i < record.Banks.size(); ++i) {
     const TSongRecordBank& bank = record.Banks[i];
     if (i > 0) json += ',';
-    json += "{\"kind\":" + JsonString(bank.Kind) + ",\"name\":" + JsonString(bank.Name) + ",\"found\":" +
-            (bank.Found ? (*bank.Found ? "true" : "false") : "null") + "}";
+    json += "{\"kind\":" + JsonString(bank.Kind) + ",\"name\":" + JsonString(bank.Name) +
+            ",\"found\":" + (bank.Found ? (*bank.Found ? "true" : "false") : "null") + "}";
   }
   json += "]}";
   return json;

@@ -14,15 +14,15 @@ class TPlayControl;
 
 struct TSongRecordBank {
   std::string Kind;
-  std::string Name;            // UTF-8
-  std::optional<bool> Found;   // empty where the driver does not tell
+  std::string Name;           // UTF-8
+  std::optional<bool> Found;  // empty where the driver does not tell
 };
 
 struct TSongRecord {
-  std::string Path;    // as named by the user
-  std::string Driver;  // the driver mode's name
-  std::string Title;   // UTF-8, "" when none
-  std::string Comment; // UTF-8 (FMP and PMD)
+  std::string Path;     // as named by the user
+  std::string Driver;   // the driver mode's name
+  std::string Title;    // UTF-8, "" when none
+  std::string Comment;  // UTF-8 (FMP and PMD)
   std::optional<int64_t> LengthMs;
   std::optional<int64_t> LoopLengthMs;
   std::vector<TSongRecordBank> Banks;

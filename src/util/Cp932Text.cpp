@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/Cp932Text.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cerrno>
+#include <iconv.h>
 
 namespace hibiki {
 namespace {
@@ -70,9 +69,12 @@ Converter& ToCp932() {
 // Length of the UTF-8 sequence starting with lead, 1 for a stray byte.
 size_t Utf8SequenceLength(const uint8_t* p, size_t left) {
   size_t n = 1;
-  if (p[0] >= 0xF0 && p[0] <= 0xF4) n = 4;
-  else if (p[0] >= 0xE0) n = 3;
-  else if (p[0] >= 0xC2 && p[0] <= 0xDF) n = 2;
+  if (p[0] >= 0xF0 && p[0] <= 0xF4)
+    n = 4;
+  else if (p[0] >= 0xE0)
+    n = 3;
+  else if (p[0] >= 0xC2 && p[0] <= 0xDF)
+    n = 2;
   if (n > left) return 1;
   for (size_t i = 1; i < n; ++i)
     if ((p[i] & 0xC0) != 0x80) return 1;
@@ -82,22 +84,14 @@ size_t Utf8SequenceLength(const uint8_t* p, size_t left) {
 // ---- X68000 characters -----------------------------------------------------------
 
 constexpr const char* kX68Rows[16] = {
-    "  SHSXEXETEQAKBLBSHTLFUTFFCRSOSI",
-    "DED1D2D3D4NKSNFBCNEMSBEC→←↑↓",
-    "  ！”＃＄％＆’（）＊＋，－．／",
-    "０１２３４５６７８９：；＜＝＞？",
-    "＠ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ",
-    "ＰＱＲＳＴＵＶＷＸＹＺ［＼］＾＿",
-    "‘ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏ",
-    "ｐｑｒｓｔｕｖｗｘｙｚ｛｜｝～￥",
-    "＼～｜△■＿をぁぃぅぇぉゃゅょっ",
-    "  あいうえおかきくけこさしすせそ",
-    "  。「」、・ヲァィゥェォャュョッ",
-    "ーアイウエオカキクケコサシスセソ",
-    "タチツテトナニヌネノハヒフヘホマ",
-    "ミムメモヤユヨラリルレロワン゛゜",
-    "たちつてとなにぬねのはひふへほま",
-    "みむめもやゆよらりるれろわんfeff",
+    "  SHSXEXETEQAKBLBSHTLFUTFFCRSOSI", "DED1D2D3D4NKSNFBCNEMSBEC→←↑↓",
+    "  ！”＃＄％＆’（）＊＋，－．／",   "０１２３４５６７８９：；＜＝＞？",
+    "＠ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯ", "ＰＱＲＳＴＵＶＷＸＹＺ［＼］＾＿",
+    "‘ａｂｃｄｅｆｇｈｉｊｋｌｍｎｏ",  "ｐｑｒｓｔｕｖｗｘｙｚ｛｜｝～￥",
+    "＼～｜△■＿をぁぃぅぇぉゃゅょっ",   "  あいうえおかきくけこさしすせそ",
+    "  。「」、・ヲァィゥェォャュョッ", "ーアイウエオカキクケコサシスセソ",
+    "タチツテトナニヌネノハヒフヘホマ", "ミムメモヤユヨラリルレロワン゛゜",
+    "たちつてとなにぬねのはひふへほま", "みむめもやゆよらりるれろわんfeff",
 };
 
 // The 512 bytes of the joined rows in code page 932 (built on first use).
@@ -151,8 +145,10 @@ std::string StripEscapeSequences(const std::string& text) {
     const uint8_t c = Byte(text, i);
     if (IsSingleByteChar(c)) {
       if (!inEscape) {
-        if (c == 0x1B) inEscape = true;
-        else out += text[i];
+        if (c == 0x1B)
+          inEscape = true;
+        else
+          out += text[i];
       } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '@' || c == '*') {
         inEscape = false;
       }
@@ -227,9 +223,12 @@ std::string FullWidthToHalf(const std::string& text) {
     const uint8_t t = Byte(text, i + 1);
     char half = 0;
     if (c == 0x82) {
-      if (t >= 0x4F && t <= 0x58) half = static_cast<char>('0' + (t - 0x4F));
-      else if (t >= 0x60 && t <= 0x79) half = static_cast<char>('A' + (t - 0x60));
-      else if (t >= 0x81 && t <= 0x9A) half = static_cast<char>('a' + (t - 0x81));
+      if (t >= 0x4F && t <= 0x58)
+        half = static_cast<char>('0' + (t - 0x4F));
+      else if (t >= 0x60 && t <= 0x79)
+        half = static_cast<char>('A' + (t - 0x60));
+      else if (t >= 0x81 && t <= 0x9A)
+        half = static_cast<char>('a' + (t - 0x81));
     }
     if (half) {
       out += half;
@@ -277,7 +276,8 @@ uint16_t Crc16(const std::string& text) {
   uint16_t crc = 0xFFFF;
   for (char ch : text) {
     crc ^= static_cast<uint8_t>(ch);
-    for (int b = 0; b < 8; ++b) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+    for (int b = 0; b < 8; ++b)
+      crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
   }
   return static_cast<uint16_t>((crc >> 8) | (crc << 8));
 }

@@ -12,7 +12,6 @@
 
 namespace hibiki {
 
-
 // True for a byte that is a character of its own; false for the lead byte of a
 // two-byte character (including the X68000 lead bytes 0x80 and 0xF0..0xF3).
 constexpr bool IsSingleByteChar(uint8_t c) {
@@ -41,7 +40,6 @@ std::string NormalizeTitle(const std::string& title);
 std::string Cp932ToUtf8(const std::string& text);
 // UTF-8 to code page 932; characters CP932 lacks, and invalid UTF-8, become "?".
 std::string Utf8ToCp932(const std::string& text);
-
 
 // Lower-cases the ASCII letters of a code-page-932 text, leaving two-byte
 // characters (whose trail bytes may look like letters) as they are.

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/Drives.h"
 
-#include <mntent.h>
-#include <sys/statvfs.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mntent.h>
+#include <sys/statvfs.h>
 
 #include "util/ProgramFolders.h"
 
@@ -62,8 +61,8 @@ const MountEntry* FindVolume(const std::vector<MountEntry>& table, const std::st
   const MountEntry* best = nullptr;
   for (const MountEntry& m : table) {
     const std::string& d = m.dir;
-    bool holds = d == "/" || path == d || (path.rfind(d, 0) == 0 && path.size() > d.size() &&
-                                           path[d.size()] == '/');
+    bool holds = d == "/" || path == d ||
+                 (path.rfind(d, 0) == 0 && path.size() > d.size() && path[d.size()] == '/');
     if (holds && (!best || d.size() >= best->dir.size())) best = &m;
   }
   return best;

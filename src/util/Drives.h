@@ -11,8 +11,8 @@ namespace hibiki {
 
 struct TDriveInfo {
   bool Valid = false;
-  std::string Root;          // mount point of the volume holding the path
-  std::string VolumeName;    // the mounted device or source
+  std::string Root;           // mount point of the volume holding the path
+  std::string VolumeName;     // the mounted device or source
   uint32_t SerialNumber = 0;  // file-system id
   uint32_t MaximumComponentLength = 0;
   uint32_t FileSystemFlags = 0;

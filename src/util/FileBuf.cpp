@@ -66,7 +66,8 @@ uint16_t TReadFileBuf::ReadWord() {
 int32_t TReadFileBuf::ReadInt() {
   const uint8_t* p = Take(4);
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+                              static_cast<uint32_t>(p[2]) << 16 |
+                              static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool TReadFileBuf::ReadBool() { return ReadByte() == 0x00; }
@@ -130,8 +131,9 @@ void TWriteFileBuf::WriteStr(const std::string& text) {
 
 bool TWriteFileBuf::Flush() {
   if (count_ > 0) {
-    if (!stream_ || std::fwrite(buffer_.data(), 1, static_cast<size_t>(count_), stream_.get()) !=
-                        static_cast<size_t>(count_) ||
+    if (!stream_ ||
+        std::fwrite(buffer_.data(), 1, static_cast<size_t>(count_), stream_.get()) !=
+            static_cast<size_t>(count_) ||
         std::fflush(stream_.get()) != 0)
       failed_ = true;
     count_ = 0;
@@ -170,7 +172,8 @@ int32_t ReadStreamInt(std::istream& in) {
   uint8_t b[4];
   ReadExactly(in, reinterpret_cast<char*>(b), 4);
   return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+                              static_cast<uint32_t>(b[2]) << 16 |
+                              static_cast<uint32_t>(b[3]) << 24);
 }
 
 void WriteStreamStr(std::ostream& out, const std::string& text) {

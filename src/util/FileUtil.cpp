@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/FileUtil.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-#include <filesystem>
-#include <fstream>
 
 namespace hibiki {
 
@@ -59,7 +57,8 @@ bool ReadWhole(const std::string& path, Buffer& out, size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxBytes;
+  bool ok =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxBytes;
   if (ok) {
     out.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
@@ -85,16 +84,19 @@ bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t 
   return ReadWhole(path, out, maxBytes);
 }
 
-std::string MoveAsideNumbered(const std::string& file, const std::string& suffix, std::string& why) {
+std::string MoveAsideNumbered(const std::string& file, const std::string& suffix,
+                              std::string& why) {
   constexpr int kMaxNumber = 99;
   for (int n = 1; n <= kMaxNumber; ++n) {
     const std::string target = file + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return target;
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+      return target;
     if (errno == EEXIST) continue;
     if (errno == EINVAL || errno == ENOSYS) {
       // A file system without the no-replace rename: look first, then rename.
       std::error_code ec;
-      if (std::filesystem::symlink_status(target, ec).type() != std::filesystem::file_type::not_found)
+      if (std::filesystem::symlink_status(target, ec).type() !=
+          std::filesystem::file_type::not_found)
         continue;
       if (::rename(file.c_str(), target.c_str()) == 0) return target;
     }

@@ -23,9 +23,10 @@ std::string FindFileIgnoringCase(const std::string& path);
 // The whole content of a regular file of at most maxBytes bytes. False (and out
 // empty) for a folder, a device, a missing, unreadable or larger file.
 inline constexpr size_t kMaxProgramFileBytes = 64u << 20;
-bool ReadRegularFile(const std::string& path, std::string& out, size_t maxBytes = kMaxProgramFileBytes);
+bool ReadRegularFile(const std::string& path, std::string& out,
+                     size_t maxBytes = kMaxProgramFileBytes);
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out,
-                   size_t maxBytes = kMaxProgramFileBytes);
+                     size_t maxBytes = kMaxProgramFileBytes);
 // Moves a damaged or foreign file of the program out of the way without losing it:
 // to file + suffix, or, when that name is taken (by a file or a folder), to
 // file + suffix + ".2", ".3" ... up to ".99"; nothing already there is replaced.

@@ -55,12 +55,18 @@ std::string JsonString(const std::string& utf8) {
       ++i;
       continue;
     }
-    if (code == '"') out += "\\\"";
-    else if (code == '\\') out += "\\\\";
-    else if (code == '\n') out += "\\n";
-    else if (code == '\t') out += "\\t";
-    else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F)) AppendEscape(out, code);
-    else out.append(utf8, i, length);
+    if (code == '"')
+      out += "\\\"";
+    else if (code == '\\')
+      out += "\\\\";
+    else if (code == '\n')
+      out += "\\n";
+    else if (code == '\t')
+      out += "\\t";
+    else if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F))
+      AppendEscape(out, code);
+    else
+      out.append(utf8, i, length);
     i += length;
   }
   out += '"';

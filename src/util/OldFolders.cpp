@@ -92,7 +92,8 @@ void RewriteMovedFolders(const std::string& settingsPath, const std::string& old
     for (size_t at = text.find(oldPath); at != std::string::npos; at = text.find(oldPath, at)) {
       const size_t end = at + oldPath.size();
       // Only whole folder names: the value ends there or goes on into the folder.
-      if (end < text.size() && text[end] != '\r' && text[end] != '\n' && text[end] != kPathSeparator) {
+      if (end < text.size() && text[end] != '\r' && text[end] != '\n' &&
+          text[end] != kPathSeparator) {
         at = end;
         continue;
       }
@@ -163,7 +164,8 @@ TOldFolderMove MoveOldProgramFiles() {
     move.moved.push_back(entry.name);
     if (entry.folder) movedFolders.emplace_back(entry.name, to);
   }
-  if (Exists(config + kSettingsName)) RewriteMovedFolders(config + kSettingsName, move.from, movedFolders);
+  if (Exists(config + kSettingsName))
+    RewriteMovedFolders(config + kSettingsName, move.from, movedFolders);
   return move;
 }
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/PlainUiHost.h"
 
-#include "util/TerminalText.h"
-
 #include <cstdio>
+
+#include "util/TerminalText.h"
 
 namespace hibiki {
 
@@ -24,12 +24,14 @@ class PlainTimer final : public IUiTimer {
   void SetInterval(uint32_t ms) override {
     std::lock_guard<std::mutex> lk(state_->mutex);
     state_->intervalMs = ms;
-    if (state_->enabled) state_->due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (state_->enabled)
+      state_->due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   }
   void SetEnabled(bool enabled) override {
     std::lock_guard<std::mutex> lk(state_->mutex);
     if (enabled && !state_->enabled)
-      state_->due = std::chrono::steady_clock::now() + std::chrono::milliseconds(state_->intervalMs);
+      state_->due =
+          std::chrono::steady_clock::now() + std::chrono::milliseconds(state_->intervalMs);
     state_->enabled = enabled;
   }
   bool Enabled() const override {
@@ -69,7 +71,8 @@ void PlainUiHost::RunOnUiThread(std::function<void()> fn) {
 
 void PlainUiHost::ShowMessage(const std::string& text, const std::string& caption) {
   if (!quiet_)
-    std::fprintf(stderr, "[%s] %s\n", TerminalSafe(caption).c_str(), TerminalSafe(text, true).c_str());
+    std::fprintf(stderr, "[%s] %s\n", TerminalSafe(caption).c_str(),
+                 TerminalSafe(text, true).c_str());
   std::lock_guard<std::mutex> lk(mutex_);
   messages_.push_back(text);
 }
@@ -143,8 +146,10 @@ PlainUiHost::Clock::time_point PlainUiHost::RunDue() {
       if (!t->enabled) continue;
       const auto now = Clock::now();
       if (t->due <= now) {
-        if (t->oneShot) t->enabled = false;
-        else t->due = now + std::chrono::milliseconds(t->intervalMs);
+        if (t->oneShot)
+          t->enabled = false;
+        else
+          t->due = now + std::chrono::milliseconds(t->intervalMs);
         tick = t->onTick;
       }
       if (t->enabled && t->due < next) next = t->due;

@@ -29,8 +29,7 @@ class PlainUiHost final : public IUiHost {
   void ShowMessage(const std::string& text, const std::string& caption) override;
   Confirm AskConfirmation(const std::string& text, const std::string& caption,
                           bool withCancel) override;
-  bool InputBox(const std::string& caption, const std::string& prompt,
-                std::string& value) override;
+  bool InputBox(const std::string& caption, const std::string& prompt, std::string& value) override;
   void ShowInformation(const std::string& text) override;
   void SetClipboardText(const std::string& text, const std::string& html) override;
   std::string ClipboardText() override;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/Platform.h"
 
-#include <sys/resource.h>
-
 #include <cerrno>
 #include <mutex>
+#include <sys/resource.h>
 
 #include "util/ProgramFolders.h"
 
@@ -20,17 +19,16 @@ std::string& DesktopFolder() {
   return folder;
 }
 
-
 }  // namespace
 
 int PriorityNiceValue(int level) {
   switch (level) {
-    case 0: return 19;    // idle
-    case 1: return 10;    // below normal
-    case 3: return -5;    // above normal
-    case 4: return -10;   // high
-    case 5: return -20;   // real-time
-    default: return 0;    // normal
+    case 0: return 19;   // idle
+    case 1: return 10;   // below normal
+    case 3: return -5;   // above normal
+    case 4: return -10;  // high
+    case 5: return -20;  // real-time
+    default: return 0;   // normal
   }
 }
 

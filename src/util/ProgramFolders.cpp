@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/ProgramFolders.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <unistd.h>
 
 // Where an installed tree keeps its data and driver libraries, relative to the
 // folder of the executables (the build passes the GNUInstallDirs layout).
@@ -97,7 +96,8 @@ std::string WithTrailingSeparator(const std::string& folder) {
 }
 
 std::string WithoutTrailingSeparator(const std::string& folder) {
-  if (folder.size() > 1 && folder.back() == kPathSeparator) return folder.substr(0, folder.size() - 1);
+  if (folder.size() > 1 && folder.back() == kPathSeparator)
+    return folder.substr(0, folder.size() - 1);
   return folder;
 }
 
@@ -163,7 +163,8 @@ std::string MusicFolder() {
     if (end == std::string::npos) break;
     std::string value = line.substr(kKey.size(), end - kKey.size());
     if (value.rfind("$HOME", 0) == 0) value = WithoutTrailingSeparator(userHome) + value.substr(5);
-    if (!value.empty() && value.front() == '/' && IsFolder(value)) return WithTrailingSeparator(value);
+    if (!value.empty() && value.front() == '/' && IsFolder(value))
+      return WithTrailingSeparator(value);
     break;
   }
   return WithTrailingSeparator(userHome);

@@ -171,7 +171,8 @@ std::vector<uint8_t> ReadStreamFromQDA(const uint8_t* data, size_t size, const s
   const TQDADirectory dir = ReadQDADirectory(data, size);
   const TQDAEntry& e = FindEntry(dir, id);
   const uint64_t n = EntryBytes(dir, e);
-  if (e.DataOffset > size || n > size - e.DataOffset) Damaged("entry data past the end of the archive");
+  if (e.DataOffset > size || n > size - e.DataOffset)
+    Damaged("entry data past the end of the archive");
   return Decode(dir, e, data + e.DataOffset, static_cast<size_t>(n));
 }
 
@@ -197,7 +198,8 @@ std::vector<uint8_t> ReadStreamFromQDA(std::istream& in, const std::string& id) 
   const TQDADirectory dir = ParseDirectory(h, dirBytes.data());
   const TQDAEntry& e = FindEntry(dir, id);
   const uint64_t n = EntryBytes(dir, e);
-  if (e.DataOffset > size || n > size - e.DataOffset) Damaged("entry data past the end of the archive");
+  if (e.DataOffset > size || n > size - e.DataOffset)
+    Damaged("entry data past the end of the archive");
   std::vector<uint8_t> bytes = readAt(e.DataOffset, n);
   return Decode(dir, e, bytes.data(), bytes.size());
 }

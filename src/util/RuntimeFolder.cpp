@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/RuntimeFolder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hibiki {
 
@@ -16,7 +15,8 @@ bool IsPrivateFolder(const std::string& path) {
 }
 
 std::string PrivateRuntimeFolder() {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+      runtime != nullptr && *runtime != '\0') {
     std::string folder = runtime;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     if (IsPrivateFolder(folder)) return folder;

@@ -1,28 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "util/Settings.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
 #include "util/FileUtil.h"
 #include "util/IniText.h"
+#include "util/Platform.h"
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
-#include "util/Platform.h"
 
 namespace hibiki {
 
@@ -93,7 +92,8 @@ struct TIntRule {
   std::span<const int32_t> only{};  // when set, the only values allowed
 
   int32_t Hold(int32_t value, int32_t def) const {
-    if (!only.empty()) return std::find(only.begin(), only.end(), value) != only.end() ? value : def;
+    if (!only.empty())
+      return std::find(only.begin(), only.end(), value) != only.end() ? value : def;
     if (value >= lo && value <= hi) return value;
     return nearest ? std::clamp(value, lo, hi) : def;
   }
@@ -102,8 +102,8 @@ constexpr TIntRule kAnyInt{};
 constexpr TIntRule Within(int32_t lo, int32_t hi) { return {lo, hi, false, {}}; }
 constexpr TIntRule Nearest(int32_t lo, int32_t hi) { return {lo, hi, true, {}}; }
 constexpr TIntRule kNotNegative = Within(0, INT32_MAX);
-constexpr std::array<int32_t, 3> kDeviceKinds = {0, 2, 3};   // null, streaming, professional
-constexpr std::array<int32_t, 2> kVisualModes = {0, 7};      // keyboard, sonar
+constexpr std::array<int32_t, 3> kDeviceKinds = {0, 2, 3};  // null, streaming, professional
+constexpr std::array<int32_t, 2> kVisualModes = {0, 7};     // keyboard, sonar
 constexpr TIntRule kWidth = Nearest(kMinWidth, INT32_MAX);
 constexpr TIntRule kHeight = Nearest(kMinHeight, INT32_MAX);
 
@@ -268,7 +268,8 @@ void VisitKeys(V& v, const Places& p) {
 
 struct Reader {
   const TIniText& ini;
-  void Int(const char* s, const std::string& key, int32_t& field, int32_t def, const TIntRule& rule) {
+  void Int(const char* s, const std::string& key, int32_t& field, int32_t def,
+           const TIntRule& rule) {
     field = rule.Hold(ini.ReadInt(s, key, def), def);
   }
   void Bool(const char* s, const std::string& key, bool& field, bool def) {
@@ -281,7 +282,9 @@ struct Reader {
 
 // Sets every field to its default.
 struct DefaultSetter {
-  void Int(const char*, const std::string&, int32_t& field, int32_t def, const TIntRule&) { field = def; }
+  void Int(const char*, const std::string&, int32_t& field, int32_t def, const TIntRule&) {
+    field = def;
+  }
   void Bool(const char*, const std::string&, bool& field, bool def) { field = def; }
   void Str(const char*, const std::string&, std::string& field, const std::string& def) {
     field = def;
@@ -294,7 +297,9 @@ struct DefaultSetter {
 struct PlaceFreeDefaultSetter {
   const std::vector<std::string>* otherPlaceDefaults;
   size_t next = 0;
-  void Int(const char*, const std::string&, int32_t& field, int32_t def, const TIntRule&) { field = def; }
+  void Int(const char*, const std::string&, int32_t& field, int32_t def, const TIntRule&) {
+    field = def;
+  }
   void Bool(const char*, const std::string&, bool& field, bool def) { field = def; }
   void Str(const char*, const std::string&, std::string& field, const std::string& def) {
     if ((*otherPlaceDefaults)[next++] == def) field = def;
@@ -385,12 +390,9 @@ void ApplyReadingRules(const Places& p) {
 
   FolderOr(m.SystemConfig.CatalogFilePath, p.cacheFolder + "Catalog");
 
-
-
   FolderOr(KaguraINI.PDXFilePath, p.dataFolder + "MXDRV_PDX");
   FolderOr(FMPMDINI.PCMYM2608Path, p.dataFolder + "YM2608_Rhythm");
   FolderOr(FMPMDINI.PCMFMPPMDPath[0], p.dataFolder + "FMPPMD_PCM");
-
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -426,10 +428,14 @@ bool ParseSettingsInt(const std::string& text, int32_t& value) {
   for (; i < t.size(); ++i) {
     char c = t[i];
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else
+      return false;
     acc = acc * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
     if (acc > 0xFFFFFFFFull) return false;
   }
@@ -477,7 +483,8 @@ std::string WithDetail(const char* text, const std::string& detail) {
 }  // namespace
 
 bool LoadSettings(const std::string& fileName, TSettingsAccess access) {
-  if (access == TSettingsAccess::ReadWrite && FileKeptInPlace() == fileName) FileKeptInPlace().clear();
+  if (access == TSettingsAccess::ReadWrite && FileKeptInPlace() == fileName)
+    FileKeptInPlace().clear();
   TIniText ini;
   bool accepted = false;
   std::string text;
@@ -503,7 +510,7 @@ bool LoadSettings(const std::string& fileName, TSettingsAccess access) {
         SimpleMessage(kMessageCaption, WithDetail(kSettingsNotMovedMessage, why));
       } else {
         const std::string name = std::filesystem::path(kept).filename().string();
-        const char* text = !read                ? kUnreadableSettingsMessage
+        const char* text = !read               ? kUnreadableSettingsMessage
                            : id == kSettingsID ? kOldSettingsMessage
                                                : kForeignSettingsMessage;
         SimpleMessage(kMessageCaption, WithDetail(text, name));
@@ -520,7 +527,8 @@ bool LoadSettings(const std::string& fileName, TSettingsAccess access) {
 bool SaveSettingsTellingFailure(const std::string& fileName) {
   std::string why;
   if (SaveSettings(fileName, &why)) return true;
-  SimpleMessage(kMessageCaption, WithDetail(kSettingsSaveFailedMessage, fileName + " (" + why + ")"));
+  SimpleMessage(kMessageCaption,
+                WithDetail(kSettingsSaveFailedMessage, fileName + " (" + why + ")"));
   return false;
 }
 
@@ -539,8 +547,8 @@ bool SaveSettings(const std::string& fileName, std::string* reason) {
   namespace fs = std::filesystem;
   fs::path target(fileName);
   fs::path folder = target.parent_path();
-  std::string pattern =
-      (folder.empty() ? fs::path(".") : folder).string() + "/." + target.filename().string() + ".XXXXXX";
+  std::string pattern = (folder.empty() ? fs::path(".") : folder).string() + "/." +
+                        target.filename().string() + ".XXXXXX";
   std::string tmp = pattern;
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) {

@@ -22,12 +22,12 @@ namespace hibiki {
 struct TMainINI {
   struct {
     int32_t SetupLastPage{};
-    std::string CatalogFilePath;          // default: data folder + "Catalog"
+    std::string CatalogFilePath;  // default: data folder + "Catalog"
     bool SplashScreen{};
-    int32_t MainPriorityLevel{};        // 0 idle, 1 below normal, 3 above, 4 high, 5 real-time
+    int32_t MainPriorityLevel{};  // 0 idle, 1 below normal, 3 above, 4 high, 5 real-time
     int32_t PlayMode{};
     int32_t ToolTipTransparentLevel{};
-    std::string SKIFilename;              // missing file: install folder + "Hibiki.ski"
+    std::string SKIFilename;  // missing file: install folder + "Hibiki.ski"
     int32_t TotalVolume{};
     int32_t LoopMax{};
     int32_t UseDSound{};
@@ -36,15 +36,15 @@ struct TMainINI {
     int32_t DSoundRate{};
     int32_t SoundlakeTimeoutSec{};
     int32_t SoundlakeBufferSize{};
-    std::string SoundlakeServiceURL;      // "" = no online service configured
-    int32_t SoundlakeMaxFileSizeMB{};   // largest body or unpacked file, 1..4096
+    std::string SoundlakeServiceURL;   // "" = no online service configured
+    int32_t SoundlakeMaxFileSizeMB{};  // largest body or unpacked file, 1..4096
   } SystemConfig;
   struct {
     bool Enabled{};
     bool FlortEnabled{};
     bool FlortDockMain{};
-    int32_t FlortPosLeft{};             // default L0 + 8
-    int32_t FlortPosTop{};              // default T0 + 64
+    int32_t FlortPosLeft{};  // default L0 + 8
+    int32_t FlortPosTop{};   // default T0 + 64
     int32_t FlortPosWidth{};
     int32_t FlortPosHeight{};
   } CompactWindow;
@@ -54,21 +54,21 @@ struct TMainINI {
     bool UseAnk2to1byte{};
   } TitleText;
   struct {
-    std::string drv;                      // default: base folder + separator
+    std::string drv;  // default: base folder + separator
     // Last folder visited per drive, indexed like kDriveCharacters.
     std::array<std::string, 37> drvPerDrive;
   } CurrentPath;
   struct {
-    std::string WaveLocalPath;            // default: base folder
+    std::string WaveLocalPath;  // default: base folder
     bool WaveLocalEqualMDXFolder{};
-    std::string WaveNetworkPath;          // default: base folder
-    std::string DefPath;                  // default: base folder
+    std::string WaveNetworkPath;  // default: base folder
+    std::string DefPath;          // default: base folder
   } ExtendConvert;
   struct {
-    int32_t Left{};                     // default L0
-    int32_t Top{};                      // default T0
-    int32_t Width{};                  // default W0
-    int32_t Height{};                 // default H0
+    int32_t Left{};    // default L0
+    int32_t Top{};     // default T0
+    int32_t Width{};   // default W0
+    int32_t Height{};  // default H0
   } DefaultLocation;
   struct {
     bool Enabled{};
@@ -76,8 +76,8 @@ struct TMainINI {
     std::string Plugin;  // "enhancer" (our dsp_enh) or "lv2:" and the URI of an LV2 effect
   } WinAMPDSPPlugin;
   struct {
-    int32_t PosLeft{};                  // default Left + 8
-    int32_t PosTop{};                   // default Top + 64
+    int32_t PosLeft{};  // default Left + 8
+    int32_t PosTop{};   // default Top + 64
     int32_t PosWidth{};
     int32_t PosHeight{};
     std::string File;
@@ -88,11 +88,11 @@ struct TMainINI {
     bool EnableHomeEndKey{};
   } NetFind;
   struct {
-    int32_t PosLeft{};                  // default Left + 8
-    int32_t PosTop{};                   // default Top - 100
+    int32_t PosLeft{};  // default Left + 8
+    int32_t PosTop{};   // default Top - 100
     int32_t PosWidth{};
     int32_t PosHeight{};
-    std::string LastMPPFilename;          // default: base folder + "/notitle.mpp"
+    std::string LastMPPFilename;  // default: base folder + "/notitle.mpp"
   } WavesOut;
 };
 
@@ -127,14 +127,14 @@ struct TVisINI {
   } VisSpeana;
   struct {
     bool Antialias{};
-    int32_t BaseColor{};         // 0x00BBGGRR: red 255, green 192, blue 192
-    int32_t BaseColorMorph{};          // 0..255
+    int32_t BaseColor{};       // 0x00BBGGRR: red 255, green 192, blue 192
+    int32_t BaseColorMorph{};  // 0..255
   } VisSonar;
 };
 
 // ---- Kagura
 struct TKaguraINI {
-  std::string PDXFilePath;                // default: data folder + "MXDRV_PDX"
+  std::string PDXFilePath;  // default: data folder + "MXDRV_PDX"
   int32_t MarcuryVolume{};
   int32_t ADPCMSRCMode{};
 };
@@ -149,7 +149,7 @@ struct TMXDRVgINI {
 
 // ---- FMPPMD
 struct TFMPMDINI {
-  std::string PCMYM2608Path;              // default: data folder + "YM2608_Rhythm"
+  std::string PCMYM2608Path;                  // default: data folder + "YM2608_Rhythm"
   std::array<std::string, 16> PCMFMPPMDPath;  // number 0 defaults to data folder + "FMPPMD_PCM"
   bool DLLProgressLoad{};
   bool FMCalc55k{};
@@ -168,7 +168,7 @@ struct TFMPMDINI {
 
 // ---- SPC
 struct TSPCINI {
-  int32_t IntMode{};                    // 0 none, 1 linear, 2 cubic, 3 Gaussian
+  int32_t IntMode{};  // 0 none, 1 linear, 2 cubic, 3 Gaussian
   bool DSPOpt_Analog{};
   bool DSPOpt_NoEcho{};
   bool DSPOpt_OldADPCMDecompress{};
@@ -216,19 +216,22 @@ inline constexpr const char* kSettingsOldFileSuffix = ".old";
 // What is said (through the simple dialogs) when the file is not read. %s: the name
 // the file was kept as, or why it could not be moved.
 inline constexpr const char* kOldSettingsMessage =
-    "古いバージョン用のHibiki.iniを「%s」として残しました。\n環境設定が初期化されています。\n再設定してください。";
+    "古いバージョン用のHibiki.iniを「%"
+    "s」として残しました。\n環境設定が初期化されています。\n再設定してください。";
 inline constexpr const char* kForeignSettingsMessage =
     "Hibiki.iniの形式が違うため（ID行が正しくありません）、「%s」として残しました。\n"
     "環境設定が初期化されています。\n再設定してください。";
 inline constexpr const char* kUnreadableSettingsMessage =
-    "Hibiki.iniを読めなかったため、「%s」として残しました。\n環境設定が初期化されています。\n再設定してください。";
+    "Hibiki.iniを読めなかったため、「%"
+    "s」として残しました。\n環境設定が初期化されています。\n再設定してください。";
 // A settings file is a few kilobytes; anything beyond this is not read.
 inline constexpr size_t kSettingsMaxBytes = 1u << 20;
 inline constexpr const char* kSettingsNotMovedMessage =
     "読めないHibiki.iniを別名で残せませんでした（%s）。\n"
     "ファイルはそのまま残し、今回は環境設定を保存しません。\n環境設定が初期化されています。";
 inline constexpr const char* kSettingsLeftAsIsMessage =
-    "Hibiki.iniは別のバージョンか別の形式のファイルです。ファイルはそのまま残し、既定の設定を使います。";
+    "Hibiki."
+    "iniは別のバージョンか別の形式のファイルです。ファイルはそのまま残し、既定の設定を使います。";
 // A settings file that could not be written (%s: the file and the reason).
 inline constexpr const char* kSettingsSaveFailedMessage =
     "環境設定を保存できませんでした。\n%s\n変更した設定は次回の起動では使われません。";

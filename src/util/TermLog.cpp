@@ -51,8 +51,8 @@ bool AppendLine(LogState& s, const std::string& tag, const std::string& text) {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string line = std::string(stamp) + "(" + std::to_string(tick - s.previousTick) + "):[" +
-                           tag + "] " + text + "\n";
+  const std::string line = std::string(stamp) + "(" + std::to_string(tick - s.previousTick) +
+                           "):[" + tag + "] " + text + "\n";
   s.previousTick = tick;
   if (s.holding) {
     s.held += line;

@@ -17,10 +17,14 @@ size_t Utf8Sequence(std::string_view text, size_t i, uint32_t& code) {
     code = c;
     return 1;
   }
-  if ((c & 0xE0) == 0xC0) n = 2, code = c & 0x1Fu, min = 0x80;
-  else if ((c & 0xF0) == 0xE0) n = 3, code = c & 0x0Fu, min = 0x800;
-  else if ((c & 0xF8) == 0xF0) n = 4, code = c & 0x07u, min = 0x10000;
-  else return 0;
+  if ((c & 0xE0) == 0xC0)
+    n = 2, code = c & 0x1Fu, min = 0x80;
+  else if ((c & 0xF0) == 0xE0)
+    n = 3, code = c & 0x0Fu, min = 0x800;
+  else if ((c & 0xF8) == 0xF0)
+    n = 4, code = c & 0x07u, min = 0x10000;
+  else
+    return 0;
   if (i + n > text.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     if ((b(k) & 0xC0) != 0x80) return 0;
@@ -43,11 +47,16 @@ std::string TerminalSafe(std::string_view text, bool keepLineBreaks) {
       ++i;
       continue;
     }
-    if (code == '\t') out += ' ';
-    else if (code == '\r' && keepLineBreaks && i + 1 < text.size() && text[i + 1] == '\n') {}  // CR LF: one break
-    else if (code == '\n' && keepLineBreaks) out += '\n';
-    else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) out += '?';
-    else out.append(text.substr(i, n));
+    if (code == '\t')
+      out += ' ';
+    else if (code == '\r' && keepLineBreaks && i + 1 < text.size() && text[i + 1] == '\n') {
+    }  // CR LF: one break
+    else if (code == '\n' && keepLineBreaks)
+      out += '\n';
+    else if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+      out += '?';
+    else
+      out.append(text.substr(i, n));
     i += n;
   }
   return out;

@@ -71,10 +71,14 @@ std::string VirtualPathToLink(const std::string& prefix, const std::string& path
   std::string out = prefix;
   for (size_t i = 3; i < path.size(); ++i) {
     const char c = path[i];
-    if (c == '\\') out += '/';
-    else if (c == ' ') out += "%20";
-    else if (c == '#') out += "%23";
-    else out += c;
+    if (c == '\\')
+      out += '/';
+    else if (c == ' ')
+      out += "%20";
+    else if (c == '#')
+      out += "%23";
+    else
+      out += c;
   }
   return out;
 }

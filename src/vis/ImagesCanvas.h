@@ -19,7 +19,8 @@ class TImagesVisCanvas final : public IVisCanvas {
     std::function<void()> redrawBackground;
     std::function<void()> refreshModeLabels;
   };
-  TImagesVisCanvas(TImages& images, TWindowHooks hooks) : images_(images), hooks_(std::move(hooks)) {}
+  TImagesVisCanvas(TImages& images, TWindowHooks hooks)
+      : images_(images), hooks_(std::move(hooks)) {}
 
   TPicture& Screen() override { return images_.Screen(); }
   const TPicture& Background() const override { return images_.Background(); }

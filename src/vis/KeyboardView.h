@@ -8,11 +8,11 @@
 #include <cstdint>
 
 #include "gfx/Picture.h"
+#include "records/Visual.h"
 #include "vis/VisCanvas.h"
 #include "vis/VisColourTables.h"
 #include "vis/VisColours.h"
 #include "vis/VisSettings.h"
-#include "records/Visual.h"
 
 namespace hibiki {
 

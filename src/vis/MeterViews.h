@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "gfx/Picture.h"
-#include "vis/VisColourTables.h"
 #include "records/Visual.h"
+#include "vis/VisColourTables.h"
 
 namespace hibiki {
 

@@ -34,8 +34,8 @@ std::pair<int, int> Split(float value) {
 
 }  // namespace
 
-void DrawSegment(TPicture& area, int x0, int y0, int x1, int y1, uint32_t colour,
-                 bool antialias, const TPicture& base) {
+void DrawSegment(TPicture& area, int x0, int y0, int x1, int y1, uint32_t colour, bool antialias,
+                 const TPicture& base) {
   const int w = area.Width() - 1;
   const int h = area.Height() - 1;
   x0 = std::max(x0, 2);

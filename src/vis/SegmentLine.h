@@ -13,7 +13,7 @@ namespace hibiki {
 // the colour. Antialiased lines also blend the colour into the two neighbours
 // across the stepped axis; the blend is taken over base (the area itself or its
 // background picture, of the same size).
-void DrawSegment(TPicture& area, int x0, int y0, int x1, int y1, uint32_t colour,
-                 bool antialias, const TPicture& base);
+void DrawSegment(TPicture& area, int x0, int y0, int x1, int y1, uint32_t colour, bool antialias,
+                 const TPicture& base);
 
 }  // namespace hibiki

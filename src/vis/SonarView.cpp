@@ -24,8 +24,8 @@ void AddPixel(TPicture& area, int x, int y, uint32_t colour) {
 // A line that adds colour1 along the stepped axis and, antialiased, colour2 to
 // the two neighbours across it; left out unless both ends keep a margin of one
 // pixel (two antialiased) inside the w x h drawable area.
-void AdditiveLine(TPicture& area, int w, int h, int x0, int y0, int x1, int y1,
-                  uint32_t colour1, uint32_t colour2, bool antialias) {
+void AdditiveLine(TPicture& area, int w, int h, int x0, int y0, int x1, int y1, uint32_t colour1,
+                  uint32_t colour2, bool antialias) {
   const int margin = antialias ? 2 : 1;
   auto inside = [&](int x, int y) {
     return x >= margin && x <= w - 1 - margin && y >= margin && y <= h - 1 - margin;

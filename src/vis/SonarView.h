@@ -9,8 +9,8 @@
 #include <random>
 
 #include "gfx/Picture.h"
-#include "vis/VisSettings.h"
 #include "records/Visual.h"
+#include "vis/VisSettings.h"
 
 namespace hibiki {
 

@@ -33,12 +33,8 @@ void TSpectrumView::Draw(TPicture& area, const TPicture& background, const TVisu
       area.CopyFrom(background, background.Bounds(), 0, 0);
       DrawWave(area, background, visual, settings, colours);
       break;
-    case TSpeanaMode::Bar:
-      DrawBars(area, visual, settings, tables);
-      break;
-    case TSpeanaMode::Scroll:
-      DrawScroll(area, visual, tables);
-      break;
+    case TSpeanaMode::Bar: DrawBars(area, visual, settings, tables); break;
+    case TSpeanaMode::Scroll: DrawScroll(area, visual, tables); break;
     case TSpeanaMode::Line:
       area.CopyFrom(background, background.Bounds(), 0, 0);
       DrawLines(area, visual, settings, colours);
@@ -52,13 +48,12 @@ void TSpectrumView::DrawWave(TPicture& area, const TPicture& background, const T
     const int a = visual.Wave[static_cast<size_t>(j - 1)];
     const int b = visual.Wave[static_cast<size_t>(j)];
     if (a == 64 || b == 64) continue;  // the sub-block ended: no data
-    DrawSegment(area, j - 1, 31 - a, j, 31 - b, colours.SpeScr, settings.WaveAntialias,
-                background);
+    DrawSegment(area, j - 1, 31 - a, j, 31 - b, colours.SpeScr, settings.WaveAntialias, background);
   }
 }
 
-void TSpectrumView::DrawBars(TPicture& area, const TVisual& visual,
-                             const TVisSettings& settings, const TVisColourTables& tables) {
+void TSpectrumView::DrawBars(TPicture& area, const TVisual& visual, const TVisSettings& settings,
+                             const TVisColourTables& tables) {
   const bool doubleSide = settings.BarDoubleSide;
   const int bars = doubleSide ? 57 : 32;
   const int pitch = doubleSide ? 5 : 9;
@@ -70,10 +65,12 @@ void TSpectrumView::DrawBars(TPicture& area, const TVisual& visual,
     const int a = TopSegment(drawnValue_[k]);
     const int b = TopSegment(visual.Band[k].Value);
     if (b < a) {
-      for (int s = b; s <= a; ++s) FillSegment(area, x, width, s, tables.Bar0[static_cast<size_t>(2 * s)]);
+      for (int s = b; s <= a; ++s)
+        FillSegment(area, x, width, s, tables.Bar0[static_cast<size_t>(2 * s)]);
     } else if (b > a) {
       // Segments b..31 stay lit: the new top segment is not put out.
-      for (int s = a; s < b; ++s) FillSegment(area, x, width, s, tables.Bar1[static_cast<size_t>(2 * s)]);
+      for (int s = a; s < b; ++s)
+        FillSegment(area, x, width, s, tables.Bar1[static_cast<size_t>(2 * s)]);
     }
     drawnValue_[k] = visual.Band[k].Value;
 
@@ -95,15 +92,15 @@ void TSpectrumView::DrawScroll(TPicture& area, const TVisual& visual,
     std::copy(row + 2 * 3, row + w * 3, row);
   }
   for (int k = 0; k < TVisual::kBands; ++k) {
-    const uint32_t c =
-        tables.ScrollRamp[static_cast<size_t>(std::clamp(visual.Band[static_cast<size_t>(k)].Value, 0, 255))];
+    const uint32_t c = tables.ScrollRamp[static_cast<size_t>(
+        std::clamp(visual.Band[static_cast<size_t>(k)].Value, 0, 255))];
     area.SetColour(w - 2, 63 - k, c);
     area.SetColour(w - 1, 63 - k, c);
   }
 }
 
-void TSpectrumView::DrawLines(TPicture& area, const TVisual& visual,
-                              const TVisSettings& settings, const TVisColours& colours) {
+void TSpectrumView::DrawLines(TPicture& area, const TVisual& visual, const TVisSettings& settings,
+                              const TVisColours& colours) {
   auto polyline = [&](auto valueOf, uint32_t colour) {
     int px = 0;
     int py = (255 - std::clamp(valueOf(0), 0, 255)) / 4;

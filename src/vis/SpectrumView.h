@@ -7,10 +7,10 @@
 #include <array>
 
 #include "gfx/Picture.h"
+#include "records/Visual.h"
 #include "vis/VisColourTables.h"
 #include "vis/VisColours.h"
 #include "vis/VisSettings.h"
-#include "records/Visual.h"
 
 namespace hibiki {
 

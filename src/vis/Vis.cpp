@@ -105,9 +105,8 @@ void TVis::Publish(TPicture& area, const TRect& where) {
 
 // ---- Render thread ----
 
-void TVis::Update(uint32_t timeMs, int32_t driverMode, bool idle, bool suppressed,
-                  int fftThinning, const int16_t* block, size_t capacity, size_t firstFrame,
-                  size_t frameCount) {
+void TVis::Update(uint32_t timeMs, int32_t driverMode, bool idle, bool suppressed, int fftThinning,
+                  const int16_t* block, size_t capacity, size_t firstFrame, size_t frameCount) {
   TVisual* previous = nullptr;
   TRenderSettings settings;
   {
@@ -255,8 +254,9 @@ void TVis::DrawSpectrum() {
 }
 
 void TVis::DrawPanel() {
-  DrawPanelGlyphs(panelArea_, panelBackground_, shown_, canvas_.PanpotGlyphs(),
-                  [this](int track) { return source_.IsMuted(track); }, colours_.ParaText);
+  DrawPanelGlyphs(
+      panelArea_, panelBackground_, shown_, canvas_.PanpotGlyphs(),
+      [this](int track) { return source_.IsMuted(track); }, colours_.ParaText);
   canvas_.Screen().CopyFrom(panelArea_, panelArea_.Bounds(), kPanelArea.Left, kPanelArea.Top);
   for (int t = 0; t < TVisual::kTracks; ++t) {
     const auto& channel = shown_.Channels[static_cast<size_t>(t)];

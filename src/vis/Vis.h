@@ -32,6 +32,8 @@
 #include <vector>
 
 #include "gfx/Picture.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 #include "vis/KeyboardView.h"
 #include "vis/MeterViews.h"
 #include "vis/SonarView.h"
@@ -41,8 +43,6 @@
 #include "vis/VisColours.h"
 #include "vis/VisSettings.h"
 #include "vis/VisSource.h"
-#include "records/Visual.h"
-#include "records/VisualSink.h"
 
 namespace hibiki {
 
@@ -66,9 +66,8 @@ class TVis final : public IVisualSink {
   void FreeBuffers();
 
   // Render thread.
-  void Update(uint32_t timeMs, int32_t driverMode, bool idle, bool suppressed,
-              int fftThinning, const int16_t* block, size_t capacity, size_t firstFrame,
-              size_t frameCount) override;
+  void Update(uint32_t timeMs, int32_t driverMode, bool idle, bool suppressed, int fftThinning,
+              const int16_t* block, size_t capacity, size_t firstFrame, size_t frameCount) override;
   void FeedSpectrum(const int16_t* block, size_t capacity, size_t firstFrame,
                     size_t frameCount) override;
   void KeyOn(int channel, int velocity) override;

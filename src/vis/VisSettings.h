@@ -15,8 +15,8 @@ struct TVisSettings {
   bool GradEnabled = true;
   int32_t VisualMode = 0;
   int32_t SpeanaMode = 3;
-  int32_t AnalyzeFrame = 30;    // snapshots per second
-  int32_t LatencyMs = 200;      // the output latency (DSoundSafeTime)
+  int32_t AnalyzeFrame = 30;  // snapshots per second
+  int32_t LatencyMs = 200;    // the output latency (DSoundSafeTime)
   bool UseFadeout = true;
   bool Draw9to16trk = true;
   bool RealKeys = true;

@@ -4,25 +4,25 @@
 // same settings, a second run asks about every existing output and "スキップ"
 // leaves that file as it was, and the list's limits and messages hold.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 #include <QComboBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
-#include <QLineEdit>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "app/ConvertWindow.h"
 #include "app/Id3Dialog.h"
-#include "app/MppSetupDialog.h"
 #include "app/MainWindow.h"
+#include "app/MppSetupDialog.h"
 #include "engine/driver/SndDrv.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
@@ -96,9 +96,10 @@ TEST_F(ConvertWindowTest, ARunWritesTheSameFileAsTheCommandLine) {
   ASSERT_TRUE(fs::exists(made));
 
   const fs::path cli = home_ / "cli.wav";
-  const std::string command = "'" + std::string(HIBIKI_BIN_DIR) + "/hibiki-cli' --home '" + home_.string() +
-                              "' render '" + Song() + "' -o '" + cli.string() +
-                              "' --loops 1 --head-ms 120 --tail-ms 80 --volume 900 --rate 48000 >/dev/null 2>&1";
+  const std::string command =
+      "'" + std::string(HIBIKI_BIN_DIR) + "/hibiki-cli' --home '" + home_.string() + "' render '" +
+      Song() + "' -o '" + cli.string() +
+      "' --loops 1 --head-ms 120 --tail-ms 80 --volume 900 --rate 48000 >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string a = Bytes(made);
   const std::string b = Bytes(cli);
@@ -161,7 +162,8 @@ TEST_F(ConvertWindowTest, Mp3IsEncodedWithItsTagBlockAndTheWavIsGone) {
 // a file manager are checked one by one and their errors told once.
 TEST_F(ConvertWindowTest, DropsAddSongsAndSummariseTheirErrors) {
   QMimeData entry;
-  entry.setData(kConvertEntryMime, QByteArray::fromStdString(Song() + "\n" + "\x83\x65\x83\x58\x83\x67"));
+  entry.setData(kConvertEntryMime,
+                QByteArray::fromStdString(Song() + "\n" + "\x83\x65\x83\x58\x83\x67"));
   QDropEvent fromList(QPointF(10, 10), Qt::CopyAction, &entry, Qt::LeftButton, Qt::NoModifier);
   static_cast<QObject*>(window_)->event(&fromList);  // the drop itself, without a drag session
   ASSERT_EQ(window_->List().Count(), 1u);
@@ -177,8 +179,9 @@ TEST_F(ConvertWindowTest, DropsAddSongsAndSummariseTheirErrors) {
   QDropEvent fromFiles(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   static_cast<QObject*>(window_)->event(&fromFiles);
   EXPECT_EQ(window_->List().Count(), 2u);
-  EXPECT_EQ(messages_, std::vector<std::string>{"以下のエラーが検出されました。\n\nフォルダ内一括登録は未対応です。\n"
-                                                "ファイルが見つかりませんでした。\n対応していないファイル形式です。\n"});
+  EXPECT_EQ(messages_, std::vector<std::string>{
+                           "以下のエラーが検出されました。\n\nフォルダ内一括登録は未対応です。\n"
+                           "ファイルが見つかりませんでした。\n対応していないファイル形式です。\n"});
 }
 
 // The dialogs' read-back: a five-digit year keeps four characters; MP3 at 96 kHz

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -20,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FolderDialogTest, StartsAtTheFolderOrTheProgramsFolderAndShowsTheSelection) {
-  const fs::path dir = fs::temp_directory_path() / ("hibiki_folderdialog_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("hibiki_folderdialog_" + std::to_string(::getpid()));
   fs::create_directories(dir / "sub");
   PlainUiHost host;
   host.SetQuiet(true);

@@ -30,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -79,7 +78,8 @@ class MainWindowTest : public ::testing::Test {
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(home_);
     fs::create_directories(home_ / "songs");
-    for (const char* name : {"alpha.mdx", "bravo.mdx", "charlie.mdx"}) std::ofstream(home_ / "songs" / name) << "x";
+    for (const char* name : {"alpha.mdx", "bravo.mdx", "charlie.mdx"})
+      std::ofstream(home_ / "songs" / name) << "x";
     SetDataFolder(home_.string());
     setenv("HIBIKI_PLUGIN_DIR", HIBIKI_PLUGIN_DIR, 1);
     // The program's pictures and default skin as built beside the plug-ins.
@@ -111,24 +111,67 @@ TEST_F(MainWindowTest, StartUpRunsItsStepsInOrder) {
   std::cout << "[ measured ] start-up to the first showing: " << clock.elapsed() << " ms\n";
   const auto tags = LogTags(Log());
   const std::string title = "SetApplicationTitle " + ApplicationTitle();
-  const char* order[] = {
-      "MMTimer", "SimpleDialog SetShowMessageHandle", "GetDesktopPath", "CheckNetworkBoot",
-      "GetDefaultPosition", title.c_str(), "ProcessParametors Start",
-      "ProcessParametors /x", "CheckAlreadyExecute Hibiki 2.xx", "CurrentFiles Create",
-      "CurrentFiles MemInit", "SetDefaultPosition", "HibikiINIFileload", "ReflectionINILocate",
-      "ReflectionMainSetting", "MainFileCtl Create", "MainFileCtl Init", "Compact Create",
-      "Images Create", "SplashInit", "Images Init", "CSkin LoadSkin", "Func Create",
-      "RefreshScreenComponents", "PopupMenus Create", "KeyDef Create", "SetNowParams",
-      "SetWindowOr", "SoundDevice NullStart", "gFileInfo Create", "sdSndEff Create",
-      "sdSetTotalVolume", "Vis Create", "Catalog Create", "Catalog LoadIndex", "Network Create",
-      "HTTPSocket Create", "GetSystemMetrics", "SetWindowMaterial VolumeImage",
-      "Any Font Colors", "SpeanaModeRefresh", "SeekBarImg Init", "ChangeLoopMax 0",
-      "MusicTitle Init", "FileGrid SetColor", "sdSetDriverMode DriverModeUnknown",
-      "sdLoadDLL_MXDRV", "sdCreateWADSPPlugin", "PCMOut StartDSound", "WindowsMessages D&D Start",
-      "PCMOutMenuCallback", "PlayButtonsCallback", "Func AllRedraw", "SplashFree",
-      "SetCompactWindow", "Application ProcessMessages", "BootShowing:=False;",
-      "ApplicationActive", "SetForegroundWindow", "MainFileCtl FileGridRefresh",
-      "Process ParamFilename"};
+  const char* order[] = {"MMTimer",
+                         "SimpleDialog SetShowMessageHandle",
+                         "GetDesktopPath",
+                         "CheckNetworkBoot",
+                         "GetDefaultPosition",
+                         title.c_str(),
+                         "ProcessParametors Start",
+                         "ProcessParametors /x",
+                         "CheckAlreadyExecute Hibiki 2.xx",
+                         "CurrentFiles Create",
+                         "CurrentFiles MemInit",
+                         "SetDefaultPosition",
+                         "HibikiINIFileload",
+                         "ReflectionINILocate",
+                         "ReflectionMainSetting",
+                         "MainFileCtl Create",
+                         "MainFileCtl Init",
+                         "Compact Create",
+                         "Images Create",
+                         "SplashInit",
+                         "Images Init",
+                         "CSkin LoadSkin",
+                         "Func Create",
+                         "RefreshScreenComponents",
+                         "PopupMenus Create",
+                         "KeyDef Create",
+                         "SetNowParams",
+                         "SetWindowOr",
+                         "SoundDevice NullStart",
+                         "gFileInfo Create",
+                         "sdSndEff Create",
+                         "sdSetTotalVolume",
+                         "Vis Create",
+                         "Catalog Create",
+                         "Catalog LoadIndex",
+                         "Network Create",
+                         "HTTPSocket Create",
+                         "GetSystemMetrics",
+                         "SetWindowMaterial VolumeImage",
+                         "Any Font Colors",
+                         "SpeanaModeRefresh",
+                         "SeekBarImg Init",
+                         "ChangeLoopMax 0",
+                         "MusicTitle Init",
+                         "FileGrid SetColor",
+                         "sdSetDriverMode DriverModeUnknown",
+                         "sdLoadDLL_MXDRV",
+                         "sdCreateWADSPPlugin",
+                         "PCMOut StartDSound",
+                         "WindowsMessages D&D Start",
+                         "PCMOutMenuCallback",
+                         "PlayButtonsCallback",
+                         "Func AllRedraw",
+                         "SplashFree",
+                         "SetCompactWindow",
+                         "Application ProcessMessages",
+                         "BootShowing:=False;",
+                         "ApplicationActive",
+                         "SetForegroundWindow",
+                         "MainFileCtl FileGridRefresh",
+                         "Process ParamFilename"};
   int at = -1;
   for (const char* step : order) {
     const int next = Find(tags, step, at + 1);
@@ -280,7 +323,8 @@ TEST(SingleInstance, APathGoesOnlyToAServerOfThisUser) {
   std::vector<std::string> received;
   TSingleInstanceServer server(name, [&](const std::string& text) { received.push_back(text); });
   ASSERT_TRUE(server.Listening());
-  EXPECT_EQ(HandOverToRunningInstance(name, "\"/a/b.mdx\"", getuid() + 1), THandOverResult::ForeignServer);
+  EXPECT_EQ(HandOverToRunningInstance(name, "\"/a/b.mdx\"", getuid() + 1),
+            THandOverResult::ForeignServer);
   WaitFor([] { return false; }, 200);
   EXPECT_TRUE(received.empty());
   EXPECT_EQ(HandOverToRunningInstance(name, "\"/a/b.mdx\""), THandOverResult::HandedOver);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -54,12 +55,9 @@ TEST_F(WindowsTest, KeyCaptureTakesLettersDigitsAndMediaKeys) {
     QString text;
     int code;
   };
-  const TCase cases[] = {{Qt::Key_K, "k", 'K'},
-                         {Qt::Key_7, "7", '7'},
-                         {Qt::Key_MediaNext, "", 0xB0},
-                         {Qt::Key_MediaPrevious, "", 0xB1},
-                         {Qt::Key_MediaStop, "", 0xB2},
-                         {Qt::Key_MediaTogglePlayPause, "", 0xB3}};
+  const TCase cases[] = {{Qt::Key_K, "k", 'K'},         {Qt::Key_7, "7", '7'},
+                         {Qt::Key_MediaNext, "", 0xB0}, {Qt::Key_MediaPrevious, "", 0xB1},
+                         {Qt::Key_MediaStop, "", 0xB2}, {Qt::Key_MediaTogglePlayPause, "", 0xB3}};
   for (const TCase& c : cases) {
     capture->click();
     // A modifier alone keeps the capture waiting.
@@ -80,7 +78,8 @@ TEST_F(WindowsTest, KeyCaptureTakesLettersDigitsAndMediaKeys) {
 }
 
 TEST_F(WindowsTest, SkinPreviewFollowsTheSelectionAndClearsForNoSkin) {
-  std::ofstream(dir_ / "Blue.ski") << "[ID]\nFormat=RuvuraVide\nSkinName=Blue Night\nCreator=Someone\n";
+  std::ofstream(dir_ / "Blue.ski")
+      << "[ID]\nFormat=RuvuraVide\nSkinName=Blue Night\nCreator=Someone\n";
   TSkinPreviewWindow preview;
   preview.ShowSkin(QString::fromStdString((dir_ / "Blue.ski").string()));
   EXPECT_TRUE(preview.Texts().contains(QStringLiteral("Blue Night")));
@@ -183,7 +182,8 @@ TEST_F(WindowsTest, GeneralSetupControlsCarryEveryValue) {
     v.LoopText = on ? "7" : "42";
     v.FMCalc55k = !on;
     v.Interpolation = on;
-    v.VolumeSliders = on ? std::array<int32_t, 5>{1, 2, 3, 4, 5} : std::array<int32_t, 5>{255, 0, 9, 8, 7};
+    v.VolumeSliders =
+        on ? std::array<int32_t, 5>{1, 2, 3, 4, 5} : std::array<int32_t, 5>{255, 0, 9, 8, 7};
     v.PPSUse = on;
     v.RhythmWithSSGEffect = !on;
     v.PMD86PCMMode = on;
@@ -197,7 +197,8 @@ TEST_F(WindowsTest, GeneralSetupControlsCarryEveryValue) {
     v.WaveNetworkFolder = on ? "/wn/" : "/wn2/";
     v.DefaultFolder = on ? "/def/" : "/def2/";
     v.YM2608Folder = on ? "/ym/" : "/ym2/";
-    v.SampleFolders.Folders = on ? std::vector<std::string>{"/a/", "/b/"} : std::vector<std::string>{"/c/"};
+    v.SampleFolders.Folders =
+        on ? std::vector<std::string>{"/a/", "/b/"} : std::vector<std::string>{"/c/"};
     v.SampleFolders.Selected = on ? 1 : -1;
     v.SpcIntMode = on ? 3 : 1;
     v.DspPitch = on ? 2 : 0;

@@ -5,8 +5,6 @@
 // command-line tests.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace cli_test {
@@ -49,8 +49,9 @@ inline Wav ReadWav(const fs::path& path) {
   const uint32_t data = Get32(b, 40);
   if (Get32(b, 4) != b.size() - 8 || data > b.size() - 44) return w;
   const size_t after = 44 + data + (data & 1);
-  if (after != b.size() && (after + 12 > b.size() || std::memcmp(b.data() + after, "LIST", 4) != 0 ||
-                            std::memcmp(b.data() + after + 8, "INFO", 4) != 0))
+  if (after != b.size() &&
+      (after + 12 > b.size() || std::memcmp(b.data() + after, "LIST", 4) != 0 ||
+       std::memcmp(b.data() + after + 8, "INFO", 4) != 0))
     return w;
   if ((b[22] | b[23] << 8) != 2 || (b[34] | b[35] << 8) != 16) return w;
   w.rate = Get32(b, 24);
@@ -144,12 +145,14 @@ class CliTest : public ::testing::Test {
 // The names in a folder, sorted.
 inline std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
 // One loop is 31250 source frames (0.5 s at 62500 Hz); one 250 Hz square channel.
-inline constexpr const char* kLoopingSong = "loop=31250 end=0 fade=6250 signal=0 value=0 channels=1";
+inline constexpr const char* kLoopingSong =
+    "loop=31250 end=0 fade=6250 signal=0 value=0 channels=1";
 
 }  // namespace cli_test

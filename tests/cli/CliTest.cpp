@@ -4,9 +4,6 @@
 // blank times, and playback on the null device.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -16,6 +13,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "CliFixture.h"
@@ -88,18 +88,21 @@ TEST_F(CliTest, MaxSecondsIsNotShortenedByTheSkippedLeadingSilence) {
 // A song that stays silent leaves no file and its own exit status; the songs
 // after it are still rendered.
 TEST_F(CliTest, ASilentSongIsNamedAndSkippedInABatch) {
-  const std::string silent = Song("hush.mdx", "loop=0 end=18750 fade=6250 signal=2 value=0 channels=1");
+  const std::string silent =
+      Song("hush.mdx", "loop=0 end=18750 fade=6250 signal=2 value=0 channels=1");
   const std::string song = Song("a.mdx", kLoopingSong);
   fs::create_directories(dir_ / "out");
   const RunResult r = Run("render '" + silent + "' '" + song + "' -d '" + (dir_ / "out").string() +
                           "' --head-ms 100 --tail-ms 100");
   EXPECT_EQ(r.status, 3) << r.output;
-  EXPECT_NE(r.output.find(silent + ": the song is silent to its end"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(silent + ": the song is silent to its end"), std::string::npos)
+      << r.output;
   EXPECT_FALSE(fs::exists(dir_ / "out" / "hush.wav"));
   EXPECT_TRUE(ReadWav(dir_ / "out" / "a.wav").valid) << r.output;
   // Alone, and cut by --max-seconds before anything was heard.
-  const RunResult alone = Run("render '" + Song("late.mdx", "loop=0 end=0 fade=6250 signal=2 value=0 channels=1") +
-                              "' -o '" + (dir_ / "late.wav").string() + "' --max-seconds 1");
+  const RunResult alone =
+      Run("render '" + Song("late.mdx", "loop=0 end=0 fade=6250 signal=2 value=0 channels=1") +
+          "' -o '" + (dir_ / "late.wav").string() + "' --max-seconds 1");
   EXPECT_EQ(alone.status, 3) << alone.output;
   EXPECT_FALSE(fs::exists(dir_ / "late.wav"));
 }
@@ -118,9 +121,12 @@ TEST_F(CliTest, FailuresAndWrongUsage) {
       {"render '" + song + "'", 2, "usage"},
       {"render '" + song + "' -o '" + out + "' -d '" + dir_.string() + "'", 2, "usage"},
       {"render '" + song + "' -o '" + out + "' --format vorbis", 2, "unknown format"},
-      {"render '" + song + "' -o '" + (dir_ / "x.aiff").string() + "'", 2, "unknown output extension"},
-      {"render '" + song + "' -o '" + out + "' --format mp3 --rate 96000", 2, "cannot be written at 96000"},
-      {"render '" + song + "' -o '" + (dir_ / "x.opus").string() + "' --rate 44100", 2, "cannot be written at 44100"},
+      {"render '" + song + "' -o '" + (dir_ / "x.aiff").string() + "'", 2,
+       "unknown output extension"},
+      {"render '" + song + "' -o '" + out + "' --format mp3 --rate 96000", 2,
+       "cannot be written at 96000"},
+      {"render '" + song + "' -o '" + (dir_ / "x.opus").string() + "' --rate 44100", 2,
+       "cannot be written at 44100"},
       {"render '" + song + "' -o '" + out + "' --rate 0", 2, "--rate"},
       {"render '" + song + "' -o '" + out + "' --bogus", 2, "unknown option"},
       {"render '" + (dir_ / "missing.mdx").string() + "' -o '" + out + "'", 1, "no such file"},
@@ -159,7 +165,8 @@ TEST_F(CliTest, WhatIsNotASongFileIsNamedForWhatItIs) {
       {(dir_ / "missing.mdx").string(), "no such file"},
   };
   for (const auto& c : cases) {
-    for (const std::string& command : std::vector<std::string>{"info '" + c.path + "'", "render '" + c.path + "' -o '" + out + "'"}) {
+    for (const std::string& command : std::vector<std::string>{
+             "info '" + c.path + "'", "render '" + c.path + "' -o '" + out + "'"}) {
       const RunResult r = Run(command);
       EXPECT_EQ(r.status, 1) << command << "\n" << r.output;
       EXPECT_NE(r.output.find(c.says), std::string::npos) << command << "\n" << r.output;
@@ -214,7 +221,8 @@ TEST_F(CliTest, MdxDriverOptionChoosesTheDriverForThatRun) {
   const RunResult chosen = Run("info '" + demo + "' --mdx-driver mxdrvg", HIBIKI_INSTALLED_CLI);
   EXPECT_EQ(chosen.status, 0) << chosen.output;
   EXPECT_NE(chosen.output.find("DriverMode: 4 (MXDRVg)\n"), std::string::npos) << chosen.output;
-  EXPECT_NE(chosen.output.find("DriverMode:MXDRVg [mxdrv.dll]\n"), std::string::npos) << chosen.output;
+  EXPECT_NE(chosen.output.find("DriverMode:MXDRVg [mxdrv.dll]\n"), std::string::npos)
+      << chosen.output;
   const RunResult next = Run("info '" + demo + "'", HIBIKI_INSTALLED_CLI);
   EXPECT_NE(next.output.find("DriverMode: 0 (Kagura)\n"), std::string::npos) << next.output;
 }
@@ -235,8 +243,11 @@ TEST_F(CliTest, InfoNamesDriverTitleAndReport) {
 TEST_F(CliTest, ControlCharactersOfNamesAndTitlesNeverReachTheTerminal) {
   fs::create_directories(dir_ / "songs");
   const std::string hostile = "\x1b]0;owned\x07\x1b[2J";
-  const std::string song = Song("songs/e" + hostile + ".mdx", "loop=0 end=18750 fade=6250 signal=0 value=0 channels=1",
-                                "T\x07" + hostile + "\x9b" "31m");
+  const std::string song =
+      Song("songs/e" + hostile + ".mdx", "loop=0 end=18750 fade=6250 signal=0 value=0 channels=1",
+           "T\x07" + hostile +
+               "\x9b"
+               "31m");
   const std::string runs[] = {
       "info '" + song + "'",
       "list '" + (dir_ / "songs").string() + "'",
@@ -360,10 +371,8 @@ TEST_F(CliTest, ListPrintsTheRowsAndTheSecondRunTakesTitlesFromTheCatalog) {
   Song("songs/readme.txt", "");
   const std::string songs = (dir_ / "songs").string();
   const std::vector<std::string> expected = {
-      " < Directory > .. " + songs + "/",
-      " < Directory > sub",
-      "a.mdx          テスト song",
-      "b.mdx          Test song",
+      " < Directory > .. " + songs + "/", " < Directory > sub",
+      "a.mdx          テスト song",       "b.mdx          Test song",
       " < Directory > .. " + songs + "/",
   };
   auto checkRows = [&](const RunResult& r) {
@@ -445,7 +454,9 @@ TEST_F(CliTest, SkinPreviewDrawsAPictureOrSaysWhyNot) {
   EXPECT_FALSE(fs::exists(dir_ / "bare.png"));
 
   EXPECT_EQ(Run("skin-preview '" + (dir_ / "none.ski").string() + "' -o '" + out + "'",
-                HIBIKI_INSTALLED_CLI).status, 1);
+                HIBIKI_INSTALLED_CLI)
+                .status,
+            1);
   EXPECT_EQ(Run("skin-preview", HIBIKI_INSTALLED_CLI).status, 2);
 }
 

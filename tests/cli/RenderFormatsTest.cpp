@@ -71,7 +71,8 @@ TEST_F(RenderFormats, FlacHoldsExactlyTheWavSamplesAndItsVorbisComments) {
   ASSERT_EQ(Render("a.wav").status, 0);
   const RunResult r = Render("a.flac");
   ASSERT_EQ(r.status, 0) << r.output;
-  Shell("flac -d -f -s -o '" + (dir_ / "decoded.wav").string() + "' '" + (dir_ / "a.flac").string() + "'");
+  Shell("flac -d -f -s -o '" + (dir_ / "decoded.wav").string() + "' '" +
+        (dir_ / "a.flac").string() + "'");
   const Wav wav = ReadWav(dir_ / "a.wav");
   const Wav decoded = ReadWav(dir_ / "decoded.wav");
   ASSERT_TRUE(wav.valid && decoded.valid);
@@ -81,7 +82,8 @@ TEST_F(RenderFormats, FlacHoldsExactlyTheWavSamplesAndItsVorbisComments) {
   // Field names of Vorbis comments are case-insensitive.
   std::string tags = Shell("metaflac --export-tags-to=- '" + (dir_ / "a.flac").string() + "'");
   for (size_t at = 0; at < tags.size(); at = tags.find('\n', at) + 1) {
-    for (size_t i = at; i < tags.size() && tags[i] != '='; ++i) tags[i] = static_cast<char>(std::toupper(tags[i]));
+    for (size_t i = at; i < tags.size() && tags[i] != '='; ++i)
+      tags[i] = static_cast<char>(std::toupper(tags[i]));
     if (tags.find('\n', at) == std::string::npos) break;
   }
   EXPECT_NE(tags.find("TITLE=" + kTitleUtf8 + "\n"), std::string::npos) << tags;
@@ -90,12 +92,14 @@ TEST_F(RenderFormats, FlacHoldsExactlyTheWavSamplesAndItsVorbisComments) {
 }
 
 TEST_F(RenderFormats, Mp3DecodesToTheSongWithBothTags) {
-  if (!HaveTool("mpg123") || !HaveTool("mid3v2")) GTEST_SKIP() << "mpg123 or mid3v2 is not installed";
+  if (!HaveTool("mpg123") || !HaveTool("mid3v2"))
+    GTEST_SKIP() << "mpg123 or mid3v2 is not installed";
   ASSERT_EQ(Render("a.wav").status, 0);
   const RunResult r = Render("a.mp3");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(Names(dir_).size(), 4u);  // song, home, a.wav, a.mp3: the WAV of the encoding is gone
-  Shell("mpg123 -q -w '" + (dir_ / "decoded.wav").string() + "' '" + (dir_ / "a.mp3").string() + "'");
+  Shell("mpg123 -q -w '" + (dir_ / "decoded.wav").string() + "' '" + (dir_ / "a.mp3").string() +
+        "'");
   const Wav wav = ReadWav(dir_ / "a.wav");
   const Wav decoded = ReadWav(dir_ / "decoded.wav");
   ASSERT_TRUE(wav.valid && decoded.valid);
@@ -119,7 +123,8 @@ TEST_F(RenderFormats, OpusDecodesToTheSongWithItsComments) {
   ASSERT_EQ(Render("a.wav", "--rate 48000").status, 0);
   const RunResult r = Render("a.opus");
   ASSERT_EQ(r.status, 0) << r.output;
-  Shell("opusdec --quiet --rate 48000 '" + (dir_ / "a.opus").string() + "' '" + (dir_ / "decoded.wav").string() + "'");
+  Shell("opusdec --quiet --rate 48000 '" + (dir_ / "a.opus").string() + "' '" +
+        (dir_ / "decoded.wav").string() + "'");
   const Wav wav = ReadWav(dir_ / "a.wav");
   const Wav decoded = ReadWav(dir_ / "decoded.wav");
   ASSERT_TRUE(wav.valid && decoded.valid);
@@ -134,7 +139,8 @@ TEST_F(RenderFormats, OpusDecodesToTheSongWithItsComments) {
 TEST_F(RenderFormats, LossyFilesOfARealSongFollowTheRender) {
   const fs::path song = fs::path(HIBIKI_TESTSONGS_DIR) / "mdx" / "DRA02.MDX";
   if (!fs::exists(song)) GTEST_SKIP() << "no test songs";
-  if (!HaveTool("opusdec") || !HaveTool("mpg123")) GTEST_SKIP() << "opus-tools or mpg123 is not installed";
+  if (!HaveTool("opusdec") || !HaveTool("mpg123"))
+    GTEST_SKIP() << "opus-tools or mpg123 is not installed";
   struct Case {
     std::string out, rate, decode;
   };
@@ -145,8 +151,11 @@ TEST_F(RenderFormats, LossyFilesOfARealSongFollowTheRender) {
   for (const auto& c : cases) {
     const std::string wav = (dir_ / ("real" + c.rate + ".wav")).string();
     const std::string common = "' --max-seconds 8 --rate " + c.rate;
-    ASSERT_EQ(Run("render '" + song.string() + "' -o '" + wav + common, HIBIKI_INSTALLED_CLI).status, 0);
-    const RunResult r = Run("render '" + song.string() + "' -o '" + (dir_ / c.out).string() + common, HIBIKI_INSTALLED_CLI);
+    ASSERT_EQ(
+        Run("render '" + song.string() + "' -o '" + wav + common, HIBIKI_INSTALLED_CLI).status, 0);
+    const RunResult r =
+        Run("render '" + song.string() + "' -o '" + (dir_ / c.out).string() + common,
+            HIBIKI_INSTALLED_CLI);
     ASSERT_EQ(r.status, 0) << r.output;
     std::string decode = c.decode;
     decode.replace(decode.find("%in"), 3, (dir_ / c.out).string());
@@ -162,7 +171,8 @@ TEST_F(RenderFormats, LossyFilesOfARealSongFollowTheRender) {
 TEST_F(RenderFormats, WavCarriesItsTagAsAnInfoListAfterTheData) {
   ASSERT_EQ(Render("a.wav").status, 0);
   const std::string bytes = Bytes(dir_ / "a.wav");
-  const size_t list = bytes.find("LISTINFO") != std::string::npos ? bytes.find("LISTINFO") : bytes.rfind("LIST");
+  const size_t list =
+      bytes.find("LISTINFO") != std::string::npos ? bytes.find("LISTINFO") : bytes.rfind("LIST");
   ASSERT_NE(list, std::string::npos);
   EXPECT_GT(list, 44u);
   EXPECT_NE(bytes.find("INAM", list), std::string::npos);
@@ -172,11 +182,14 @@ TEST_F(RenderFormats, WavCarriesItsTagAsAnInfoListAfterTheData) {
 
 // Two channels of the stand-in, each alone beside the mix; they add up to it.
 TEST_F(RenderFormats, StemsOfTheStandInAddUpToTheMix) {
-  const std::string song = Song("two.mdx", "loop=31250 end=0 fade=6250 signal=0 value=0 channels=3");
+  const std::string song =
+      Song("two.mdx", "loop=31250 end=0 fade=6250 signal=0 value=0 channels=3");
   fs::create_directories(dir_ / "out");
-  const RunResult r = Run("render '" + song + "' -d '" + (dir_ / "out").string() + "' --stems --head-ms 50");
+  const RunResult r =
+      Run("render '" + song + "' -d '" + (dir_ / "out").string() + "' --stems --head-ms 50");
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(Names(dir_ / "out"), (std::vector<std::string>{"two.OPM1.wav", "two.OPM2.wav", "two.wav"}));
+  EXPECT_EQ(Names(dir_ / "out"),
+            (std::vector<std::string>{"two.OPM1.wav", "two.OPM2.wav", "two.wav"}));
   const Wav mix = ReadWav(dir_ / "out" / "two.wav");
   const Wav a = ReadWav(dir_ / "out" / "two.OPM1.wav");
   const Wav b = ReadWav(dir_ / "out" / "two.OPM2.wav");
@@ -198,7 +211,8 @@ TEST_F(RenderFormats, StemsOfRealSongsAddUpToTheMix) {
     std::string song;
     std::string stem;
   };
-  const Case cases[] = {{"mdx/DRA02.MDX", "DRA02"}, {"pmd/ST00.M", "ST00"}, {"spc/smbcastle.spc", "smbcastle"}};
+  const Case cases[] = {
+      {"mdx/DRA02.MDX", "DRA02"}, {"pmd/ST00.M", "ST00"}, {"spc/smbcastle.spc", "smbcastle"}};
   for (const auto& c : cases) {
     const fs::path out = dir_ / c.stem;
     fs::create_directories(out);
@@ -222,7 +236,8 @@ TEST_F(RenderFormats, StemsOfRealSongsAddUpToTheMix) {
     // The YM2151's DAC rounds each channel's output on its own, in steps that
     // grow with the level: a few of them over the whole song.
     int64_t worst = 0;
-    for (size_t i = 0; i < sum.size(); ++i) worst = std::max<int64_t>(worst, std::llabs(sum[i] - mix.left[i]));
+    for (size_t i = 0; i < sum.size(); ++i)
+      worst = std::max<int64_t>(worst, std::llabs(sum[i] - mix.left[i]));
     EXPECT_LE(worst, 64) << c.song;
     EXPECT_GT(Peak(mix.left), 2000) << c.song;
   }

@@ -4,10 +4,9 @@
 // folder, a link or a device is refused, and songs of one batch never share an
 // output.
 
+#include <chrono>
 #include <signal.h>
 #include <sys/stat.h>
-
-#include <chrono>
 #include <thread>
 
 #include "CliFixture.h"
@@ -21,13 +20,16 @@ std::string Contents(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 TEST_F(CliTest, AFailedOrSilentRenderKeepsTheFileAtItsOutput) {
   const auto keep = dir_ / "keep.wav";
   // The SPC driver is not in the stand-in plugin folder: that song fails to start.
   const std::string failing = Song("broken.spc", "");
-  const std::string silent = Song("hush.mdx", "loop=0 end=18750 fade=6250 signal=2 value=0 channels=1");
+  const std::string silent =
+      Song("hush.mdx", "loop=0 end=18750 fade=6250 signal=2 value=0 channels=1");
   const std::string text = Song("notes.txt", "");
   for (const std::string& song : {failing, silent, text, (dir_ / "missing.mdx").string()}) {
     Write(keep, "the user's own file");
@@ -36,9 +38,11 @@ TEST_F(CliTest, AFailedOrSilentRenderKeepsTheFileAtItsOutput) {
     EXPECT_EQ(Contents(keep), "the user's own file") << song;
   }
   // Nothing else was left in the folder.
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"broken.spc", "home", "hush.mdx", "keep.wav", "notes.txt"}));
+  EXPECT_EQ(Names(dir_),
+            (std::vector<std::string>{"broken.spc", "home", "hush.mdx", "keep.wav", "notes.txt"}));
   // A render that succeeds replaces it.
-  const RunResult r = Run("render '" + Song("a.mdx", kLoopingSong) + "' -o '" + keep.string() + "'");
+  const RunResult r =
+      Run("render '" + Song("a.mdx", kLoopingSong) + "' -o '" + keep.string() + "'");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(ReadWav(keep).valid);
 }
@@ -79,7 +83,8 @@ TEST_F(CliTest, SongsOfABatchNeverShareAnOutput) {
   const std::string x1 = Song("a/x.mdx", kLoopingSong);
   const std::string x2 = Song("b/x.mdx", "loop=31250 end=0 fade=6250 signal=1 value=0 channels=1");
   const std::string y = Song("y.mdx", kLoopingSong);
-  const RunResult r = Run("render '" + x1 + "' '" + x2 + "' '" + y + "' -d '" + (dir_ / "out").string() + "'");
+  const RunResult r =
+      Run("render '" + x1 + "' '" + x2 + "' '" + y + "' -d '" + (dir_ / "out").string() + "'");
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(Names(dir_ / "out"), (std::vector<std::string>{"x.mdx-2.wav", "x.mdx.wav", "y.wav"}));
   // Each file holds its own song.
@@ -98,8 +103,8 @@ TEST_F(CliTest, AnInterruptedRenderLeavesNothingBehind) {
     if (pid == 0) {
       setenv("HIBIKI_PLUGIN_DIR", HIBIKI_TEST_PLUGIN_DIR, 1);
       const std::string home = (dir_ / "home").string();
-      execl(HIBIKI_CLI, HIBIKI_CLI, "--home", home.c_str(), "render", song.c_str(), "-o", out.c_str(),
-            "--max-seconds", "86400", static_cast<char*>(nullptr));
+      execl(HIBIKI_CLI, HIBIKI_CLI, "--home", home.c_str(), "render", song.c_str(), "-o",
+            out.c_str(), "--max-seconds", "86400", static_cast<char*>(nullptr));
       _exit(127);
     }
     ASSERT_GT(pid, 0);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "convert/BatchNames.h"
-
 #include <gtest/gtest.h>
+
+#include "convert/BatchNames.h"
 
 namespace hibiki {
 namespace {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "convert/ConvertList.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
+
+#include "convert/ConvertList.h"
 
 namespace hibiki {
 namespace {
@@ -70,9 +70,9 @@ TEST(ConvertList, SortsByEachKeyBothWays) {
     return s;
   };
   const std::tuple<TSortKey, bool, std::string> cases[] = {
-      {TSortKey::FullPath, true, "yzx"},  {TSortKey::FullPath, false, "xzy"},
-      {TSortKey::FileName, true, "xyz"},  {TSortKey::Title, true, "xzy"},  // byte-wise: "A" < "b"
-      {TSortKey::Output, true, "zxy"},    {TSortKey::Output, false, "yxz"},
+      {TSortKey::FullPath, true, "yzx"}, {TSortKey::FullPath, false, "xzy"},
+      {TSortKey::FileName, true, "xyz"}, {TSortKey::Title, true, "xzy"},  // byte-wise: "A" < "b"
+      {TSortKey::Output, true, "zxy"},   {TSortKey::Output, false, "yxz"},
   };
   for (const auto& [key, ascending, expected] : cases) {
     list.Sort(key, ascending);
@@ -86,7 +86,8 @@ TEST_F(ConvertListTest, Version02RoundTripsAndMissingKeysKeepTheirDefaults) {
   list.Settings().UseFadeout = false;
   list.Settings().FileFormat = 1;
   list.Settings().MP3ID3Year = "2001";
-  TencFile e{"/songs/a.mdx", "\x83\x65\x83\x58\x83\x67", "/out/a.wav", TagFromTitle("\x83\x65\x83\x58\x83\x67")};
+  TencFile e{"/songs/a.mdx", "\x83\x65\x83\x58\x83\x67", "/out/a.wav",
+             TagFromTitle("\x83\x65\x83\x58\x83\x67")};
   e.ID3.Genre = 7;
   list.Add(e);
   list.Add({"/songs/b.mdx", "b", "/out/b.wav", {}});
@@ -94,7 +95,9 @@ TEST_F(ConvertListTest, Version02RoundTripsAndMissingKeysKeepTheirDefaults) {
   ASSERT_TRUE(list.Save(path));
   std::ifstream in(path);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.rfind("[ID]\nID=HibikiMP3ListFile Ver0.2\n[MPPSetting]\nTotalVolume=1024\n", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("[ID]\nID=HibikiMP3ListFile Ver0.2\n[MPPSetting]\nTotalVolume=1024\n", 0),
+            0u)
+      << text;
   EXPECT_NE(text.find("UseFadeout=0\n"), std::string::npos);
   EXPECT_NE(text.find("Title=テスト\n"), std::string::npos);  // UTF-8 in the file
   TConvertList read;
@@ -106,8 +109,10 @@ TEST_F(ConvertListTest, Version02RoundTripsAndMissingKeysKeepTheirDefaults) {
   ASSERT_TRUE(read.Load(path, false, message));
   EXPECT_EQ(read.Settings().FileFormat, 0);
   // Only the ID and one entry: the settings are the defaults.
-  File("short.mpp", "[ID]\nID=HibikiMP3ListFile Ver0.2\n[MPPSetting]\nLoopMax=x\n[file0]\nFullPath=/a.mdx\nWaveFilename=/a.wav\n"
-                    "[file1]\nFullPath=\nWaveFilename=/b.wav\n");
+  File("short.mpp",
+       "[ID]\nID=HibikiMP3ListFile "
+       "Ver0.2\n[MPPSetting]\nLoopMax=x\n[file0]\nFullPath=/a.mdx\nWaveFilename=/a.wav\n"
+       "[file1]\nFullPath=\nWaveFilename=/b.wav\n");
   ASSERT_TRUE(read.Load((dir_ / "short.mpp").string(), true, message));
   EXPECT_EQ(read.Settings(), TMPPSetting{});
   ASSERT_EQ(read.Count(), 1u);  // the entry without a path is skipped
@@ -119,8 +124,9 @@ TEST_F(ConvertListTest, AnotherVersionLoadsAsAnEmptyListWithTheDefaults) {
   list.Add({"p", "t", "w", {}});
   list.Settings().LoopMax = 9;
   std::string message;
-  for (const std::string& bytes : {std::string("[ID]\nID=HibikiMP3ListFile Ver0.3\n[file0]\nFullPath=/a\nWaveFilename=/b\n"),
-                                   std::string("garbage"), std::string()}) {
+  for (const std::string& bytes :
+       {std::string("[ID]\nID=HibikiMP3ListFile Ver0.3\n[file0]\nFullPath=/a\nWaveFilename=/b\n"),
+        std::string("garbage"), std::string()}) {
     EXPECT_FALSE(list.Load(File("other.mpp", bytes), true, message));
     EXPECT_EQ(message, TConvertList::kUnknownVersionText);
     EXPECT_EQ(list.Count(), 0u);
@@ -136,8 +142,8 @@ std::string Str01(const std::string& s) { return std::string(1, static_cast<char
 TEST_F(ConvertListTest, Version01IsReadAndItsDamageEndsTheList) {
   std::string bytes = Str01("HibikiMP3ListFile(mpp) Ver0.1") + std::string("\x02\0\0\0", 4);
   auto entry = [](const std::string& path) {
-    return Str01(path) + Str01("title") + Str01(path + ".wav") + Str01("t") + Str01("a") + Str01("al") +
-           Str01("c") + Str01("1999") + "\x24" + Str01("");
+    return Str01(path) + Str01("title") + Str01(path + ".wav") + Str01("t") + Str01("a") +
+           Str01("al") + Str01("c") + Str01("1999") + "\x24" + Str01("");
   };
   bytes += entry("/one.mdx") + entry("/two.mdx");
   TConvertList list;
@@ -159,13 +165,15 @@ TEST_F(ConvertListTest, ADropNamesEachKindOfErrorOnceInItsOrder) {
   const std::string text = File("a.txt", "x");
   const auto classified = [](const std::string& p) { return p.ends_with(".mdx"); };
   std::vector<TDropError> errors;
-  for (const std::string& p : {text, (dir_ / "folder").string(), song, (dir_ / "gone.mdx").string(), text}) {
+  for (const std::string& p :
+       {text, (dir_ / "folder").string(), song, (dir_ / "gone.mdx").string(), text}) {
     TDropError error{};
     if (DropErrorOf(p, classified, error)) errors.push_back(error);
   }
   EXPECT_EQ(errors.size(), 4u);
   EXPECT_EQ(DropSummary(errors),
-            "以下のエラーが検出されました。\n\nフォルダ内一括登録は未対応です。\nファイルが見つかりませんでした。\n"
+            "以下のエラーが検出されました。\n\nフォルダ内一括登録は未対応です。\nファイルが見つかり"
+            "ませんでした。\n"
             "対応していないファイル形式です。\n");
   EXPECT_EQ(DropSummary({}), "");
 }

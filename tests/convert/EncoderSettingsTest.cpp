@@ -9,7 +9,8 @@ namespace hibiki {
 namespace {
 
 TEST(Mp3BitRate, TheListAndZeroOutsideIt) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 32}, {8, 128}, {9, 160}, {13, 320}, {14, 0}, {-1, 0}};
+  const std::pair<int32_t, int32_t> cases[] = {{0, 32},   {8, 128}, {9, 160},
+                                               {13, 320}, {14, 0},  {-1, 0}};
   for (const auto& [index, kbps] : cases) EXPECT_EQ(Mp3BitRate(index), kbps) << index;
 }
 

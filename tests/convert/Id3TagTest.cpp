@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "convert/Id3Tag.h"
-
 #include <gtest/gtest.h>
 
 #include "convert/EntryTags.h"
+#include "convert/Id3Tag.h"
 
 namespace hibiki {
 namespace {
@@ -33,7 +32,7 @@ TEST(TagFromTitle, PiecesNeverSplitADoubleByteCharacter) {
   EXPECT_EQ(tag.Artist.substr(0, 4), "\x83\x58\x83\x67");
   EXPECT_EQ(tag.Artist.size(), 29u);
   // A title of double-byte characters only: every piece ends on a character.
-  const TID3 wide = TagFromTitle(std::string(40, '\x82') .replace(1, 1, "\xa0"));
+  const TID3 wide = TagFromTitle(std::string(40, '\x82').replace(1, 1, "\xa0"));
   for (const std::string* piece : {&wide.Title, &wide.Artist, &wide.Album}) {
     EXPECT_TRUE(piece->size() == 29 || piece->size() == 30) << piece->size();
   }

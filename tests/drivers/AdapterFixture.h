@@ -6,21 +6,21 @@
 // test's files; writing a file there and playing it through the adapter.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "drivers/DriverContext.h"
 #include "drivers/gFileInfo.h"
 #include "engine/driver/SndDrv.h"
+#include "records/VisualSink.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
-#include "records/VisualSink.h"
 
 namespace hibiki::testing {
 
@@ -66,7 +66,8 @@ class AdapterFixture : public ::testing::Test {
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const auto path = dir_ / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   bool Play(const std::string& path) {

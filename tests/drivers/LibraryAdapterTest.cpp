@@ -2,8 +2,6 @@
 // The shared adapter base: what every adapter gets without writing it. A probe
 // adapter over a real library of the plugin folder records which hooks run.
 
-#include "drivers/LibraryAdapter.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "drivers/DriverContext.h"
+#include "drivers/LibraryAdapter.h"
 #include "drivers/kagura/Kagura.h"
 #include "records/Visual.h"
 
@@ -80,7 +79,8 @@ TEST_F(LibraryAdapterTest, AnAdapterThatIsNotReadyIsSilentStoppedAndCallsNoHook)
       {TKagura::kLibraryFileName, true, false, {"version", "bind", "start 62500"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + (c.versionOk ? "" : " refused") + (c.starts ? "" : " no start"));
+    SCOPED_TRACE(std::string(c.file) + (c.versionOk ? "" : " refused") +
+                 (c.starts ? "" : " no start"));
     TProbeAdapter adapter(context_, c.file, c.versionOk, c.starts);
     EXPECT_FALSE(adapter.Open(62500));
     EXPECT_EQ(adapter.calls, c.openCalls);
@@ -124,8 +124,8 @@ TEST_F(LibraryAdapterTest, TheBaseDoesTheSharedStepsAroundEachHook) {
   EXPECT_TRUE(status_.FadeStarted);
   EXPECT_EQ(adapter.GetPosition(), 42);
   adapter.Close();
-  EXPECT_EQ(adapter.calls, (std::vector<std::string>{"tempo -3", "load", "poll", "tempo -3", "render",
-                                                     "fade", "close started"}));
+  EXPECT_EQ(adapter.calls, (std::vector<std::string>{"tempo -3", "load", "poll", "tempo -3",
+                                                     "render", "fade", "close started"}));
   adapter.calls.clear();
   adapter.Close();
   EXPECT_TRUE(adapter.calls.empty());

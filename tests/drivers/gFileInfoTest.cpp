@@ -41,13 +41,17 @@ class FileInfoTest : public ::testing::Test {
 };
 
 TEST_F(FileInfoTest, ClassifiesByExtension) {
-  struct Case { const char* path; DriverMode mode; bool online; } cases[] = {
-      {"C:\\MUSIC\\A.MDX", dmKagura, false}, {"C:\\MUSIC\\A.M", dmPMD, false},
-      {"C:\\X\\B.SP5", dmSPC, false},        {"C:\\X\\C.TXT", dmUnknown, false},
-      {"C:\\X\\d.ozi", dmFMP, false},        {"C:\\X\\e.m2", dmPMD, false},
+  struct Case {
+    const char* path;
+    DriverMode mode;
+    bool online;
+  } cases[] = {
+      {"C:\\MUSIC\\A.MDX", dmKagura, false},    {"C:\\MUSIC\\A.M", dmPMD, false},
+      {"C:\\X\\B.SP5", dmSPC, false},           {"C:\\X\\C.TXT", dmUnknown, false},
+      {"C:\\X\\d.ozi", dmFMP, false},           {"C:\\X\\e.m2", dmPMD, false},
       {"#:\\folder\\song.mdx", dmKagura, true}, {"/home/u/song.spc", dmSPC, false},
-      {"relative/song.mdx", dmKagura, false},
-      {"\\\\server\\share\\x.opi", dmFMP, false}, {"C:\\X\\noext", dmUnknown, false},
+      {"relative/song.mdx", dmKagura, false},   {"\\\\server\\share\\x.opi", dmFMP, false},
+      {"C:\\X\\noext", dmUnknown, false},
   };
   TgFileInfo info;
   for (const auto& c : cases) {
@@ -65,7 +69,10 @@ TEST_F(FileInfoTest, ClassifiesByExtension) {
 }
 
 TEST_F(FileInfoTest, MalformedPathsAreReported) {
-  struct Case { const char* path; const char* message; } cases[] = {
+  struct Case {
+    const char* path;
+    const char* message;
+  } cases[] = {
       {"Cx\\y.mdx", "Cx\\y.mdx cnt2 not :"},
       {"C:/x.mdx", "C:/x.mdx cnt3 not \\"},
       {"C:\\\\x.mdx", "C:\\\\x.mdx cnt4 equal \\"},
@@ -86,7 +93,11 @@ TEST_F(FileInfoTest, MalformedPathsAreReported) {
 // Absolute POSIX paths are native whatever their names hold; the drive forms
 // (online "#:\", digit drives) keep their tests.
 TEST_F(FileInfoTest, NativePathsMayHoldAnyCharacter) {
-  struct Case { const char* folder; const char* name; DriverMode mode; } cases[] = {
+  struct Case {
+    const char* folder;
+    const char* name;
+    DriverMode mode;
+  } cases[] = {
       {"Ys: Oath", "01.mdx", dmKagura},
       {"AC\\DC", "back\\in black.mdx", dmKagura},
       {"C:\\music", "a.m", dmPMD},
@@ -127,7 +138,9 @@ TEST_F(FileInfoTest, NativePathsMayHoldAnyCharacter) {
 }
 
 TEST_F(FileInfoTest, TitlesFromFiles) {
-  const auto mdx = Write("song.mdx", "\x1b[31m\x82\x60 Song\x1b[m  title\r\n\x1a" "bos\0rest");
+  const auto mdx = Write("song.mdx",
+                         "\x1b[31m\x82\x60 Song\x1b[m  title\r\n\x1a"
+                         "bos\0rest");
   const auto blank = Write("blank.mdx", "\r\n\x1a");
   const auto spaces = Write("spaces.mdx", "  \x1b[1m   \r\n\x1a");
   const auto text = Write("C.TXT", "hello");
@@ -163,7 +176,8 @@ TEST_F(FileInfoTest, OnlineSongsUseTheDownloadNameAndTheCatalog) {
   TgFileInfoServices s;
   s.OnlineSongFolder = [this] { return (dir_ / "").string(); };
   s.CatalogTitle = [](const std::string& folder, const std::string& name) {
-    return folder == "folder\\sub\\" && name == "song.mdx" ? std::string("Catalog title") : std::string();
+    return folder == "folder\\sub\\" && name == "song.mdx" ? std::string("Catalog title")
+                                                           : std::string();
   };
   SetFileInfoServices(s);
   TgFileInfo info;

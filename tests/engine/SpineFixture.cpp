@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpineFixture.h"
 
+#include <cstdlib>
 #include <dlfcn.h>
+#include <fstream>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-
-#include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
+#include "engine/output/PCMOut.h"
 #include "util/Settings.h"
 
 namespace hibiki::test {

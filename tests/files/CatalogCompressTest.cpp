@@ -114,7 +114,7 @@ TEST_F(CatalogCompressTest, DeleteAsksAndSetsTheFilesAside) {
   host_.ClearMessages();
   EXPECT_TRUE(compress_.Delete());
   EXPECT_EQ(host_.Messages(), (std::vector<std::string>{TCatalogCompress::kAskDeleteText,
-                                                         TCatalogCompress::kDeletedText}));
+                                                        TCatalogCompress::kDeletedText}));
   EXPECT_FALSE(std::filesystem::exists(catalog_.IndexFileName()));
   EXPECT_EQ(ReadBytes(catalogDir_ + "/catalog.idxbak"), index);
   compress_.Close();

@@ -37,8 +37,8 @@ const std::vector<std::string> kNoBTitles{"", ""};
 TEST_F(CatalogDamageTest, DamagedFilesLoseOnlyWhatTheyDamaged) {
   const Bytes index = IndexBytes();
   const Bytes data = DataBytes();
-  const size_t indexRecordB = 33;               // first record after the header
-  const size_t blockB = 32;                     // first block after the header
+  const size_t indexRecordB = 33;  // first record after the header
+  const size_t blockB = 32;        // first block after the header
   struct Case {
     const char* what;
     std::function<void(Bytes& index, Bytes& data)> damage;
@@ -47,28 +47,46 @@ TEST_F(CatalogDamageTest, DamagedFilesLoseOnlyWhatTheyDamaged) {
   };
   const Case cases[] = {
       {"last index record torn", [](Bytes& i, Bytes&) { i.resize(i.size() - 3); }, kBTitles, true},
-      {"index ends inside a key", [&](Bytes& i, Bytes&) { i.resize(indexRecordB + 2); }, kNoBTitles, true},
+      {"index ends inside a key", [&](Bytes& i, Bytes&) { i.resize(indexRecordB + 2); }, kNoBTitles,
+       true},
       {"last block torn", [](Bytes&, Bytes& d) { d.resize(d.size() - 6); }, kBTitles, true},
       {"block b negative size",
-       [&](Bytes&, Bytes& d) { for (int k = 0; k < 4; ++k) d[blockB + k] = 0xFF; }, kNoBTitles, true},
-      {"block b size past the end", [&](Bytes&, Bytes& d) { d[blockB + 3] = 0x70; }, kNoBTitles, true},
-      {"block b terminator overwritten",
-       [&](Bytes&, Bytes& d) { d[blockB + d[blockB] ] = 7; }, kNoBTitles, true},
-      {"record b points past the end",
-       [&](Bytes& i, Bytes&) { i[indexRecordB + 7] = 0x10; }, kNoBTitles, true},
+       [&](Bytes&, Bytes& d) {
+         for (int k = 0; k < 4; ++k) d[blockB + k] = 0xFF;
+       },
+       kNoBTitles, true},
+      {"block b size past the end", [&](Bytes&, Bytes& d) { d[blockB + 3] = 0x70; }, kNoBTitles,
+       true},
+      {"block b terminator overwritten", [&](Bytes&, Bytes& d) { d[blockB + d[blockB]] = 7; },
+       kNoBTitles, true},
+      {"record b points past the end", [&](Bytes& i, Bytes&) { i[indexRecordB + 7] = 0x10; },
+       kNoBTitles, true},
       {"record b points before the header",
-       [&](Bytes& i, Bytes&) { for (int k = 4; k < 8; ++k) i[indexRecordB + k] = 0xFF; }, kNoBTitles, true},
+       [&](Bytes& i, Bytes&) {
+         for (int k = 4; k < 8; ++k) i[indexRecordB + k] = 0xFF;
+       },
+       kNoBTitles, true},
       {"record b points near the largest offset",
        [&](Bytes& i, Bytes&) {
          const Bytes far = Int32(0x7FFFFFF8);
          std::copy(far.begin(), far.end(), i.begin() + indexRecordB + 4);
-       }, kNoBTitles, true},
-      {"record b points inside its block",
-       [&](Bytes& i, Bytes&) { i[indexRecordB + 4] += 9; }, kNoBTitles, true},
+       },
+       kNoBTitles, true},
+      {"record b points inside its block", [&](Bytes& i, Bytes&) { i[indexRecordB + 4] += 9; },
+       kNoBTitles, true},
       {"data file empty", [](Bytes&, Bytes& d) { d.clear(); }, kNoBTitles, true},
-      {"both files empty", [](Bytes& i, Bytes& d) { i.clear(); d.clear(); }, kNoBTitles, true},
+      {"both files empty",
+       [](Bytes& i, Bytes& d) {
+         i.clear();
+         d.clear();
+       },
+       kNoBTitles, true},
       {"headers cut short on creation",
-       [](Bytes& i, Bytes& d) { i.resize(20); d.resize(1); }, kNoBTitles, true},
+       [](Bytes& i, Bytes& d) {
+         i.resize(20);
+         d.resize(1);
+       },
+       kNoBTitles, true},
       {"data header foreign", [](Bytes&, Bytes& d) { d[5] = 'X'; }, kNoBTitles, false},
       {"index header foreign", [](Bytes& i, Bytes&) { i[1] = 'h'; }, kNoBTitles, false},
       {"index is another file", [](Bytes& i, Bytes&) { i = Str("PK\x03\x04"); }, kNoBTitles, false},
@@ -111,7 +129,7 @@ TEST_F(CatalogDamageTest, HeaderMessagesTellWhichFileIsWrong) {
   EXPECT_TRUE(catalog_.Items().empty());
   catalog_.StoreFolder(a_, {{"a1.mdx", "x"}});
   EXPECT_EQ(host_.Messages(), (std::vector<std::string>{TCatalog::kIndexHeaderBadText,
-                                                         TCatalog::kIndexHeaderBadStoreText}));
+                                                        TCatalog::kIndexHeaderBadStoreText}));
 }
 
 // A store interrupted at any byte: the data file grows first, then the index, then
@@ -126,9 +144,11 @@ TEST_F(CatalogDamageTest, APowerCutAnywhereInAStoreLeavesACatalogThatLoads) {
 
   std::vector<std::pair<Bytes, Bytes>> states;
   for (size_t n = dataBefore.size(); n <= dataAfter.size(); ++n)
-    states.push_back({indexBefore, Bytes(dataAfter.begin(), dataAfter.begin() + static_cast<long>(n))});
+    states.push_back(
+        {indexBefore, Bytes(dataAfter.begin(), dataAfter.begin() + static_cast<long>(n))});
   for (size_t n = indexBefore.size(); n <= indexUnmarked.size(); ++n)
-    states.push_back({Bytes(indexUnmarked.begin(), indexUnmarked.begin() + static_cast<long>(n)), dataAfter});
+    states.push_back(
+        {Bytes(indexUnmarked.begin(), indexUnmarked.begin() + static_cast<long>(n)), dataAfter});
   states.push_back({indexAfter, dataAfter});
 
   for (size_t s = 0; s < states.size(); ++s) {

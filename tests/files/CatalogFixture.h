@@ -48,7 +48,8 @@ class CatalogFixture : public ::testing::Test {
   std::string Folder(const std::string& name, const std::vector<std::string>& files) {
     const std::string dir = temp_.File(name);
     std::filesystem::create_directories(dir);
-    for (const std::string& f : files) std::ofstream(dir + "/" + f, std::ios::binary) << "t\r\n\x1a";
+    for (const std::string& f : files)
+      std::ofstream(dir + "/" + f, std::ios::binary) << "t\r\n\x1a";
     return dir;
   }
   std::vector<TFilesItem> Merge(const std::string& folder, bool* dirty = nullptr) {
@@ -66,7 +67,8 @@ class CatalogFixture : public ::testing::Test {
   }
   static void WriteBytes(const std::string& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
   Bytes IndexBytes() const { return ReadBytes(catalog_.IndexFileName()); }
   Bytes DataBytes() const { return ReadBytes(catalog_.DataFileName()); }

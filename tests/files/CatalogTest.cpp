@@ -13,7 +13,8 @@ namespace {
 constexpr int32_t kIndexHeaderSize = 33;  // length byte + 32
 constexpr int32_t kDataHeaderSize = 32;   // length byte + 31
 
-Bytes Block(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& pairs) {
+Bytes Block(const std::string& folder,
+            const std::vector<std::pair<std::string, std::string>>& pairs) {
   Bytes body = Str(folder);
   for (const auto& [n, t] : pairs) body = Cat({body, Str(n), Str(t)});
   return Cat({Int32(static_cast<int32_t>(4 + body.size())), body, Int32(0)});
@@ -26,17 +27,16 @@ TEST_F(CatalogTest, StoringTwiceAppendsAndMarksTheOldRecordInvalidInPlace) {
   ASSERT_TRUE(catalog_.StoreFolder(folder, {{"a.mdx", "Title A"}, {"b.mdx", "  B \t"}}));
 
   const Bytes firstBlock = Block(folder, {{"a.mdx", "Title A"}, {"b.mdx", "B"}});
-  EXPECT_EQ(IndexBytes(), Cat({Str(kCatalogIndexHeader), Int32(0x1234), Int32(kDataHeaderSize),
-                               Str(folder)}));
+  EXPECT_EQ(IndexBytes(),
+            Cat({Str(kCatalogIndexHeader), Int32(0x1234), Int32(kDataHeaderSize), Str(folder)}));
   EXPECT_EQ(DataBytes(), Cat({Str(kCatalogDataHeader), firstBlock}));
 
   ASSERT_TRUE(catalog_.StoreFolder(folder, {{"a.mdx", "New A"}, {"b.mdx", ""}}));
   std::string invalidated = folder;
   invalidated[0] = '.';
   const int32_t secondOffset = kDataHeaderSize + static_cast<int32_t>(firstBlock.size());
-  EXPECT_EQ(IndexBytes(),
-            Cat({Str(kCatalogIndexHeader), Int32(0x1234), Int32(kDataHeaderSize), Str(invalidated),
-                 Int32(0x1234), Int32(secondOffset), Str(folder)}));
+  EXPECT_EQ(IndexBytes(), Cat({Str(kCatalogIndexHeader), Int32(0x1234), Int32(kDataHeaderSize),
+                               Str(invalidated), Int32(0x1234), Int32(secondOffset), Str(folder)}));
   EXPECT_EQ(DataBytes(), Cat({Str(kCatalogDataHeader), firstBlock,
                               Block(folder, {{"a.mdx", "New A"}, {"b.mdx", ""}})}));
 
@@ -124,7 +124,8 @@ TEST_F(CatalogTest, StoredTextsAreTrimmedAndCutWithoutSplittingACharacter) {
   std::string longTitle;
   for (int i = 0; i < 128; ++i) longTitle += "\x82\xa0";
   const std::string longName(256, 'n');
-  ASSERT_TRUE(catalog_.StoreFolder(folder, {{"a.mdx", longTitle}, {longName, "x"}, {"b.mdx", " b "}}));
+  ASSERT_TRUE(
+      catalog_.StoreFolder(folder, {{"a.mdx", longTitle}, {longName, "x"}, {"b.mdx", " b "}}));
   const auto rows = Merge(folder);
   EXPECT_EQ(rows[0].Title, longTitle.substr(0, 254));
   EXPECT_EQ(rows[1].Title, "b");
@@ -145,8 +146,8 @@ TEST_F(CatalogTest, LoadingAdvisesOptimisingFromOneHundredInvalidRecords) {
     host_.ClearMessages();
     catalog_.LoadIndex();
     EXPECT_EQ(catalog_.Items().size(), static_cast<size_t>(invalid + 2));
-    const bool advised = !host_.Messages().empty() &&
-                         host_.Messages()[0] == TCatalog::kOptimiseAdviceText;
+    const bool advised =
+        !host_.Messages().empty() && host_.Messages()[0] == TCatalog::kOptimiseAdviceText;
     EXPECT_EQ(advised, invalid + 1 >= 100) << invalid;
   }
 }

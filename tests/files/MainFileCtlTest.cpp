@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "TempDataFolder.h"
+#include "drivers/gFileInfo.h"
 #include "engine/output/PlayerWindow.h"
 #include "files/Catalog.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
-#include "drivers/gFileInfo.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
 
@@ -49,7 +49,9 @@ class FakeOnline final : public IOnlineFolders {
 class FakeConverter final : public IConverterSink {
  public:
   bool IsOpen() const override { return open; }
-  void Add(const TConvertEntry& entry) override { entries.push_back(entry.Path + "|" + entry.Title); }
+  void Add(const TConvertEntry& entry) override {
+    entries.push_back(entry.Path + "|" + entry.Title);
+  }
   bool open = false;
   std::vector<std::string> entries;
 };
@@ -63,9 +65,17 @@ class MainFileCtlTest : public ::testing::Test {
     catalog_.Init(temp_.File("Catalog"));
     catalog_.SetKeyFunction([](const std::string&) { return 7; });
     music_ = temp_.File("music") + "/";
-    list_ = std::make_unique<TMainFileCtl>(TFileListParts{
-        host_, files_, catalog_, player_, online_, &converter_, &window_,
-        {{"/", "root drive"}, {"/no/such/drive/", "gone"}, {"#:\\", "Soundlake ________ no analyze"}}});
+    list_ =
+        std::make_unique<TMainFileCtl>(TFileListParts{host_,
+                                                      files_,
+                                                      catalog_,
+                                                      player_,
+                                                      online_,
+                                                      &converter_,
+                                                      &window_,
+                                                      {{"/", "root drive"},
+                                                       {"/no/such/drive/", "gone"},
+                                                       {"#:\\", "Soundlake ________ no analyze"}}});
     list_->SetDriverAvailable([this](DriverMode mode) { return mode != missingDriver_; });
   }
 
@@ -113,13 +123,21 @@ class MainFileCtlTest : public ::testing::Test {
 };
 
 TEST_F(MainFileCtlTest, ListsFoldersThenFilesThenTheFirstRowAgainThenDrives) {
-  Make({{"music/Zeta/", ""}, {"music/abc/", ""}, {"music/1990/", ""}, {"music/_old/", ""},
-        {"music/System Volume Information/", ""}, {"music/RECYCLER/", ""}, {"music/.hidden/", ""},
-        {"music/b.mdx", "B"}, {"music/a.MDX", "A"}, {"music/c.m", "PMD"}, {"music/x.txt", ""}});
+  Make({{"music/Zeta/", ""},
+        {"music/abc/", ""},
+        {"music/1990/", ""},
+        {"music/_old/", ""},
+        {"music/System Volume Information/", ""},
+        {"music/RECYCLER/", ""},
+        {"music/.hidden/", ""},
+        {"music/b.mdx", "B"},
+        {"music/a.MDX", "A"},
+        {"music/c.m", "PMD"},
+        {"music/x.txt", ""}});
   List(music_);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"..", "_old", ".hidden", "1990", "abc", "Zeta",
-                                               "a.MDX", "b.mdx", "..", "/", "/no/such/drive/",
-                                               "#:\\"}));
+  EXPECT_EQ(Names(),
+            (std::vector<std::string>{"..", "_old", ".hidden", "1990", "abc", "Zeta", "a.MDX",
+                                      "b.mdx", "..", "/", "/no/such/drive/", "#:\\"}));
   EXPECT_EQ(files_.GetKind(0), fkFolder);
   EXPECT_EQ(files_.GetKind(6), fkFile);
   EXPECT_EQ(files_.GetKind(8), fkFolder);
@@ -178,7 +196,8 @@ TEST_F(MainFileCtlTest, TitlesAreReadTwoPerTickFromSevenRowsAboveTheCursorThenSt
   list_->FillTitles();
   list_->FillTitles();
   titles = Titles();
-  for (int row : {12, 13, 14, 15}) EXPECT_FALSE(titles[static_cast<size_t>(row - 1)].empty()) << row;
+  for (int row : {12, 13, 14, 15})
+    EXPECT_FALSE(titles[static_cast<size_t>(row - 1)].empty()) << row;
   EXPECT_TRUE(titles[10].empty());  // row 11 comes after the end of the list
   EXPECT_TRUE(titles[0].empty());
   list_->FillAllTitles();
@@ -249,12 +268,19 @@ TEST_F(MainFileCtlTest, GoingUpFromOnlineFoldersPutsTheCursorOnTheFolderLeft) {
 
 TEST_F(MainFileCtlTest, AnUnavailableOnlineCatalogListsTheDrivesOnly) {
   TUnavailableOnlineFolders unavailable(host_);
-  TMainFileCtl list(TFileListParts{host_, files_, catalog_, player_, unavailable, nullptr, nullptr,
+  TMainFileCtl list(TFileListParts{host_,
+                                   files_,
+                                   catalog_,
+                                   player_,
+                                   unavailable,
+                                   nullptr,
+                                   nullptr,
                                    {{"/", "root"}, {"#:\\", "Soundlake"}}});
   list.ChangeDrive("#:\\");
   EXPECT_EQ(list.CurrentPath(), "#:\\");
   EXPECT_EQ(Names(), (std::vector<std::string>{"/", "#:\\"}));
-  EXPECT_EQ(host_.Messages(), std::vector<std::string>{TUnavailableOnlineFolders::kUnavailableText});
+  EXPECT_EQ(host_.Messages(),
+            std::vector<std::string>{TUnavailableOnlineFolders::kUnavailableText});
 }
 
 TEST_F(MainFileCtlTest, EnteringFoldersAndChangingDrivesRememberTheFolders) {
@@ -312,8 +338,8 @@ TEST_F(MainFileCtlTest, TypedNamesAndLinksOpenTheFilesTheyName) {
   for (const Case& c : cases) {
     player_.played.clear();
     list_->OpenTypedName(c.text);
-    EXPECT_EQ(player_.played, c.played.empty() ? std::vector<std::string>{}
-                                               : std::vector<std::string>{c.played})
+    EXPECT_EQ(player_.played,
+              c.played.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.played})
         << c.text;
   }
   EXPECT_EQ(host_.Messages().back(), TMainFileCtl::kNoDrivePartText);

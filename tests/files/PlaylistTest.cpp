@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/Playlist.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
+
+#include "files/Playlist.h"
 
 namespace hibiki {
 namespace {
@@ -15,12 +15,14 @@ namespace fs = std::filesystem;
 class PlaylistTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("hibiki-playlist-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("hibiki-playlist-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "sub");
     fs::create_directories(dir_ / "other");
-    for (const char* name : {"a.mdx", "sub/b.M", "other/c.spc", "notes.txt", "#d.mdx"}) Write(name, "x");
+    for (const char* name : {"a.mdx", "sub/b.M", "other/c.spc", "notes.txt", "#d.mdx"})
+      Write(name, "x");
   }
   void TearDown() override { fs::remove_all(dir_); }
   void Write(const std::string& name, const std::string& text) {
@@ -35,23 +37,29 @@ class PlaylistTest : public ::testing::Test {
 // comments skipped, #EXTINF titles kept with their entry.
 TEST_F(PlaylistTest, ReadsEntriesInOrderAndSkipsWhatIsNoLocalSong) {
   fs::create_directories(dir_ / "list");
-  Write("list/x.m3u8", "\xEF\xBB\xBF#EXTM3U\r\n"
-                       "#EXTINF:120,\xE6\x9B\xB2 one\r\n"
-                       "../sub/b.M\r\n"
-                       "# a remark\n"
-                       "\n"
-                       "#EXTINF:5,lost\n"
-                       "missing.mdx\n" +
-                           P("other/c.spc") + "\n"
-                           "..\\a.mdx\n"
-                           "file://" + P("a.mdx") + "\n"
-                           "http://example.invalid/song.mdx\n"
-                           "../notes.txt\n");
+  Write("list/x.m3u8",
+        "\xEF\xBB\xBF#EXTM3U\r\n"
+        "#EXTINF:120,\xE6\x9B\xB2 one\r\n"
+        "../sub/b.M\r\n"
+        "# a remark\n"
+        "\n"
+        "#EXTINF:5,lost\n"
+        "missing.mdx\n" +
+            P("other/c.spc") +
+            "\n"
+            "..\\a.mdx\n"
+            "file://" +
+            P("a.mdx") +
+            "\n"
+            "http://example.invalid/song.mdx\n"
+            "../notes.txt\n");
   TPlaylist list;
   std::string error;
   ASSERT_TRUE(ReadPlaylist(P("list/x.m3u8"), list, error)) << error;
-  const std::vector<TPlaylistEntry> expected = {
-      {P("sub/b.M"), "\xE6\x9B\xB2 one"}, {P("other/c.spc"), ""}, {P("a.mdx"), ""}, {P("a.mdx"), ""}};
+  const std::vector<TPlaylistEntry> expected = {{P("sub/b.M"), "\xE6\x9B\xB2 one"},
+                                                {P("other/c.spc"), ""},
+                                                {P("a.mdx"), ""},
+                                                {P("a.mdx"), ""}};
   EXPECT_EQ(list.Entries, expected);
   ASSERT_EQ(list.Skipped.size(), 3u);
   EXPECT_EQ(list.Skipped[0], "missing: missing.mdx");

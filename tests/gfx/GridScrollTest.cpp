@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gfx/GridScroll.h"
-
 #include <gtest/gtest.h>
 
+#include "gfx/GridScroll.h"
 #include "util/PlainUiHost.h"
 
 namespace hibiki {
@@ -14,15 +13,15 @@ TEST(GridScrollGeometry, Thumb) {
     int position, size;
   };
   const Case cases[] = {
-      {{300, 0, 1000, 20, 0}, 0, 8},        // 20 * 272 / 1000 = 5, raised to 8
-      {{300, 0, 1000, 20, 990}, 264, 8},    // held inside the track
+      {{300, 0, 1000, 20, 0}, 0, 8},      // 20 * 272 / 1000 = 5, raised to 8
+      {{300, 0, 1000, 20, 990}, 264, 8},  // held inside the track
       {{300, 0, 100, 20, 40}, 108, 54},
-      {{300, 1, 101, 20, 1}, 0, 54},        // fixed rows are not scrolled
-      {{300, 0, 15, 20, 0}, 0, 0},          // every row fits: no thumb
+      {{300, 1, 101, 20, 1}, 0, 54},  // fixed rows are not scrolled
+      {{300, 0, 15, 20, 0}, 0, 0},    // every row fits: no thumb
       {{300, 0, 20, 20, 0}, 0, 0},
-      {{43, 0, 1000, 20, 0}, 0, 0},         // track shorter than 16
+      {{43, 0, 1000, 20, 0}, 0, 0},  // track shorter than 16
       {{44, 0, 1000, 20, 0}, 0, 8},
-      {{300, 0, 1000, 0, 0}, 0, 0},         // nothing visible
+      {{300, 0, 1000, 0, 0}, 0, 0},  // nothing visible
       {{0, 0, 1000, 20, 0}, 0, 0},
   };
   for (const Case& c : cases) {
@@ -100,9 +99,9 @@ TEST_F(GridScrollBar, MenuMovesTheListWithinItsRows) {
     TScrollMenuItem item;
     int want;
   };
-  const Case cases[] = {{TScrollMenuItem::Bottom, 30},   {TScrollMenuItem::ScrollDown, 30},
-                        {TScrollMenuItem::PageUp, 10},   {TScrollMenuItem::ScrollUp, 9},
-                        {TScrollMenuItem::PageUp, 0},    {TScrollMenuItem::PageDown, 20},
+  const Case cases[] = {{TScrollMenuItem::Bottom, 30}, {TScrollMenuItem::ScrollDown, 30},
+                        {TScrollMenuItem::PageUp, 10}, {TScrollMenuItem::ScrollUp, 9},
+                        {TScrollMenuItem::PageUp, 0},  {TScrollMenuItem::PageDown, 20},
                         {TScrollMenuItem::Top, 0}};
   for (const Case& c : cases) {
     bar->MenuCommand(c.item);

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gfx/Images.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "SkinFixture.h"
 #include "gfx/Drawing.h"
+#include "gfx/Images.h"
 #include "gfx/ScreenLayout.h"
 #include "util/QDArc.h"
 
@@ -21,8 +20,9 @@ TEST(Displays, PlayTimeText) {
     const char* want;
   };
   const Case cases[] = {
-      {83750, "01:23:750"}, {83250, "01 23 250"}, {83499, "01 23 499"}, {83500, "01:23:500"},
-      {0, "00 00 000"},     {-5, "00 00 000"},    {6000000 + 59999, "00:59:999"},
+      {83750, "01:23:750"},           {83250, "01 23 250"}, {83499, "01 23 499"},
+      {83500, "01:23:500"},           {0, "00 00 000"},     {-5, "00 00 000"},
+      {6000000 + 59999, "00:59:999"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatPlayTime(c.ms), c.want) << c.ms;
 }
@@ -243,7 +243,8 @@ TEST(ProgramPictures, MissingArchiveOrEntry) {
   TempFolder dir;
   TImages images;
   EXPECT_THROW(images.LoadProgramPictures(dir / "none.qda"), EQDAError);
-  testing::WriteArchive(dir / "part.qda", {{"X68kAnkFont.bmp", testing::ReadBytes(testing::ProgramArchive())}});
+  testing::WriteArchive(dir / "part.qda",
+                        {{"X68kAnkFont.bmp", testing::ReadBytes(testing::ProgramArchive())}});
   try {
     images.LoadProgramPictures(dir / "part.qda");
     FAIL();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gfx/Picture.h"
-
 #include <gtest/gtest.h>
+
+#include "gfx/Picture.h"
 
 namespace hibiki {
 namespace {
@@ -11,9 +11,9 @@ TEST(Blend, AlphaWeighsBaseAgainstOverlay) {
     uint8_t base, over, alpha, want;
   };
   const Case cases[] = {
-      {200, 100, 0, 200}, {200, 100, 255, 100}, {200, 100, 128, 150},
-      {200, 100, 64, 174},  // (200 * 191 + 100 * 64) / 255
-      {201, 99, 128, 149},  // each halved before adding: 100 + 49
+      {200, 100, 0, 200},   {200, 100, 255, 100},
+      {200, 100, 128, 150}, {200, 100, 64, 174},  // (200 * 191 + 100 * 64) / 255
+      {201, 99, 128, 149},                        // each halved before adding: 100 + 49
   };
   for (const Case& c : cases)
     EXPECT_EQ(BlendChannel(c.base, c.over, c.alpha), c.want) << int(c.alpha);

@@ -50,7 +50,8 @@ inline std::vector<uint8_t> BmpBytes(const TPicture& picture, const std::string&
 
 inline void WriteArchive(const std::string& path, const std::vector<qda::Entry>& entries) {
   std::string error;
-  if (!qda::WriteArchive(path, entries, qda::Method::BytePair, error)) throw std::runtime_error(error);
+  if (!qda::WriteArchive(path, entries, qda::Method::BytePair, error))
+    throw std::runtime_error(error);
 }
 
 // The default skin as built: HIBIKI_BIN_DIR/Hibiki.ski with its archive.

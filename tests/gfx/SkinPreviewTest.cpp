@@ -4,8 +4,6 @@
 // picture it got beside the expected one (NAME.actual.png); HIBIKI_UPDATE_GOLDEN=1
 // writes the expected pictures anew.
 
-#include "gfx/SkinPreview.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +11,7 @@
 
 #include "SkinFixture.h"
 #include "gfx/PictureFile.h"
+#include "gfx/SkinPreview.h"
 
 namespace hibiki {
 namespace {

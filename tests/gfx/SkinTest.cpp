@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gfx/Skin.h"
-
 #include <gtest/gtest.h>
 
 #include "SkinFixture.h"
+#include "gfx/Skin.h"
 #include "util/QDArc.h"
 
 namespace hibiki {
@@ -116,7 +115,8 @@ TEST_F(SkinPictures, SizeRules) {
   struct Case {
     int w, h, wantW, wantH;
   };
-  for (const Case c : {Case{-1, -1, 10, 4}, Case{0, 0, 1, 1}, Case{12, 6, 12, 6}, Case{-1, 2, 10, 2}}) {
+  for (const Case c :
+       {Case{-1, -1, 10, 4}, Case{0, 0, 1, 1}, Case{12, 6, 12, 6}, Case{-1, 2, 10, 2}}) {
     const TPicture p = skin.LoadSkinPicture("Bar.bmp", c.w, c.h);
     EXPECT_EQ(p.Width(), c.wantW) << c.w << "x" << c.h;
     EXPECT_EQ(p.Height(), c.wantH) << c.w << "x" << c.h;

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "TempDataFolder.h"
 #include "TestHttpServer.h"
@@ -37,15 +36,21 @@ TTestResponse Redirect() {
   return r;
 }
 
-bool HasLine(const std::vector<std::string>& log, const std::string& line) { return CountLines(log, line) > 0; }
+bool HasLine(const std::vector<std::string>& log, const std::string& line) {
+  return CountLines(log, line) > 0;
+}
 
 struct TRecordedProgress final : ITransferProgress {
   std::vector<std::string> events;
   int workReports = 0;
-  void OnTransferStart(const std::string& caption) override { events.push_back("start:" + caption); }
+  void OnTransferStart(const std::string& caption) override {
+    events.push_back("start:" + caption);
+  }
   void OnTransferProgress(bool, bool, int64_t, int64_t, const std::string& text) override {
-    if (text.rfind("Download...", 0) == 0) ++workReports;
-    else events.push_back(text);
+    if (text.rfind("Download...", 0) == 0)
+      ++workReports;
+    else
+      events.push_back(text);
   }
   void OnTransferEnd() override { events.push_back("end"); }
 };
@@ -76,12 +81,14 @@ TEST(Szip, RoundTripAndEveryFailure) {
   wrongSum[4] ^= 1;
   std::vector<uint8_t> notZlib = {5, 0, 0, 0, 0, 0, 0, 0, 'h', 'e', 'l', 'l', 'o'};
   const uint32_t sum = PayloadChecksum(notZlib.data() + 8, 5);
-  for (int i = 0; i < 4; ++i) notZlib[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(sum >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    notZlib[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(sum >> (8 * i));
   std::vector<uint8_t> cut(packed.begin(), packed.end() - 4);
   cut[0] = static_cast<uint8_t>(cut.size() - 8);
   cut[1] = static_cast<uint8_t>((cut.size() - 8) >> 8);
   const uint32_t cutSum = PayloadChecksum(cut.data() + 8, cut.size() - 8);
-  for (int i = 0; i < 4; ++i) cut[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(cutSum >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    cut[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(cutSum >> (8 * i));
   const Case cases[] = {
       {"length field", wrongLength, 1 << 20, kUnpackLengthMismatch},
       {"shorter than 8 bytes", Bytes("abc"), 1 << 20, kUnpackLengthMismatch},
@@ -89,7 +96,8 @@ TEST(Szip, RoundTripAndEveryFailure) {
       {"not a zlib stream", notZlib, 1 << 20, kUnpackBadStream},
       {"stream cut short", cut, 1 << 20, kUnpackBadStream},
       {"empty file", PackSzip({}), 1 << 20, kUnpackEmpty},
-      {"larger than the limit", PackSzip(std::vector<uint8_t>(3 << 20, 0)), 1 << 20, kUnpackTooLarge},
+      {"larger than the limit", PackSzip(std::vector<uint8_t>(3 << 20, 0)), 1 << 20,
+       kUnpackTooLarge},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -121,7 +129,9 @@ class HTTPSocketTest : public ::testing::Test {
     return r;
   }
   std::string LogFile() const { return data_.Read(THTTPSocket::kLogFileName); }
-  bool LogFileExists() const { return std::filesystem::exists(data_.File(THTTPSocket::kLogFileName)); }
+  bool LogFileExists() const {
+    return std::filesystem::exists(data_.File(THTTPSocket::kLogFileName));
+  }
 
   TempDataFolder data_;
   std::string folder_;
@@ -140,12 +150,12 @@ TEST_F(HTTPSocketTest, ABodyArrivesInMemoryWithItsLog) {
   const auto& log = socket_.Log();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log[0].rfind("StartProcess:", 0), 0u);
-  for (const char* line : {"Request[Host]:127.0.0.1", "Request[URL]:/soundlake213.cfg",
-                           "Request[UserAgent]:Soundlake", "Request[WriteFileSize]:0",
-                           "Request[WriteFileCheckSum]:00000000", "Request[WriteFilename]:MemoryReserve",
-                           "Info:Connected.", "Info:HTTP/1.1 200 OK", "Info:WorkBegin(3byte)", "Info:WorkEnd",
-                           "Info:Disconnected.", "Info:Transferred", "Info:CheckSum(00000126)",
-                           "Info:FileMemoryMapped"})
+  for (const char* line :
+       {"Request[Host]:127.0.0.1", "Request[URL]:/soundlake213.cfg", "Request[UserAgent]:Soundlake",
+        "Request[WriteFileSize]:0", "Request[WriteFileCheckSum]:00000000",
+        "Request[WriteFilename]:MemoryReserve", "Info:Connected.", "Info:HTTP/1.1 200 OK",
+        "Info:WorkBegin(3byte)", "Info:WorkEnd", "Info:Disconnected.", "Info:Transferred",
+        "Info:CheckSum(00000126)", "Info:FileMemoryMapped"})
     EXPECT_TRUE(HasLine(log, line)) << line;
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
@@ -191,7 +201,8 @@ TEST_F(HTTPSocketTest, ResultCodesAttemptsAndTheLogFile) {
     EXPECT_EQ(server.Paths().size(), static_cast<size_t>(c.attempts));
     EXPECT_EQ(LogFileExists(), c.logged);
     if (c.logged) {
-      EXPECT_NE(LogFile().find("Terminal:Result=" + std::to_string(c.result) + ",Code=0"), std::string::npos);
+      EXPECT_NE(LogFile().find("Terminal:Result=" + std::to_string(c.result) + ",Code=0"),
+                std::string::npos);
     }
   }
 }
@@ -217,7 +228,8 @@ TEST_F(HTTPSocketTest, AServerThatNeverAnswersTimesOutThreeTimesInOneLogBlock) {
   EXPECT_EQ(socket_.Attempts(), 3);
   const std::string log = LogFile();
   size_t requests = 0;
-  for (size_t at = log.find("Request[Host]:"); at != std::string::npos; at = log.find("Request[Host]:", at + 1))
+  for (size_t at = log.find("Request[Host]:"); at != std::string::npos;
+       at = log.find("Request[Host]:", at + 1))
     ++requests;
   EXPECT_EQ(requests, 3u);
   EXPECT_EQ(log.find("StartProcess:"), 0u);
@@ -255,8 +267,8 @@ TEST_F(HTTPSocketTest, ABodyGoesToItsFileWhenOneIsNamed) {
 TEST_F(HTTPSocketTest, TheOverrideFileReplacesHostAndPort) {
   TTestHttpServer server;
   server.SetHandler([](const std::string&) { return TTestResponse{200, "abc"}; });
-  data_.Write(THTTPSocket::kOverrideFileName,
-              "[override]\nenabled=true\nhost=127.0.0.1\nport=" + std::to_string(server.Port()) + "\n");
+  data_.Write(THTTPSocket::kOverrideFileName, "[override]\nenabled=true\nhost=127.0.0.1\nport=" +
+                                                  std::to_string(server.Port()) + "\n");
   TNeedFile request = Request(1, "/cfg");
   request.Host = "soundlake.invalid";
   socket_.SetRequest(request);
@@ -280,12 +292,16 @@ TEST_F(HTTPSocketTest, ProgressReportsComeAtMostEveryHundredMilliseconds) {
   socket_.SetRequest(Request(server.Port(), "/slow"));
   const auto start = std::chrono::steady_clock::now();
   socket_.Execute("caption");
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
   EXPECT_EQ(socket_.Result(), kTransferOk);
   EXPECT_GE(progress_.workReports, 1);
   EXPECT_LE(progress_.workReports, ms / 100 + 1);
-  EXPECT_NE(std::find(progress_.events.begin(), progress_.events.end(), "Download Start."), progress_.events.end());
-  EXPECT_NE(std::find(progress_.events.begin(), progress_.events.end(), "Download End."), progress_.events.end());
+  EXPECT_NE(std::find(progress_.events.begin(), progress_.events.end(), "Download Start."),
+            progress_.events.end());
+  EXPECT_NE(std::find(progress_.events.begin(), progress_.events.end(), "Download End."),
+            progress_.events.end());
 }
 
 }  // namespace
@@ -299,8 +315,9 @@ namespace {
 TEST_F(HTTPSocketTest, AnUntrustedCertificateIsRefused) {
   if (std::system("command -v openssl > /dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl";
   const std::string key = data_.File("key.pem"), cert = data_.File("cert.pem");
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
-                           "' -out '" + cert + "' > /dev/null 2>&1";
+  const std::string make =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
+      "' -out '" + cert + "' > /dev/null 2>&1";
   ASSERT_EQ(std::system(make.c_str()), 0);
   int port = 0;
   {
@@ -310,8 +327,8 @@ TEST_F(HTTPSocketTest, AnUntrustedCertificateIsRefused) {
   const pid_t server = fork();
   if (server == 0) {
     const std::string accept = std::to_string(port);
-    execlp("openssl", "openssl", "s_server", "-quiet", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key",
-           key.c_str(), "-www", static_cast<char*>(nullptr));
+    execlp("openssl", "openssl", "s_server", "-quiet", "-accept", accept.c_str(), "-cert",
+           cert.c_str(), "-key", key.c_str(), "-www", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(server, 0);

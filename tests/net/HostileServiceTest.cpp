@@ -20,9 +20,16 @@ class HostileServiceTest : public NetworkFixture {
     NetworkFixture::SetUp();
     service.folders = {
         {"\\",
-         {{"..\\", ""}, {"a/b\\", ""}, {"good\\", ""}, {"../../escape.mdx", "t"}, {"sub\\x.mdx", "t"},
-          {"..", "t"}, {std::string("ctl\x01.mdx"), "t"}, {"ok.mdx", "fine"}}},
-        {"good\\", {{"song.mdx", "song"}, {"dotpdx.mdx", "d"}, {"abspdx.mdx", "a"}, {"big.mdx", "b"}}},
+         {{"..\\", ""},
+          {"a/b\\", ""},
+          {"good\\", ""},
+          {"../../escape.mdx", "t"},
+          {"sub\\x.mdx", "t"},
+          {"..", "t"},
+          {std::string("ctl\x01.mdx"), "t"},
+          {"ok.mdx", "fine"}}},
+        {"good\\",
+         {{"song.mdx", "song"}, {"dotpdx.mdx", "d"}, {"abspdx.mdx", "a"}, {"big.mdx", "b"}}},
         {"..\\..\\", {{"outside.mdx", "o"}}},
     };
     service.samples.Pdx = {"../../evil.pdx", "/tmp/abs.pdx", "sub\\x.pdx", "fine.pdx"};
@@ -64,9 +71,10 @@ TEST_F(HostileServiceTest, NamesWithSeparatorsOrParentStepsAreRefusedAndLogged) 
   const std::vector<TFilesItem> root = List("");
   EXPECT_EQ(Names(root), (std::vector<std::string>{"good", "ok.mdx"}));
   const std::string log = NetworkLog();
-  for (const char* refused : {"Refused[folder name]:..\\x5C", "Refused[folder name]:a/b\\x5C",
-                              "Refused[file name]:../../escape.mdx", "Refused[file name]:sub\\x5Cx.mdx",
-                              "Refused[file name]:..", "Refused[file name]:ctl\\x01.mdx"})
+  for (const char* refused :
+       {"Refused[folder name]:..\\x5C", "Refused[folder name]:a/b\\x5C",
+        "Refused[file name]:../../escape.mdx", "Refused[file name]:sub\\x5Cx.mdx",
+        "Refused[file name]:..", "Refused[file name]:ctl\\x01.mdx"})
     EXPECT_NE(log.find(refused), std::string::npos) << refused;
   // A folder key that steps up is never asked for.
   std::vector<TFilesItem> rows;
@@ -89,7 +97,8 @@ TEST_F(HostileServiceTest, PdxNamesThatStepOutAreNotFetched) {
   // holds "../../evil.pdx" and the client refuses it.
   EXPECT_TRUE(Play("#:\\good\\dotpdx.mdx"));
   EXPECT_TRUE(Play("#:\\good\\abspdx.mdx"));
-  for (const std::string& path : server_->Paths()) EXPECT_EQ(path.find("evil"), std::string::npos) << path;
+  for (const std::string& path : server_->Paths())
+    EXPECT_EQ(path.find("evil"), std::string::npos) << path;
   const std::string log = NetworkLog();
   EXPECT_NE(log.find("Refused[PDX name]:../../evil.pdx"), std::string::npos);
   EXPECT_NE(log.find("Refused[PDX name]:sub\\x5Cx.pdx"), std::string::npos);
@@ -111,9 +120,15 @@ TEST_F(HostileServiceTest, DamagedPayloadsAreReportedAndWriteNothing) {
   std::vector<uint8_t> wrongLength = PackSzip(MdxNaming("fine"));
   wrongLength[0] ^= 1;
   const Case cases[] = {
-      {"payload checksum", {200, std::string(wrongSum.begin(), wrongSum.end())}, "解凍に失敗しました。Result:1"},
-      {"length field", {200, std::string(wrongLength.begin(), wrongLength.end())}, "解凍に失敗しました。Result:2"},
-      {"inflates past the limit", {200, std::string(bomb.begin(), bomb.end())}, "解凍に失敗しました。Result:4"},
+      {"payload checksum",
+       {200, std::string(wrongSum.begin(), wrongSum.end())},
+       "解凍に失敗しました。Result:1"},
+      {"length field",
+       {200, std::string(wrongLength.begin(), wrongLength.end())},
+       "解凍に失敗しました。Result:2"},
+      {"inflates past the limit",
+       {200, std::string(bomb.begin(), bomb.end())},
+       "解凍に失敗しました。Result:4"},
       {"body cut short", {200, "abcdefgh", 4096}, "MDXダウンロード失敗"},
   };
   MainINI.SystemConfig.SoundlakeMaxFileSizeMB = 1;
@@ -131,7 +146,9 @@ TEST_F(HostileServiceTest, DamagedPayloadsAreReportedAndWriteNothing) {
   }
   // A body larger than the limit is refused before it is held.
   const std::string huge(3u << 20, 'x');
-  server_->SetHandler([&](const std::string&) -> std::optional<TTestResponse> { return TTestResponse{200, huge}; });
+  server_->SetHandler([&](const std::string&) -> std::optional<TTestResponse> {
+    return TTestResponse{200, huge};
+  });
   EXPECT_FALSE(Play("#:\\good\\big.mdx"));
   // The program goes on: a good song still plays.
   server_->SetHandler(nullptr);

@@ -129,7 +129,8 @@ TEST_F(NetFindTest, TheListIsSavedLoadedAndRebuiltWhenDamaged) {
   // Cut short anywhere, the file does not load.
   const auto bytes = ReadFileBytes(Net().SeekFileName());
   for (size_t cut : {size_t{1}, size_t{5}, bytes.size() / 2, bytes.size() - 1}) {
-    WriteBytes(Net().SeekFileName(), {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)});
+    WriteBytes(Net().SeekFileName(),
+               {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)});
     EXPECT_FALSE(LoadFindList(Net().SeekFileName(), items, nullptr)) << cut;
   }
 }

@@ -33,8 +33,9 @@ namespace fs = std::filesystem;
 
 inline void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
   fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 inline void WriteText(const fs::path& file, const std::string& text) {
   WriteBytes(file, std::vector<uint8_t>(text.begin(), text.end()));
@@ -45,10 +46,12 @@ inline std::vector<uint8_t> ReadFileBytes(const fs::path& file) {
 }
 
 // Runs hibiki-catalog build SONGS OUT; true when it succeeded.
-inline bool RunCatalogTool(const fs::path& songs, const fs::path& out, std::string* output = nullptr) {
+inline bool RunCatalogTool(const fs::path& songs, const fs::path& out,
+                           std::string* output = nullptr) {
   const fs::path log = out.string() + ".log";
-  const std::string command = std::string("'") + HIBIKI_CATALOG_TOOL + "' build '" + songs.string() + "' '" +
-                              out.string() + "' > '" + log.string() + "' 2>&1";
+  const std::string command = std::string("'") + HIBIKI_CATALOG_TOOL + "' build '" +
+                              songs.string() + "' '" + out.string() + "' > '" + log.string() +
+                              "' 2>&1";
   const int rc = std::system(command.c_str());
   if (output != nullptr) {
     const auto bytes = ReadFileBytes(log);
@@ -76,8 +79,10 @@ struct THandService {
     WriteBytes(out / "catalog.idx.szip", PackSzip(index));
     WriteBytes(out / "catalog.dat.szip", PackSzip(data));
     WriteBytes(out / "pcmfilelist.dat.szip", PackSzip(EncodeSampleFileList(samples)));
-    WriteText(out / "soundlake213.cfg", "UserAgent=Test\nMXDRV_PDXURL=MXDRV_PDX/\nFMPPMD_PCMURL=FMPPMD_PCM/\n"
-                                        "CatalogDataSize=" + std::to_string(data.size()) + "\n");
+    WriteText(out / "soundlake213.cfg",
+              "UserAgent=Test\nMXDRV_PDXURL=MXDRV_PDX/\nFMPPMD_PCMURL=FMPPMD_PCM/\n"
+              "CatalogDataSize=" +
+                  std::to_string(data.size()) + "\n");
     for (const auto& [path, bytes] : files) WriteBytes(out / (path + ".szip"), PackSzip(bytes));
   }
 };
@@ -120,7 +125,8 @@ class NetworkFixture : public ::testing::Test {
   void CopyDemoSongs() {
     fs::create_directories(songs_ / "Demo");
     for (const auto& entry : fs::directory_iterator(fs::path(HIBIKI_BIN_DIR) / "Demo"))
-      fs::copy_file(entry.path(), songs_ / "Demo" / entry.path().filename(), fs::copy_options::overwrite_existing);
+      fs::copy_file(entry.path(), songs_ / "Demo" / entry.path().filename(),
+                    fs::copy_options::overwrite_existing);
   }
   void BuildService() {
     std::string output;

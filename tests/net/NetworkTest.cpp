@@ -11,8 +11,8 @@
 namespace hibiki::testing {
 namespace {
 
-const std::vector<std::string> kFirstVisit = {"/soundlake213.cfg", "/catalog.idx.szip", "/catalog.dat.szip",
-                                              "/pcmfilelist.dat.szip"};
+const std::vector<std::string> kFirstVisit = {"/soundlake213.cfg", "/catalog.idx.szip",
+                                              "/catalog.dat.szip", "/pcmfilelist.dat.szip"};
 
 class NetworkTest : public NetworkFixture {};
 
@@ -41,8 +41,8 @@ TEST_F(NetworkTest, TheFirstVisitMakesFourTransfersAndListsTheRoot) {
   // Ready for the rest of the run: a folder lists without another transfer.
   const std::vector<TFilesItem> demo = List("Demo");
   EXPECT_EQ(server_->Paths().size(), 4u);
-  EXPECT_EQ(Names(demo), (std::vector<std::string>{"..", "01_morning.mdx", "02_drums.mdx", "03_bells.mdx",
-                                                   "04_steps.ovi", ".."}));
+  EXPECT_EQ(Names(demo), (std::vector<std::string>{"..", "01_morning.mdx", "02_drums.mdx",
+                                                   "03_bells.mdx", "04_steps.ovi", ".."}));
   EXPECT_EQ(demo[1].Title, "Morning Street (Hibiki demo 1)");
   EXPECT_EQ(Net().GetOnlineTitle("Demo\\", "02_drums.mdx", false), "Drum Lesson (Hibiki demo 2)");
   EXPECT_EQ(Net().GetOnlineTitle("Demo\\", "", false), "Morning Street (Hibiki demo 1)");
@@ -104,13 +104,15 @@ TEST_F(NetworkTest, TheSharedTestSongsPlayOnline) {
     for (const TFilesItem& row : rows) {
       if (row.Kind != fkFile) continue;
       std::string reason;
-      EXPECT_TRUE(Control().PlayFile(std::string("#:\\") + folder + "\\" + row.Name, reason)) << reason;
+      EXPECT_TRUE(Control().PlayFile(std::string("#:\\") + folder + "\\" + row.Name, reason))
+          << reason;
       ++played;
     }
   }
   EXPECT_GT(played, 10);
   // Banks of the MDX songs came along with them.
-  EXPECT_TRUE(fs::exists(Cache() / "MXDRV_PDX" / "SONIC1.PDX") || fs::exists(Cache() / "MXDRV_PDX" / "sonic1.pdx"));
+  EXPECT_TRUE(fs::exists(Cache() / "MXDRV_PDX" / "SONIC1.PDX") ||
+              fs::exists(Cache() / "MXDRV_PDX" / "sonic1.pdx"));
   sdStop();
 }
 
@@ -120,9 +122,7 @@ TEST_F(NetworkTest, AStaleCatalogIsFetchedAgain) {
   Serve(service_);
   List("");
   // A cached catalog one byte longer than the service announces is stale.
-  {
-    std::ofstream(Cache() / "catalog.dat", std::ios::binary | std::ios::app).put('x');
-  }
+  { std::ofstream(Cache() / "catalog.dat", std::ios::binary | std::ios::app).put('x'); }
   WriteText(Cache() / "catalog.seek", "s");
   StartSession();
   server_->ClearRequests();
@@ -190,8 +190,9 @@ TEST_F(NetworkTest, RunningTheToolAgainWritesOnlyWhatChanged) {
   CopyDemoSongs();
   std::string output;
   ASSERT_TRUE(RunCatalogTool(songs_, service_, &output)) << output;
-  EXPECT_NE(output.find("4 songs in 2 folders, 2 sample files; 10 files written, 0 unchanged, 0 removed"),
-            std::string::npos)
+  EXPECT_NE(
+      output.find("4 songs in 2 folders, 2 sample files; 10 files written, 0 unchanged, 0 removed"),
+      std::string::npos)
       << output;
   ASSERT_TRUE(RunCatalogTool(songs_, service_, &output)) << output;
   EXPECT_NE(output.find("0 files written, 10 unchanged, 0 removed"), std::string::npos) << output;

@@ -17,12 +17,12 @@ TEST(ServiceNames, PlainNamesKeysAndSongPaths) {
     bool plain;
   };
   const Case names[] = {
-      {"song.mdx", true},        {"\x95\x5C.pdx", true},  // a CP932 character whose second byte is "\"
-      {"", false},               {".", false},
-      {"..", false},             {"a/b", false},
-      {"a\\b", false},           {"bad\nname", false},
-      {"tab\tname", false},      {std::string("nul\0x", 5), false},
-      {"\x95", false},           {"..hidden", true},
+      {"song.mdx", true},   {"\x95\x5C.pdx", true},  // a CP932 character whose second byte is "\"
+      {"", false},          {".", false},
+      {"..", false},        {"a/b", false},
+      {"a\\b", false},      {"bad\nname", false},
+      {"tab\tname", false}, {std::string("nul\0x", 5), false},
+      {"\x95", false},      {"..hidden", true},
   };
   for (const Case& c : names) EXPECT_EQ(IsPlainServiceName(c.name), c.plain) << c.name;
 
@@ -30,9 +30,10 @@ TEST(ServiceNames, PlainNamesKeysAndSongPaths) {
     std::string key;
     bool valid;
   };
-  const KeyCase keys[] = {{"\\", true},     {"a\\", true},      {"a\\b\\", true}, {"", false},
-                          {"a", false},     {"..\\", false},    {"a\\..\\", false}, {"\\a\\", false},
-                          {"a\\\\", false}, {"/etc\\", false}, {"\x95\x5C\\", true}};
+  const KeyCase keys[] = {{"\\", true},       {"a\\", true},       {"a\\b\\", true},
+                          {"", false},        {"a", false},        {"..\\", false},
+                          {"a\\..\\", false}, {"\\a\\", false},    {"a\\\\", false},
+                          {"/etc\\", false},  {"\x95\x5C\\", true}};
   for (const KeyCase& c : keys) EXPECT_EQ(IsServiceFolderKey(c.key), c.valid) << c.key;
 
   EXPECT_TRUE(IsServiceSongPath("a\\b\\song.mdx"));
@@ -76,9 +77,10 @@ TEST(NetworkConfig, NamesWithoutCaseDefaultsAndTheServiceAsDefaultHost) {
   TServiceAddress service;
   ASSERT_TRUE(ParseServiceAddress("http://127.0.0.1:8000/lake/", service));
   TCFG cfg;
-  ASSERT_TRUE(ParseNetworkConfig("useragent=Lake\r\nBASEPATH=files/\r\nMXDRV_PDXURL=pdx/\r\n"
-                                 "CatalogDataSize=1234\r\nVersion=2.5\r\n",
-                                 service, true, cfg));
+  ASSERT_TRUE(
+      ParseNetworkConfig("useragent=Lake\r\nBASEPATH=files/\r\nMXDRV_PDXURL=pdx/\r\n"
+                         "CatalogDataSize=1234\r\nVersion=2.5\r\n",
+                         service, true, cfg));
   EXPECT_EQ(cfg.Host, "127.0.0.1");
   EXPECT_EQ(cfg.Port, 8000);
   EXPECT_EQ(cfg.BasePath, "/lake/files/");
@@ -116,7 +118,9 @@ TEST(SampleFileList, RoundTripFindAndDamage) {
   EXPECT_TRUE(ParseSampleFileList({2, 0, 7, 0, 3, 'a', 'b', 'c'}, back));
   EXPECT_EQ(back.Pdx, std::vector<std::string>{"abc"});
   for (size_t cut = 0; cut + 1 < bytes.size(); ++cut) {
-    EXPECT_FALSE(ParseSampleFileList({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)}, back)) << cut;
+    EXPECT_FALSE(ParseSampleFileList(
+        {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)}, back))
+        << cut;
     EXPECT_TRUE(back.Pdx.empty() && back.Pcm.empty());
   }
 }

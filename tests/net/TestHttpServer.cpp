@@ -2,15 +2,14 @@
 #include "TestHttpServer.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace hibiki::testing {
 namespace {
@@ -145,16 +144,18 @@ void TTestHttpServer::Answer(int fd) {
       response->Body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
   }
-  std::string head = "HTTP/1.1 " + std::to_string(response->Status) + " " + Reason(response->Status) +
-                     "\r\nContent-Length: " + std::to_string(response->Body.size() + response->CutShortBy) +
-                     "\r\nConnection: close\r\n";
+  std::string head =
+      "HTTP/1.1 " + std::to_string(response->Status) + " " + Reason(response->Status) +
+      "\r\nContent-Length: " + std::to_string(response->Body.size() + response->CutShortBy) +
+      "\r\nConnection: close\r\n";
   for (const std::string& h : response->ExtraHeaders) head += h + "\r\n";
   head += "\r\n";
   SendAll(fd, head.data(), head.size());
   const size_t chunk = response->ChunkSize == 0 ? response->Body.size() : response->ChunkSize;
   for (size_t at = 0; at < response->Body.size(); at += chunk) {
     SendAll(fd, response->Body.data() + at, std::min(chunk, response->Body.size() - at));
-    if (response->ChunkPauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(response->ChunkPauseMs));
+    if (response->ChunkPauseMs > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(response->ChunkPauseMs));
   }
   shutdown(fd, SHUT_WR);
 }

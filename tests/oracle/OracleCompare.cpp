@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OracleCompare.h"
 
-#include <gme/gme.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <gme/gme.h>
 #include <limits>
 #include <span>
 
@@ -27,7 +26,8 @@ std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int fram
                                      uint8_t muteMask) {
   std::vector<int16_t> out(static_cast<size_t>(frames) * 2, 0);
   Music_Emu* emu = nullptr;
-  if (gme_open_data(image.data(), static_cast<long>(image.size()), &emu, 32000) != nullptr) return out;
+  if (gme_open_data(image.data(), static_cast<long>(image.size()), &emu, 32000) != nullptr)
+    return out;
   gme_ignore_silence(emu, 1);
   gme_set_autoload_playback_limit(emu, 0);  // no fade at the tag's length: the raw unit is compared
   if (gme_start_track(emu, 0) == nullptr) {

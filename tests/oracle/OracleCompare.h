@@ -11,9 +11,9 @@
 namespace hibiki::spc::oracle {
 
 struct Comparison {
-  double serDb = 0;      // signal-to-error ratio of ours against the reference
-  int lag = 0;           // our output shifted by this many samples matches best
-  double refRms = 0;     // level of the reference
+  double serDb = 0;   // signal-to-error ratio of ours against the reference
+  int lag = 0;        // our output shifted by this many samples matches best
+  double refRms = 0;  // level of the reference
 };
 
 // libgme scales SPC output by 358/256 (its fixed pre-gain); ours is compared
@@ -22,7 +22,8 @@ inline constexpr double kReferenceGain = 358.0 / 256.0;
 
 // Voices whose bit is set in muteMask are left out of the mix (both emulators
 // keep running them).
-std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames, uint8_t muteMask = 0);
+std::vector<int16_t> RenderOurs(const std::vector<uint8_t>& image, int frames,
+                                uint8_t muteMask = 0);
 std::vector<int16_t> RenderReference(const std::vector<uint8_t>& image, int frames,
                                      uint8_t muteMask = 0);
 // Best match within +-maxLag samples over [skip, frames).

@@ -16,7 +16,7 @@ namespace {
 
 using testing::SpcTestImage;
 
-constexpr int kFrames = 32000;       // one second at 32 kHz
+constexpr int kFrames = 32000;  // one second at 32 kHz
 constexpr double kMinSerDb = 40.0;
 
 struct Feature {
@@ -30,7 +30,9 @@ void Append(std::vector<uint8_t>& code, const std::vector<uint8_t>& more) {
 void Dsp(std::vector<uint8_t>& code, uint8_t reg, uint8_t value) {
   Append(code, SpcTestImage::DspWrite(reg, value));
 }
-void Wait(std::vector<uint8_t>& code, int counts) { Append(code, SpcTestImage::WaitTimer0(counts)); }
+void Wait(std::vector<uint8_t>& code, int counts) {
+  Append(code, SpcTestImage::WaitTimer0(counts));
+}
 
 // Voice 0 plays a looping 1000 Hz sine (sample 0) at a pitch that exercises the
 // interpolation; sample 1 is a looping sawtooth.
@@ -38,7 +40,8 @@ SpcTestImage BaseImage() {
   SpcTestImage img;
   img.AddSample(0, 0x1000, SpcTestImage::Sine(256, 8, 12000), 0);
   std::vector<int16_t> saw(128);
-  for (size_t i = 0; i < saw.size(); ++i) saw[i] = static_cast<int16_t>(-8000 + 16000 * int(i) / 128);
+  for (size_t i = 0; i < saw.size(); ++i)
+    saw[i] = static_cast<int16_t>(-8000 + 16000 * int(i) / 128);
   img.AddSample(1, 0x2000, saw, 0);
   img.EnableTimer0(32);  // one count every 4 ms
   uint8_t* d = img.dsp();
@@ -162,7 +165,7 @@ TEST(SpcOracle, EachDspFeatureMatchesTheReference) {
 // CPU's phase against the sample clock and each timer's phase at load.
 struct KeyOnTiming {
   const char* name;
-  int timer;      // -1: no wait
+  int timer;  // -1: no wait
   uint8_t divider;
   int maxLead;
   int maxTail;
@@ -202,7 +205,7 @@ TEST(SpcOracle, KeyOnLandsOnTheSamePollAsTheReference) {
         uint8_t* d = img.dsp();
         d[0x00] = d[0x01] = 0x7F;
         d[0x03] = 0x10;
-        d[0x07] = 0x7F;  // direct GAIN, full level
+        d[0x07] = 0x7F;          // direct GAIN, full level
         img.ram()[0xF2] = 0x4C;  // DSP address at KON
         std::vector<uint8_t> program;
         Idle(program, lead);

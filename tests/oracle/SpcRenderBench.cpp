@@ -6,11 +6,11 @@
 //   Libgme    libgme, an independent emulator, through its public API
 // and the library and libgme again at 64000 Hz, where both resample.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
-#include <gme/gme.h>
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <gme/gme.h>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -93,9 +93,12 @@ void BM_Libgme(benchmark::State& state, const char* name) {
   gme_delete(emu);
 }
 
-#define HIBIKI_SPC_BENCH(song, file)                                                        \
-  BENCHMARK_CAPTURE(BM_Emulator, song, file)->Unit(benchmark::kMillisecond);                \
-  BENCHMARK_CAPTURE(BM_SnesApu, song, file)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond); \
+#define HIBIKI_SPC_BENCH(song, file)                                         \
+  BENCHMARK_CAPTURE(BM_Emulator, song, file)->Unit(benchmark::kMillisecond); \
+  BENCHMARK_CAPTURE(BM_SnesApu, song, file)                                  \
+      ->Arg(32000)                                                           \
+      ->Arg(64000)                                                           \
+      ->Unit(benchmark::kMillisecond);                                       \
   BENCHMARK_CAPTURE(BM_Libgme, song, file)->Arg(32000)->Arg(64000)->Unit(benchmark::kMillisecond)
 
 HIBIKI_SPC_BENCH(demo, "demo.spc");

@@ -3,12 +3,11 @@
 // with libgme alone and writes the raw 16-bit stereo samples, nothing more. It
 // is the smallest program around the reference, the other side of the
 // whole-process speed comparison with `hibiki-cli render`.
-#include <gme/gme.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <gme/gme.h>
 #include <iterator>
 #include <vector>
 
@@ -26,7 +25,8 @@ int main(int argc, char** argv) {
   std::ifstream in(argv[1], std::ios::binary);
   const std::vector<char> image{std::istreambuf_iterator<char>(in), {}};
   Music_Emu* emu = nullptr;
-  if (const char* error = gme_open_data(image.data(), static_cast<long>(image.size()), &emu, rate)) {
+  if (const char* error =
+          gme_open_data(image.data(), static_cast<long>(image.size()), &emu, rate)) {
     std::fprintf(stderr, "%s: %s\n", argv[1], error);
     return 1;
   }

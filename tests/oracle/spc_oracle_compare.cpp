@@ -98,8 +98,10 @@ int main(int argc, char** argv) {
       const Comparison c = Compare(o, r, 0, 0);
       if (c.refRms <= 1.0 && FirstDeparture(o, r) < 0) continue;
       const SecondReport vr = PerSecond(o, r);
-      std::printf("  voice %d: SER %.1f dB, level %.0f, worst second %d: %.1f dB, first departure at frame %d\n",
-                  v, c.serDb, c.refRms, vr.worstSecond, vr.worstDb, FirstDeparture(o, r));
+      std::printf(
+          "  voice %d: SER %.1f dB, level %.0f, worst second %d: %.1f dB, first departure at frame "
+          "%d\n",
+          v, c.serDb, c.refRms, vr.worstSecond, vr.worstDb, FirstDeparture(o, r));
     }
   }
   return 0;

@@ -33,7 +33,8 @@ uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
 std::vector<int16_t> ReadWav(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0)
     return {};
   bool format = false;
   for (size_t at = 12; at + 8 <= b.size();) {
@@ -67,14 +68,16 @@ double SerDb(const std::vector<int16_t>& ours, const std::vector<int16_t>& ref, 
     const long j = static_cast<long>(i) - lag;
     for (int c = 0; c < 2; ++c) {
       const double r = ref[2 * i + static_cast<size_t>(c)];
-      const double o = j >= 0 && static_cast<size_t>(j) < ours.size() / 2
-                           ? kReferenceGain * ours[2 * static_cast<size_t>(j) + static_cast<size_t>(c)]
-                           : 0.0;
+      const double o =
+          j >= 0 && static_cast<size_t>(j) < ours.size() / 2
+              ? kReferenceGain * ours[2 * static_cast<size_t>(j) + static_cast<size_t>(c)]
+              : 0.0;
       signal += r * r;
       error += (r - o) * (r - o);
     }
   }
-  if (signal < 1.0 * static_cast<double>(to - from)) return std::numeric_limits<double>::quiet_NaN();
+  if (signal < 1.0 * static_cast<double>(to - from))
+    return std::numeric_limits<double>::quiet_NaN();
   return 10 * std::log10((signal + 1e-9) / (error + 1e-9));
 }
 
@@ -114,9 +117,9 @@ int main(int argc, char** argv) {
     const double db = SerDb(ours, ref, bestLag, at, at + kQuarter);
     if (!std::isnan(db) && db < worst) worst = db, worstAt = at;
   }
-  std::printf("%s: %d s from the first sound, lag %ld, SER %.1f dB, worst quarter %.1f dB at %.2f s\n",
-              argv[1], seconds, bestLag - start, best, worst,
-              static_cast<double>(worstAt - from) / kRate);
+  std::printf(
+      "%s: %d s from the first sound, lag %ld, SER %.1f dB, worst quarter %.1f dB at %.2f s\n",
+      argv[1], seconds, bestLag - start, best, worst, static_cast<double>(worstAt - from) / kRate);
   // The emulator's samples, aligned on the first sound as the render is.
   const std::vector<int16_t> emulator = hibiki::spc::oracle::RenderOurs(image, frames);
   const long offset = static_cast<long>(FirstSound(emulator)) - static_cast<long>(FirstSound(ours));

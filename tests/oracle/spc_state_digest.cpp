@@ -33,8 +33,10 @@ int main(int argc, char** argv) {
   int seconds = 60;
   std::vector<const char*> files;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) seconds = std::atoi(argv[++i]);
-    else files.push_back(argv[i]);
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
+      seconds = std::atoi(argv[++i]);
+    else
+      files.push_back(argv[i]);
   }
   if (files.empty()) {
     std::fprintf(stderr, "usage: spc_state_digest FILE... [--seconds N]\n");
@@ -59,8 +61,13 @@ int main(int argc, char** argv) {
       digest.Add(apu->Ram(), 0x10000);
       digest.Add(apu->GetDsp().Registers(), 128);
       const auto regs = apu->Registers();
-      const uint8_t cpu[] = {static_cast<uint8_t>(regs.pc), static_cast<uint8_t>(regs.pc >> 8), regs.a,
-                             regs.x, regs.y, regs.sp, regs.psw};
+      const uint8_t cpu[] = {static_cast<uint8_t>(regs.pc),
+                             static_cast<uint8_t>(regs.pc >> 8),
+                             regs.a,
+                             regs.x,
+                             regs.y,
+                             regs.sp,
+                             regs.psw};
       digest.Add(cpu, sizeof cpu);
     }
     std::printf("%016llx %s\n", static_cast<unsigned long long>(digest.h), file);

@@ -11,12 +11,12 @@
 #include "engine/driver/SndDrv.h"
 #include "files/FileBrowser.h"
 #include "files/MainFileCtl.h"
+#include "play/MainPlayer.h"
+#include "play/PlayModes.h"
 #include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/KeyHandler.h"
 #include "ui/core/MainCommands.h"
-#include "play/MainPlayer.h"
-#include "play/PlayModes.h"
 #include "util/Settings.h"
 
 namespace hibiki::test {
@@ -30,7 +30,9 @@ struct RecordingWindow final : IMainWindowCommands {
   const TPlayerWindowFlags* flags = nullptr;
   void CloseMainWindow() override { ++closes; }
   void ShowPopupMenu(int32_t command) override { menus.push_back(command); }
-  void Opened(const char* name) { windows.emplace_back(name, flags != nullptr && flags->ModalDialogOpen()); }
+  void Opened(const char* name) {
+    windows.emplace_back(name, flags != nullptr && flags->ModalDialogOpen());
+  }
   void ShowAbout() override { Opened("about"); }
   void ShowCatalogCompress() override { Opened("catalog"); }
   void SelectSkin() override { Opened("skin"); }
@@ -104,8 +106,10 @@ TEST_F(MainPlayerTest, PlayModesAtTheEndOfASong) {
     const char* first;
     const char* next;  // "" : nothing plays
   };
-  const Case cases[] = {{pmAll, "a.mdx", "b.mdx"},       {pmAll, "c.mdx", ""},
-                        {pmAllRepeat, "c.mdx", "a.mdx"}, {pmSingle, "b.mdx", "b.mdx"},
+  const Case cases[] = {{pmAll, "a.mdx", "b.mdx"},
+                        {pmAll, "c.mdx", ""},
+                        {pmAllRepeat, "c.mdx", "a.mdx"},
+                        {pmSingle, "b.mdx", "b.mdx"},
                         {pmNone, "a.mdx", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(PlayModeCaption(c.mode)) + " from " + c.first);
@@ -171,8 +175,9 @@ TEST_F(MainPlayerTest, AFileGoneFromTheListIsNamedAndThePlayingSongGoesOn) {
   browser_->Files().SelectRow(Row("b.mdx"));
   commands_->Execute(400);
   ASSERT_FALSE(host_->Messages().empty());
-  EXPECT_NE(host_->Messages().back().find((dir_ / "b.mdx").string() + TMainFileCtl::kFileMissingSuffix),
-            std::string::npos);
+  EXPECT_NE(
+      host_->Messages().back().find((dir_ / "b.mdx").string() + TMainFileCtl::kFileMissingSuffix),
+      std::string::npos);
   EXPECT_FALSE(sdIsStopped());
   EXPECT_EQ(PlayingName(), "a.mdx");
 }
@@ -255,8 +260,9 @@ TEST_F(MainPlayerTest, AsioSetupCommandStopsAndOpensTheWindowAsAModalDialog) {
 
 TEST_F(MainPlayerTest, WindowCommandsOpenTheirWindowsAsModalDialogs) {
   ui_.flags = &window_;
-  const std::pair<int32_t, const char*> cases[] = {
-      {202, "about"}, {211, "catalog"}, {215, "skin"}, {800, "setup"}, {805, "visual"}, {308, "setup"}, {712, "mxdrv"}};
+  const std::pair<int32_t, const char*> cases[] = {{202, "about"}, {211, "catalog"}, {215, "skin"},
+                                                   {800, "setup"}, {805, "visual"},  {308, "setup"},
+                                                   {712, "mxdrv"}};
   for (const auto& [command, name] : cases) {
     ui_.windows.clear();
     EXPECT_TRUE(commands_->Execute(command)) << command;
@@ -319,8 +325,8 @@ TEST_F(MainPlayerTest, DefaultKeys) {
   EXPECT_EQ(keys_->KeyDown(121, false, false, false), TKeyResult::Command);
   EXPECT_EQ(ui_.menus, std::vector<int32_t>{212});
   // Alt+F4 closes even when a command is bound to it.
-  table_.Entries()[static_cast<size_t>(table_.IndexOf(103))] = {103, "sdStop", "", vk::F4, false,
-                                                                false, true};
+  table_.Entries()[static_cast<size_t>(table_.IndexOf(103))] = {103,   "sdStop", "",  vk::F4,
+                                                                false, false,    true};
   EXPECT_EQ(keys_->KeyDown(vk::F4, false, false, true), TKeyResult::Close);
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop's media controls see and do, over the stand-in driver and a
 // real folder listing.
-#include "play/MprisModel.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "engine/driver/SndDrv.h"
 #include "files/FileBrowser.h"
 #include "play/MainPlayer.h"
+#include "play/MprisModel.h"
 #include "play/PlayModes.h"
 #include "util/Settings.h"
 
@@ -103,8 +102,11 @@ TEST_F(MprisModelTest, LoopShuffleAndVolumeMapOntoThePlayModeAndTotalVolume) {
     int32_t mode;
     const char* loop;
     bool shuffle;
-  } cases[] = {{pmSingle, "Track", false}, {pmAll, "None", false}, {pmAllRepeat, "Playlist", false},
-               {pmRandom, "None", true}, {pmNone, "None", false}};
+  } cases[] = {{pmSingle, "Track", false},
+               {pmAll, "None", false},
+               {pmAllRepeat, "Playlist", false},
+               {pmRandom, "None", true},
+               {pmNone, "None", false}};
   for (const Case& c : cases) {
     player_->SetPlayMode(c.mode);
     EXPECT_EQ(model_->LoopStatus(), c.loop) << c.mode;

@@ -8,8 +8,11 @@ namespace {
 
 std::vector<TFilesItem> Listing() {
   // 0 drive, 1 folder, 2..4 files
-  return {{fkDrive, "/", ""}, {fkFolder, "..", ""}, {fkFile, "a.mdx", ""},
-          {fkFile, "b.mdx", ""}, {fkFile, "c.mdx", ""}};
+  return {{fkDrive, "/", ""},
+          {fkFolder, "..", ""},
+          {fkFile, "a.mdx", ""},
+          {fkFile, "b.mdx", ""},
+          {fkFile, "c.mdx", ""}};
 }
 
 TEST(PlayModes, NextRowByModeAndDirection) {
@@ -19,11 +22,11 @@ TEST(PlayModes, NextRowByModeAndDirection) {
     int32_t expected;
   };
   const Case cases[] = {
-      {3, pmSingle, 0, 0, 3},     {3, pmSingle, +1, 0, 4},   {4, pmAll, 0, 0, 5},
-      {2, pmAll, 0, 0, 3},        {4, pmAllRepeat, 0, 0, 2}, {3, pmAllRepeat, 0, 0, 4},
-      {2, pmRandom, 0, 0, 2},     {2, pmRandom, 0, 4, 3},    {2, pmRandom, 0, 5, 4},
-      {3, pmNone, 0, 0, -1},      {3, 7, 0, 0, -1},          {-1, pmAll, +1, 0, -1},
-      {2, pmAll, -1, 0, 1},       {4, pmAll, +1, 0, 5},
+      {3, pmSingle, 0, 0, 3}, {3, pmSingle, +1, 0, 4},   {4, pmAll, 0, 0, 5},
+      {2, pmAll, 0, 0, 3},    {4, pmAllRepeat, 0, 0, 2}, {3, pmAllRepeat, 0, 0, 4},
+      {2, pmRandom, 0, 0, 2}, {2, pmRandom, 0, 4, 3},    {2, pmRandom, 0, 5, 4},
+      {3, pmNone, 0, 0, -1},  {3, 7, 0, 0, -1},          {-1, pmAll, +1, 0, -1},
+      {2, pmAll, -1, 0, 1},   {4, pmAll, +1, 0, 5},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ChooseNextRow(Listing(), c.playing, c.mode, c.direction, c.tick), c.expected)

@@ -29,8 +29,8 @@ struct Song {
   int32_t channelMask = 0xFF;
   bool loaded = false;
   bool playing = false;
-  int64_t frame = 0;       // song position in frames
-  int64_t fadeLeft = -1;   // frames of fade left, -1 = no fade
+  int64_t frame = 0;      // song position in frames
+  int64_t fadeLeft = -1;  // frames of fade left, -1 = no fade
   bool ended = false;
   char message[1024] = {};
   KaguraTestCounters counters{};
@@ -39,9 +39,7 @@ struct Song {
 std::mutex gMutex;  // the library is called from the render and the UI thread
 Song gSong;
 
-void ResetSong() {
-  gSong = Song{};
-}
+void ResetSong() { gSong = Song{}; }
 
 int16_t Clamp(double v) {
   if (v > 32767) return 32767;
@@ -51,12 +49,9 @@ int16_t Clamp(double v) {
 
 double SourceSample(int64_t f) {
   switch (gSong.signal) {
-    case 1:
-      return static_cast<double>(f % 30000);
-    case 2:
-      return gSong.value;
-    case 3:
-      return f == 2 ? gSong.value : 0;
+    case 1: return static_cast<double>(f % 30000);
+    case 2: return gSong.value;
+    case 3: return f == 2 ? gSong.value : 0;
     case 4:  // value ms of silence, then the square waves
       if (f < static_cast<int64_t>(gSong.value) * gSong.rate / 1000) return 0;
       [[fallthrough]];
@@ -99,8 +94,10 @@ EXPORT void Kagura_GetPCM(int16_t* buffer, int32_t frames, double volume) {
     if (gSong.playing && !gSong.ended) {
       if (gSong.fadeLeft >= 0) {
         gain *= static_cast<double>(gSong.fadeLeft) / std::max(gSong.fadeFrames, 1);
-        if (gSong.fadeLeft == 0) gSong.ended = true;
-        else --gSong.fadeLeft;
+        if (gSong.fadeLeft == 0)
+          gSong.ended = true;
+        else
+          --gSong.fadeLeft;
       }
       s = SourceSample(gSong.frame);
       ++gSong.frame;
@@ -125,7 +122,10 @@ EXPORT int32_t Kagura_MDXLoad(const char* fileName) {
     std::fclose(f);
     const char* tag = nullptr;
     for (size_t i = 0; i + 8 <= got; ++i)
-      if (std::memcmp(text + i, "testsong", 8) == 0) { tag = text + i; break; }
+      if (std::memcmp(text + i, "testsong", 8) == 0) {
+        tag = text + i;
+        break;
+      }
     if (tag != nullptr) {
       int loop = 0, end = 0, fade = 6250, signal = 0, value = 0, channels = 0xFF;
       std::sscanf(tag, "testsong loop=%d end=%d fade=%d signal=%d value=%d channels=%d", &loop,

@@ -33,9 +33,11 @@ TEST(ToolsText, X68000Characters) {
       {"\x80\xFF", "ff"},
       {"\x80\x87", Sj("ぁ")},
       {"\x80\xDF", Sj("゜")},
-      {Sj("Ａ"), Sj("Ａ")},                       // Windows Shift-JIS stays
-      {"ab\x80\x41" "c", "ab" + Sj("Ａ") + "c"},
-      {"x\x80", "x\x80"},                           // a lead byte at the end stays
+      {Sj("Ａ"), Sj("Ａ")},  // Windows Shift-JIS stays
+      {"ab\x80\x41"
+       "c",
+       "ab" + Sj("Ａ") + "c"},
+      {"x\x80", "x\x80"},  // a lead byte at the end stays
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertX68Chars(c.in), c.out);
@@ -43,7 +45,7 @@ TEST(ToolsText, X68000Characters) {
 
 TEST(ToolsText, X68000TableRowsAreWhole) {
   // The last entry of each row lands where the table says, so no row was cut or shifted.
-  const char* lastOfRow[16] = {"SI", "↓", "／", "？", "Ｏ", "＿", "ｏ", "￥",
+  const char* lastOfRow[16] = {"SI", "↓",  "／", "？", "Ｏ", "＿", "ｏ", "￥",
                                "っ", "そ", "ッ", "ソ", "マ", "゜", "ま", "ff"};
   for (int r = 0; r < 16; ++r) {
     std::string code = {'\x80', static_cast<char>(r * 16 + 15)};
@@ -81,8 +83,8 @@ TEST(ToolsText, FullWidthToHalfWidth) {
 
 TEST(ToolsText, TitleOfAnX68000Song) {
   // ESC colour, X68000 full-width letters and kana, a full-width blank and tabs.
-  const std::string title = "\x1b[36m\x80\x4D\x80\x44\x80\x58\x80\x20\t\t\xF2\x91\xF2\x92  " + Sj("曲") +
-                            "\x1b[m\r\n";
+  const std::string title =
+      "\x1b[36m\x80\x4D\x80\x44\x80\x58\x80\x20\t\t\xF2\x91\xF2\x92  " + Sj("曲") + "\x1b[m\r\n";
   EXPECT_EQ(NormalizeTitle(title), "MDX " + Sj("あい") + " " + Sj("曲") + " ");
 }
 

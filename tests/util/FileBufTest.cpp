@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/FileBuf.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <sstream>
 
 #include "TempDataFolder.h"
+#include "util/FileBuf.h"
 
 namespace hibiki {
 namespace {
@@ -55,7 +54,12 @@ TEST(FileBuf, ReadsPastTheEndRaise) {
   struct Case {
     std::string bytes;
     int item;  // 0 word, 1 int, 2 string
-  } cases[] = {{"\x01", 0}, {"\x01\x02\x03", 1}, {"\x05" "abcd", 2}, {"", 2}};
+  } cases[] = {{"\x01", 0},
+               {"\x01\x02\x03", 1},
+               {"\x05"
+                "abcd",
+                2},
+               {"", 2}};
   for (const Case& c : cases) {
     TReadFileBuf r;
     r.Assign(std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
@@ -115,12 +119,17 @@ TEST(FileBuf, StreamFunctions) {
   WriteStreamStr(s, "abc");
   WriteStreamInt(s, 0x01020304);
   EXPECT_THROW(WriteStreamStr(s, std::string(300, 'x')), std::length_error);
-  EXPECT_EQ(s.str(), std::string("\x00\x03" "abc\x04\x03\x02\x01", 9));
+  EXPECT_EQ(s.str(), std::string("\x00\x03"
+                                 "abc\x04\x03\x02\x01",
+                                 9));
   EXPECT_EQ(ReadStreamStr(s), "");
   EXPECT_EQ(ReadStreamStr(s), "abc");
   EXPECT_EQ(ReadStreamInt(s), 0x01020304);
   EXPECT_THROW(ReadStreamByte(s), std::ios_base::failure);
-  std::stringstream cut(std::string("\x05" "ab", 3));
+  std::stringstream cut(
+      std::string("\x05"
+                  "ab",
+                  3));
   EXPECT_THROW(ReadStreamStr(cut), std::ios_base::failure);
   std::stringstream cutInt(std::string("\x01\x02", 2));
   EXPECT_THROW(ReadStreamInt(cutInt), std::ios_base::failure);

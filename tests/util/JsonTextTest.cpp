@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/JsonText.h"
-
 #include <gtest/gtest.h>
+
+#include "util/JsonText.h"
 
 namespace hibiki {
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <dlfcn.h>
 
 #include "util/LibraryLoader.h"
 

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/OldFolders.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "TempDataFolder.h"
+#include "util/OldFolders.h"
 #include "util/ProgramFolders.h"
 
 namespace hibiki {
@@ -20,22 +19,25 @@ namespace fs = std::filesystem;
 class OldFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {kHomeEnvironmentVariable, "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                             "XDG_STATE_HOME", "HOME"}) {
+    for (const char* name : {kHomeEnvironmentVariable, "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                             "XDG_CACHE_HOME", "XDG_STATE_HOME", "HOME"}) {
       const char* v = std::getenv(name);
       saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
-      if (value) ::setenv(name, value->c_str(), 1);
-      else ::unsetenv(name);
+      if (value)
+        ::setenv(name, value->c_str(), 1);
+      else
+        ::unsetenv(name);
     }
   }
   // A user whose files sit in the earlier single folder ~/.local/share/Hibiki.
   void UseFreshHome(const testing::TempDataFolder& temp) {
     ::unsetenv(kHomeEnvironmentVariable);
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+    for (const char* name :
+         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
       ::unsetenv(name);
     ::setenv("HOME", temp.Path().c_str(), 1);
   }
@@ -51,9 +53,9 @@ TEST_F(OldFoldersTest, MovesTheEarlierFolderOnceAndRewritesItsFolderValues) {
   temp.Write(".local/share/Hibiki/Catalog/catalog.idx", "idx");
   temp.Write(".local/share/Hibiki/MXDRV_PDX/A.PDX", "pdx");
   temp.Write(".local/share/Hibiki/Hibiki.key", "keys");
-  temp.Write(".local/share/Hibiki/Hibiki.ini",
-             "[SystemConfig]\nCatalogFilePath=" + old + "Catalog\n[Kagura]\nPDXFilePath=" + old +
-                 "MXDRV_PDX\nOther=" + old + "MXDRV_PDXother\n");
+  temp.Write(".local/share/Hibiki/Hibiki.ini", "[SystemConfig]\nCatalogFilePath=" + old +
+                                                   "Catalog\n[Kagura]\nPDXFilePath=" + old +
+                                                   "MXDRV_PDX\nOther=" + old + "MXDRV_PDXother\n");
 
   const TOldFolderMove move = MoveOldProgramFiles();
   EXPECT_EQ(move.from, old);
@@ -63,8 +65,8 @@ TEST_F(OldFoldersTest, MovesTheEarlierFolderOnceAndRewritesItsFolderValues) {
   EXPECT_EQ(temp.Read(".local/share/hibiki/MXDRV_PDX/A.PDX"), "pdx");
   EXPECT_EQ(temp.Read(".config/hibiki/Hibiki.ini"),
             "[SystemConfig]\nCatalogFilePath=" + temp.File(".cache/hibiki/Catalog") +
-                "\n[Kagura]\nPDXFilePath=" + temp.File(".local/share/hibiki/MXDRV_PDX") + "\nOther=" + old +
-                "MXDRV_PDXother\n");
+                "\n[Kagura]\nPDXFilePath=" + temp.File(".local/share/hibiki/MXDRV_PDX") +
+                "\nOther=" + old + "MXDRV_PDXother\n");
   EXPECT_FALSE(fs::exists(old + "Hibiki.ini"));
   EXPECT_NE(OldFolderMoveMessage(move).find(old), std::string::npos);
 

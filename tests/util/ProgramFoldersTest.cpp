@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/ProgramFolders.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "TempDataFolder.h"
+#include "util/ProgramFolders.h"
 
 namespace hibiki {
 namespace {
@@ -18,16 +17,18 @@ namespace {
 class ProgramFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {kHomeEnvironmentVariable, "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                             "XDG_STATE_HOME", "HOME"}) {
+    for (const char* name : {kHomeEnvironmentVariable, "XDG_DATA_HOME", "XDG_CONFIG_HOME",
+                             "XDG_CACHE_HOME", "XDG_STATE_HOME", "HOME"}) {
       const char* v = std::getenv(name);
       saved_.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
     }
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
-      if (value) ::setenv(name, value->c_str(), 1);
-      else ::unsetenv(name);
+      if (value)
+        ::setenv(name, value->c_str(), 1);
+      else
+        ::unsetenv(name);
     }
     SetInstallFolder("");
   }
@@ -72,7 +73,8 @@ TEST_F(ProgramFoldersTest, MusicFolderFromTheUserDirsFile) {
   EXPECT_EQ(MusicFolder(), temp.Path() + "/");  // no user-dirs.dirs: the home folder
   std::filesystem::create_directories(temp.File("cfg"));
   std::filesystem::create_directories(temp.File("Songs"));
-  temp.Write("cfg/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Songs\"\n");
+  temp.Write("cfg/user-dirs.dirs",
+             "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"$HOME/Songs\"\n");
   EXPECT_EQ(MusicFolder(), temp.File("Songs/"));
   temp.Write("cfg/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Missing\"\n");
   EXPECT_EQ(MusicFolder(), temp.Path() + "/");

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/QDArc.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +6,7 @@
 
 #include "TempDataFolder.h"
 #include "qda/QdaWriter.h"
+#include "util/QDArc.h"
 
 namespace hibiki {
 namespace {
@@ -22,8 +21,10 @@ Bytes Picture(size_t size, uint32_t seed) {
   Bytes b;
   const std::string phrase = "BM\x36\x00 pixel row ";
   while (b.size() < size) {
-    if (rng() % 4 == 0) b.push_back(static_cast<uint8_t>(rng()));
-    else b.insert(b.end(), phrase.begin(), phrase.end());
+    if (rng() % 4 == 0)
+      b.push_back(static_cast<uint8_t>(rng()));
+    else
+      b.insert(b.end(), phrase.begin(), phrase.end());
   }
   b.resize(size);
   return b;
@@ -41,7 +42,8 @@ std::vector<qda::Entry> SampleEntries() {
 }
 
 TEST(QdaExpand, DocumentedBlock) {
-  const Bytes coded = {0x00, 0x61, 0x62, 0xFF, 0x81, 0xFD, 0x03, 0x00, 0x00, 0x00, 0x00, 0x63, 0x00};
+  const Bytes coded = {0x00, 0x61, 0x62, 0xFF, 0x81, 0xFD, 0x03,
+                       0x00, 0x00, 0x00, 0x00, 0x63, 0x00};
   EXPECT_EQ(ExpandBytePairs(coded.data(), coded.size(), 5), Bytes({0x61, 0x62, 0x63, 0x61, 0x62}));
   // Content size larger than the expansion: the rest stays 0.
   EXPECT_EQ(ExpandBytePairs(coded.data(), coded.size(), 7),
@@ -57,12 +59,12 @@ TEST(QdaExpand, SkipCountOf128IsFollowedByOneEntry) {
 
 TEST(QdaExpand, DamagedCodedDataRaises) {
   const std::vector<Bytes> damaged = {
-      {0x00},                                            // table ends early
-      {0x00, 0x61},                                      // pair entry cut
-      {0xFF, 0xFF},                                      // no coded length
-      {0xFF, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x41},        // length past the data
-      {0xFF, 0xFF, 0xFF},                                // table past code 255
-      {0x7F, 0x00},                                      // 128 entries, data missing
+      {0x00},                                                  // table ends early
+      {0x00, 0x61},                                            // pair entry cut
+      {0xFF, 0xFF},                                            // no coded length
+      {0xFF, 0xFF, 0x05, 0x00, 0x00, 0x00, 0x41},              // length past the data
+      {0xFF, 0xFF, 0xFF},                                      // table past code 255
+      {0x7F, 0x00},                                            // 128 entries, data missing
       {0xFF, 0xFF, 0x03, 0x00, 0x00, 0x00, 0x41, 0x42, 0x43},  // more than the content size
   };
   for (const Bytes& d : damaged) {
@@ -99,13 +101,15 @@ TEST(QdaArchive, BytePairCodingShrinksRepetitiveContent) {
   const Bytes content = Picture(50000, 9);
   const Bytes coded = qda::CompressBytePairs(content);
   EXPECT_LT(coded.size(), content.size() / 2);
-  EXPECT_EQ(ExpandBytePairs(coded.data(), coded.size(), static_cast<uint32_t>(content.size())), content);
+  EXPECT_EQ(ExpandBytePairs(coded.data(), coded.size(), static_cast<uint32_t>(content.size())),
+            content);
   // Every byte value and no repetition: nothing to pair, still exact.
   Bytes all;
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 256; ++c) all.push_back(static_cast<uint8_t>(c * 7 + r));
   const Bytes codedAll = qda::CompressBytePairs(all);
-  EXPECT_EQ(ExpandBytePairs(codedAll.data(), codedAll.size(), static_cast<uint32_t>(all.size())), all);
+  EXPECT_EQ(ExpandBytePairs(codedAll.data(), codedAll.size(), static_cast<uint32_t>(all.size())),
+            all);
   // A long run nests pairs deeply.
   const Bytes run(100000, 0x55);
   const Bytes codedRun = qda::CompressBytePairs(run, 100000);
@@ -119,15 +123,15 @@ TEST(QdaArchive, StoredMethodReturnsTheBytesUnchanged) {
 }
 
 TEST(QdaArchive, LookupIgnoresCaseAndTakesTheFirst) {
-  const Bytes archive =
-      qda::BuildArchive({{"PickBtn.BMP", Text("first")}, {"pickbtn.bmp", Text("second")}},
-                        qda::Method::BytePair);
+  const Bytes archive = qda::BuildArchive(
+      {{"PickBtn.BMP", Text("first")}, {"pickbtn.bmp", Text("second")}}, qda::Method::BytePair);
   EXPECT_EQ(ReadStreamFromQDA(archive.data(), archive.size(), "PICKBTN.bmp"), Text("first"));
   try {
     ReadStreamFromQDA(archive.data(), archive.size(), "Missing.bmp");
     FAIL();
   } catch (const EQDAError& e) {
-    EXPECT_STREQ(e.what(), "アーカイブ内には指定されたID 'Missing.bmp' を持つデータが見つかりません");
+    EXPECT_STREQ(e.what(),
+                 "アーカイブ内には指定されたID 'Missing.bmp' を持つデータが見つかりません");
   }
 }
 
@@ -154,7 +158,8 @@ TEST(QdaArchive, DamagedArchivesRaise) {
   std::vector<Case> cases;
   cases.push_back({"empty", {}, "PickBtn.bmp"});
   cases.push_back({"header cut", Bytes(good.begin(), good.begin() + 100), "PickBtn.bmp"});
-  cases.push_back({"directory cut", Bytes(good.begin(), good.begin() + 256 + 268 + 10), "random.bin"});
+  cases.push_back(
+      {"directory cut", Bytes(good.begin(), good.begin() + 256 + 268 + 10), "random.bin"});
   Bytes hugeCount = good;
   PutU32(hugeCount, 8, 0xFFFFFFFF);
   cases.push_back({"entry count past the end", hugeCount, "PickBtn.bmp"});

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/RuntimeFolder.h"
-
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 
 #include "TempDataFolder.h"
+#include "util/RuntimeFolder.h"
 
 namespace hibiki {
 namespace {
@@ -22,8 +21,10 @@ class RuntimeFolderTest : public ::testing::Test {
     saved_ = v ? std::optional<std::string>(v) : std::nullopt;
   }
   void TearDown() override {
-    if (saved_) ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
+    if (saved_)
+      ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+    else
+      ::unsetenv("XDG_RUNTIME_DIR");
   }
   std::optional<std::string> saved_;
 };

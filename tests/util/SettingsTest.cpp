@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "TempDataFolder.h"
 #include "util/PlainUiHost.h"
+#include "util/Settings.h"
 #include "util/SimpleDialog.h"
 
 namespace hibiki {
@@ -36,10 +35,13 @@ class SettingsTest : public ::testing::Test {
   // A current file with the given extra lines (each "Section" line opens a section).
   std::string WriteIni(const std::string& body, const std::string& version = "1.10",
                        const std::string& id = "Hibiki", const char* eol = "\n") {
-    std::string text = std::string("[SystemConfig]") + eol + "ID=" + id + eol + "Version=" + version + eol;
+    std::string text =
+        std::string("[SystemConfig]") + eol + "ID=" + id + eol + "Version=" + version + eol;
     for (char c : body) {
-      if (c == '\n') text += eol;
-      else text += c;
+      if (c == '\n')
+        text += eol;
+      else
+        text += c;
     }
     return home_.Write("Hibiki.ini", text);
   }
@@ -82,7 +84,8 @@ TEST_F(SettingsTest, OldVersionIsSetAsideWithTheMessage) {
   EXPECT_TRUE(std::filesystem::exists(Ini() + ".old"));
   ASSERT_EQ(ui_.Messages().size(), 1u);
   // It says where the file is now, not that it was deleted.
-  EXPECT_NE(ui_.Messages()[0].find("「Hibiki.ini.old」として残しました"), std::string::npos) << ui_.Messages()[0];
+  EXPECT_NE(ui_.Messages()[0].find("「Hibiki.ini.old」として残しました"), std::string::npos)
+      << ui_.Messages()[0];
   EXPECT_EQ(ui_.Messages()[0].find("削除"), std::string::npos);
 }
 
@@ -117,7 +120,8 @@ TEST_F(SettingsTest, AFileThatCannotBeSetAsideStaysAndIsNotWrittenOver) {
   const std::string before = home_.Read("Hibiki.ini");
   // Every name it could be kept as is taken.
   std::filesystem::create_directories(Ini() + ".old");
-  for (int n = 2; n <= 99; ++n) std::filesystem::create_directories(Ini() + ".old." + std::to_string(n));
+  for (int n = 2; n <= 99; ++n)
+    std::filesystem::create_directories(Ini() + ".old." + std::to_string(n));
   EXPECT_FALSE(LoadSettings(Ini()));
   EXPECT_EQ(home_.Read("Hibiki.ini"), before);
   ASSERT_EQ(ui_.Messages().size(), 1u);
@@ -131,7 +135,8 @@ TEST_F(SettingsTest, AFileThatCannotBeSetAsideStaysAndIsNotWrittenOver) {
 // A file that cannot be read is kept too: the save at the end of the run would
 // otherwise replace it.
 TEST_F(SettingsTest, AnUnreadableFileIsSetAsideNotReplaced) {
-  const std::string huge = "[SystemConfig]\nID=Hibiki\nVersion=1.10\n" + std::string(kSettingsMaxBytes, 'x');
+  const std::string huge =
+      "[SystemConfig]\nID=Hibiki\nVersion=1.10\n" + std::string(kSettingsMaxBytes, 'x');
   home_.Write("Hibiki.ini", huge);
   EXPECT_FALSE(LoadSettings(Ini()));
   EXPECT_EQ(home_.Read("Hibiki.ini.old"), huge);
@@ -179,8 +184,12 @@ TEST_F(SettingsTest, ReadingRules) {
       "[WavesOut]\n"
       "PosWidth=700\n"
       "[FMPPMD]\n"
-      "PCMFMPPMDPath0=" + home_.File("nothing") + "\n"
-      "PCMFMPPMDPath3=" + home_.File("missing3") + "\n"
+      "PCMFMPPMDPath0=" +
+      home_.File("nothing") +
+      "\n"
+      "PCMFMPPMDPath3=" +
+      home_.File("missing3") +
+      "\n"
       "VolFM=-20\n"
       "[VisSonar]\n"
       "BaseColorMorph=999\n");
@@ -286,7 +295,9 @@ TEST_F(SettingsTest, SaveWritesHeadSectionsAndBooleans) {
   ASSERT_TRUE(SaveSettings(Ini()));
   const std::string text = home_.Read("Hibiki.ini");
   EXPECT_EQ(text.rfind("[SystemConfig]\nID=Hibiki\nVersion=1.10\nCurrent=Hibiki Ver2.60-2017/05/19 "
-                       "use X68Sound.DLL WinFMP/PMDWin.DLL\nSetupLastPage=0\n", 0), 0u)
+                       "use X68Sound.DLL WinFMP/PMDWin.DLL\nSetupLastPage=0\n",
+                       0),
+            0u)
       << text.substr(0, 200);
   EXPECT_NE(text.find("\nSplashScreen=1\n"), std::string::npos);
   EXPECT_NE(text.find("[CompactWindow]\nEnabled=0\n"), std::string::npos);
@@ -299,7 +310,8 @@ TEST_F(SettingsTest, SaveWritesHeadSectionsAndBooleans) {
   EXPECT_EQ(text.find("[SystemConfig]", 1), std::string::npos);
   // No temporary file is left behind.
   int files = 0;
-  for (const auto& e : std::filesystem::directory_iterator(home_.Path())) files += e.is_regular_file();
+  for (const auto& e : std::filesystem::directory_iterator(home_.Path()))
+    files += e.is_regular_file();
   EXPECT_EQ(files, 1);
 }
 
@@ -363,12 +375,23 @@ TEST(SettingsIntTest, DecimalAndHexadecimal) {
     bool ok;
     int32_t value;
   } cases[] = {
-      {"0", true, 0},           {"-17", true, -17},        {" 42 ", true, 42},
-      {"$FF", true, 255},       {"$ff", true, 255},        {"$FFFFFFFF", true, -1},
-      {"-$10", true, -16},      {"0x10", true, 16},        {"2147483647", true, INT32_MAX},
-      {"-2147483648", true, INT32_MIN},                    {"2147483648", false, 0},
-      {"$100000000", false, 0}, {"", false, 0},            {"$", false, 0},
-      {"12a", false, 0},        {"1.5", false, 0},         {"-", false, 0},
+      {"0", true, 0},
+      {"-17", true, -17},
+      {" 42 ", true, 42},
+      {"$FF", true, 255},
+      {"$ff", true, 255},
+      {"$FFFFFFFF", true, -1},
+      {"-$10", true, -16},
+      {"0x10", true, 16},
+      {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"$100000000", false, 0},
+      {"", false, 0},
+      {"$", false, 0},
+      {"12a", false, 0},
+      {"1.5", false, 0},
+      {"-", false, 0},
   };
   for (const Case& c : cases) {
     int32_t v = 12345;

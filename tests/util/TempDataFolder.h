@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "util/ProgramFolders.h"
 #include "util/Platform.h"
+#include "util/ProgramFolders.h"
 
 namespace hibiki::testing {
 

@@ -94,7 +94,8 @@ TEST(TermLog, LinesFromManyThreadsStayWhole) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([t] {
-      for (int i = 0; i < 50; ++i) TermLog("T" + std::to_string(t), std::string(100, char('a' + t)));
+      for (int i = 0; i < 50; ++i)
+        TermLog("T" + std::to_string(t), std::string(100, char('a' + t)));
     });
   for (auto& th : threads) th.join();
   TermLogEnd();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "util/TerminalText.h"
-
 #include <gtest/gtest.h>
+
+#include "util/TerminalText.h"
 
 namespace hibiki {
 namespace {
@@ -16,9 +16,13 @@ TEST(TerminalText, ControlCharactersBecomeQuestionMarks) {
       {"a\tb", "a b", "a b"},
       {"one\ntwo\r", "one?two?", "one\ntwo?"},
       {"one\r\ntwo", "one??two", "one\ntwo"},  // a message's CR LF is one line break
-      {"\xc2\x9b" "31m", "?31m", "?31m"},                   // C1 CSI as UTF-8
-      {"\x9b" "31m\xff", "?31m?", "?31m?"},                 // stray bytes
-      {"\xe3\x83", "??", "??"},                             // a cut character
+      {"\xc2\x9b"
+       "31m",
+       "?31m", "?31m"},  // C1 CSI as UTF-8
+      {"\x9b"
+       "31m\xff",
+       "?31m?", "?31m?"},        // stray bytes
+      {"\xe3\x83", "??", "??"},  // a cut character
       {std::string("nul\0x", 5), "nul?x", "nul?x"},
   };
   for (const Case& c : cases) {

@@ -56,7 +56,8 @@ TEST(VirtualPath, Links) {
   EXPECT_EQ(LinkToVirtualPath("/a//b/c.mdx"), "a\\b\\c.mdx");
   EXPECT_EQ(LinkToVirtualPath("\\\\\\x"), "x");
   EXPECT_EQ(LinkToVirtualPath(""), "");
-  EXPECT_EQ(VirtualPathToLink("snlk:///", "#:\\MDX\\My Song#2.mdx"), "snlk:///MDX/My%20Song%232.mdx");
+  EXPECT_EQ(VirtualPathToLink("snlk:///", "#:\\MDX\\My Song#2.mdx"),
+            "snlk:///MDX/My%20Song%232.mdx");
   EXPECT_EQ(VirtualPathToLink("p/", "#:"), "p/");
 }
 

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gfx/FontPack.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <random>
 
 #include "TestRasteriser.h"
+#include "gfx/FontPack.h"
 #include "gfx/GlyphCodec.h"
 
 namespace hibiki::test {
@@ -57,10 +56,10 @@ TEST(GlyphCodec, EveryKDecodesWhatItEncoded) {
 TEST(GlyphCodec, DamagedStreamsAreRefused) {
   const int k = 8;
   const std::vector<std::vector<uint8_t>> damaged = {
-      {k, 3},                        // a copy on the first row
-      {7, 7, 7, 7, 7, 7, 7, 7},       // too few pixels
-      {},                             // none
-      {k + 5, 0x0F},                  // five greys, only two given
+      {k, 3},                    // a copy on the first row
+      {7, 7, 7, 7, 7, 7, 7, 7},  // too few pixels
+      {},                        // none
+      {k + 5, 0x0F},             // five greys, only two given
   };
   for (const auto& s : damaged) EXPECT_FALSE(DecodeGlyph(s, S, k));
   std::vector<uint8_t> tooMany(200, 7);
@@ -84,7 +83,9 @@ TEST_F(FontPackFiles, ReductionCountsTheFiveSamples) {
   struct OnePixel final : IGlyphRasteriser {
     int x, y;
     OnePixel(int px, int py) : x(px), y(py) {}
-    void DrawText(TGreyPicture& work, int, int, int, std::string_view) override { work.Row(y)[x] = 255; }
+    void DrawText(TGreyPicture& work, int, int, int, std::string_view) override {
+      work.Row(y)[x] = 255;
+    }
   };
   TFontPack pack("t");
   OnePixel centre(2, 2);  // centre of (1, 1) only
@@ -142,7 +143,8 @@ TEST_F(FontPackFiles, DamagedFilesAreNeverTrusted) {
   const auto file = folder / "F.fpk";
   ASSERT_TRUE(pack.Save(file));
   std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   ASSERT_TRUE(TFontPack::Parse(good));
 
   const size_t header = 1 + 2 + 8 + 4;
@@ -157,7 +159,8 @@ TEST_F(FontPackFiles, DamagedFilesAreNeverTrusted) {
   auto swapped = good;  // the second glyph's code below the first's
   const size_t second = header + 5 + (good[header + 3] | good[header + 4] << 8) / 2;
   swapped[second + 1] = 0x01;
-  const std::vector<std::vector<uint8_t>> damaged = {{}, {18}, cut, badSize, oddCount, badStream, swapped};
+  const std::vector<std::vector<uint8_t>> damaged = {{},       {18},      cut,    badSize,
+                                                     oddCount, badStream, swapped};
   for (size_t i = 0; i < damaged.size(); ++i) EXPECT_FALSE(TFontPack::Parse(damaged[i])) << i;
   EXPECT_FALSE(TFontPack::Load(folder / "missing.fpk"));
   // A folder in place of the cache file (it aborted start-up) is no pack either.
@@ -170,8 +173,8 @@ TEST_F(FontPackFiles, DamagedFilesAreNeverTrusted) {
 TEST(FontPackRender, InkWiderThanTheCellIsNarrowedIntoIt) {
   TGreyPicture work(4 * S, 2 * S);
   for (int y = 4; y < 30; ++y) {
-    work.Row(y)[0] = 255;           // left stem
-    work.Row(y)[2 * S - 1] = 255;   // right stem, beyond a half-width cell of 2S / 2
+    work.Row(y)[0] = 255;          // left stem
+    work.Row(y)[2 * S - 1] = 255;  // right stem, beyond a half-width cell of 2S / 2
   }
   const int cell = S;  // a half-width cell in the doubled work picture
   const TGreyPicture fitted = FitToCell(work, cell);

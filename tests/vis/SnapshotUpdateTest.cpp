@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "vis/SnapshotUpdate.h"
-
 #include <gtest/gtest.h>
+
+#include "vis/SnapshotUpdate.h"
 
 namespace hibiki {
 namespace {
 
 TEST(SnapshotUpdate, KeyOnLevels) {
-  const std::pair<int, int> cases[] = {{127, 31}, {128, 31}, {200, 31}, {255, 31},
-                                       {3, 0},    {4, 1},    {100, 25}, {0, 0},
-                                       {-9, 0}};
+  const std::pair<int, int> cases[] = {{127, 31}, {128, 31}, {200, 31}, {255, 31}, {3, 0},
+                                       {4, 1},    {100, 25}, {0, 0},    {-9, 0}};
   for (const auto& [velocity, level] : cases) EXPECT_EQ(KeyOnLevel(velocity), level) << velocity;
 }
 

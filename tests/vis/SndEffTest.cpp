@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/spectrum/SndEff.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "engine/spectrum/SndEff.h"
 
 namespace hibiki {
 namespace {
@@ -16,7 +16,8 @@ namespace {
 std::vector<int16_t> ToneAtBin(double bin, size_t frames, double amplitude = 8000.0) {
   std::vector<int16_t> block(2 * frames);
   for (size_t i = 0; i < frames; ++i) {
-    const auto v = static_cast<int16_t>(amplitude * std::sin(2.0 * std::numbers::pi * bin * i / 4096.0));
+    const auto v =
+        static_cast<int16_t>(amplitude * std::sin(2.0 * std::numbers::pi * bin * i / 4096.0));
     block[2 * i] = v;
     block[2 * i + 1] = v;
   }

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestCanvas.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <png.h>
 
 namespace hibiki::test {
 
@@ -13,11 +12,13 @@ TTestCanvas::TTestCanvas()
     : screen_(640, 340), background_(640, 340), trackBackground_(283, 272), panpot_(64, 16) {
   for (int y = 0; y < 340; ++y)
     for (int x = 0; x < 640; ++x)
-      background_.SetColour(x, y, RGBColour(static_cast<uint8_t>(x / 4), static_cast<uint8_t>(y / 2), 40));
+      background_.SetColour(
+          x, y, RGBColour(static_cast<uint8_t>(x / 4), static_cast<uint8_t>(y / 2), 40));
   screen_ = background_;
   for (int y = 0; y < 272; ++y)
     for (int x = 0; x < 283; ++x)
-      trackBackground_.SetColour(x, y, (y + 2) % 34 == 0 ? RGBColour(60, 60, 60) : RGBColour(10, 20, 30));
+      trackBackground_.SetColour(x, y,
+                                 (y + 2) % 34 == 0 ? RGBColour(60, 60, 60) : RGBColour(10, 20, 30));
   // Cell c: a vertical stripe at column 4 c + 2, full alpha; cell 0 also a half
   // alpha top row.
   for (int c = 0; c < 4; ++c)

@@ -4,11 +4,11 @@
 // panpot strip whose cells differ, text drawn as one block per character and
 // every call recorded.
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "gfx/Picture.h"
 #include "vis/VisCanvas.h"

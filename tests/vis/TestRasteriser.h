@@ -29,7 +29,8 @@ class TTestRasteriser final : public IGlyphRasteriser {
       const int w = ascii ? height / 2 : height;
       for (int py = y + 2; py < y + height - 2 && py < work.Height(); ++py)
         for (int px = pen + 2; px < pen + w - 2 && px < work.Width(); ++px) {
-          const bool edge = py == y + 2 || py == y + height - 3 || px == pen + 2 || px == pen + w - 3;
+          const bool edge =
+              py == y + 2 || py == y + height - 3 || px == pen + 2 || px == pen + w - 3;
           const bool bar = py >= y + height / 2 - 1 && py <= y + height / 2 + 1;
           if (edge || bar || (ascii && b == 'X' && (px - pen) == (py - y))) work.Row(py)[px] = 255;
         }

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gfx/TitleText.h"
-
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fontconfig/fontconfig.h>
 #include <fstream>
 
 #include "TestCanvas.h"
 #include "TestRasteriser.h"
+#include "gfx/TitleText.h"
 
 namespace hibiki::test {
 namespace {
@@ -132,7 +131,9 @@ TEST_F(TitleTextFixture, DamagedCacheIsRebuilt) {
   std::filesystem::create_directories(folder / "FontCache");
   {
     std::ofstream bad(FontCacheFile(folder, "F"), std::ios::binary);
-    bad << "\x12\x01" "F" "garbage that is no glyph stream at all";
+    bad << "\x12\x01"
+           "F"
+           "garbage that is no glyph stream at all";
   }
   TPicture picture(100, 18);
   {
@@ -184,8 +185,7 @@ TEST_F(TitleTextFixture, RealTitlesInTheIpaGothicFace) {
   {
     const auto font = ipaGothic("");
     std::error_code ec;
-    if (!font.Rasteriser ||
-        std::filesystem::canonical(font.File, ec).filename() != "ipag.ttf")
+    if (!font.Rasteriser || std::filesystem::canonical(font.File, ec).filename() != "ipag.ttf")
       GTEST_SKIP() << "IPA Gothic is not installed";
   }
   struct Case {
@@ -196,20 +196,25 @@ TEST_F(TitleTextFixture, RealTitlesInTheIpaGothicFace) {
   } cases[] = {
       // X68000: a cyan title, then the console's default colour.
       {"title_x68000_kanji", 1,
-       "\x1b[36m" "\x88\xAB\x96\x82\x8F\xE9\x83\x68\x83\x89\x83\x4C\x83\x85\x83\x89"
-       "\x1b[m" " (C)KONAMI",
+       "\x1b[36m"
+       "\x88\xAB\x96\x82\x8F\xE9\x83\x68\x83\x89\x83\x4C\x83\x85\x83\x89"
+       "\x1b[m"
+       " (C)KONAMI",
        0x3d4919c3c4e1c90dull},
       // PC-98: reverse green, full-width brackets and katakana, then hiragana.
       {"title_pc98_reverse", 2,
-       "\x1b[7;32m" "\x81\x69\x82\x62\x81\x6A\x83\x52\x83\x69\x83\x7E" "\x1b[0m"
-       " by " "\x82\xCB\x82\xCB\x82\xC1\x82\xC6",
+       "\x1b[7;32m"
+       "\x81\x69\x82\x62\x81\x6A\x83\x52\x83\x69\x83\x7E"
+       "\x1b[0m"
+       " by "
+       "\x82\xCB\x82\xCB\x82\xC1\x82\xC6",
        0x327794fd6b38d4a1ull},
   };
   for (const auto& c : cases) {
     TTitleText title(folder, ipaGothic);
     TPicture picture(320, 18, 0x102030);
-    title.DrawTitleText(picture, 0, 0, "IPAGothic", c.escapeMode, false, 0x102030, 0xE0E0E0,
-                        c.text, -1);
+    title.DrawTitleText(picture, 0, 0, "IPAGothic", c.escapeMode, false, 0x102030, 0xE0E0E0, c.text,
+                        -1);
     EXPECT_TRUE(MatchesGolden(picture, c.hash, c.name));
   }
 }

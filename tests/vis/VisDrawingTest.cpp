@@ -57,7 +57,8 @@ TEST_F(VisDrawing, LineMode) {
     // Band 32 at 215, its neighbours 207: the point of band 32 lies at x 144, y
     // (255 - 211) / 4 = 11 in the values colour.
     EXPECT_EQ(SpectrumPixel(144, 11), colours.Line1) << antialias;
-    EXPECT_TRUE(MatchesGolden(vis->SpectrumArea(), antialias ? 0x43804126cf43350bull : 0xd08485e590efbc61ull,
+    EXPECT_TRUE(MatchesGolden(vis->SpectrumArea(),
+                              antialias ? 0x43804126cf43350bull : 0xd08485e590efbc61ull,
                               antialias ? "spectrum_line_aa" : "spectrum_line"));
   }
 }
@@ -95,7 +96,8 @@ TEST_F(VisDrawing, WaveMode) {
     EXPECT_EQ(vis->Shown().Wave[0], -29);
     EXPECT_EQ(SpectrumPixel(3, 56), colours.SpeScr) << antialias;
     EXPECT_EQ(SpectrumPixel(2, 57), BackgroundPixel(kSpectrumArea, 2, 57)) << antialias;
-    EXPECT_TRUE(MatchesGolden(vis->SpectrumArea(), antialias ? 0xdd525c83139cb01dull : 0xdd75309b840c1cccull,
+    EXPECT_TRUE(MatchesGolden(vis->SpectrumArea(),
+                              antialias ? 0xdd525c83139cb01dull : 0xdd75309b840c1cccull,
                               antialias ? "spectrum_wave_aa" : "spectrum_wave"));
   }
 }

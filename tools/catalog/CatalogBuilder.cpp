@@ -50,7 +50,8 @@ bool ReadBytes(const fs::path& file, std::vector<uint8_t>& bytes) {
 
 class TBuilder {
  public:
-  TBuilder(const fs::path& songs, const fs::path& out, const TTitleReader& titleOf, TCatalogBuildReport& report)
+  TBuilder(const fs::path& songs, const fs::path& out, const TTitleReader& titleOf,
+           TCatalogBuildReport& report)
       : songs_(songs), out_(out), titleOf_(titleOf), report_(report) {}
 
   bool Run(std::string& error) {
@@ -78,12 +79,15 @@ class TBuilder {
     bool ok = WriteIfChanged("catalog.idx.szip", PackSzip(index)) &&
               WriteIfChanged("catalog.dat.szip", PackSzip(data)) &&
               WriteIfChanged("pcmfilelist.dat.szip", PackSzip(EncodeSampleFileList(list)));
-    const std::string config = std::string("Application=Hibiki catalog\nVersion=1.0\nUserAgent=Hibiki\n") +
-                               "BasePath=\nMXDRV_PDXURL=" + kPdxFolder + "\nFMPPMD_PCMURL=" + kPcmFolder +
-                               "\nCatalogDataSize=" + std::to_string(data.size()) + "\n";
+    const std::string config =
+        std::string("Application=Hibiki catalog\nVersion=1.0\nUserAgent=Hibiki\n") +
+        "BasePath=\nMXDRV_PDXURL=" + kPdxFolder + "\nFMPPMD_PCMURL=" + kPcmFolder +
+        "\nCatalogDataSize=" + std::to_string(data.size()) + "\n";
     ok = ok && WriteIfChanged(TCFG::kFileName, std::vector<uint8_t>(config.begin(), config.end()));
-    for (const auto& [lower, entry] : pdx_) ok = ok && PackFile(entry.second, kPdxFolder + Cp932ToUtf8(entry.first) + ".szip");
-    for (const auto& [lower, entry] : pcm_) ok = ok && PackFile(entry.second, kPcmFolder + Cp932ToUtf8(entry.first) + ".szip");
+    for (const auto& [lower, entry] : pdx_)
+      ok = ok && PackFile(entry.second, kPdxFolder + Cp932ToUtf8(entry.first) + ".szip");
+    for (const auto& [lower, entry] : pcm_)
+      ok = ok && PackFile(entry.second, kPcmFolder + Cp932ToUtf8(entry.first) + ".szip");
     for (const TPacked& song : songFiles_) ok = ok && PackFile(song.Source, song.Target);
     if (!ok) {
       error = "cannot write " + failed_;
@@ -156,7 +160,8 @@ class TBuilder {
       }
       auto& bank = pdx ? pdx_ : pcm_;
       const auto [it, added] = bank.emplace(LowerAscii(name), std::make_pair(name, entry.string()));
-      if (!added) Warn(entry.string() + ": a sample file of this name is already in the catalog; left out");
+      if (!added)
+        Warn(entry.string() + ": a sample file of this name is already in the catalog; left out");
     }
     block.Pairs.insert(block.Pairs.end(), files.begin(), files.end());
     if (block.Pairs.empty() && key != "\\") return false;
@@ -193,7 +198,9 @@ class TBuilder {
   void RemoveStale() {
     std::error_code ec;
     std::vector<fs::path> stale;
-    for (fs::recursive_directory_iterator it(out_, fs::directory_options::skip_permission_denied, ec), end;
+    for (fs::recursive_directory_iterator
+             it(out_, fs::directory_options::skip_permission_denied, ec),
+         end;
          !ec && it != end; it.increment(ec)) {
       std::error_code sec;
       if (!it->is_regular_file(sec) || it->path().extension() != ".szip") continue;
@@ -221,7 +228,8 @@ class TBuilder {
 }  // namespace
 
 bool BuildCatalogService(const std::string& songsFolder, const std::string& outFolder,
-                         const TTitleReader& titleOf, TCatalogBuildReport& report, std::string& error) {
+                         const TTitleReader& titleOf, TCatalogBuildReport& report,
+                         std::string& error) {
   report = TCatalogBuildReport{};
   std::error_code ec;
   const fs::path songs = fs::absolute(songsFolder, ec).lexically_normal();

@@ -38,6 +38,7 @@ using TTitleReader = std::function<std::string(const std::string& path)>;
 // False (with the reason in error) when the songs folder cannot be read or the
 // output cannot be written.
 bool BuildCatalogService(const std::string& songsFolder, const std::string& outFolder,
-                         const TTitleReader& titleOf, TCatalogBuildReport& report, std::string& error);
+                         const TTitleReader& titleOf, TCatalogBuildReport& report,
+                         std::string& error);
 
 }  // namespace hibiki

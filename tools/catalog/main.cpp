@@ -67,13 +67,15 @@ int main(int argc, char** argv) {
   TCatalogBuildReport report;
   std::string error;
   const bool ok = BuildCatalogService(args[2], args[3], titleOf, report, error);
-  for (const std::string& warning : report.Warnings) std::fprintf(stderr, "hibiki-catalog: %s\n", warning.c_str());
+  for (const std::string& warning : report.Warnings)
+    std::fprintf(stderr, "hibiki-catalog: %s\n", warning.c_str());
   if (!ok) {
     std::fprintf(stderr, "hibiki-catalog: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%d songs in %d folders, %d sample files; %d files written, %d unchanged, %d removed\n",
-              report.Songs, report.Folders, report.SampleFiles, report.Written, report.Unchanged,
-              report.Removed);
+  std::printf(
+      "%d songs in %d folders, %d sample files; %d files written, %d unchanged, %d removed\n",
+      report.Songs, report.Folders, report.SampleFiles, report.Written, report.Unchanged,
+      report.Removed);
   return 0;
 }

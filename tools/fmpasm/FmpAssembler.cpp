@@ -28,19 +28,21 @@ struct Fixup {
 
 const std::map<std::string, uint8_t>& Commands() {
   static const std::map<std::string, uint8_t> names = {
-      {"tempo", 0x62},  {"vol", 0x63},      {"repeat", 0x64},   {"break", 0x65}, {"tie", 0x66},
-      {"gate", 0x67},   {"porta", 0x68},    {"voltab", 0x69},   {"voldown", 0x6A}, {"volup", 0x6B},
-      {"keydelay", 0x6C}, {"detune", 0x6D}, {"reg", 0x6E},      {"sync", 0x6F},  {"wait", 0x70},
-      {"tone", 0x71},   {"len", 0x72},      {"relvol", 0x73},   {"end", 0x74},   {"lfoswitch", 0x75},
-      {"lfop", 0x76},   {"lfoq", 0x77},     {"lfor", 0x78},     {"env", 0x79},   {"slur", 0x7A},
-      {"transpose", 0x7B}, {"pan", 0x7C},   {"fmop", 0x7C}};
+      {"tempo", 0x62},   {"vol", 0x63},       {"repeat", 0x64},   {"break", 0x65},
+      {"tie", 0x66},     {"gate", 0x67},      {"porta", 0x68},    {"voltab", 0x69},
+      {"voldown", 0x6A}, {"volup", 0x6B},     {"keydelay", 0x6C}, {"detune", 0x6D},
+      {"reg", 0x6E},     {"sync", 0x6F},      {"wait", 0x70},     {"tone", 0x71},
+      {"len", 0x72},     {"relvol", 0x73},    {"end", 0x74},      {"lfoswitch", 0x75},
+      {"lfop", 0x76},    {"lfoq", 0x77},      {"lfor", 0x78},     {"env", 0x79},
+      {"slur", 0x7A},    {"transpose", 0x7B}, {"pan", 0x7C},      {"fmop", 0x7C}};
   return names;
 }
 
 // Part indexes in header order FM1-6, SSG1-3, rhythm, ADPCM, FMEX1-3.
 std::optional<int> PartIndex(const std::string& name) {
-  static const std::array<const char*, 14> names = {"fm1",  "fm2",  "fm3",    "fm4",   "fm5",   "fm6",   "ssg1",
-                                                    "ssg2", "ssg3", "rhythm", "adpcm", "fmex1", "fmex2", "fmex3"};
+  static const std::array<const char*, 14> names = {"fm1",   "fm2",   "fm3",   "fm4",  "fm5",
+                                                    "fm6",   "ssg1",  "ssg2",  "ssg3", "rhythm",
+                                                    "adpcm", "fmex1", "fmex2", "fmex3"};
   for (size_t i = 0; i < names.size(); ++i)
     if (name == names[i]) return static_cast<int>(i);
   return std::nullopt;
@@ -55,10 +57,12 @@ std::optional<long> Number(const std::string& token) {
     negative = true;
     digits.erase(0, 1);
   }
-  if (!decimal && digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) digits.erase(0, 2);
+  if (!decimal && digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+    digits.erase(0, 2);
   if (digits.empty()) return std::nullopt;
   for (char c : digits)
-    if (decimal ? !std::isdigit(static_cast<unsigned char>(c)) : !std::isxdigit(static_cast<unsigned char>(c)))
+    if (decimal ? !std::isdigit(static_cast<unsigned char>(c))
+                : !std::isxdigit(static_cast<unsigned char>(c)))
       return std::nullopt;
   const long value = std::stol(digits, nullptr, decimal ? 10 : 16);
   return negative ? -value : value;
@@ -66,15 +70,20 @@ std::optional<long> Number(const std::string& token) {
 
 // o<octave><name>[+|-]: note number octave * 12 + semitone.
 std::optional<int> Note(const std::string& token) {
-  if (token.size() < 3 || token[0] != 'o' || !std::isdigit(static_cast<unsigned char>(token[1]))) return std::nullopt;
-  static const std::map<char, int> semitones = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5}, {'g', 7}, {'a', 9}, {'b', 11}};
+  if (token.size() < 3 || token[0] != 'o' || !std::isdigit(static_cast<unsigned char>(token[1])))
+    return std::nullopt;
+  static const std::map<char, int> semitones = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5},
+                                                {'g', 7}, {'a', 9}, {'b', 11}};
   const auto it = semitones.find(token[2]);
   if (it == semitones.end()) return std::nullopt;
   int n = (token[1] - '0') * 12 + it->second;
   for (size_t i = 3; i < token.size(); ++i) {
-    if (token[i] == '+') ++n;
-    else if (token[i] == '-') --n;
-    else return std::nullopt;
+    if (token[i] == '+')
+      ++n;
+    else if (token[i] == '-')
+      --n;
+    else
+      return std::nullopt;
   }
   if (n < 0 || n > 0x60) return std::nullopt;
   return n;
@@ -106,7 +115,9 @@ class Assembler {
   }
 
   bool Line(std::string text) {
-    if (const auto semi = text.find(';'); semi != std::string::npos && text.rfind(".comment", 0) != 0) text.erase(semi);
+    if (const auto semi = text.find(';');
+        semi != std::string::npos && text.rfind(".comment", 0) != 0)
+      text.erase(semi);
     std::istringstream words(text);
     std::string first;
     if (!(words >> first)) return true;
@@ -136,23 +147,31 @@ class Assembler {
       return true;
     };
     if (name == ".layout") {
-      static const std::map<std::string, Layout> layouts = {
-          {"opn", Layout::Opn}, {"opna", Layout::Opna}, {"ext", Layout::Ext}, {"play6", Layout::Play6}};
-      if (args.size() != 1 || !layouts.count(args[0])) return Fail("layout is opn, opna, ext or play6");
+      static const std::map<std::string, Layout> layouts = {{"opn", Layout::Opn},
+                                                            {"opna", Layout::Opna},
+                                                            {"ext", Layout::Ext},
+                                                            {"play6", Layout::Play6}};
+      if (args.size() != 1 || !layouts.count(args[0]))
+        return Fail("layout is opn, opna, ext or play6");
       layout_ = layouts.at(args[0]);
     } else if (name == ".version" || name == ".bar" || name == ".flags") {
       std::vector<uint8_t> v;
       if (!bytes(1, &v)) return false;
-      if (name == ".version") version_ = v[0];
-      else if (name == ".bar") bar_ = v[0];
-      else flags_ = v[0];
+      if (name == ".version")
+        version_ = v[0];
+      else if (name == ".bar")
+        bar_ = v[0];
+      else
+        flags_ = v[0];
     } else if (name == ".comment") {
       const auto at = text.find(".comment") + 8;
       std::string line = at < text.size() ? text.substr(at) : "";
-      while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.erase(0, 1);
+      while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front())))
+        line.erase(0, 1);
       comments_.push_back(line);
     } else if (name == ".pvi" || name == ".ppz") {
-      if (args.size() != 1 || args[0].size() > 8) return Fail(name + " takes a name of up to 8 characters");
+      if (args.size() != 1 || args[0].size() > 8)
+        return Fail(name + " takes a name of up to 8 characters");
       (name == ".pvi" ? pvi_ : ppz_) = args[0];
     } else if (name == ".voice") {
       return bytes(25, &voices_);
@@ -167,7 +186,8 @@ class Assembler {
         adpcmTable_.push_back(static_cast<uint8_t>(*v >> 8));
       }
     } else if (name == ".part") {
-      if (args.size() < 2 || args.size() > 3) return Fail(".part takes a part, a start label and a loop label");
+      if (args.size() < 2 || args.size() > 3)
+        return Fail(".part takes a part, a start label and a loop label");
       const auto index = PartIndex(args[0]);
       if (!index) return Fail("unknown part " + args[0]);
       parts_[*index] = {args[1], args.size() == 3 ? args[2] : ""};
@@ -205,8 +225,9 @@ class Assembler {
       return true;
     }
     if (colon != std::string::npos) return Fail("a length follows only a note or rest: " + token);
-    for (const auto& [prefix, kind] : {std::pair{"w(", Fixup::Absolute}, std::pair{"rep(", Fixup::RepeatBack},
-                                       std::pair{"brk(", Fixup::BreakForward}}) {
+    for (const auto& [prefix, kind] :
+         {std::pair{"w(", Fixup::Absolute}, std::pair{"rep(", Fixup::RepeatBack},
+          std::pair{"brk(", Fixup::BreakForward}}) {
       const size_t n = std::strlen(prefix);
       if (token.compare(0, n, prefix) == 0 && token.back() == ')') {
         fixups_.push_back({body_.size(), token.substr(n, token.size() - n - 1), kind, line_});
@@ -257,7 +278,8 @@ class Assembler {
     const size_t adpcmTableAt = f.size();
     f.insert(f.end(), adpcmTable_.begin(), adpcmTable_.end());
     auto name8 = [&](const std::string& name) {
-      for (size_t i = 0; i < 8; ++i) f.push_back(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
+      for (size_t i = 0; i < 8; ++i)
+        f.push_back(i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
     };
     name8(ppz_);
     name8(pvi_);
@@ -291,7 +313,8 @@ class Assembler {
     };
     for (const auto& [index, part] : parts_) {
       const auto slot = std::find(order.begin(), order.end(), index);
-      if (slot == order.end()) return Fail("line " + std::to_string(partLines_[index]) + ": this layout has no such part");
+      if (slot == order.end())
+        return Fail("line " + std::to_string(partLines_[index]) + ": this layout has no such part");
       const size_t k = static_cast<size_t>(slot - order.begin());
       size_t at = 0;
       if (!find(part.start, partLines_[index], &at)) return false;
@@ -307,8 +330,10 @@ class Assembler {
       const size_t word = bodyAt + x.at;
       long value = 0;
       if (x.kind == Fixup::Absolute) value = static_cast<long>(target);
-      if (x.kind == Fixup::RepeatBack) value = static_cast<long>(word + 2) - static_cast<long>(target);
-      if (x.kind == Fixup::BreakForward) value = static_cast<long>(target) - static_cast<long>(word + 2);
+      if (x.kind == Fixup::RepeatBack)
+        value = static_cast<long>(word + 2) - static_cast<long>(target);
+      if (x.kind == Fixup::BreakForward)
+        value = static_cast<long>(target) - static_cast<long>(word + 2);
       poke16(word, static_cast<size_t>(value) & 0xFFFF);
     }
     *song = std::move(f);

@@ -13,7 +13,8 @@ namespace {
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
       std::cerr << "fmpasm: cannot read " << argv[1] << "\n";
       return 1;
     }
-    const std::string listing((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string listing((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
     std::string error;
     if (!hibiki::fmpasm::Assemble(listing, &bytes, &error)) {
       std::cerr << argv[1] << ": " << error << "\n";

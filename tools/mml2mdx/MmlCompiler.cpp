@@ -28,7 +28,7 @@ int TrackIndex(char c) {
 }
 
 struct RepeatFrame {
-  size_t start;                // offset of the F6 command
+  size_t start;                  // offset of the F6 command
   std::optional<size_t> escape;  // offset of the F4 command
 };
 
@@ -151,7 +151,8 @@ class Parser {
     }
   }
   int NoteNumber(char letter) {
-    static const std::map<char, int> base = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5}, {'g', 7}, {'a', 9}, {'b', 11}};
+    static const std::map<char, int> base = {{'c', 0}, {'d', 2}, {'e', 4}, {'f', 5},
+                                             {'g', 7}, {'a', 9}, {'b', 11}};
     int semis = base.at(letter);
     while (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '#' || s_[i_] == '-')) {
       semis += s_[i_] == '-' ? -1 : 1;
@@ -170,7 +171,8 @@ class Parser {
       const int ticks = Length();
       if (Accept('_')) {  // portamento to the following note
         SkipSpace();
-        if (i_ >= s_.size() || std::string_view("cdefgab").find(s_[i_]) == std::string_view::npos) Fail("note expected after _");
+        if (i_ >= s_.size() || std::string_view("cdefgab").find(s_[i_]) == std::string_view::npos)
+          Fail("note expected after _");
         const char d = s_[i_++];
         const int target = NoteNumber(d);
         const int delta = (target - note) * 16384 / std::max(1, ticks);
@@ -205,9 +207,18 @@ class Parser {
         return;
       }
       case '@':
-        if (Accept('t')) { Emit({0xFF, Need(0, 255, "timer B")}); return; }
-        if (Accept('v')) { Emit({0xFB, 0x80 | (127 - Need(0, 127, "volume"))}); return; }
-        if (Accept('q')) { Emit({0xF8, (256 - Need(1, 255, "gate ticks")) & 0xFF}); return; }
+        if (Accept('t')) {
+          Emit({0xFF, Need(0, 255, "timer B")});
+          return;
+        }
+        if (Accept('v')) {
+          Emit({0xFB, 0x80 | (127 - Need(0, 127, "volume"))});
+          return;
+        }
+        if (Accept('q')) {
+          Emit({0xF8, (256 - Need(1, 255, "gate ticks")) & 0xFF});
+          return;
+        }
         Emit({0xFD, Need(0, 255, "voice")});
         return;
       case 'v': Emit({0xFB, Need(0, 15, "volume")}); return;
@@ -215,7 +226,10 @@ class Parser {
       case ')': Emit({0xF9}); return;
       case 'p': Emit({0xFC, Need(0, 3, "pan")}); return;
       case 'q': Emit({0xF8, Need(1, 8, "gate")}); return;
-      case 'D': Emit({0xF3}); Emit16(Need(-32768, 32767, "detune")); return;
+      case 'D':
+        Emit({0xF3});
+        Emit16(Need(-32768, 32767, "detune"));
+        return;
       case 'k': Emit({0xF0, Need(0, 255, "key-on delay")}); return;
       case 'w': Emit({0xED, Need(0, 255, "noise")}); return;
       case 'F': Emit({0xED, Need(0, 4, "ADPCM rate")}); return;
@@ -265,11 +279,20 @@ class Parser {
         const bool amp = !pitch && Accept('A');
         const bool hw = !pitch && !amp && Accept('H');
         const bool delay = !pitch && !amp && !hw && Accept('D');
-        if (delay) { Emit({0xE9, Need(0, 255, "LFO delay")}); return; }
+        if (delay) {
+          Emit({0xE9, Need(0, 255, "LFO delay")});
+          return;
+        }
         if (!pitch && !amp && !hw) Fail("unknown M command");
         const int op = pitch ? 0xEC : amp ? 0xEB : 0xEA;
-        if (AcceptWord("ON")) { Emit({op, 0x81}); return; }
-        if (AcceptWord("OF")) { Emit({op, 0x80}); return; }
+        if (AcceptWord("ON")) {
+          Emit({op, 0x81});
+          return;
+        }
+        if (AcceptWord("OF")) {
+          Emit({op, 0x80});
+          return;
+        }
         if (hw) {
           const int w = Need(0, 0x43, "waveform");
           int v[5];
@@ -292,8 +315,7 @@ class Parser {
         Emit16(depth & 0xFFFF);
         return;
       }
-      default:
-        Fail(std::string("unknown command '") + c + "'");
+      default: Fail(std::string("unknown command '") + c + "'");
     }
   }
 
@@ -314,7 +336,8 @@ std::string Trim(const std::string& s) {
 std::string Quoted(const std::string& rest, int line) {
   const auto a = rest.find('"');
   const auto b = rest.rfind('"');
-  if (a == std::string::npos || b == a) throw Error("line " + std::to_string(line) + ": quoted text expected");
+  if (a == std::string::npos || b == a)
+    throw Error("line " + std::to_string(line) + ": quoted text expected");
   return rest.substr(a + 1, b - a - 1);
 }
 
@@ -347,8 +370,14 @@ CompileResult CompileMml(const std::string& source) {
         pendingVoice.clear();
       }
       if (line.empty()) continue;
-      if (line.rfind("#title", 0) == 0) { title = Quoted(line, lineNo); continue; }
-      if (line.rfind("#pcmfile", 0) == 0) { pcm = Quoted(line, lineNo); continue; }
+      if (line.rfind("#title", 0) == 0) {
+        title = Quoted(line, lineNo);
+        continue;
+      }
+      if (line.rfind("#pcmfile", 0) == 0) {
+        pcm = Quoted(line, lineNo);
+        continue;
+      }
       if (line[0] == '@') {
         if (line.find('}') == std::string::npos) {
           pendingVoice = line;
@@ -364,13 +393,16 @@ CompileResult CompileMml(const std::string& source) {
           throw Error("line " + std::to_string(at) + ": voice definition '@n = { ... }' expected");
         }
         const int number = std::stoi(line.substr(1, eq - 1));
-        if (number < 0 || number > 255) throw Error("line " + std::to_string(at) + ": voice number out of range");
+        if (number < 0 || number > 255)
+          throw Error("line " + std::to_string(at) + ": voice number out of range");
         std::string body = line.substr(open + 1, close - open - 1);
-        for (char& ch : body) if (ch == ',') ch = ' ';
+        for (char& ch : body)
+          if (ch == ',') ch = ' ';
         std::istringstream nums(body);
         std::vector<int> v;
         for (int x; nums >> x;) v.push_back(x);
-        if (v.size() != 47) throw Error("line " + std::to_string(at) + ": a voice has 4 x 11 + 3 numbers");
+        if (v.size() != 47)
+          throw Error("line " + std::to_string(at) + ": a voice has 4 x 11 + 3 numbers");
         std::array<uint8_t, 27> rec{};
         rec[0] = static_cast<uint8_t>(number);
         rec[1] = static_cast<uint8_t>(((v[45] & 7) << 3) | (v[44] & 7));
@@ -379,8 +411,8 @@ CompileResult CompileMml(const std::string& source) {
         for (int op = 0; op < 4; ++op) {
           const int* o = &v[static_cast<size_t>(op) * 11];
           const size_t slot = static_cast<size_t>(kRegisterSlot[op]);
-          const int ar = o[0], d1r = o[1], d2r = o[2], rr = o[3], d1l = o[4], tl = o[5], ks = o[6], mul = o[7],
-                    dt1 = o[8], dt2 = o[9], ame = o[10];
+          const int ar = o[0], d1r = o[1], d2r = o[2], rr = o[3], d1l = o[4], tl = o[5], ks = o[6],
+                    mul = o[7], dt1 = o[8], dt2 = o[9], ame = o[10];
           rec[3 + slot] = static_cast<uint8_t>(((dt1 & 7) << 4) | (mul & 15));
           rec[7 + slot] = static_cast<uint8_t>(tl & 127);
           rec[11 + slot] = static_cast<uint8_t>(((ks & 3) << 6) | (ar & 31));
@@ -394,7 +426,8 @@ CompileResult CompileMml(const std::string& source) {
       size_t k = 0;
       std::vector<int> targets;
       while (k < line.size() && TrackIndex(line[k]) >= 0) targets.push_back(TrackIndex(line[k++]));
-      if (targets.empty() || (k < line.size() && !std::isspace(static_cast<unsigned char>(line[k])))) {
+      if (targets.empty() ||
+          (k < line.size() && !std::isspace(static_cast<unsigned char>(line[k])))) {
         throw Error("line " + std::to_string(lineNo) + ": track letters (A-H, P, Q-W) expected");
       }
       const std::string body = line.substr(k);
@@ -416,14 +449,17 @@ CompileResult CompileMml(const std::string& source) {
     std::vector<std::vector<uint8_t>> codes;
     for (int t = 0; t < count; ++t) {
       auto& tr = tracks[static_cast<size_t>(t)];
-      if (!tr.repeats.empty()) throw Error(std::string("track ") + kTrackLetters[t] + ": '[' not closed");
+      if (!tr.repeats.empty())
+        throw Error(std::string("track ") + kTrackLetters[t] + ": '[' not closed");
       std::vector<uint8_t> code;
       if (t == 0 && sixteen) code.push_back(0xE8);
       const size_t shift = code.size();
       code.insert(code.end(), tr.code.begin(), tr.code.end());
       if (tr.loopPoint) {
-        const int back = static_cast<int>(*tr.loopPoint + shift) - static_cast<int>(code.size() + 3);
-        if (back >= 0 || static_cast<int>(code.size()) - static_cast<int>(*tr.loopPoint + shift) == 0) {
+        const int back =
+            static_cast<int>(*tr.loopPoint + shift) - static_cast<int>(code.size() + 3);
+        if (back >= 0 ||
+            static_cast<int>(code.size()) - static_cast<int>(*tr.loopPoint + shift) == 0) {
           throw Error(std::string("track ") + kTrackLetters[t] + ": nothing after the loop point");
         }
         code.push_back(0xF1);

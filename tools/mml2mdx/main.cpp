@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(result.mdx.data()), static_cast<std::streamsize>(result.mdx.size()));
+  out.write(reinterpret_cast<const char*>(result.mdx.data()),
+            static_cast<std::streamsize>(result.mdx.size()));
   if (!out) {
     std::cerr << "mml2mdx: cannot write " << argv[2] << "\n";
     return 1;

@@ -30,8 +30,8 @@ std::vector<int16_t> ToSamples(const std::vector<double>& x, double peak = 1900.
   return out;
 }
 
-std::vector<double> Tone(double seconds, double f0, double f1, double sweep, double decay, double noiseMix,
-                         double noiseDecay, Noise& n) {
+std::vector<double> Tone(double seconds, double f0, double f1, double sweep, double decay,
+                         double noiseMix, double noiseDecay, Noise& n) {
   const size_t count = static_cast<size_t>(seconds * kDrumRate);
   std::vector<double> x(count);
   double phase = 0;

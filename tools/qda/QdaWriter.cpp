@@ -161,7 +161,8 @@ bool WriteArchive(const std::string& path, const std::vector<Entry>& entries, Me
   const std::string tmp = path + ".tmp";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
       error = "cannot write " + tmp;
       std::remove(tmp.c_str());

@@ -73,7 +73,8 @@ int List(const std::string& archive) {
 int Extract(const std::string& archive, const std::string& id, const std::string& output) {
   const std::vector<uint8_t> content = hibiki::LoadStreamFromQDA(archive, id);
   std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+  out.write(reinterpret_cast<const char*>(content.data()),
+            static_cast<std::streamsize>(content.size()));
   if (!out.flush()) {
     std::fprintf(stderr, "hibiki-qda: cannot write %s\n", output.c_str());
     return 1;

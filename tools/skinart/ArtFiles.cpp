@@ -115,8 +115,8 @@ void WriteCursor(const std::string& path, const TPicture& colour, const TGreyPic
   Save(path, out + image);
 }
 
-TGreyPicture GlyphSheetFromBdf(const std::string& bdfPath, int cellWidth, int cellHeight,
-                               int first, int last) {
+TGreyPicture GlyphSheetFromBdf(const std::string& bdfPath, int cellWidth, int cellHeight, int first,
+                               int last) {
   std::ifstream in(bdfPath);
   if (!in) throw std::runtime_error("cannot read " + bdfPath);
   TGreyPicture sheet((last - first + 1) * cellWidth, cellHeight);

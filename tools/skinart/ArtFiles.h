@@ -19,7 +19,7 @@ void WriteCursor(const std::string& path, const TPicture& colour, const TGreyPic
 
 // A glyph sheet from a BDF font: cells of cellWidth x cellHeight for the characters
 // first..last, glyph of c at x = (c - first) * cellWidth; set pixels are 255.
-TGreyPicture GlyphSheetFromBdf(const std::string& bdfPath, int cellWidth, int cellHeight,
-                               int first, int last);
+TGreyPicture GlyphSheetFromBdf(const std::string& bdfPath, int cellWidth, int cellHeight, int first,
+                               int last);
 
 }  // namespace hibiki::art

@@ -46,7 +46,8 @@ TPicture PickButton() {
   const TGreyPicture disc = Mask(20, 20, Circle(10, 10, 8.5));
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x)
-      if (disc.At(x, y) >= 128) p.SetColour(x, y, Mix(palette::kLineLight, palette::kDeep, y / 19.0));
+      if (disc.At(x, y) >= 128)
+        p.SetColour(x, y, Mix(palette::kLineLight, palette::kDeep, y / 19.0));
   Paint(p, 0, 0, Mask(20, 20, Minus(Circle(10, 10, 8.5), Circle(10, 10, 7.4))), palette::kBright);
   Paint(p, 0, 0, Mask(20, 20, Circle(10, 10, 3)), palette::kWhite);
   return p;
@@ -54,7 +55,8 @@ TPicture PickButton() {
 
 // An arrow pointer: white with a dark outline, hot spot at its tip.
 void Cursor(const std::string& path) {
-  const Shape arrow = Polygon({{0.5, 0.5}, {0.5, 17.5}, {4.6, 13.6}, {7.4, 20.2}, {10, 19.1}, {7.3, 12.6}, {12.8, 12.6}});
+  const Shape arrow = Polygon(
+      {{0.5, 0.5}, {0.5, 17.5}, {4.6, 13.6}, {7.4, 20.2}, {10, 19.1}, {7.3, 12.6}, {12.8, 12.6}});
   TPicture colour(32, 32);
   TGreyPicture alpha(32, 32);
   auto in = [&](int x, int y) { return x >= 0 && y >= 0 && arrow(x + 0.5, y + 0.5); };

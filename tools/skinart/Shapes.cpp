@@ -18,7 +18,8 @@ TGreyPicture Mask(int width, int height, const Shape& shape, double strength) {
       for (int sy = 0; sy < kSamples; ++sy)
         for (int sx = 0; sx < kSamples; ++sx)
           hits += shape(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples) ? 1 : 0;
-      mask.Row(y)[x] = static_cast<uint8_t>(std::lround(255.0 * strength * hits / (kSamples * kSamples)));
+      mask.Row(y)[x] =
+          static_cast<uint8_t>(std::lround(255.0 * strength * hits / (kSamples * kSamples)));
     }
   return mask;
 }
@@ -46,7 +47,8 @@ uint32_t Mix(uint32_t a, uint32_t b, double t) {
 void VerticalGradient(TPicture& picture, const TRect& rect, uint32_t top, uint32_t bottom) {
   const int h = std::max(rect.Height() - 1, 1);
   for (int y = rect.Top; y < rect.Bottom; ++y)
-    FillRect(picture, {rect.Left, y, rect.Right, y + 1}, Mix(top, bottom, double(y - rect.Top) / h));
+    FillRect(picture, {rect.Left, y, rect.Right, y + 1},
+             Mix(top, bottom, double(y - rect.Top) / h));
 }
 
 void FillRect(TPicture& picture, const TRect& rect, uint32_t colour) {

@@ -80,7 +80,8 @@ TPicture TitleBarBG() {
 }
 
 TGreyPicture TitleBarIcon() {
-  TGreyPicture m = Mask(16, 16, Minus(RoundRect(1, 1, 15, 15, 3), RoundRect(2.3, 2.3, 13.7, 13.7, 2)));
+  TGreyPicture m =
+      Mask(16, 16, Minus(RoundRect(1, 1, 15, 15, 3), RoundRect(2.3, 2.3, 13.7, 13.7, 2)));
   const int heights[] = {5, 9, 7, 11};
   for (int i = 0; i < 4; ++i) {
     const double x = 3.5 + i * 2.5;
@@ -120,14 +121,18 @@ TPicture TitleBarSysBtn() {
         const uint8_t* f = fill.Pixel(x, y);
         p.SetColour(x, y, RGBColour(f[2], f[1], f[0]));
       }
-    const TGreyPicture edge = Mask(56, 16, Minus(RoundRect(l, 1, r, 15, 2.5), RoundRect(l + 1, 2, r - 1, 14, 1.8)));
+    const TGreyPicture edge =
+        Mask(56, 16, Minus(RoundRect(l, 1, r, 15, 2.5), RoundRect(l + 1, 2, r - 1, 14, 1.8)));
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 56; ++x)
-        if (face.At(x, y) >= 128 && edge.At(x, y)) BlendPixel(p.Pixel(x, y), Rgb(104, 112, 210), edge.At(x, y));
+        if (face.At(x, y) >= 128 && edge.At(x, y))
+          BlendPixel(p.Pixel(x, y), Rgb(104, 112, 210), edge.At(x, y));
     const double cx = (l + r) / 2;
     Shape glyph;
     if (i == 0) glyph = RoundRect(cx - 4, 10, cx + 4, 11.6, 0.5);  // minimise
-    if (i == 1) glyph = Minus(RoundRect(cx - 5, 5, cx + 5, 11, 0.8), RoundRect(cx - 3.8, 7.4, cx + 3.8, 9.8, 0.3));
+    if (i == 1)
+      glyph = Minus(RoundRect(cx - 5, 5, cx + 5, 11, 0.8),
+                    RoundRect(cx - 3.8, 7.4, cx + 3.8, 9.8, 0.3));
     if (i == 2)
       glyph = Union(Polygon({{cx - 4.5, 4}, {cx - 3, 4}, {cx + 4.5, 12}, {cx + 3, 12}}),
                     Polygon({{cx + 4.5, 4}, {cx + 3, 4}, {cx - 4.5, 12}, {cx - 3, 12}}));
@@ -155,7 +160,8 @@ TGreyPicture Digits() {
       Segment(L, T + g, L, M - g, t),  // f
       Segment(L + g, M, R - g, M, t),  // g
   };
-  const char* on[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+  const char* on[10] = {"abcdef", "bc",     "abdeg", "abcdg",   "bcfg",
+                        "acdfg",  "acdefg", "abc",   "abcdefg", "abcdfg"};
   constexpr double kSlant = 0.1;
   for (int d = 0; d < 10; ++d) {
     TGreyPicture cell(13, 17);
@@ -166,7 +172,8 @@ TGreyPicture Digits() {
     for (int y = 0; y < 17; ++y)
       for (int x = 0; x < 13; ++x) sheet.Row(y)[d * 13 + x] = cell.At(x, y);
   }
-  const TGreyPicture colon = Mask(13, 17, Slanted(Union(Circle(6.6, 5.2, 1.35), Circle(6.6, 11.8, 1.35)), kSlant, 8.5));
+  const TGreyPicture colon =
+      Mask(13, 17, Slanted(Union(Circle(6.6, 5.2, 1.35), Circle(6.6, 11.8, 1.35)), kSlant, 8.5));
   for (int y = 0; y < 17; ++y)
     for (int x = 0; x < 13; ++x) sheet.Row(y)[10 * 13 + x] = colon.At(x, y);
   return sheet;  // index 11 stays blank
@@ -179,9 +186,13 @@ TGreyPicture Panpot() {
   const double knob[4] = {-1, 3.5, 12.5, 8};
   for (int i = 0; i < 4; ++i) {
     TGreyPicture g = Mask(16, 16, RoundRect(1.5, 7.2, 14.5, 8.8, 0.8), 0.35);
-    Merge(g, Mask(16, 16, Union(RoundRect(7.5, 4, 8.5, 5.5, 0.2), RoundRect(7.5, 10.5, 8.5, 12, 0.2)), 0.5));
-    if (i == 0) Merge(g, Mask(16, 16, Minus(Circle(8, 8, 3.2), Circle(8, 8, 2)), 0.8));
-    else Merge(g, Mask(16, 16, Circle(knob[i], 8, 3)));
+    Merge(g,
+          Mask(16, 16, Union(RoundRect(7.5, 4, 8.5, 5.5, 0.2), RoundRect(7.5, 10.5, 8.5, 12, 0.2)),
+               0.5));
+    if (i == 0)
+      Merge(g, Mask(16, 16, Minus(Circle(8, 8, 3.2), Circle(8, 8, 2)), 0.8));
+    else
+      Merge(g, Mask(16, 16, Circle(knob[i], 8, 3)));
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) sheet.Row(y)[i * 16 + x] = g.At(x, y);
   }
@@ -239,11 +250,13 @@ TPicture CompactBG() {
 TPicture CompactButtons() {
   TPicture p(115, 36);
   const Shape icons[5] = {
-      Union(RoundRect(6, 5, 7.6, 13, 0.3), Union(Polygon({{15, 5}, {15, 13}, {8, 9}}), Polygon({{19, 5}, {19, 13}, {12, 9}}))),
+      Union(RoundRect(6, 5, 7.6, 13, 0.3),
+            Union(Polygon({{15, 5}, {15, 13}, {8, 9}}), Polygon({{19, 5}, {19, 13}, {12, 9}}))),
       Polygon({{8.5, 4.5}, {8.5, 13.5}, {16, 9}}),
       Union(RoundRect(8, 5, 10.4, 13, 0.4), RoundRect(12.6, 5, 15, 13, 0.4)),
       RoundRect(7.5, 5, 15.5, 13, 0.8),
-      Union(RoundRect(15.4, 5, 17, 13, 0.3), Union(Polygon({{4, 5}, {4, 13}, {11, 9}}), Polygon({{8, 5}, {8, 13}, {15, 9}}))),
+      Union(RoundRect(15.4, 5, 17, 13, 0.3),
+            Union(Polygon({{4, 5}, {4, 13}, {11, 9}}), Polygon({{8, 5}, {8, 13}, {15, 9}}))),
   };
   for (int state = 0; state < 2; ++state) {
     const bool lit = state == 0;
@@ -334,7 +347,8 @@ TPicture ScrollButton(bool up) {
   VerticalGradient(p, p.Bounds(), Rgb(40, 46, 104), Rgb(12, 14, 34));
   DrawOutline(p, p.Bounds(), kLine);
   FillRect(p, {1, 1, 13, 2}, kLineLight);
-  const Shape arrow = up ? Polygon({{7, 3.5}, {11.5, 9.5}, {2.5, 9.5}}) : Polygon({{7, 10.5}, {11.5, 4.5}, {2.5, 4.5}});
+  const Shape arrow = up ? Polygon({{7, 3.5}, {11.5, 9.5}, {2.5, 9.5}})
+                         : Polygon({{7, 10.5}, {11.5, 4.5}, {2.5, 4.5}});
   Paint(p, 0, 0, Mask(14, 14, arrow), kBright);
   return p;
 }

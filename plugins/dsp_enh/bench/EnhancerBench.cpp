@@ -18,8 +18,9 @@ std::vector<int16_t> Music(int32_t rate, int32_t frames) {
   for (int32_t f = 0; f < frames; ++f) {
     noise = noise * 1664525u + 1013904223u;
     const double t = static_cast<double>(f) / rate;
-    const double v = 6000 * std::sin(2 * 3.14159265 * 55 * t) + 3000 * std::sin(2 * 3.14159265 * 880 * t) +
-                     static_cast<int32_t>(noise >> 20) - 2048;
+    const double v = 6000 * std::sin(2 * 3.14159265 * 55 * t) +
+                     3000 * std::sin(2 * 3.14159265 * 880 * t) + static_cast<int32_t>(noise >> 20) -
+                     2048;
     pcm[2 * f] = static_cast<int16_t>(v);
     pcm[2 * f + 1] = static_cast<int16_t>(-v);
   }
@@ -40,8 +41,8 @@ void BM_EnhancerMusic(benchmark::State& state) {
     benchmark::DoNotOptimize(block.data());
   }
   state.counters["percent_of_one_core"] =
-      benchmark::Counter(0.002 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+      benchmark::Counter(0.002 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnhancerMusic)->Arg(48000)->Arg(176650)->Unit(benchmark::kMicrosecond);
 
@@ -57,8 +58,8 @@ void BM_EnhancerSilenceAfterTail(benchmark::State& state) {
     benchmark::DoNotOptimize(silence.data());
   }
   state.counters["percent_of_one_core"] =
-      benchmark::Counter(0.002 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+      benchmark::Counter(0.002 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EnhancerSilenceAfterTail)->Unit(benchmark::kMicrosecond);
 

@@ -26,16 +26,20 @@ struct PluginState {
   std::string settingsFile;
 };
 
-PluginState* State(abi::Module* self) { return self != nullptr ? static_cast<PluginState*>(self->userData) : nullptr; }
+PluginState* State(abi::Module* self) {
+  return self != nullptr ? static_cast<PluginState*>(self->userData) : nullptr;
+}
 
 void Store(PluginState& state, const enh::Values& values) {
-  for (int32_t i = 0; i < enh::kValueCount; ++i) state.values[i].store(values[i], std::memory_order_relaxed);
+  for (int32_t i = 0; i < enh::kValueCount; ++i)
+    state.values[i].store(values[i], std::memory_order_relaxed);
   state.generation.fetch_add(1, std::memory_order_release);
 }
 
 enh::Values Load(const PluginState& state) {
   enh::Values values{};
-  for (int32_t i = 0; i < enh::kValueCount; ++i) values[i] = state.values[i].load(std::memory_order_relaxed);
+  for (int32_t i = 0; i < enh::kValueCount; ++i)
+    values[i] = state.values[i].load(std::memory_order_relaxed);
   return values;
 }
 
@@ -43,7 +47,8 @@ int32_t Init(abi::Module* self) {
   if (self == nullptr) return 1;
   auto state = std::make_unique<PluginState>();
   if (self->settingsFile != nullptr) state->settingsFile = self->settingsFile;
-  const enh::Values values = state->settingsFile.empty() ? enh::DefaultValues() : enh::ReadValues(state->settingsFile);
+  const enh::Values values =
+      state->settingsFile.empty() ? enh::DefaultValues() : enh::ReadValues(state->settingsFile);
   Store(*state, values);
   state->effect.SetValues(values);
   state->applied = state->generation.load();
@@ -60,7 +65,8 @@ void Quit(abi::Module* self) {
 
 void Config(abi::Module* self) {
   PluginState* state = State(self);
-  if (state == nullptr || self->parent == nullptr || self->parent->EditParameters == nullptr) return;
+  if (state == nullptr || self->parent == nullptr || self->parent->EditParameters == nullptr)
+    return;
   enh::Values values = Load(*state);
   std::array<abi::Parameter, enh::kAdjustableCount> params{};
   for (int32_t i = 0; i < enh::kAdjustableCount; ++i) {
@@ -76,10 +82,11 @@ void Config(abi::Module* self) {
   if (!state->settingsFile.empty()) enh::WriteValues(state->settingsFile, values);
 }
 
-int32_t ModifySamples(abi::Module* self, int16_t* samples, int32_t sampleCount, int32_t bitsPerSample,
-                      int32_t channels, int32_t rate) {
+int32_t ModifySamples(abi::Module* self, int16_t* samples, int32_t sampleCount,
+                      int32_t bitsPerSample, int32_t channels, int32_t rate) {
   PluginState* state = State(self);
-  if (state == nullptr || samples == nullptr || bitsPerSample != 16 || channels != 2) return sampleCount;
+  if (state == nullptr || samples == nullptr || bitsPerSample != 16 || channels != 2)
+    return sampleCount;
   const uint32_t generation = state->generation.load(std::memory_order_acquire);
   if (generation != state->applied) {
     state->effect.SetValues(Load(*state));
@@ -99,4 +106,6 @@ abi::Module* GetModule(int32_t index) { return index == 0 ? &enhancerModule : nu
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) abi::Header* winampDSPGetHeader2() { return &header; }
+extern "C" __attribute__((visibility("default"))) abi::Header* winampDSPGetHeader2() {
+  return &header;
+}

@@ -120,7 +120,8 @@ Enhancer::Enhancer() : values_(DefaultValues()) {
     for (int i = 0; i < kCombs; ++i)
       channels_[c].combs[i].line.assign(Samples(kCombSeconds[i] + spread, kMaxRate) + 1, 0.0f);
     for (int i = 0; i < kAllpasses; ++i)
-      channels_[c].allpasses[i].line.assign(Samples(kAllpassSeconds[i] + spread, kMaxRate) + 1, 0.0f);
+      channels_[c].allpasses[i].line.assign(Samples(kAllpassSeconds[i] + spread, kMaxRate) + 1,
+                                            0.0f);
   }
 }
 
@@ -251,7 +252,8 @@ void Enhancer::Process(int16_t* samples, int32_t frames, int32_t rate) {
     for (int c = 0; c < 2; ++c) {
       const float v = (c == 0 ? outL : outR) * kFullScale;
       // A NaN compares false both ways and becomes 0.
-      const float bounded = v >= -32768.0f ? (v <= 32767.0f ? v : 32767.0f) : (v < -32768.0f ? -32768.0f : 0.0f);
+      const float bounded =
+          v >= -32768.0f ? (v <= 32767.0f ? v : 32767.0f) : (v < -32768.0f ? -32768.0f : 0.0f);
       frame[c] = static_cast<int16_t>(std::lrint(bounded));
     }
   }

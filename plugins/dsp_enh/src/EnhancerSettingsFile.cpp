@@ -19,7 +19,8 @@ Values ReadValues(const std::string& path) {
 bool WriteValues(const std::string& path, const Values& values) {
   dspabi::SettingsFile file;
   file.Read(path);
-  for (int32_t i = 0; i < kValueCount; ++i) file.SetInt(kSettingsSection, kStoredValues[i].key, values[i]);
+  for (int32_t i = 0; i < kValueCount; ++i)
+    file.SetInt(kSettingsSection, kStoredValues[i].key, values[i]);
   return file.Write(path);
 }
 

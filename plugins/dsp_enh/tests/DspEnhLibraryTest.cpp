@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // dsp_enh.so as the DSP host loads it: the header, module 0, its settings file,
 // the settings window through the host and in-place processing.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <dlfcn.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,7 +39,8 @@ struct FakeHost {
 class DspEnhLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/dsp_enh.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ =
+        dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/dsp_enh.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle_, nullptr) << dlerror();
     auto get = reinterpret_cast<abi::GetHeaderFunction>(dlsym(handle_, abi::kHeaderFunction));
     ASSERT_NE(get, nullptr);

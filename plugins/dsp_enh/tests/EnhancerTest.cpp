@@ -40,7 +40,8 @@ double PowerAt(const std::vector<int16_t>& pcm, double hz, int32_t rate, size_t 
 
 int32_t Peak(const std::vector<int16_t>& pcm, size_t fromFrame = 0) {
   int32_t peak = 0;
-  for (size_t i = 2 * fromFrame; i < pcm.size(); ++i) peak = std::max(peak, std::abs(static_cast<int32_t>(pcm[i])));
+  for (size_t i = 2 * fromFrame; i < pcm.size(); ++i)
+    peak = std::max(peak, std::abs(static_cast<int32_t>(pcm[i])));
   return peak;
 }
 
@@ -87,7 +88,8 @@ TEST_P(EnhancerAtRate, DefaultsKeepTheImpulseInPlaceAndTheTailEnds) {
 }
 
 // 192000 is clamped to the highest rate the effect takes.
-INSTANTIATE_TEST_SUITE_P(Rates, EnhancerAtRate, ::testing::Values(8000, 44100, 48000, 96000, 176650, 192000));
+INSTANTIATE_TEST_SUITE_P(Rates, EnhancerAtRate,
+                         ::testing::Values(8000, 44100, 48000, 96000, 176650, 192000));
 
 struct HarmonicCase {
   const char* name;
@@ -111,7 +113,8 @@ TEST_P(EnhancerHarmonics, LevelAddsOvertonesOfItsBand) {
     return pcm;
   };
   const auto off = render(0), on = render(100);
-  EXPECT_GT(PowerAt(on, c.overtone, rate, rate / 4), 20 * PowerAt(off, c.overtone, rate, rate / 4) + 1e6);
+  EXPECT_GT(PowerAt(on, c.overtone, rate, rate / 4),
+            20 * PowerAt(off, c.overtone, rate, rate / 4) + 1e6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, EnhancerHarmonics,
@@ -146,8 +149,10 @@ TEST(Enhancer, FullScaleInputStaysBoundedAndBoostBendsInsteadOfClipping) {
     ProcessAll(e, pcm, rate, 1000);
     size_t railed = 0;
     for (int16_t s : pcm) railed += (s == 32767 || s == -32768);
-    if (boosted) EXPECT_EQ(railed, 0u);
-    else EXPECT_GT(railed, 0u);
+    if (boosted)
+      EXPECT_EQ(railed, 0u);
+    else
+      EXPECT_GT(railed, 0u);
   }
 }
 
@@ -163,12 +168,14 @@ TEST(Enhancer, ValuesOutsideTheirRangesAreBroughtIn) {
 }
 
 TEST(EnhancerSettingsFile, StoredValuesAreReadKeptAndDamagedOnesFallBack) {
-  const auto path = (std::filesystem::path(::testing::TempDir()) / "enhancer_settings.ini").string();
+  const auto path =
+      (std::filesystem::path(::testing::TempDir()) / "enhancer_settings.ini").string();
   std::remove(path.c_str());
   EXPECT_EQ(ReadValues(path), DefaultValues());
   {
     std::ofstream out(path);
-    out << "[Other]\nVolume=1\n[Version 017]\r\nVolume = 70\nHarm Bass=abc\nAmbience=900\nWindow State=2\n";
+    out << "[Other]\nVolume=1\n[Version 017]\r\nVolume = 70\nHarm Bass=abc\nAmbience=900\nWindow "
+           "State=2\n";
   }
   Values v = ReadValues(path);
   EXPECT_EQ(v[kVolume], 70);

@@ -16,7 +16,8 @@ namespace {
 
 std::string BusyListing() {
   std::string s =
-      ".layout ext\n.flags 02\n.pvi DRUMS\n.ppz DRUMS\n.comment Busy\n.comment for the benchmark\n.comment using PDZF\n"
+      ".layout ext\n.flags 02\n.pvi DRUMS\n.ppz DRUMS\n.comment Busy\n.comment for the "
+      "benchmark\n.comment using PDZF\n"
       ".voice 02 02 01 01 20 20 00 00 1F 1F 1F 1F 08 08 05 05 02 02 02 02 27 27 27 27 2C\n";
   const char* fm[] = {"fm1", "fm2", "fm3", "fm4", "fm5", "fm6"};
   for (int i = 0; i < 6; ++i) {
@@ -26,15 +27,20 @@ std::string BusyListing() {
     s += "end\n";
   }
   for (int i = 0; i < 2; ++i) {  // SSG 1-2 play tones, SSG 3 plays PPZ8
-    s += ".part ssg" + std::to_string(i + 1) + " s" + std::to_string(i) + " s" + std::to_string(i) + "\n";
-    s += "s" + std::to_string(i) + ": voltab 0C env FF FF 10 60 03 20 len 0C o4c o4e o4g o5c o4g o4e o4d o4f end\n";
+    s += ".part ssg" + std::to_string(i + 1) + " s" + std::to_string(i) + " s" + std::to_string(i) +
+         "\n";
+    s += "s" + std::to_string(i) +
+         ": voltab 0C env FF FF 10 60 03 20 len 0C o4c o4e o4g o5c o4g o4e o4d o4f end\n";
   }
   s += ".part ssg3 z z\nz: vol FB 24 voltab 0E 7C 01 len 18 o4c o4g o5c o4g end\n";
   for (int i = 0; i < 3; ++i) {
-    s += ".part fmex" + std::to_string(i + 1) + " x" + std::to_string(i) + " x" + std::to_string(i) + "\n";
-    s += "x" + std::to_string(i) + ": lfor 02 0" + std::to_string(i) + " 00 00 00 len 18 o4c o4e o4g o5c end\n";
+    s += ".part fmex" + std::to_string(i + 1) + " x" + std::to_string(i) + " x" +
+         std::to_string(i) + "\n";
+    s += "x" + std::to_string(i) + ": lfor 02 0" + std::to_string(i) +
+         " 00 00 00 len 18 o4c o4e o4g o5c end\n";
   }
-  s += ".part adpcm d d\nd: vol 80 tone 80 o4c:0C tone 82 o4c:0C tone 81 o4c:0C tone 82 o4c:0C end\n";
+  s += ".part adpcm d d\nd: vol 80 tone 80 o4c:0C tone 82 o4c:0C tone 81 o4c:0C tone 82 o4c:0C "
+       "end\n";
   s += ".part rhythm r r\nr: 09 0C 08 0C 0A 0C 08 0C 93\n";
   return s;
 }
@@ -56,16 +62,19 @@ void BM_FmpRender(benchmark::State& state) {
   // Every part kind must be busy, or the figure says nothing.
   driver.Render(buffer.data(), 4096);
   for (int part = 0; part < hibiki::fmp::kPartCount; ++part)
-    if (!driver.View(part).inUse) state.SkipWithError(("part " + std::to_string(part) + " idle").c_str());
+    if (!driver.View(part).inUse)
+      state.SkipWithError(("part " + std::to_string(part) + " idle").c_str());
   for (int channel : {2, 3, 4, 5})
-    if (!driver.PpzView(channel).sounding) state.SkipWithError(("PPZ8 channel " + std::to_string(channel) + " idle").c_str());
+    if (!driver.PpzView(channel).sounding)
+      state.SkipWithError(("PPZ8 channel " + std::to_string(channel) + " idle").c_str());
   for (auto _ : state) {
     driver.Render(buffer.data(), 4096);
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetItemsProcessed(state.iterations() * 4096);
   state.counters["x_realtime"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 4096 / hibiki::fmp::Driver::kRate, benchmark::Counter::kIsRate);
+      static_cast<double>(state.iterations()) * 4096 / hibiki::fmp::Driver::kRate,
+      benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FmpRender);
 

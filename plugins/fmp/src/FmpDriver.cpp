@@ -131,9 +131,9 @@ void Driver::Start() {
   ResetState();
   playing_ = true;
   static constexpr std::pair<uint16_t, uint8_t> kInit[] = {
-      {0x07, 0x38}, {0x29, 0x83}, {0x10, 0xBF}, {0x100, 0x21}, {0x101, 0x02}, {0x27, 0x30}, {0x11, 0x3C},
-      {0x18, 0xDC}, {0x19, 0xDC}, {0x1A, 0xDC}, {0x1B, 0xDC}, {0x1C, 0xDC}, {0x1D, 0xDC},
-      {0x10B, 0x80}, {0x101, 0xC2}, {0x26, 0xCA}, {0x27, 0x2A}};
+      {0x07, 0x38}, {0x29, 0x83},  {0x10, 0xBF},  {0x100, 0x21}, {0x101, 0x02}, {0x27, 0x30},
+      {0x11, 0x3C}, {0x18, 0xDC},  {0x19, 0xDC},  {0x1A, 0xDC},  {0x1B, 0xDC},  {0x1C, 0xDC},
+      {0x1D, 0xDC}, {0x10B, 0x80}, {0x101, 0xC2}, {0x26, 0xCA},  {0x27, 0x2A}};
   for (const auto& [reg, value] : kInit) Write(reg, value);
   for (int k = kSsg1; k <= kSsg3; ++k) SsgEvaluateModes(*parts_[static_cast<size_t>(k)]);
   for (int k = kFmex1; k <= kFmex3; ++k) PdzfEvaluate(*parts_[static_cast<size_t>(k)]);
@@ -270,12 +270,9 @@ void Driver::FullKeyOff(PartState& p) {
   p.continuing = false;
   p.sounding = p.kind == Kind::Adpcm && p.sounding;
   switch (p.kind) {
-    case Kind::Adpcm:
-      break;
+    case Kind::Adpcm: break;
     case Kind::Fm:
-    case Kind::Fmex:
-      FmKeyOff(p);
-      break;
+    case Kind::Fmex: FmKeyOff(p); break;
     case Kind::Ssg:
       p.lastLevel = -1;
       if (p.env[5] == 0) p.level = 0;
@@ -344,7 +341,7 @@ bool Driver::RepeatEnd(uint32_t* pos) {
   if (--data_[q + 1] != 0) {
     const int64_t to = int64_t{q} + 4 - back;
     *pos = to >= 0 && to < static_cast<int64_t>(data_.size()) ? static_cast<uint32_t>(to)
-                                                               : static_cast<uint32_t>(data_.size());
+                                                              : static_cast<uint32_t>(data_.size());
   } else {
     data_[q + 1] = data_[q + 4];
     *pos = q + 5;
@@ -427,7 +424,8 @@ void Driver::RhythmCommand(uint8_t b) {
   Rhythm& r = rhythm_;
   const int i = b & 7;
   auto writeLevel = [&] {
-    if (i < 6) Write(static_cast<uint16_t>(0x18 + i), static_cast<uint8_t>(r.pan[i] | (r.level[i] & 0x1F)));
+    if (i < 6)
+      Write(static_cast<uint16_t>(0x18 + i), static_cast<uint8_t>(r.pan[i] | (r.level[i] & 0x1F)));
   };
   if (b <= 0x87) {
     const uint8_t v = Byte(r.pos++);
@@ -447,7 +445,8 @@ void Driver::RhythmCommand(uint8_t b) {
   } else if (b == 0x92) {
     RepeatBreak(&r.pos);
   } else if (b == 0x94 || b == 0x95) {
-    r.totalLevel = static_cast<uint8_t>(b == 0x94 ? std::min(r.totalLevel + 1, 63) : std::max(r.totalLevel - 1, 0));
+    r.totalLevel = static_cast<uint8_t>(b == 0x94 ? std::min(r.totalLevel + 1, 63)
+                                                  : std::max(r.totalLevel - 1, 0));
     Write(0x11, r.totalLevel);
   } else if (b == 0x96 || b == 0x97) {
     ++r.pos;
@@ -475,9 +474,7 @@ bool Driver::Command(PartState& p, uint8_t b) {
   auto next = [&] { return Byte(p.pos++); };
   auto signedNext = [&] { return static_cast<int8_t>(Byte(p.pos++)); };
   switch (b) {
-    case 0x62:
-      SetTempo(next());
-      break;
+    case 0x62: SetTempo(next()); break;
     case 0x63:
       if (fm) {
         p.volume = p.volumeWork = next();
@@ -495,19 +492,17 @@ bool Driver::Command(PartState& p, uint8_t b) {
         AdpcmLevel(p, next());
       }
       break;
-    case 0x64:
-      RepeatEnd(&p.pos);
-      break;
-    case 0x65:
-      RepeatBreak(&p.pos);
-      break;
+    case 0x64: RepeatEnd(&p.pos); break;
+    case 0x65: RepeatBreak(&p.pos); break;
     case 0x66:
       p.tie = true;
       p.slur = false;
       break;
     case 0x67:
-      if (header_.flags & 0x01) p.gateFraction = next();
-      else p.gate = next();
+      if (header_.flags & 0x01)
+        p.gateFraction = next();
+      else
+        p.gate = next();
       break;
     case 0x68: {
       if (adpcm) {
@@ -562,24 +557,16 @@ bool Driver::Command(PartState& p, uint8_t b) {
       }
       break;
     }
-    case 0x6C:
-      p.keyDelay = next();
-      break;
-    case 0x6D:
-      p.detune = signedNext();
-      break;
+    case 0x6C: p.keyDelay = next(); break;
+    case 0x6D: p.detune = signedNext(); break;
     case 0x6E: {
       const uint8_t reg = next(), value = next();
       const bool second = p.kind == Kind::Fm && p.channel >= 3;
       Write(static_cast<uint16_t>((second ? 0x100 : 0) + reg), value);
       break;
     }
-    case 0x6F:
-      Release(next());
-      break;
-    case 0x70:
-      p.state = ReadState::Waiting;
-      return false;
+    case 0x6F: Release(next()); break;
+    case 0x70: p.state = ReadState::Waiting; return false;
     case 0x71:
       if (fm) {
         FmVoice(p, next());
@@ -603,9 +590,7 @@ bool Driver::Command(PartState& p, uint8_t b) {
         p.voice = t;
       }
       break;
-    case 0x72:
-      p.defaultLength = next();
-      break;
+    case 0x72: p.defaultLength = next(); break;
     case 0x73:
       if (fm) {
         const int8_t r = signedNext();
@@ -701,9 +686,7 @@ bool Driver::Command(PartState& p, uint8_t b) {
       }
       break;
     }
-    case 0x7A:
-      p.tie = p.slur = true;
-      break;
+    case 0x7A: p.tie = p.slur = true; break;
     case 0x7B: {
       const int8_t t = signedNext();
       p.transpose = t != 0 ? static_cast<uint8_t>(p.transpose + t) : 0;
@@ -716,7 +699,8 @@ bool Driver::Command(PartState& p, uint8_t b) {
         p.tone = next();
         const uint32_t entry = uint32_t{header_.ssgTable} + 6u * p.tone;
         if (header_.ssgTable != kNone && size_t{entry} + 6 <= data_.size())
-          for (int i = 0; i < 6; ++i) p.envStored[static_cast<size_t>(i)] = data_[entry + static_cast<uint32_t>(i)];
+          for (int i = 0; i < 6; ++i)
+            p.envStored[static_cast<size_t>(i)] = data_[entry + static_cast<uint32_t>(i)];
         SsgEvaluateModes(p);
         const uint8_t loop[4] = {p.envStored[2], p.envStored[3], p.envStored[4], p.envStored[5]};
         PdzfLoopPoints(p, loop);
@@ -736,8 +720,10 @@ bool Driver::Command(PartState& p, uint8_t b) {
       break;
     case 0x7F: {
       const uint8_t i = next(), d = next();
-      if (i < 3) p.lfo[i].delay = d;
-      else if (i == 3) p.ampDelay = d;
+      if (i < 3)
+        p.lfo[i].delay = d;
+      else if (i == 3)
+        p.ampDelay = d;
       break;
     }
     case 0xE2:
@@ -756,8 +742,7 @@ bool Driver::Command(PartState& p, uint8_t b) {
       FmFullRewrite(p, false);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return true;
 }
@@ -796,7 +781,8 @@ void Driver::Render(int16_t* stereo, size_t frames) {
       Tick();
       sampleInTick_ = SamplesPerTick();
     }
-    const size_t chunk = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(frames - done), sampleInTick_));
+    const size_t chunk =
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(frames - done), sampleInTick_));
     int16_t* out = stereo + done * 2;
     chip_->Render(out, chunk);
     mix_.assign(chunk * 2, 0);
@@ -804,7 +790,8 @@ void Driver::Render(int16_t* stereo, size_t frames) {
     const int64_t ppzGain = ppzGain_;
     if (fadeStep_ == 0) {
       for (size_t i = 0; i < chunk * 2; ++i)
-        out[i] = static_cast<int16_t>(std::clamp<int64_t>(out[i] + (mix_[i] * ppzGain >> 16), -32768, 32767));
+        out[i] = static_cast<int16_t>(
+            std::clamp<int64_t>(out[i] + (mix_[i] * ppzGain >> 16), -32768, 32767));
     } else {
       for (size_t i = 0; i < chunk; ++i) {
         for (size_t s = 0; s < 2; ++s) {
@@ -934,7 +921,8 @@ void Driver::SetVolumeDown(int fm, int ssg, int rhythm, int adpcm, int ppz) {
 }
 
 void Driver::SetPpzInterpolation(bool on) {
-  ppz_->SetInterpolation(on ? chips::pcm::Interpolation::Linear : chips::pcm::Interpolation::Nearest);
+  ppz_->SetInterpolation(on ? chips::pcm::Interpolation::Linear
+                            : chips::pcm::Interpolation::Nearest);
 }
 
 PartView Driver::View(int part) const {

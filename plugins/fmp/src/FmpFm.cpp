@@ -47,7 +47,8 @@ uint8_t Driver::FmCarrierTl(const PartState& p, int slot, bool withBase) const {
 void Driver::FmVolumeRewrite(PartState& p) {
   for (int k = 0; k < 4; ++k) {
     if (!(p.carriers & (1 << k)) || !Owns(p, k)) continue;
-    Write(FmReg(p, static_cast<uint16_t>(0x40 + 4 * k)), FmCarrierTl(p, k, header_.dataVersion >= 6));
+    Write(FmReg(p, static_cast<uint16_t>(0x40 + 4 * k)),
+          FmCarrierTl(p, k, header_.dataVersion >= 6));
   }
 }
 
@@ -56,8 +57,10 @@ void Driver::FmFullRewrite(PartState& p, bool newNote) {
     if (!Owns(p, k)) continue;
     uint8_t t;
     if (p.carriers & (1 << k)) {
-      if (newNote && header_.dataVersion < 6) t = Saturate(p.volumeWork - 8, -8, 0, 0x7F);
-      else t = FmCarrierTl(p, k, true);
+      if (newNote && header_.dataVersion < 6)
+        t = Saturate(p.volumeWork - 8, -8, 0, 0x7F);
+      else
+        t = FmCarrierTl(p, k, true);
     } else {
       const int8_t off = p.opOffset[static_cast<size_t>(k)];
       t = Saturate(p.baseTl[static_cast<size_t>(k)] - off, off, 0x7F, 0);
@@ -77,7 +80,8 @@ void Driver::FmVoice(PartState& p, uint8_t n) {
   for (int g = 0; g < 6; ++g)
     for (int k = 0; k < 4; ++k)
       if (Owns(p, k))
-        Write(FmReg(p, static_cast<uint16_t>(0x30 + 0x10 * g + 4 * k)), data_[at + static_cast<uint32_t>(4 * g + k)]);
+        Write(FmReg(p, static_cast<uint16_t>(0x30 + 0x10 * g + 4 * k)),
+              data_[at + static_cast<uint32_t>(4 * g + k)]);
   uint8_t fbAlg = data_[at + 24];
   if (Channel3Family(p.index)) {
     if (!Owns(p, 0)) fbAlg = static_cast<uint8_t>((fbAlg & 0x38) | (ch3Algorithm_ & 7));
@@ -206,7 +210,8 @@ void Driver::FmOutput(PartState& p) {
     // TL LFO with its reset bit, then volume and the A LFO.
     if (p.tlOn && (p.tlSelect & 0x80)) {
       for (int k = 0; k < 4; ++k)
-        if (p.tlSelect & (1 << k)) Write(FmReg(p, static_cast<uint16_t>(0x40 + 4 * k)), p.baseTl[static_cast<size_t>(k)]);
+        if (p.tlSelect & (1 << k))
+          Write(FmReg(p, static_cast<uint16_t>(0x40 + 4 * k)), p.baseTl[static_cast<size_t>(k)]);
       p.tlDelayCount = p.tlDelay;
       p.tlDepthCount = p.tlDepth;
       p.tlOffset = 0;
@@ -316,7 +321,8 @@ void Driver::LfoStep(PartState& p) {
       case 6: {
         // The pseudo-random byte: shift right; bit 7 := bits 7, 5, 4 and 3 XOR-ed, inverted.
         const uint8_t v = random_;
-        const uint8_t bit = static_cast<uint8_t>(((v >> 7) ^ (v >> 5) ^ (v >> 4) ^ (v >> 3) ^ 1) & 1);
+        const uint8_t bit =
+            static_cast<uint8_t>(((v >> 7) ^ (v >> 5) ^ (v >> 4) ^ (v >> 3) ^ 1) & 1);
         random_ = static_cast<uint8_t>((v >> 1) | (bit << 7));
         if (l.rate == 0) break;  // a rate of 0 has no range to pick from
         const int32_t a = l.rate / 2 - (random_ * l.depthCount) % l.rate;
@@ -325,8 +331,7 @@ void Driver::LfoStep(PartState& p) {
         l.randomOffset = a;
         break;
       }
-      default:
-        break;
+      default: break;
     }
     p.base += d;
     if (i == 0) p.pdzf.lfoOffset += d;
@@ -367,7 +372,8 @@ void Driver::TlLfoStep(PartState& p) {
   for (int k = 0; k < 4; ++k) {
     if (!(p.tlSelect & (1 << k))) continue;
     const int t = (p.baseTl[static_cast<size_t>(k)] + offset) & 0xFF;
-    Write(FmReg(p, static_cast<uint16_t>(0x40 + 4 * k)), (t & 0x80) ? (offset < 0 ? 0 : 0x7F) : static_cast<uint8_t>(t));
+    Write(FmReg(p, static_cast<uint16_t>(0x40 + 4 * k)),
+          (t & 0x80) ? (offset < 0 ? 0 : 0x7F) : static_cast<uint8_t>(t));
   }
   if (--p.tlDepthCount == 0) {
     p.tlDepthCount = p.tlDepth;

@@ -10,7 +10,8 @@ uint16_t Word(std::span<const uint8_t> f, size_t at) {
 
 std::string Name8(std::span<const uint8_t> f, size_t at) {
   std::string name;
-  for (size_t i = 0; i < 8 && at + i < f.size() && f[at + i] != 0; ++i) name.push_back(static_cast<char>(f[at + i]));
+  for (size_t i = 0; i < 8 && at + i < f.size() && f[at + i] != 0; ++i)
+    name.push_back(static_cast<char>(f[at + i]));
   while (!name.empty() && name.back() == ' ') name.pop_back();
   return name;
 }
@@ -22,8 +23,8 @@ constexpr std::array<int, 14> kExtParts = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
 constexpr std::array<int, 10> kPlay6Parts = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 template <size_t N>
-void ReadPointers(std::span<const uint8_t> f, const std::array<int, N>& parts, size_t starts, size_t loops,
-                  SongHeader* h) {
+void ReadPointers(std::span<const uint8_t> f, const std::array<int, N>& parts, size_t starts,
+                  size_t loops, SongHeader* h) {
   for (size_t i = 0; i < N; ++i) {
     h->start[static_cast<size_t>(parts[i])] = Word(f, starts + 2 * i);
     h->loop[static_cast<size_t>(parts[i])] = Word(f, loops + 2 * i);

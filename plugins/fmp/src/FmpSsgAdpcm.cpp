@@ -18,7 +18,9 @@ namespace {
 constexpr size_t kPviHeader = 0x210;
 constexpr size_t kAdpcmBytes = 256 * 1024;
 
-uint16_t Le16(std::span<const uint8_t> f, size_t at) { return static_cast<uint16_t>(f[at] | (f[at + 1] << 8)); }
+uint16_t Le16(std::span<const uint8_t> f, size_t at) {
+  return static_cast<uint16_t>(f[at] | (f[at + 1] << 8));
+}
 
 // 2^(octave - 4) applied to a value by shifting.
 int64_t OctaveShift(int64_t value, int octave) {
@@ -35,7 +37,9 @@ int64_t PpzNotePitch(int note) {
 
 bool Driver::LoadPvi(std::span<const uint8_t> file, std::string* error) {
   if (file.size() < kPviHeader || file.size() > kPviHeader + kAdpcmBytes) {
-    if (error) *error = file.size() < kPviHeader ? "PVI file too short" : "PVI data larger than the ADPCM memory";
+    if (error)
+      *error =
+          file.size() < kPviHeader ? "PVI file too short" : "PVI data larger than the ADPCM memory";
     return false;
   }
   std::vector<std::pair<uint16_t, uint16_t>> voices(128);
@@ -45,13 +49,15 @@ bool Driver::LoadPvi(std::span<const uint8_t> file, std::string* error) {
   pviDeltaN_ = Le16(file, 0x08);
   std::vector<uint8_t> decoded;
   std::string ignored;
-  adpcmBankLoaded_ = DecodedPviBank(file, &decoded, &ignored) && ppz_->LoadBank(1, decoded, &ignored);
+  adpcmBankLoaded_ =
+      DecodedPviBank(file, &decoded, &ignored) && ppz_->LoadBank(1, decoded, &ignored);
   return true;
 }
 
 // A PVI made ready for PPZ8: voices run back to back from address 0 and play
 // at 15974 Hz whatever delta-N the bank names.
-bool Driver::DecodedPviBank(std::span<const uint8_t> file, std::vector<uint8_t>* bank, std::string* error) {
+bool Driver::DecodedPviBank(std::span<const uint8_t> file, std::vector<uint8_t>* bank,
+                            std::string* error) {
   if (file.size() < kPviHeader || file.size() > kPviHeader + kAdpcmBytes) {
     if (error) *error = "PVI file too short or too long";
     return false;
@@ -66,7 +72,8 @@ bool Driver::DecodedPviBank(std::span<const uint8_t> file, std::vector<uint8_t>*
     const size_t at = 0x10 + 4 * i;
     const uint16_t start = Le16(b, at), stop = Le16(b, at + 2);
     const size_t to = (size_t{stop} + 1) * 32;
-    if ((i == 0 ? start != 0 : start != previousEnd) || start > stop || to > b.size() - kPviHeader) {
+    if ((i == 0 ? start != 0 : start != previousEnd) || start > stop ||
+        to > b.size() - kPviHeader) {
       std::fill(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + 0x210, uint8_t{0});
       break;
     }
@@ -76,7 +83,8 @@ bool Driver::DecodedPviBank(std::span<const uint8_t> file, std::vector<uint8_t>*
 }
 
 bool Driver::LoadPpzBank(std::span<const uint8_t> file, std::string* error) {
-  if (file.size() >= 4 && (std::memcmp(file.data(), "PZI0", 4) == 0 || std::memcmp(file.data(), "PZI1", 4) == 0)) {
+  if (file.size() >= 4 &&
+      (std::memcmp(file.data(), "PZI0", 4) == 0 || std::memcmp(file.data(), "PZI1", 4) == 0)) {
     ppzLoaded_ = ppz_->LoadBank(0, file, error);
     return ppzLoaded_;
   }
@@ -215,8 +223,10 @@ void Driver::AdpcmLevel(PartState& p, int level) {
   Write(0x10B, static_cast<uint8_t>(p.adpcmLevel));
   if (adpcmPpz8_) {
     // Level 255 is PPZ8 volume 15; each volume step is 3 dB.
-    const int volume = p.adpcmLevel == 0 ? 0
-                                         : static_cast<int>(std::lround(15 + 20 * std::log10(p.adpcmLevel / 255.0) / 3));
+    const int volume =
+        p.adpcmLevel == 0
+            ? 0
+            : static_cast<int>(std::lround(15 + 20 * std::log10(p.adpcmLevel / 255.0) / 3));
     PpzVolume(7, std::clamp(volume, 0, 15));
   }
 }
@@ -230,9 +240,10 @@ void Driver::AdpcmOutput(PartState& p) {
   const int octave = p.previous / 12, semitone = p.previous % 12;
   const auto detune = static_cast<uint16_t>(p.detune);
   const auto swapped = static_cast<uint16_t>((detune >> 8) | (detune << 8));
-  const auto delta = static_cast<uint16_t>(
-      tables::kAdpcmDelta[static_cast<size_t>(((octave - 3) % 4 + 4) % 4)][static_cast<size_t>(semitone)] + swapped +
-      p.adpcmDelta);
+  const auto delta =
+      static_cast<uint16_t>(tables::kAdpcmDelta[static_cast<size_t>(((octave - 3) % 4 + 4) % 4)]
+                                               [static_cast<size_t>(semitone)] +
+                            swapped + p.adpcmDelta);
   if (adpcmPpz8_ && AdpcmOnPpz8(p, delta)) return;
   Write(0x100, 0x00);
   Write(0x100, 0x01);
@@ -252,9 +263,11 @@ bool Driver::AdpcmOnPpz8(PartState& p, uint16_t delta) {
   if (!adpcmBankLoaded_) return false;
   int voice = -1;
   for (size_t i = 0; i < pviVoices_.size() && voice < 0; ++i)
-    if (pviVoices_[i].first == p.adpcmStart && pviVoices_[i].second >= p.adpcmStart) voice = static_cast<int>(i);
+    if (pviVoices_[i].first == p.adpcmStart && pviVoices_[i].second >= p.adpcmStart)
+      voice = static_cast<int>(i);
   const auto& samples = ppz_->Bank(1).samples;
-  if (voice < 0 || static_cast<size_t>(voice) >= samples.size() || samples[static_cast<size_t>(voice)].Empty())
+  if (voice < 0 || static_cast<size_t>(voice) >= samples.size() ||
+      samples[static_cast<size_t>(voice)].Empty())
     return false;
   constexpr int kChannel = 7;
   PpzPlay(kChannel, voice, 1);
@@ -273,9 +286,10 @@ void Driver::PpzPlay(int channel, int voice, int bank) {
   if (!sound_ || seeking_ || ppzMasks_[static_cast<size_t>(channel)]) return;
   if (!ppz_->Play(channel, bank, voice & 0x7F)) return;
   const auto& samples = ppz_->Bank(bank).samples;
-  const int64_t length = static_cast<size_t>(voice & 0x7F) < samples.size()
-                             ? static_cast<int64_t>(samples[static_cast<size_t>(voice & 0x7F)].data.size())
-                             : 0;
+  const int64_t length =
+      static_cast<size_t>(voice & 0x7F) < samples.size()
+          ? static_cast<int64_t>(samples[static_cast<size_t>(voice & 0x7F)].data.size())
+          : 0;
   if (s.loopStart >= 0) ppz_->SetLoop(channel, s.loopStart, s.loopEnd >= 0 ? s.loopEnd : length);
 }
 
@@ -296,7 +310,8 @@ void Driver::PpzPan(int channel, int pan) {
 
 void Driver::PpzPitch(int channel, int64_t value) {
   // The driver's 0x8000 is the sample's own rate; the player's unity is 0x10000.
-  if (sound_) ppz_->SetPitch(channel, static_cast<uint32_t>(std::clamp<int64_t>(value, 0, 0x7FFFFFFF) * 2));
+  if (sound_)
+    ppz_->SetPitch(channel, static_cast<uint32_t>(std::clamp<int64_t>(value, 0, 0x7FFFFFFF) * 2));
 }
 
 void Driver::PpzLoop(int channel, int64_t start, int64_t end) {
@@ -312,7 +327,8 @@ void Driver::PdzfEvaluate(PartState& p) {
   if (p.kind == Kind::Fmex) {
     p.pdzf.mode = p.mask == 0xFF ? comments_.pdzfMode : 0;
   } else if (p.kind == Kind::Ssg) {
-    p.pdzf.mode = comments_.pdzfMode == 2 && !p.ppzMode && p.envStored[0] == 0 && p.envStored[1] == 0 ? 2 : 0;
+    p.pdzf.mode =
+        comments_.pdzfMode == 2 && !p.ppzMode && p.envStored[0] == 0 && p.envStored[1] == 0 ? 2 : 0;
   } else {
     p.pdzf.mode = 0;
   }
@@ -331,7 +347,8 @@ void Driver::PdzfVolume(PartState& p) {
 int64_t Driver::PdzfExtendedPitch(const PartState& /*p*/, int note, int32_t delta) const {
   const int octave = note / 12;
   const int64_t d = delta;
-  const int64_t scaled = octave > 5 ? d * (int64_t{1} << std::min(octave - 5, 20)) : d >> std::min(5 - octave, 40);
+  const int64_t scaled =
+      octave > 5 ? d * (int64_t{1} << std::min(octave - 5, 20)) : d >> std::min(5 - octave, 40);
   return PpzNotePitch(note) + 64 * d + scaled;
 }
 
@@ -340,7 +357,8 @@ void Driver::PdzfKeyOn(PartState& p) {
   z.portaOffset = 0;
   z.lfoOffset = 0;
   const int note = std::min(z.previousNote, 0x60);
-  const int64_t pitch = z.mode == 2 ? PdzfExtendedPitch(p, note, p.detune) : PpzNotePitch(note) + 8 * p.detune;
+  const int64_t pitch =
+      z.mode == 2 ? PdzfExtendedPitch(p, note, p.detune) : PpzNotePitch(note) + 8 * p.detune;
   if (!z.key) {
     PpzPlay(z.channel, z.voice);
     z.envLevel = 0;
@@ -386,8 +404,7 @@ void Driver::PdzfEnvelope(PartState& p) {
     PpzStop(z.channel);
   };
   switch (z.env) {
-    case Pdzf::Env::Off:
-      break;
+    case Pdzf::Env::Off: break;
     case Pdzf::Env::Attack:
       if (z.envCounter == 0) {
         z.envLevel = z.decayDepth;

@@ -47,8 +47,8 @@ struct Driver::Pdzf {
 struct Driver::PartState {
   int index = 0;  // Part number
   Kind kind = Kind::Fm;
-  int channel = 0;          // FM channel 0..5, SSG channel 0..2
-  uint8_t keyCode = 0;      // register 0x28 channel code
+  int channel = 0;      // FM channel 0..5, SSG channel 0..2
+  uint8_t keyCode = 0;  // register 0x28 channel code
   uint32_t pos = 0;
   uint16_t loop = kNone;
   uint16_t bit = 0;  // part bit of the loop/end sets
@@ -66,8 +66,8 @@ struct Driver::PartState {
   int previous = 0x61;  // previous note (0x61 = rest)
   uint8_t transpose = 0;
   int32_t detune = 0;
-  int32_t base = 0;         // FM block/F-number word, SSG octave-0 period, PPZ value
-  int32_t lastFreq = 0;     // last written frequency word or period (the chip starts at 0)
+  int32_t base = 0;      // FM block/F-number word, SSG octave-0 period, PPZ value
+  int32_t lastFreq = 0;  // last written frequency word or period (the chip starts at 0)
   int octave = 0;
 
   // Portamento.
@@ -107,7 +107,8 @@ struct Driver::PartState {
   int v = 14;
   int ceiling = 0;
   int level = 0;
-  bool attackDone = false, decayDone = false, envFinished = false, envRunning = false, releasing = false;
+  bool attackDone = false, decayDone = false, envFinished = false, envRunning = false,
+       releasing = false;
   std::array<uint8_t, 6> envStored = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0x0A};
   std::array<uint8_t, 6> env = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0x0A};
   uint8_t tone = 0;

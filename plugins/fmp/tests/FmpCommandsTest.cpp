@@ -80,7 +80,8 @@ TEST(FmpCommands, WritesOfEachFamily) {
 
 TEST(FmpCommands, LfosAndPortamentoMoveOverTime) {
   // P LFO: the F-number swings around the note.
-  EXPECT_GE(Values(FirstTicks("fm1", "tone 00 lfop 01 01 05 04 00 o4c:40 end", 20), 0xA0).size(), 3u);
+  EXPECT_GE(Values(FirstTicks("fm1", "tone 00 lfop 01 01 05 04 00 o4c:40 end", 20), 0xA0).size(),
+            3u);
   // Portamento from C towards D in steps of 0x10: ends exactly on D.
   const Writes porta = FirstTicks("fm1", "tone 00 porta 32 00 01 10 o4c:40 end", 20);
   EXPECT_TRUE(Has(porta, 0xA0, 0x7A));
@@ -90,9 +91,13 @@ TEST(FmpCommands, LfosAndPortamentoMoveOverTime) {
   EXPECT_EQ(last, 0xB6);
   // A LFO (volume) and W LFO (TL of chosen operators) rewrite the total level.
   EXPECT_GE(Values(FirstTicks("fm1", "tone 00 env 01 01 02 04 o4c:40 end", 20), 0x40).size(), 3u);
-  EXPECT_GE(Values(FirstTicks("fm1", "tone 00 fmop 02 01 01 02 04 01 o4c:40 end", 20), 0x40).size(), 3u);
+  EXPECT_GE(Values(FirstTicks("fm1", "tone 00 fmop 02 01 01 02 04 01 o4c:40 end", 20), 0x40).size(),
+            3u);
   // LFOs switched off stay still.
-  EXPECT_EQ(Values(FirstTicks("fm1", "tone 00 lfop 01 01 05 04 00 lfoswitch A0 o4c:40 end", 20), 0xA0).size(), 1u);
+  EXPECT_EQ(
+      Values(FirstTicks("fm1", "tone 00 lfop 01 01 05 04 00 lfoswitch A0 o4c:40 end", 20), 0xA0)
+          .size(),
+      1u);
 }
 
 TEST(FmpCommands, PitchLfoWaveforms) {

@@ -15,7 +15,8 @@ using testing::Play;
 using testing::WriteLog;
 
 std::string Fm1(const std::string& body, const std::string& flags = "0") {
-  return std::string(".flags ") + flags + "\n" + testing::kSineVoice + ".part fm1 a\na: tone 00 " + body + "\n";
+  return std::string(".flags ") + flags + "\n" + testing::kSineVoice + ".part fm1 a\na: tone 00 " +
+         body + "\n";
 }
 
 // The F-number low byte FM1 is given at each key-on.
@@ -79,8 +80,8 @@ TEST(FmpConformance, GatesAndKeyOnDelay) {
     std::vector<int> keyOns, keyOffs;
   };
   const Case cases[] = {
-      {"1", "gate 04 o4c:18 end", {1}, {14, 25}},   // Q gate: 4/8 of 24 ticks
-      {"0", "gate 05 o4c:18 end", {1}, {21, 25}},   // direct gate: 5 ticks before the end
+      {"1", "gate 04 o4c:18 end", {1}, {14, 25}},  // Q gate: 4/8 of 24 ticks
+      {"0", "gate 05 o4c:18 end", {1}, {21, 25}},  // direct gate: 5 ticks before the end
       {"0", "o4c:04 keydelay 03 o4d:08 end", {1, 8}, {5, 13}},
   };
   for (const Case& c : cases) {
@@ -100,19 +101,22 @@ TEST(FmpConformance, SsgEnvelopeLevels) {
   for (int t = 1; t <= 28; ++t)  // the note (20 ticks) and the rest (8); the part ends at tick 29
     for (const auto& [a, v] : log.Tick())
       if (a == 0x08) levels.push_back(v);
-  const std::vector<int> expected = {10, 12, 14, 14, 13, 12, 11, 10, 9, 7, 7, 7, 7, 6, 6, 6, 6, 5, 5, 5, 3, 1, 0};
+  const std::vector<int> expected = {10, 12, 14, 14, 13, 12, 11, 10, 9, 7, 7, 7,
+                                     7,  6,  6,  6,  6,  5,  5,  5,  3, 1, 0};
   EXPECT_EQ(levels, expected);
 }
 
 TEST(FmpConformance, SyncReleasesWaitingParts) {
   // Released by a later part: keys on the next tick; by an earlier one: the same tick.
   Driver later;
-  Play(later, std::string(testing::kSineVoice) +
-                  ".part fm1 a\n.part fm2 b\na: tone 00 wait o4c:08 end\nb: r:0A sync 01 r:10 end\n");
+  Play(later,
+       std::string(testing::kSineVoice) +
+           ".part fm1 a\n.part fm2 b\na: tone 00 wait o4c:08 end\nb: r:0A sync 01 r:10 end\n");
   EXPECT_EQ(KeyOnTicks(later, 0, 20), (std::vector<int>{12}));
   Driver earlier;
-  Play(earlier, std::string(testing::kSineVoice) +
-                    ".part fm2 a\n.part fm1 b\na: tone 00 wait o4c:08 end\nb: r:0A sync 02 r:10 end\n");
+  Play(earlier,
+       std::string(testing::kSineVoice) +
+           ".part fm2 a\n.part fm1 b\na: tone 00 wait o4c:08 end\nb: r:0A sync 02 r:10 end\n");
   EXPECT_EQ(KeyOnTicks(earlier, 1, 20), (std::vector<int>{11}));
 }
 

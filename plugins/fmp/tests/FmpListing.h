@@ -31,7 +31,8 @@ inline void Play(Driver& driver, const std::string& listing) {
 }
 
 // Frequency of the left channel: rising crossings of its mean per second.
-inline double MeasureHz(const std::vector<int16_t>& stereo, size_t from, size_t frames, double rate) {
+inline double MeasureHz(const std::vector<int16_t>& stereo, size_t from, size_t frames,
+                        double rate) {
   double mean = 0;
   for (size_t i = from; i < from + frames; ++i) mean += stereo[2 * i];
   mean /= static_cast<double>(frames);

@@ -24,7 +24,8 @@ constexpr double kRate = 7987200.0 / 144;
 // A PVI bank whose voice 0 is a sine of `hz` at the bank's 15974 Hz.
 std::vector<uint8_t> SinePvi(double hz, size_t samples) {
   std::vector<int16_t> wave(samples);
-  for (size_t i = 0; i < samples; ++i) wave[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / 15974.0));
+  for (size_t i = 0; i < samples; ++i)
+    wave[i] = static_cast<int16_t>(12000 * std::sin(2 * M_PI * hz * i / 15974.0));
   std::vector<uint8_t> data = fmpasm::EncodeYamahaAdpcm(wave);
   data.resize((data.size() + 31) / 32 * 32, 0x80);
   std::vector<uint8_t> bank(0x210, 0);
@@ -45,15 +46,15 @@ TEST(FmpPlayback, EveryLayoutPlaysFmAndSsgAtTheirPitch) {
     double hz;
   };
   const Case cases[] = {
-      {"opn", "fm1", "tone 00", 261.6},    {"opn", "ssg1", "voltab 0F", 523.3},
-      {"opna", "fm4", "tone 00", 261.6},   {"opna", "ssg3", "voltab 0F", 523.3},
-      {"ext", "fm6", "tone 00", 261.6},    {"ext", "ssg2", "voltab 0F", 523.3},
-      {"play6", "fm2", "tone 00", 261.6},  {"play6", "ssg1", "voltab 0F", 523.3},
+      {"opn", "fm1", "tone 00", 261.6},   {"opn", "ssg1", "voltab 0F", 523.3},
+      {"opna", "fm4", "tone 00", 261.6},  {"opna", "ssg3", "voltab 0F", 523.3},
+      {"ext", "fm6", "tone 00", 261.6},   {"ext", "ssg2", "voltab 0F", 523.3},
+      {"play6", "fm2", "tone 00", 261.6}, {"play6", "ssg1", "voltab 0F", 523.3},
   };
   for (const Case& c : cases) {
     Driver driver;
-    Play(driver, std::string(".layout ") + c.layout + "\n" + testing::kSineVoice + ".part " + c.part +
-                     " a\na: " + c.setup + " o4c:60 end\n");
+    Play(driver, std::string(".layout ") + c.layout + "\n" + testing::kSineVoice + ".part " +
+                     c.part + " a\na: " + c.setup + " o4c:60 end\n");
     EXPECT_EQ(driver.Header().layout == Layout::Play6, std::string(c.layout) == "play6");
     const auto pcm = RenderFrames(driver, 40000);
     EXPECT_NEAR(MeasureHz(pcm, 4000, 32000, kRate), c.hz, 1.5) << c.layout << " " << c.part;
@@ -86,7 +87,8 @@ TEST(FmpPlayback, OctavesTransposeAndDetuneMoveThePitch) {
 
 TEST(FmpPlayback, LoopingSongCountsLoopsWhilePlaying) {
   Driver driver;
-  Play(driver, std::string(testing::kSineVoice) + ".part fm1 a b\na: tone 00 tempo B8 b: o4c:18 o4e:18 end\n");
+  Play(driver, std::string(testing::kSineVoice) +
+                   ".part fm1 a b\na: tone 00 tempo B8 b: o4c:18 o4e:18 end\n");
   int32_t length = 0, loop = 0;
   ASSERT_TRUE(driver.MeasureLength(&length, &loop));
   EXPECT_NEAR(loop, 48 * 20.77, 2);
@@ -101,7 +103,8 @@ TEST(FmpPlayback, LoopingSongCountsLoopsWhilePlaying) {
 TEST(FmpPlayback, AdpcmPartPlaysPviVoices) {
   Driver driver;
   std::string error;
-  ASSERT_TRUE(driver.Load(Assemble(".pvi SINE\n.part adpcm a\na: tone 80 pan C0 o4c:60 end\n"), &error));
+  ASSERT_TRUE(
+      driver.Load(Assemble(".pvi SINE\n.part adpcm a\na: tone 80 pan C0 o4c:60 end\n"), &error));
   EXPECT_EQ(driver.Header().pviName, "SINE");
   ASSERT_TRUE(driver.LoadPvi(SinePvi(500, 16000), &error)) << error;
   driver.Start();
@@ -118,7 +121,8 @@ TEST(FmpPlayback, AdpcmPartPlaysPviVoices) {
 TEST(FmpPlayback, AdpcmPartThroughPpz8) {
   Driver driver;
   std::string error;
-  ASSERT_TRUE(driver.Load(Assemble(".pvi SINE\n.part adpcm a\na: tone 80 pan C0 vol FF o5c:60 end\n"), &error));
+  ASSERT_TRUE(driver.Load(
+      Assemble(".pvi SINE\n.part adpcm a\na: tone 80 pan C0 vol FF o5c:60 end\n"), &error));
   ASSERT_TRUE(driver.LoadPvi(SinePvi(500, 16000), &error)) << error;
   driver.SetAdpcmThroughPpz8(true);
   driver.Start();
@@ -162,10 +166,11 @@ TEST(FmpPlayback, RhythmPartKeysDrumsAndSetsLevels) {
 TEST(FmpPlayback, PdzfFmexPartsPlayPpzVoicesAtTheNotePitch) {
   Driver driver;
   std::string error;
-  ASSERT_TRUE(driver.Load(Assemble(".layout ext\n.flags 02\n.ppz SINE\n.comment using PDZF\n"
-                                   // FM1 keeps the song alive: FMEX parts alone do not.
-                                   ".part fmex1 a\n.part fm1 b\na: lfor 02 00 00 00 00 o5c:60 end\nb: r:60 end\n"),
-                          &error));
+  ASSERT_TRUE(driver.Load(
+      Assemble(".layout ext\n.flags 02\n.ppz SINE\n.comment using PDZF\n"
+               // FM1 keeps the song alive: FMEX parts alone do not.
+               ".part fmex1 a\n.part fm1 b\na: lfor 02 00 00 00 00 o5c:60 end\nb: r:60 end\n"),
+      &error));
   EXPECT_EQ(driver.SongComments().pdzfMode, 2);
   EXPECT_EQ(driver.Header().ppzName, "SINE");
   ASSERT_TRUE(driver.LoadPpzBank(SinePvi(400, 30000), &error)) << error;
@@ -179,10 +184,11 @@ TEST(FmpPlayback, PdzfEnvelopeHoldsDecaysAndReleases) {
   // Q LFO as envelope: release 04-2, sustain rate 2, decay depth -2, attack hold 2.
   Driver driver;
   std::string error;
-  ASSERT_TRUE(driver.Load(Assemble(".layout ext\n.comment using PDZF\n.part fmex1 a\n.part fm1 b\n"
-                                   "a: vol 70 lfor 02 00 00 00 00 lfoq 04 02 FE 02 00 o5c:08 r:20 end\n"
-                                   "b: r:40 end\n"),
-                          &error));
+  ASSERT_TRUE(
+      driver.Load(Assemble(".layout ext\n.comment using PDZF\n.part fmex1 a\n.part fm1 b\n"
+                           "a: vol 70 lfor 02 00 00 00 00 lfoq 04 02 FE 02 00 o5c:08 r:20 end\n"
+                           "b: r:40 end\n"),
+                  &error));
   ASSERT_TRUE(driver.LoadPpzBank(SinePvi(400, 30000), &error)) << error;
   driver.Start();
   std::vector<int> volumes;
@@ -199,7 +205,8 @@ TEST(FmpPlayback, PdzfEnvelopeHoldsDecaysAndReleases) {
 TEST(FmpPlayback, SsgPartsWithToneAndNoiseOffPlayPpz) {
   Driver driver;
   std::string error;
-  ASSERT_TRUE(driver.Load(Assemble(".part ssg1 a\na: vol F6 09 voltab 0F 7C 00 o4c:60 end\n"), &error));
+  ASSERT_TRUE(
+      driver.Load(Assemble(".part ssg1 a\na: vol F6 09 voltab 0F 7C 00 o4c:60 end\n"), &error));
   ASSERT_TRUE(driver.LoadPpzBank(SinePvi(300, 30000), &error)) << error;
   driver.Start();
   const auto pcm = RenderFrames(driver, 40000);

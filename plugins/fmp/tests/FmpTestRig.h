@@ -15,8 +15,11 @@ using Writes = std::vector<std::pair<uint16_t, uint8_t>>;
 class WriteLog {
  public:
   explicit WriteLog(Driver& driver) : driver_(driver) {
-    driver_.SetWriteHook([](void* self, uint16_t a, uint8_t v) { static_cast<WriteLog*>(self)->writes_.push_back({a, v}); },
-                         this);
+    driver_.SetWriteHook(
+        [](void* self, uint16_t a, uint8_t v) {
+          static_cast<WriteLog*>(self)->writes_.push_back({a, v});
+        },
+        this);
   }
   ~WriteLog() { driver_.SetWriteHook(nullptr, nullptr); }
   // The writes of the next tick.
@@ -28,7 +31,8 @@ class WriteLog {
   // The writes of the next tick without the timer writes (0x26, 0x27) it starts with.
   Writes TickBody() {
     Writes w = Tick();
-    if (w.size() >= 2 && w[0].first == 0x26 && w[1].first == 0x27) w.erase(w.begin(), w.begin() + 2);
+    if (w.size() >= 2 && w[0].first == 0x26 && w[1].first == 0x27)
+      w.erase(w.begin(), w.begin() + 2);
     return w;
   }
   Writes Take() { return std::exchange(writes_, {}); }

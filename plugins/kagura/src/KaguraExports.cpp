@@ -181,7 +181,8 @@ KAGURA_EXPORT int32_t Kagura_GetMesureClock(void) {
 
 KAGURA_EXPORT int32_t Kagura_GetLengthMs(void) {
   std::lock_guard g(D().lock);
-  return static_cast<int32_t>(std::min<uint64_t>(P()->LengthFrames() * 1000 / hibiki::mdx::MdxPlayer::kSampleRate, INT32_MAX));
+  return static_cast<int32_t>(std::min<uint64_t>(
+      P()->LengthFrames() * 1000 / hibiki::mdx::MdxPlayer::kSampleRate, INT32_MAX));
 }
 
 KAGURA_EXPORT int32_t Kagura_GetTempo(void) {

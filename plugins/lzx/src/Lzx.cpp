@@ -49,9 +49,8 @@ LzxResult Copy(std::vector<uint8_t>& out, size_t distance, size_t length, size_t
 }  // namespace
 
 bool IsLzx(std::span<const uint8_t> data, size_t start) {
-  return start <= data.size() && data.size() - start >= kTagOffset + 4 &&
-         data[start + 4] == 'L' && data[start + 5] == 'Z' && data[start + 6] == 'X' &&
-         data[start + 7] == ' ';
+  return start <= data.size() && data.size() - start >= kTagOffset + 4 && data[start + 4] == 'L' &&
+         data[start + 5] == 'Z' && data[start + 6] == 'X' && data[start + 7] == ' ';
 }
 
 uint32_t StatedLength(std::span<const uint8_t> data, size_t start) {

@@ -25,7 +25,9 @@ TEST(Lzx, TokenFormsDecode) {
   // Literals, a short copy with n = 3 (five bytes) from one back (a run), a long
   // copy in the two-byte form and one with the extra length byte.
   const auto block = LzxWriter()
-                         .Literal('a').Literal('b').Literal('c')
+                         .Literal('a')
+                         .Literal('b')
+                         .Literal('c')
                          .Short(3, 0xFF)
                          .Long(8, 4)
                          .Long(12, 12)
@@ -36,7 +38,8 @@ TEST(Lzx, TokenFormsDecode) {
 }
 
 TEST(Lzx, ShortFormCopiesFromItsOffset) {
-  const auto out = Unpacked(LzxWriter().Literal(1).Literal(2).Literal(3).Short(0, 0xFD).End().Build(5));
+  const auto out =
+      Unpacked(LzxWriter().Literal(1).Literal(2).Literal(3).Short(0, 0xFD).End().Build(5));
   EXPECT_EQ(out, (std::vector<uint8_t>{1, 2, 3, 1, 2}));
 }
 

@@ -16,15 +16,15 @@ std::vector<uint8_t> SixteenTrackSong() {
   for (int t = 0; t < 8; ++t) {
     auto& d = tracks[static_cast<size_t>(t)];
     if (t == 0) d.push_back(0xE8);
-    d.insert(d.end(), {0xFF, 0xC8, 0xFD, static_cast<uint8_t>(t & 1), 0xFB, 0x0C, 0xF8, 0x07,
-                       0xEC, 0x02, 0x00, 0x08, 0x02, 0x00, 0xF6, 0x40, 0x00});
+    d.insert(d.end(), {0xFF, 0xC8, 0xFD, static_cast<uint8_t>(t & 1), 0xFB, 0x0C, 0xF8, 0x07, 0xEC,
+                       0x02, 0x00, 0x08, 0x02, 0x00, 0xF6, 0x40, 0x00});
     for (int n = 0; n < 8; ++n) d.insert(d.end(), {static_cast<uint8_t>(0x90 + t * 5 + n * 3), 11});
     d.insert(d.end(), {0xF5, 0xFF, static_cast<uint8_t>(0x100 - 16 - 3), 0xF1, 0x00});
   }
   for (int t = 8; t < 16; ++t) {
     auto& d = tracks[static_cast<size_t>(t)];
-    d.insert(d.end(), {0xED, 0x04, 0xF6, 0x80, 0x00, static_cast<uint8_t>(0x80 + (t - 8)), 23, 0xF5, 0xFF, 0xFB,
-                       0xF1, 0x00});
+    d.insert(d.end(), {0xED, 0x04, 0xF6, 0x80, 0x00, static_cast<uint8_t>(0x80 + (t - 8)), 23, 0xF5,
+                       0xFF, 0xFB, 0xF1, 0x00});
   }
   const size_t table = 2 + 32;
   std::vector<uint8_t> body;
@@ -43,9 +43,20 @@ std::vector<uint8_t> SixteenTrackSong() {
   (void)base;
   out.insert(out.end(), body.begin(), body.end());
   for (uint8_t v = 0; v < 2; ++v) {
-    const uint8_t rec[27] = {v,    static_cast<uint8_t>(v ? 0x3C : 0x3A), 0x0F, 0x71, 0x32, 0x04, 0x01,
-                             0x22, 0x1A, 0x28, 0x00, 0x1F, 0x1C, 0x1F, 0x1A, 0x05,
-                             0x06, 0x04, 0x07, 0x02, 0x03, 0x02, 0x03, 0x25, 0x36, 0x27, 0x38};
+    const uint8_t rec[27] = {v,    static_cast<uint8_t>(v ? 0x3C : 0x3A),
+                             0x0F, 0x71,
+                             0x32, 0x04,
+                             0x01, 0x22,
+                             0x1A, 0x28,
+                             0x00, 0x1F,
+                             0x1C, 0x1F,
+                             0x1A, 0x05,
+                             0x06, 0x04,
+                             0x07, 0x02,
+                             0x03, 0x02,
+                             0x03, 0x25,
+                             0x36, 0x27,
+                             0x38};
     out.insert(out.end(), rec, rec + 27);
   }
   return out;

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mdx/SoundChips.h"
-
 #include "x68pcm/Pcm8.h"
 #include "ym2151/Ym2151.h"
 

@@ -36,7 +36,8 @@ bool MdxFile::Parse(std::vector<uint8_t> bytes, std::string* error) {
   // A whole file packed with LZX is unpacked first.
   if (lzx::IsLzx(bytes, 0)) {
     std::vector<uint8_t> unpacked;
-    if (const auto r = lzx::Unpack(bytes, 0, kMaxUnpackedBytes, unpacked); r != lzx::LzxResult::Ok) {
+    if (const auto r = lzx::Unpack(bytes, 0, kMaxUnpackedBytes, unpacked);
+        r != lzx::LzxResult::Ok) {
       *error = lzx::ResultText(r);
       return false;
     }
@@ -90,7 +91,8 @@ bool MdxFile::ParseFrom(size_t base, std::string* error) {
   // The track table follows the voice table offset; its width is the distance
   // to the first track (9 or 16 words).
   uint16_t first = Be16(b, base + 2);
-  if (const uint16_t voiceTable = Be16(b, base); voiceTable >= 20 && voiceTable < first) first = voiceTable;
+  if (const uint16_t voiceTable = Be16(b, base); voiceTable >= 20 && voiceTable < first)
+    first = voiceTable;
   int words = first >= 2 ? (first - 2) / 2 : 0;
   trackCount_ = words >= 16 ? 16 : 9;
   if (base + 2 + 2 * static_cast<size_t>(trackCount_) > b.size()) {

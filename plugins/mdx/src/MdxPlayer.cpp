@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mdx/MdxPlayer.h"
 
-#include "mdx/OutputMix.h"
-
-#include "abi/TempoOffset.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "abi/TempoOffset.h"
+#include "mdx/OutputMix.h"
 
 namespace hibiki::mdx {
 namespace {
@@ -68,12 +66,16 @@ class MdxPlayer::Bus final : public ChipBus {
 MdxPlayer::MdxPlayer() : MdxPlayer(MakeBuiltInChips()) {}
 
 MdxPlayer::MdxPlayer(std::unique_ptr<SoundChips> chips)
-    : chips_(std::move(chips)), bus_(std::make_unique<Bus>(*chips_)), mix_(kChunk * 2), fm_(kChunk * 2) {}
+    : chips_(std::move(chips)),
+      bus_(std::make_unique<Bus>(*chips_)),
+      mix_(kChunk * 2),
+      fm_(kChunk * 2) {}
 
 MdxPlayer::~MdxPlayer() = default;
 
 void MdxPlayer::AddMessage(const std::string& text) {
-  if (std::find(messages_.begin(), messages_.end(), text) == messages_.end() && messages_.size() < 16) {
+  if (std::find(messages_.begin(), messages_.end(), text) == messages_.end() &&
+      messages_.size() < 16) {
     messages_.push_back(text);
   }
 }
@@ -262,7 +264,9 @@ void MdxPlayer::SetTempoOffset(int offset) {
   tempoSpeed_ = tempo::SpeedFactor(tempoOffset_);
 }
 void MdxPlayer::SetPcmVolume(int volume) { pcmVolume_ = std::clamp(volume, 0, 8192); }
-void MdxPlayer::SetPcmInterpolation(int mode) { chips_->SetPcmInterpolation(std::clamp(mode, 0, 2)); }
+void MdxPlayer::SetPcmInterpolation(int mode) {
+  chips_->SetPcmInterpolation(std::clamp(mode, 0, 2));
+}
 void MdxPlayer::SetPlus17(bool on) {
   plus17_ = on;
   seq_.SetPlus17(on);
@@ -300,8 +304,7 @@ void MdxPlayer::Render(int16_t* out, size_t frames, double volume) {
     chips_->GenerateFm(fm_.data(), n);
     std::fill(mix_.begin(), mix_.begin() + static_cast<std::ptrdiff_t>(n * 2), 0);
     chips_->MixPcm(mix_.data(), n);
-    const double target =
-        ended_ ? 0.0 : volume * std::pow(10.0, -0.75 * fadeLevel_ / 20.0);
+    const double target = ended_ ? 0.0 : volume * std::pow(10.0, -0.75 * fadeLevel_ / 20.0);
     const double pcmGain = pcmVolume_ / 1024.0;
     if (!gainSet_) {
       gain_ = target;
@@ -314,7 +317,8 @@ void MdxPlayer::Render(int16_t* out, size_t frames, double volume) {
       const double next = gain_ + (target - gain_) * 0.01;
       if (next == gain_) break;
       gain_ = next;
-      for (size_t c = 0; c < 2; ++c) out[2 * i + c] = MixSample(fm_[2 * i + c], mix_[2 * i + c], pcmGain, gain_);
+      for (size_t c = 0; c < 2; ++c)
+        out[2 * i + c] = MixSample(fm_[2 * i + c], mix_[2 * i + c], pcmGain, gain_);
     }
     MixFrames(fm_.data() + 2 * i, mix_.data() + 2 * i, n - i, pcmGain, gain_, out + 2 * i);
     out += n * 2;

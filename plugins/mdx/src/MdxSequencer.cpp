@@ -38,19 +38,18 @@ void MdxSequencer::SoftLfo::Step() {
   const int64_t p = period;
   const int64_t n = phase;
   switch (wave) {
-    case 1:
-      value = (n % (2 * p)) < p ? amplitude : -amplitude;
-      break;
+    case 1: value = (n % (2 * p)) < p ? amplitude : -amplitude; break;
     case 2: {
       const int64_t q = n % (4 * p);
-      if (q < p) value = amplitude * q / p;
-      else if (q < 3 * p) value = amplitude * (2 * p - q) / p;
-      else value = amplitude * (q - 4 * p) / p;
+      if (q < p)
+        value = amplitude * q / p;
+      else if (q < 3 * p)
+        value = amplitude * (2 * p - q) / p;
+      else
+        value = amplitude * (q - 4 * p) / p;
       break;
     }
-    default:
-      value = amplitude * (((n + p) % (2 * p)) - p) / p;
-      break;
+    default: value = amplitude * (((n + p) % (2 * p)) - p) / p; break;
   }
   phase = static_cast<uint32_t>((n + 1) % (4 * p));
 }
@@ -103,24 +102,49 @@ bool MdxSequencer::ScanForLoop(uint32_t p) const {
   const auto b = file_->Bytes();
   while (p < b.size()) {
     const uint8_t c = b[p];
-    if (c < 0x80) { p += 1; continue; }
-    if (c < 0xE0) { p += 2; continue; }
+    if (c < 0x80) {
+      p += 1;
+      continue;
+    }
+    if (c < 0xE0) {
+      p += 2;
+      continue;
+    }
     switch (c) {
-      case 0xE8: case 0xEE: case 0xF7: case 0xF9: case 0xFA: p += 1; break;
-      case 0xE9: case 0xED: case 0xEF: case 0xF0: case 0xF8: case 0xFB: case 0xFC: case 0xFD:
+      case 0xE8:
+      case 0xEE:
+      case 0xF7:
+      case 0xF9:
+      case 0xFA: p += 1; break;
+      case 0xE9:
+      case 0xED:
+      case 0xEF:
+      case 0xF0:
+      case 0xF8:
+      case 0xFB:
+      case 0xFC:
+      case 0xFD:
       case 0xFF: p += 2; break;
-      case 0xF2: case 0xF3: case 0xF4: case 0xF5: case 0xF6: case 0xFE: p += 3; break;
-      case 0xEA: case 0xEB: case 0xEC:
+      case 0xF2:
+      case 0xF3:
+      case 0xF4:
+      case 0xF5:
+      case 0xF6:
+      case 0xFE: p += 3; break;
+      case 0xEA:
+      case 0xEB:
+      case 0xEC:
         if (p + 1 >= b.size()) return false;
         p += (b[p + 1] & 0x80) ? 2 : 6;
         break;
       case 0xE7:
-        if (p + 1 < b.size() && b[p + 1] == 0x01) { p += 3; break; }
+        if (p + 1 < b.size() && b[p + 1] == 0x01) {
+          p += 3;
+          break;
+        }
         return false;
-      case 0xF1:
-        return p + 1 < b.size() && b[p + 1] != 0 && p + 2 < b.size();
-      default:
-        return false;
+      case 0xF1: return p + 1 < b.size() && b[p + 1] != 0 && p + 2 < b.size();
+      default: return false;
     }
   }
   return false;
@@ -132,8 +156,10 @@ void MdxSequencer::SetMute(int channel, bool muted) {
   auto& k = tracks_[static_cast<size_t>(channel)];
   k.muted = muted;
   if (muted && bus_) {
-    if (IsFm(channel)) Write(0x08, static_cast<uint8_t>(channel));
-    else bus_->PcmStop(channel - 8);
+    if (IsFm(channel))
+      Write(0x08, static_cast<uint8_t>(channel));
+    else
+      bus_->PcmStop(channel - 8);
   }
 }
 
@@ -351,7 +377,8 @@ void MdxSequencer::ReadCommands(int t) {
         if (n == 0) n = 1;
         auto it = std::find_if(k.repeats.begin(), k.repeats.end(),
                                [&](const Repeat& r) { return r.counterPos == counterPos; });
-        if (it != k.repeats.end()) it->remaining = n;
+        if (it != k.repeats.end())
+          it->remaining = n;
         else {
           if (k.repeats.size() >= kMaxRepeats) k.repeats.erase(k.repeats.begin());
           k.repeats.push_back({counterPos, n});
@@ -363,7 +390,8 @@ void MdxSequencer::ReadCommands(int t) {
         if (!need(3)) return;
         const int64_t target = int64_t{p} + 3 + s16(p + 1);
         k.pos = p + 3;
-        if (target < 3 || target >= static_cast<int64_t>(b.size()) || b[static_cast<size_t>(target - 3)] != 0xF6) {
+        if (target < 3 || target >= static_cast<int64_t>(b.size()) ||
+            b[static_cast<size_t>(target - 3)] != 0xF6) {
           StopTrack(t, "repeat end without its start");
           return;
         }
@@ -387,7 +415,8 @@ void MdxSequencer::ReadCommands(int t) {
         if (!need(3)) return;
         k.pos = p + 3;
         const int64_t x = int64_t{p} + 3 + s16(p + 1);
-        if (x < 1 || x + 2 > static_cast<int64_t>(b.size()) || b[static_cast<size_t>(x - 1)] != 0xF5) {
+        if (x < 1 || x + 2 > static_cast<int64_t>(b.size()) ||
+            b[static_cast<size_t>(x - 1)] != 0xF5) {
           StopTrack(t, "repeat escape without its repeat end");
           return;
         }
@@ -461,17 +490,32 @@ void MdxSequencer::ReadCommands(int t) {
           Write(0x0F, b[p + 1]);
         } else {
           const int n = b[p + 1];
-          if (n <= 4) { k.pcmFormat = SampleFormat::Adpcm; k.pcmRate = n; }
-          else if (n == 5) { k.pcmFormat = SampleFormat::Pcm16; k.pcmRate = 4; }
-          else if (n == 6) { k.pcmFormat = SampleFormat::Pcm8; k.pcmRate = 4; }
-          else if (n >= 0x10 && n <= 0x14) { k.pcmFormat = SampleFormat::Pcm16; k.pcmRate = n - 0x10; }
-          else if (n >= 0x20 && n <= 0x24) { k.pcmFormat = SampleFormat::Pcm8; k.pcmRate = n - 0x20; }
-          else if (n >= 0x30 && n <= 0x34) { k.pcmFormat = SampleFormat::Adpcm; k.pcmRate = n - 0x30; }
-          else { k.pcmFormat = SampleFormat::Adpcm; k.pcmRate = 4; }
+          if (n <= 4) {
+            k.pcmFormat = SampleFormat::Adpcm;
+            k.pcmRate = n;
+          } else if (n == 5) {
+            k.pcmFormat = SampleFormat::Pcm16;
+            k.pcmRate = 4;
+          } else if (n == 6) {
+            k.pcmFormat = SampleFormat::Pcm8;
+            k.pcmRate = 4;
+          } else if (n >= 0x10 && n <= 0x14) {
+            k.pcmFormat = SampleFormat::Pcm16;
+            k.pcmRate = n - 0x10;
+          } else if (n >= 0x20 && n <= 0x24) {
+            k.pcmFormat = SampleFormat::Pcm8;
+            k.pcmRate = n - 0x20;
+          } else if (n >= 0x30 && n <= 0x34) {
+            k.pcmFormat = SampleFormat::Adpcm;
+            k.pcmRate = n - 0x30;
+          } else {
+            k.pcmFormat = SampleFormat::Adpcm;
+            k.pcmRate = 4;
+          }
         }
         k.pos = p + 2;
         break;
-      case 0xEC:  // software pitch LFO
+      case 0xEC:    // software pitch LFO
       case 0xEB: {  // software amplitude LFO
         if (!need(2)) return;
         SoftLfo& lfo = c == 0xEC ? k.pitchLfo : k.ampLfo;
@@ -578,7 +622,8 @@ void MdxSequencer::KeyOn(int t) {
     const auto data = pdx_ ? pdx_->Sample(index) : std::span<const uint8_t>{};
     if (data.empty()) {
       if (pdx_ && !pdx_->Empty() &&
-          std::find(reportedSamples_.begin(), reportedSamples_.end(), index) == reportedSamples_.end()) {
+          std::find(reportedSamples_.begin(), reportedSamples_.end(), index) ==
+              reportedSamples_.end()) {
         reportedSamples_.push_back(index);
         Message("PDX sample " + std::to_string(index) + " is missing");
       }
@@ -616,7 +661,8 @@ void MdxSequencer::LoadVoice(int t) {
   k.voiceDirty = false;
   const Voice* v = file_->FindVoice(k.voice);
   if (!v) {
-    if (std::find(reportedVoices_.begin(), reportedVoices_.end(), k.voice) == reportedVoices_.end()) {
+    if (std::find(reportedVoices_.begin(), reportedVoices_.end(), k.voice) ==
+        reportedVoices_.end()) {
       reportedVoices_.push_back(k.voice);
       Message("voice " + std::to_string(k.voice) + " is not defined");
     }
@@ -637,7 +683,8 @@ void MdxSequencer::LoadVoice(int t) {
     Write(static_cast<uint8_t>(0xC0 + o), v->Op(4, op));
     Write(static_cast<uint8_t>(0xE0 + o), v->Op(5, op));
   }
-  Write(static_cast<uint8_t>(0x20 + t), static_cast<uint8_t>((k.pan << 6) | v->FeedbackConnection()));
+  Write(static_cast<uint8_t>(0x20 + t),
+        static_cast<uint8_t>((k.pan << 6) | v->FeedbackConnection()));
 }
 
 void MdxSequencer::UpdatePitch(int t) {
@@ -666,7 +713,8 @@ int MdxSequencer::PcmVolume(const Track& k) const {
   int best = 0;
   for (int v = 1; v < 16; ++v) {
     if (std::abs(kVolumeAttenuation[static_cast<size_t>(v)] - a) <
-        std::abs(kVolumeAttenuation[static_cast<size_t>(best)] - a)) best = v;
+        std::abs(kVolumeAttenuation[static_cast<size_t>(best)] - a))
+      best = v;
   }
   return best;
 }
@@ -701,7 +749,8 @@ ChannelView MdxSequencer::View(int channel) const {
   v.dataPos = k.pos;
   v.portamento = static_cast<int32_t>(std::clamp<int64_t>(k.portaAcc, INT32_MIN, INT32_MAX));
   if (k.pitchLfo.on)
-    v.pitchLfoValue = static_cast<int32_t>(std::clamp<int64_t>(k.pitchLfo.value, INT32_MIN, INT32_MAX));
+    v.pitchLfoValue =
+        static_cast<int32_t>(std::clamp<int64_t>(k.pitchLfo.value, INT32_MIN, INT32_MAX));
   v.ended = k.present && !k.active;
   v.muted = k.muted;
   v.pitchLfo = k.pitchLfo.on;
@@ -710,7 +759,8 @@ ChannelView MdxSequencer::View(int channel) const {
   v.realVolume = IsFm(channel) ? std::clamp(127 - Attenuation(k), 0, 127) : PcmVolume(k) * 127 / 15;
   if (IsFm(channel)) {
     v.keyCode = k.kc;
-    v.pitch = k.note < 0 ? 0 : std::max(1, (k.lastPitch < 0 ? k.note << 6 : k.lastPitch) + 3 * 64 - 5);
+    v.pitch =
+        k.note < 0 ? 0 : std::max(1, (k.lastPitch < 0 ? k.note << 6 : k.lastPitch) + 3 * 64 - 5);
   } else {
     v.keyCode = static_cast<uint8_t>(std::max(0, k.note));
     v.pitch = k.note < 0 ? 0 : (k.note + 3) * 64;

@@ -24,7 +24,8 @@ int16_t RoundToSample(double s) {
   return static_cast<int16_t>(std::clamp(whole, -32768, 32767));
 }
 
-void MixFrames(const int16_t* fm, const int32_t* pcm, size_t frames, double pcmGain, double gain, int16_t* out) {
+void MixFrames(const int16_t* fm, const int32_t* pcm, size_t frames, double pcmGain, double gain,
+               int16_t* out) {
 #ifdef HIBIKI_MDX_SSE2
   // Both channels of a frame side by side: the same double operations in the
   // same order as MixSample, the rounding as compares and mask arithmetic.
@@ -43,9 +44,10 @@ void MixFrames(const int16_t* fm, const int32_t* pcm, size_t frames, double pcmG
     __m128i whole = _mm_cvttpd_epi32(s);
     const __m128d fraction = _mm_sub_pd(s, _mm_cvtepi32_pd(whole));
     // 64-bit compare masks moved to the two low 32-bit lanes; -1 is one step.
-    const __m128i up = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpge_pd(fraction, half)), _MM_SHUFFLE(3, 3, 2, 0));
-    const __m128i down =
-        _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmple_pd(fraction, minusHalf)), _MM_SHUFFLE(3, 3, 2, 0));
+    const __m128i up =
+        _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpge_pd(fraction, half)), _MM_SHUFFLE(3, 3, 2, 0));
+    const __m128i down = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmple_pd(fraction, minusHalf)),
+                                           _MM_SHUFFLE(3, 3, 2, 0));
     whole = _mm_add_epi32(_mm_sub_epi32(whole, up), down);
     const int32_t pair = _mm_cvtsi128_si32(_mm_packs_epi32(whole, whole));
     std::memcpy(out + 2 * i, &pair, sizeof pair);

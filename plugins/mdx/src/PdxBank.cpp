@@ -36,7 +36,8 @@ bool PdxBank::Load(std::vector<uint8_t> bytes) {
     if (len != 0 && off >= at + 8) tableEnd = std::min<size_t>(tableEnd, off);
   }
   size_t count = std::min<size_t>(tableEnd / 8, bytes_.size() / 8);
-  count = std::max<size_t>(std::min<size_t>(count, kEntriesPerBank), count / kEntriesPerBank * kEntriesPerBank);
+  count = std::max<size_t>(std::min<size_t>(count, kEntriesPerBank),
+                           count / kEntriesPerBank * kEntriesPerBank);
   count = std::min<size_t>(count, bytes_.size() / 8);
   entries_.resize(count);
   for (size_t i = 0; i < count; ++i) {

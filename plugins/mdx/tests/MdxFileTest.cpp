@@ -58,8 +58,10 @@ TEST(MdxFile, RefusesOrWarnsOnDamagedFiles) {
   auto badOffsets = good;
   badOffsets[4 + 3 + 1 + 2] = 0xFF;  // track 0 far past the end
   badOffsets[4 + 3 + 1 + 0] = 0xFF;  // voice table too
-  const Case cases[] = {{"empty", {}, false},          {"no terminator", noTerm, false},
-                        {"unterminated name", noName, false}, {"short table", shortTable, false},
+  const Case cases[] = {{"empty", {}, false},
+                        {"no terminator", noTerm, false},
+                        {"unterminated name", noName, false},
+                        {"short table", shortTable, false},
                         {"offsets past end", badOffsets, true}};
   for (const auto& c : cases) {
     MdxFile f;
@@ -78,7 +80,8 @@ TEST(PdxBank, ReadsEntriesAndClipsBadOnes) {
   auto bytes = test::BuildPdx(3, 10);
   // entry 5 points past the end, entry 6 runs past the end
   auto put = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
   };
   put(5 * 8, 100000);
   put(5 * 8 + 4, 4);
@@ -134,8 +137,8 @@ TEST(MdxFileLzx, PackedBodiesAndBanksUnpack) {
   while (plain[bodyAt] != 0) ++bodyAt;
   ++bodyAt;
   std::vector<uint8_t> packed(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(bodyAt));
-  const auto block =
-      lzx::testing::Pack(std::vector<uint8_t>(plain.begin() + static_cast<std::ptrdiff_t>(bodyAt), plain.end()));
+  const auto block = lzx::testing::Pack(
+      std::vector<uint8_t>(plain.begin() + static_cast<std::ptrdiff_t>(bodyAt), plain.end()));
   packed.insert(packed.end(), block.begin(), block.end());
 
   MdxFile a, b, c;

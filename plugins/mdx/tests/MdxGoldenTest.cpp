@@ -45,19 +45,49 @@ std::vector<uint8_t> SixteenTrackSong() {
   for (int t = 0; t < 8; ++t) {
     auto& d = s.data[static_cast<size_t>(t)];
     if (t == 0) d.insert(d.end(), {0xE8, 0xFF, 0xC8});
-    d.insert(d.end(), {0xFD, static_cast<uint8_t>(t & 1), 0xFB, 0x0C, 0xF8, static_cast<uint8_t>(4 + t % 5),
-                       0xEC, static_cast<uint8_t>(t % 3), 0x00, 0x08, 0x02, 0x00, 0xEB, 0x01, 0x10, 0x00, 0x20, 0x00,
-                       0xF6, 0x40, 0x00});
-    for (int n = 0; n < 8; ++n) d.insert(d.end(), {static_cast<uint8_t>(0x90 + t * 5 + n * 3), static_cast<uint8_t>(5 + n)});
+    d.insert(d.end(), {0xFD, static_cast<uint8_t>(t & 1),
+                       0xFB, 0x0C,
+                       0xF8, static_cast<uint8_t>(4 + t % 5),
+                       0xEC, static_cast<uint8_t>(t % 3),
+                       0x00, 0x08,
+                       0x02, 0x00,
+                       0xEB, 0x01,
+                       0x10, 0x00,
+                       0x20, 0x00,
+                       0xF6, 0x40,
+                       0x00});
+    for (int n = 0; n < 8; ++n)
+      d.insert(d.end(), {static_cast<uint8_t>(0x90 + t * 5 + n * 3), static_cast<uint8_t>(5 + n)});
     d.insert(d.end(), {0xF5, 0xFF, static_cast<uint8_t>(0x100 - 16 - 3), 0xF1, 0x00});
   }
   for (int t = 8; t < 16; ++t)
-    s.data[static_cast<size_t>(t)] = {0xED, 0x04, 0xF6, 0x80, 0x00, static_cast<uint8_t>(0x80 + (t - 8)),
-                                      static_cast<uint8_t>(17 + t), 0xF5, 0xFF, 0xFB, 0xF1, 0x00};
+    s.data[static_cast<size_t>(t)] = {0xED,
+                                      0x04,
+                                      0xF6,
+                                      0x80,
+                                      0x00,
+                                      static_cast<uint8_t>(0x80 + (t - 8)),
+                                      static_cast<uint8_t>(17 + t),
+                                      0xF5,
+                                      0xFF,
+                                      0xFB,
+                                      0xF1,
+                                      0x00};
   for (uint8_t v = 0; v < 2; ++v)
-    s.voices.push_back({v,    static_cast<uint8_t>(v ? 0x3C : 0x3A), 0x0F, 0x71, 0x32, 0x04, 0x01, 0x22, 0x1A, 0x28,
-                        0x00, 0x1F, 0x1C, 0x1F, 0x1A, 0x85, 0x06, 0x84, 0x07, 0x02, 0x03, 0x02, 0x03, 0x25, 0x36,
-                        0x27, 0x38});
+    s.voices.push_back({v,    static_cast<uint8_t>(v ? 0x3C : 0x3A),
+                        0x0F, 0x71,
+                        0x32, 0x04,
+                        0x01, 0x22,
+                        0x1A, 0x28,
+                        0x00, 0x1F,
+                        0x1C, 0x1F,
+                        0x1A, 0x85,
+                        0x06, 0x84,
+                        0x07, 0x02,
+                        0x03, 0x02,
+                        0x03, 0x25,
+                        0x36, 0x27,
+                        0x38});
   return test::BuildMdx(s);
 }
 
@@ -70,7 +100,8 @@ std::vector<uint8_t> SampleBank() {
       pdx[static_cast<size_t>(n * 8 + i)] = static_cast<uint8_t>(off >> (24 - 8 * i));
       pdx[static_cast<size_t>(n * 8 + 4 + i)] = static_cast<uint8_t>(len >> (24 - 8 * i));
     }
-    for (uint32_t i = 0; i < len; ++i) pdx.push_back(static_cast<uint8_t>((i * 37 + static_cast<uint32_t>(n)) ^ (i >> 3)));
+    for (uint32_t i = 0; i < len; ++i)
+      pdx.push_back(static_cast<uint8_t>((i * 37 + static_cast<uint32_t>(n)) ^ (i >> 3)));
   }
   return pdx;
 }

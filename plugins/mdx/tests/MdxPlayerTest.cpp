@@ -67,7 +67,8 @@ TEST(MdxPlayer, OneNoteSoundsAtTheX68000Frequency) {
   const auto x = Left(Render(p, 62500));
   const double f = MeasureFrequency(x, MdxPlayer::kSampleRate);
   // KC 0x48 (G) + KF 5 on a 4 MHz chip: the key-code scale is tuned for 3.579545 MHz.
-  const double expected = 440.0 * (4000000.0 / 3579545.0) * std::pow(2.0, (-2.0 + 5.0 / 64.0) / 12.0);
+  const double expected =
+      440.0 * (4000000.0 / 3579545.0) * std::pow(2.0, (-2.0 + 5.0 / 64.0) / 12.0);
   const double cents = 1200.0 * std::log2(f / expected);
   EXPECT_NEAR(cents, 0.0, 1.0) << "measured " << f << " Hz, expected " << expected << " Hz";
   EXPECT_NEAR(f, 440.0, 0.5);
@@ -78,7 +79,8 @@ TEST(MdxPlayer, TempoGivesNoteLengthsWithinOneTimerPeriod) {
     SongLayout s;
     s.voices = {test::SineVoice(0)};
     // q4 quarter notes (48 ticks) so each onset follows silence
-    s.data = {{0xFF, static_cast<uint8_t>(nb), 0xFD, 0x00, 0xF8, 0x04, kO4A, 47, kO4A, 47, kO4A, 47, 0xF1, 0x00}};
+    s.data = {{0xFF, static_cast<uint8_t>(nb), 0xFD, 0x00, 0xF8, 0x04, kO4A, 47, kO4A, 47, kO4A, 47,
+               0xF1, 0x00}};
     MdxPlayer p;
     Load(p, s);
     const size_t tick = MdxPlayer::TickSamples(nb);
@@ -151,7 +153,8 @@ TEST(MdxPlayer, TempoOffsetScalesTheSpeedEvenly) {
   for (const int nb : {200, 240, 250}) {
     SongLayout s;
     s.voices = {test::SineVoice(0)};
-    s.data = {{0xFF, static_cast<uint8_t>(nb), 0xFD, 0x00, kO4A, 47, kO4A + 5, 47, 0xF1, 0xFF, 0xF9}};
+    s.data = {
+        {0xFF, static_cast<uint8_t>(nb), 0xFD, 0x00, kO4A, 47, kO4A + 5, 47, 0xF1, 0xFF, 0xF9}};
     const auto clocksIn = [&](int offset) {
       MdxPlayer p;
       Load(p, s);
@@ -162,7 +165,8 @@ TEST(MdxPlayer, TempoOffsetScalesTheSpeedEvenly) {
     const double normal = clocksIn(0);
     ASSERT_GT(normal, 100) << nb;
     for (const int offset : {64, 16, 17, -16, -128, 128}) {
-      EXPECT_NEAR(clocksIn(offset), normal * std::exp2(offset / 64.0), 0.02 * normal * std::exp2(offset / 64.0) + 1)
+      EXPECT_NEAR(clocksIn(offset), normal * std::exp2(offset / 64.0),
+                  0.02 * normal * std::exp2(offset / 64.0) + 1)
           << "timer B " << nb << ", offset " << offset;
     }
   }
@@ -239,7 +243,8 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 fs::path FindPdxBeside(const fs::path& mdx, std::string name) {
   if (name.empty()) return {};
   if (name.find('.') == std::string::npos) name += ".pdx";
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   for (const auto& e : fs::directory_iterator(mdx.parent_path())) {
     auto n = e.path().filename().string();
     std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -254,7 +259,8 @@ TEST(MdxPlayer, RealSongsPlayWithSoundAndDrums) {
   int songs = 0;
   for (const auto& e : fs::directory_iterator(dir)) {
     auto ext = e.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (ext != ".mdx") continue;
     ++songs;
     SCOPED_TRACE(e.path().filename().string());

@@ -46,8 +46,11 @@ TEST(MdxSequencer, NoteToKeyCodeOnTheFourMegahertzChip) {
   SongRun r(OneTrack({0xFD, 0x00, kO4A, 47, 0xF1, 0x00}));
   EXPECT_EQ(r.bus.Values(0x28), std::vector<uint8_t>{0x48});
   EXPECT_EQ(r.bus.Values(0x30), std::vector<uint8_t>{5 << 2});
-  struct Case { int pitch; uint8_t kc; } cases[] = {
-      {0, 0x00}, {64 * 11, 0x0E}, {64 * 12, 0x10}, {64 * 95 + 63, 0x7E}, {-5, 0x00}, {99999, 0x7E}};
+  struct Case {
+    int pitch;
+    uint8_t kc;
+  } cases[] = {{0, 0x00},  {64 * 11, 0x0E}, {64 * 12, 0x10}, {64 * 95 + 63, 0x7E},
+               {-5, 0x00}, {99999, 0x7E}};
   for (const auto& c : cases) EXPECT_EQ(PitchToKeyCode(c.pitch), c.kc) << c.pitch;
 }
 
@@ -58,11 +61,15 @@ TEST(MdxSequencer, NoteLengthsAndGateTimes) {
     int len;
     uint64_t keyOff;  // tick of the key-off after a key-on at tick 1
   } cases[] = {
-      {"q8", 8, 48, 49}, {"q4", 4, 48, 25}, {"q1", 1, 48, 7},
-      {"@q3", 0xFD, 48, 46}, {"@q60 longer than the note", 0xC4, 48, 2},
+      {"q8", 8, 48, 49},
+      {"q4", 4, 48, 25},
+      {"q1", 1, 48, 7},
+      {"@q3", 0xFD, 48, 46},
+      {"@q60 longer than the note", 0xC4, 48, 2},
   };
   for (const auto& c : cases) {
-    SongRun r(OneTrack({0xFD, 0x00, 0xF8, c.gate, kO4A, static_cast<uint8_t>(c.len - 1), 0x7F, 0xF1, 0x00}));
+    SongRun r(OneTrack(
+        {0xFD, 0x00, 0xF8, c.gate, kO4A, static_cast<uint8_t>(c.len - 1), 0x7F, 0xF1, 0x00}));
     const auto on = r.bus.KeyEvents(0, true);
     const auto off = r.bus.KeyEvents(0, false);
     ASSERT_EQ(on.size(), 1u) << c.name;
@@ -76,11 +83,12 @@ TEST(MdxSequencer, NoteLengthsAndGateTimes) {
 
 TEST(MdxSequencer, RestsTieAndKeyOnDelay) {
   // rest 10, note 12 (tied) into note 12, then key-on delay 4 on a note of 12
-  SongRun r(OneTrack({0xFD, 0x00, 0x09, 0xF7, kO4A, 11, kO4A + 2, 11, 0xF0, 4, kO4A, 11, 0xF1, 0x00}));
+  SongRun r(
+      OneTrack({0xFD, 0x00, 0x09, 0xF7, kO4A, 11, kO4A + 2, 11, 0xF0, 4, kO4A, 11, 0xF1, 0x00}));
   const auto on = r.bus.KeyEvents(0, true);
   ASSERT_EQ(on.size(), 2u);
-  EXPECT_EQ(on[0], 11u);          // after the rest of 10
-  EXPECT_EQ(on[1], 35u + 4);      // the tied note sounds on without a new key-on
+  EXPECT_EQ(on[0], 11u);      // after the rest of 10
+  EXPECT_EQ(on[1], 35u + 4);  // the tied note sounds on without a new key-on
   auto kcs = r.bus.Values(0x28);
   EXPECT_EQ(kcs.size(), 3u) << "the tied note still changes pitch";
   EXPECT_EQ(kcs[1], 0x4A);
@@ -95,8 +103,9 @@ TEST(MdxSequencer, TempoCommandsAreGlobal) {
 
 TEST(MdxSequencer, VolumeFormsAndSteps) {
   // v15, note; @v 0x10, note; F9 (louder) twice, note; FA (softer), note; v0 + FA stays 0
-  SongRun r(OneTrack({0xFD, 0x00, 0xFB, 15,   kO4A, 3, 0xFB, 0x90, kO4A, 3, 0xF9, 0xF9, kO4A, 3,
-                  0xFA, kO4A, 3, 0xFB, 0x00, 0xFA, kO4A, 3, 0xFB, 14, 0xF9, 0xF9, kO4A, 3, 0xF1, 0x00}));
+  SongRun r(OneTrack({0xFD, 0x00, 0xFB, 15, kO4A, 3,    0xFB, 0x90, kO4A, 3,
+                      0xF9, 0xF9, kO4A, 3,  0xFA, kO4A, 3,    0xFB, 0x00, 0xFA,
+                      kO4A, 3,    0xFB, 14, 0xF9, 0xF9, kO4A, 3,    0xF1, 0x00}));
   // M1 is the only audible carrier of the sine voice (TL 0): TL = attenuation.
   const auto tl = r.bus.Values(0x60);
   std::vector<uint8_t> expected = {0x7F, 0x7F, 0x02, 0x10, 0x0E, 0x0F, 0x2A, 0x02};
@@ -124,7 +133,8 @@ TEST(MdxSequencer, PortamentoSlidesThePitch) {
 
 TEST(MdxSequencer, RepeatsWithEscape) {
   // F6 3 00 [note 2] F4 -> after F5 ; [rest] F5 back ; = 3 notes, 2 rests
-  std::vector<uint8_t> t = {0xFD, 0x00, 0xF6, 0x03, 0x00, kO4A, 1, 0xF4, 0x00, 0x04, 0x01, 0xF5, 0xFF, 0xF7, 0xF1, 0x00};
+  std::vector<uint8_t> t = {0xFD, 0x00, 0xF6, 0x03, 0x00, kO4A, 1,    0xF4,
+                            0x00, 0x04, 0x01, 0xF5, 0xFF, 0xF7, 0xF1, 0x00};
   // F5 at index 11: after it = 14; body starts at 5 -> -9 = 0xFFF7.
   // F4 at index 7: after it = 10; points at the F5 word (12) -> +2.
   t[9] = 0x02;
@@ -144,8 +154,9 @@ TEST(MdxSequencer, LoopsCountAndEndlessLoopsStop) {
   {
     // a loop with no time in it and a repeat that never ends
     SongLayout s;
-    s.data = {{0xFD, 0x00, 0xF1, 0xFF, 0xFD},
-              {0xF6, 0xFF, 0x00, 0xF6, 0xFF, 0x00, 0xF5, 0xFF, 0xFD, 0xF5, 0xFF, 0xF7, 0x00, 0xF1, 0x00}};
+    s.data = {
+        {0xFD, 0x00, 0xF1, 0xFF, 0xFD},
+        {0xF6, 0xFF, 0x00, 0xF6, 0xFF, 0x00, 0xF5, 0xFF, 0xFD, 0xF5, 0xFF, 0xF7, 0x00, 0xF1, 0x00}};
     SongRun r(s, 10);
     EXPECT_TRUE(r.seq.Finished());
     const auto msgs = r.seq.TakeMessages();
@@ -231,8 +242,8 @@ TEST(MdxSequencer, Pcm8TracksUseTheirOwnVoices) {
 
 TEST(MdxSequencer, LfosMoveThePitchAndLevel) {
   // triangle pitch LFO, quarter period 4, one semitone; amplitude LFO square
-  SongRun r(OneTrack({0xFD, 0x00, 0xEC, 0x02, 0x00, 0x04, 0x40, 0x00, 0xEB, 0x01, 0x00, 0x02, 0x00, 0x08,
-                  kO4A, 31, 0xEC, 0x80, 0xEB, 0x80, kO4A, 3, 0xF1, 0x00}));
+  SongRun r(OneTrack({0xFD, 0x00, 0xEC, 0x02, 0x00, 0x04, 0x40, 0x00, 0xEB, 0x01, 0x00, 0x02,
+                      0x00, 0x08, kO4A, 31,   0xEC, 0x80, 0xEB, 0x80, kO4A, 3,    0xF1, 0x00}));
   const auto kc = r.bus.Values(0x28);
   EXPECT_TRUE(std::find(kc.begin(), kc.end(), 0x49) != kc.end());
   EXPECT_TRUE(std::find(kc.begin(), kc.end(), 0x46) != kc.end()) << "down below the note too";
@@ -242,7 +253,8 @@ TEST(MdxSequencer, LfosMoveThePitchAndLevel) {
 }
 
 TEST(MdxSequencer, HardwareLfoWritesTheOpm) {
-  SongRun r(OneTrack({0xFD, 0x00, 0xEA, 0x42, 0x80, 0x10, 0x20, 0x56, kO4A, 3, 0xEA, 0x80, 0xF1, 0x00}));
+  SongRun r(
+      OneTrack({0xFD, 0x00, 0xEA, 0x42, 0x80, 0x10, 0x20, 0x56, kO4A, 3, 0xEA, 0x80, 0xF1, 0x00}));
   EXPECT_EQ(r.bus.Values(0x1B).back(), 0x02);
   EXPECT_EQ(r.bus.Values(0x18).back(), 0x80);
   const auto r19 = r.bus.Values(0x19);

@@ -13,9 +13,10 @@ TEST(OutputMixTest, RoundsHalvesAwayFromZeroAndClamps) {
     double in;
     int16_t out;
   };
-  const Case cases[] = {{0.0, 0},         {0.49, 0},         {0.5, 1},          {-0.5, -1},        {-0.49, 0},
-                        {2.5, 3},         {-2.5, -3},        {32766.5, 32767},  {32767.4, 32767},  {1e9, 32767},
-                        {-32768.4, -32768}, {-32768.6, -32768}, {-1e9, -32768}, {1234.75, 1235}, {-1234.25, -1234}};
+  const Case cases[] = {{0.0, 0},         {0.49, 0},       {0.5, 1},           {-0.5, -1},
+                        {-0.49, 0},       {2.5, 3},        {-2.5, -3},         {32766.5, 32767},
+                        {32767.4, 32767}, {1e9, 32767},    {-32768.4, -32768}, {-32768.6, -32768},
+                        {-1e9, -32768},   {1234.75, 1235}, {-1234.25, -1234}};
   for (const auto& c : cases) EXPECT_EQ(RoundToSample(c.in), c.out) << c.in;
 }
 
@@ -43,7 +44,8 @@ TEST(OutputMixTest, FramesMatchTheSampleReference) {
       std::vector<int16_t> out(fm.size(), 99);
       MixFrames(fm.data(), pcm.data(), frames, pg, g, out.data());
       for (size_t i = 0; i < fm.size(); ++i)
-        ASSERT_EQ(out[i], MixSample(fm[i], pcm[i], pg, g)) << "fm " << fm[i] << " pcm " << pcm[i] << " gains " << pg << ' ' << g;
+        ASSERT_EQ(out[i], MixSample(fm[i], pcm[i], pg, g))
+            << "fm " << fm[i] << " pcm " << pcm[i] << " gains " << pg << ' ' << g;
     }
 }
 

@@ -42,13 +42,15 @@ class RecordingBus final : public ChipBus {
   std::vector<uint64_t> KeyEvents(int ch, bool keyOn) const {
     std::vector<uint64_t> out;
     for (const auto& w : opm) {
-      if (w.reg == 0x08 && (w.value & 7) == ch && ((w.value & 0x78) != 0) == keyOn) out.push_back(w.clock);
+      if (w.reg == 0x08 && (w.value & 7) == ch && ((w.value & 0x78) != 0) == keyOn)
+        out.push_back(w.clock);
     }
     return out;
   }
   std::vector<uint8_t> Values(uint8_t reg) const {
     std::vector<uint8_t> out;
-    for (const auto& w : opm) if (w.reg == reg) out.push_back(w.value);
+    for (const auto& w : opm)
+      if (w.reg == reg) out.push_back(w.value);
     return out;
   }
 };

@@ -9,12 +9,12 @@ std::array<uint8_t, 27> SineVoice(uint8_t number, uint8_t tl) {
   v[1] = 0x07;  // FL 0, CON 7: every operator a carrier
   v[2] = 0x01;  // only M1 keyed
   for (int op = 0; op < 4; ++op) {
-    v[3 + op] = 0x01;                                // DT1 0, MUL 1
-    v[7 + op] = op == 0 ? tl : 0x7F;                 // only M1 audible
-    v[11 + op] = 0x1F;                               // AR 31
-    v[15 + op] = 0x00;                               // D1R 0
-    v[19 + op] = 0x00;                               // D2R 0
-    v[23 + op] = 0x0F;                               // D1L 0, RR 15
+    v[3 + op] = 0x01;                 // DT1 0, MUL 1
+    v[7 + op] = op == 0 ? tl : 0x7F;  // only M1 audible
+    v[11 + op] = 0x1F;                // AR 31
+    v[15 + op] = 0x00;                // D1R 0
+    v[19 + op] = 0x00;                // D2R 0
+    v[23 + op] = 0x0F;                // D1L 0, RR 15
   }
   return v;
 }
@@ -33,7 +33,8 @@ std::vector<uint8_t> BuildMdx(const SongLayout& layout) {
   }
   for (int t = 0; t < layout.tracks; ++t) {
     offsets.push_back(static_cast<uint16_t>(table + body.size()));
-    if (static_cast<size_t>(t) < layout.data.size() && !layout.data[static_cast<size_t>(t)].empty()) {
+    if (static_cast<size_t>(t) < layout.data.size() &&
+        !layout.data[static_cast<size_t>(t)].empty()) {
       const auto& d = layout.data[static_cast<size_t>(t)];
       body.insert(body.end(), d.begin(), d.end());
     } else {
@@ -63,8 +64,10 @@ std::vector<uint8_t> BuildPdx(int count, size_t bytes, uint8_t fill) {
     const uint32_t off = static_cast<uint32_t>(out.size());
     const uint32_t len = static_cast<uint32_t>(bytes);
     for (int i = 0; i < 4; ++i) {
-      out[static_cast<size_t>(n) * 8 + static_cast<size_t>(i)] = static_cast<uint8_t>(off >> (24 - 8 * i));
-      out[static_cast<size_t>(n) * 8 + 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(len >> (24 - 8 * i));
+      out[static_cast<size_t>(n) * 8 + static_cast<size_t>(i)] =
+          static_cast<uint8_t>(off >> (24 - 8 * i));
+      out[static_cast<size_t>(n) * 8 + 4 + static_cast<size_t>(i)] =
+          static_cast<uint8_t>(len >> (24 - 8 * i));
     }
     out.insert(out.end(), bytes, static_cast<uint8_t>(fill + n));
   }

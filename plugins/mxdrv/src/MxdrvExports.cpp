@@ -71,7 +71,9 @@ std::vector<uint8_t> BankOf(const uint8_t* pdx, int32_t size) {
   return std::vector<uint8_t>(pdx + at, pdx + size);
 }
 
-uint64_t MsToFrames(int64_t ms) { return static_cast<uint64_t>(std::max<int64_t>(ms, 0)) * 125 / 2; }
+uint64_t MsToFrames(int64_t ms) {
+  return static_cast<uint64_t>(std::max<int64_t>(ms, 0)) * 125 / 2;
+}
 int32_t FramesToMs(uint64_t frames) {
   return static_cast<int32_t>(std::min<uint64_t>((frames * 2 + 62) / 125, INT32_MAX));
 }
@@ -98,7 +100,8 @@ MXDRV_EXPORT int32_t MXDRV_Start(int32_t rate, int32_t, int32_t, int32_t, int32_
   std::lock_guard g(l.lock);
   l.player.reset();
   l.hasSong = false;
-  if (mdxBufferMax < 16 || mdxBufferMax > kMaxBuffer || pdxBufferMax < 0 || pdxBufferMax > kMaxBuffer)
+  if (mdxBufferMax < 16 || mdxBufferMax > kMaxBuffer || pdxBufferMax < 0 ||
+      pdxBufferMax > kMaxBuffer)
     return mxdrv::kErrorMemory;
   if (!l.work.Allocate(static_cast<size_t>(mdxBufferMax))) return mxdrv::kErrorMemory;
   int32_t error = 0;
@@ -130,11 +133,13 @@ MXDRV_EXPORT void MXDRV_GetPCM(int16_t* buffer, int32_t frames) {
   }
   ApplyMutes(l, false);
   l.player->SetTempoOffset(l.work.KeyTempoOffset());
-  l.player->Render(buffer, static_cast<size_t>(frames), static_cast<double>(l.volume) / kUnityVolume);
+  l.player->Render(buffer, static_cast<size_t>(frames),
+                   static_cast<double>(l.volume) / kUnityVolume);
   l.work.Refresh(*l.player, l.hasSong);
 }
 
-MXDRV_EXPORT void MXDRV_Play(const uint8_t* mdx, int32_t mdxSize, const uint8_t* pdx, int32_t pdxSize) {
+MXDRV_EXPORT void MXDRV_Play(const uint8_t* mdx, int32_t mdxSize, const uint8_t* pdx,
+                             int32_t pdxSize) {
   Library& l = L();
   std::lock_guard g(l.lock);
   if (!l.started()) return;
@@ -169,20 +174,15 @@ MXDRV_EXPORT void MXDRV(int32_t* block) {
   std::lock_guard g(l.lock);
   if (!l.started()) return;
   switch (block[0]) {
-    case mxdrv::kFunctionStop:
-      l.player->Stop();
-      break;
-    case mxdrv::kFunctionFade:
-      l.player->StartFadeout(std::clamp(block[1], 0, 255));
-      break;
-    default:
-      break;
+    case mxdrv::kFunctionStop: l.player->Stop(); break;
+    case mxdrv::kFunctionFade: l.player->StartFadeout(std::clamp(block[1], 0, 255)); break;
+    default: break;
   }
   l.work.Refresh(*l.player, l.hasSong);
 }
 
-MXDRV_EXPORT int32_t MXDRV_MeasurePlayTime(const uint8_t* mdx, int32_t mdxSize, const uint8_t*, int32_t,
-                                           int32_t, int32_t) {
+MXDRV_EXPORT int32_t MXDRV_MeasurePlayTime(const uint8_t* mdx, int32_t mdxSize, const uint8_t*,
+                                           int32_t, int32_t, int32_t) {
   size_t bodyAt = 0;
   if (!BodyOf(mdx, mdxSize, &bodyAt)) return 0;
   MdxPlayer dry(std::make_unique<SilentChips>());

@@ -93,7 +93,9 @@ int WorkArea::KeyTempoOffset() const {
   int32_t exact = 0;
   std::memcpy(&exact, k + kKeyTempoOffset, sizeof exact);
   if (exact != 0) return std::clamp(exact, -128, 128);
-  const int step = k[kKeyLargeStep] ? kKeyLargeStepOffset : k[kKeySmallStep] ? kKeySmallStepOffset : 0;
+  const int step = k[kKeyLargeStep]   ? kKeyLargeStepOffset
+                   : k[kKeySmallStep] ? kKeySmallStepOffset
+                                      : 0;
   if (k[kKeyFaster] && !k[kKeySlower]) return step;
   if (k[kKeySlower] && !k[kKeyFaster]) return -step;
   return 0;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "X68SoundChips.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <climits>
+#include <dlfcn.h>
 #include <string>
 
 #include "abi/MxdrvEntryPoints.h"
@@ -16,7 +15,8 @@ namespace {
 // working folder.
 std::string X68SoundPath() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&X68SoundPath), &info) == 0 || info.dli_fname == nullptr) return {};
+  if (dladdr(reinterpret_cast<void*>(&X68SoundPath), &info) == 0 || info.dli_fname == nullptr)
+    return {};
   const std::string self = info.dli_fname;
   const auto slash = self.find_last_of('/');
   if (slash == std::string::npos) return {};
@@ -85,8 +85,8 @@ void X68SoundChips::WriteOpm(uint8_t reg, uint8_t value) {
 
 void X68SoundChips::PcmPlay(int voice, const uint8_t* data, size_t bytes, mdx::SampleFormat fmt,
                             int rate, int volume, int pan) {
-  e_.Pcm8Out(voice, data, static_cast<int32_t>(std::min<size_t>(bytes, INT32_MAX)), Format(fmt), rate,
-             volume, pan);
+  e_.Pcm8Out(voice, data, static_cast<int32_t>(std::min<size_t>(bytes, INT32_MAX)), Format(fmt),
+             rate, volume, pan);
 }
 
 void X68SoundChips::PcmStop(int voice) { e_.Pcm8Abort(voice); }

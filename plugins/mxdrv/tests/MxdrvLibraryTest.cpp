@@ -3,15 +3,15 @@
 // the start codes, songs from buffers sounding exactly as through the Kagura
 // library, the work areas in the arena, mutes, tempo keys, the PCM8 switch,
 // length, playing from a time, stop and fade.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "SongBuilder.h"
@@ -63,10 +63,22 @@ std::vector<uint8_t> Song(bool loops = false) {
   SongLayout s;
   s.tracks = 16;
   s.pdx = "kit";
-  std::vector<uint8_t> a = {0xE8, 0xFF, 200, 0xFD, 1, 0xFB, 12, 0xFC, 2, 0x80 + 54, 47, 0x80 + 58, 47};
-  if (loops) a.insert(a.end(), {0xF1, 0xFF, 0xF8});
-  else a.insert(a.end(), {0xF1, 0x00});
-  s.data = {a, {}, {}, {}, {}, {}, {}, {}, {0xFB, 10, 0x80, 95, 0xF1, 0x00}, {0xFB, 8, 0x81, 95, 0xF1, 0x00}};
+  std::vector<uint8_t> a = {0xE8, 0xFF, 200,       0xFD, 1,         0xFB, 12,
+                            0xFC, 2,    0x80 + 54, 47,   0x80 + 58, 47};
+  if (loops)
+    a.insert(a.end(), {0xF1, 0xFF, 0xF8});
+  else
+    a.insert(a.end(), {0xF1, 0x00});
+  s.data = {a,
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {0xFB, 10, 0x80, 95, 0xF1, 0x00},
+            {0xFB, 8, 0x81, 95, 0xF1, 0x00}};
   s.voices = {SineVoice(0, 0x20), SineVoice(1, 0x08)};
   return BuildMdx(s);
 }
@@ -101,8 +113,8 @@ class MxdrvLibrary : public ::testing::Test {
   void Play(const std::vector<uint8_t>& file, const std::vector<uint8_t>& bank = {}) {
     mdx_ = MdxBuffer(file);
     pdx_ = bank.empty() ? std::vector<uint8_t>() : PdxBuffer(bank);
-    Fn(MXDRV_Play)(mdx_.data(), static_cast<int32_t>(mdx_.size()), pdx_.empty() ? nullptr : pdx_.data(),
-                   static_cast<int32_t>(pdx_.size()));
+    Fn(MXDRV_Play)(mdx_.data(), static_cast<int32_t>(mdx_.size()),
+                   pdx_.empty() ? nullptr : pdx_.data(), static_cast<int32_t>(pdx_.size()));
   }
   std::vector<int16_t> Render(int frames) {
     std::vector<int16_t> out(static_cast<size_t>(frames) * 2);
@@ -111,7 +123,8 @@ class MxdrvLibrary : public ::testing::Test {
   }
   uint8_t* Work(int area) { return static_cast<uint8_t*>(Fn(MXDRV_GetWork)(area)); }
   uint8_t* Channel(int c) {
-    return c <= 8 ? Work(0) + c * mx::kChannelRecordSize : Work(1) + (c - 9) * mx::kChannelRecordSize;
+    return c <= 8 ? Work(0) + c * mx::kChannelRecordSize
+                  : Work(1) + (c - 9) * mx::kChannelRecordSize;
   }
   uint8_t* Global() { return Work(2); }
   void Call(int32_t function, int32_t argument) {
@@ -125,8 +138,9 @@ class MxdrvLibrary : public ::testing::Test {
 };
 
 TEST_F(MxdrvLibrary, ExportsEveryEntryPoint) {
-  for (const char* name : {"MXDRV_Start", "MXDRV_End", "MXDRV_GetPCM", "MXDRV_Play", "MXDRV_GetWork", "MXDRV",
-                           "MXDRV_MeasurePlayTime", "MXDRV_PlayAt", "MXDRV_TotalVolume", "MXDRV_GetArenaBase"}) {
+  for (const char* name :
+       {"MXDRV_Start", "MXDRV_End", "MXDRV_GetPCM", "MXDRV_Play", "MXDRV_GetWork", "MXDRV",
+        "MXDRV_MeasurePlayTime", "MXDRV_PlayAt", "MXDRV_TotalVolume", "MXDRV_GetArenaBase"}) {
     EXPECT_NE(dlsym(handle_, name), nullptr) << name;
   }
 }
@@ -142,7 +156,8 @@ TEST_F(MxdrvLibrary, StartReportsItsFailures) {
       {62500, 1 << 30, kPdxMax, mx::kErrorMemory},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Fn(MXDRV_Start)(c.rate, 0, 5, 0, c.mdxMax, c.pdxMax, 0), c.code) << c.rate << " " << c.mdxMax;
+    EXPECT_EQ(Fn(MXDRV_Start)(c.rate, 0, 5, 0, c.mdxMax, c.pdxMax, 0), c.code)
+        << c.rate << " " << c.mdxMax;
     EXPECT_EQ(Fn(MXDRV_GetWork)(2), nullptr);
   }
 
@@ -150,12 +165,14 @@ TEST_F(MxdrvLibrary, StartReportsItsFailures) {
   // name without its entry points is refused too.
   const fs::path dir = fs::temp_directory_path() / ("mxdrv-alone-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  fs::copy_file(fs::path(HIBIKI_PLUGIN_DIR) / "mxdrv.so", dir / "mxdrv.so", fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(HIBIKI_PLUGIN_DIR) / "mxdrv.so", dir / "mxdrv.so",
+                fs::copy_options::overwrite_existing);
   void* alone = dlopen((dir / "mxdrv.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(alone, nullptr) << dlerror();
   auto start = Bind<decltype(&::MXDRV_Start)>(alone, "MXDRV_Start");
   EXPECT_EQ(start(62500, 0, 5, 0, kMdxMax, kPdxMax, 0), mx::kErrorX68SoundLoad);
-  fs::copy_file(fs::path(HIBIKI_PLUGIN_DIR) / "Kagura.so", dir / "X68Sound.so", fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(HIBIKI_PLUGIN_DIR) / "Kagura.so", dir / "X68Sound.so",
+                fs::copy_options::overwrite_existing);
   EXPECT_EQ(start(62500, 0, 5, 0, kMdxMax, kPdxMax, 0), mx::kErrorX68SoundApi);
   dlclose(alone);
   std::error_code ec;
@@ -169,18 +186,21 @@ TEST_F(MxdrvLibrary, SongsSoundExactlyAsThroughKagura) {
 
   const fs::path dir = fs::temp_directory_path() / ("mxdrv-kagura-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "song.mdx", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                          static_cast<std::streamsize>(file.size()));
-  std::ofstream(dir / "kit.pdx", std::ios::binary).write(reinterpret_cast<const char*>(bank.data()),
-                                                         static_cast<std::streamsize>(bank.size()));
-  void* kagura = dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/Kagura.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::ofstream(dir / "song.mdx", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  std::ofstream(dir / "kit.pdx", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+  void* kagura =
+      dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/Kagura.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(kagura, nullptr) << dlerror();
   ASSERT_TRUE(Bind<decltype(&::Kagura_Init)>(kagura, "Kagura_Init")(62500, 200));
   Bind<decltype(&::Kagura_SetPlus17Mode)>(kagura, "Kagura_SetPlus17Mode")(1);
   Bind<decltype(&::Kagura_SetMarcuryVolume)>(kagura, "Kagura_SetMarcuryVolume")(1024);
   Bind<decltype(&::Kagura_SetADPCMSRCMode)>(kagura, "Kagura_SetADPCMSRCMode")(2);
-  ASSERT_TRUE(Bind<decltype(&::Kagura_MDXLoad)>(kagura, "Kagura_MDXLoad")((dir / "song.mdx").c_str()));
-  ASSERT_TRUE(Bind<decltype(&::Kagura_PDXLoad)>(kagura, "Kagura_PDXLoad")((dir / "kit.pdx").c_str()));
+  ASSERT_TRUE(
+      Bind<decltype(&::Kagura_MDXLoad)>(kagura, "Kagura_MDXLoad")((dir / "song.mdx").c_str()));
+  ASSERT_TRUE(
+      Bind<decltype(&::Kagura_PDXLoad)>(kagura, "Kagura_PDXLoad")((dir / "kit.pdx").c_str()));
   Bind<decltype(&::Kagura_MDXReset)>(kagura, "Kagura_MDXReset")();
   auto kaguraPcm = Bind<decltype(&::Kagura_GetPCM)>(kagura, "Kagura_GetPCM");
 
@@ -262,7 +282,8 @@ TEST_F(MxdrvLibrary, MaskKeysAndPcm8SwitchTakeEffectAtTheNextBlock) {
   // The PCM8 switch off silences channels Q..W.
   SongLayout pcm;
   pcm.tracks = 16;
-  pcm.data = {{0xE8, 0xF1, 0x00}, {}, {}, {}, {}, {}, {}, {}, {}, {0xFB, 15, 0x81, 0xFF, 0xF1, 0x00}};
+  pcm.data = {
+      {0xE8, 0xF1, 0x00}, {}, {}, {}, {}, {}, {}, {}, {}, {0xFB, 15, 0x81, 0xFF, 0xF1, 0x00}};
   mask = 0;
   std::memcpy(Global() + mx::kGlChannelMask, &mask, 2);
   Play(BuildMdx(pcm), BuildPdx(4, 20000, 0x71));
@@ -277,8 +298,8 @@ TEST_F(MxdrvLibrary, LengthPlayingFromATimeStopAndFade) {
   const auto file = Song();
   const auto buffer = MdxBuffer(file);
   // Two notes of 48 ticks at timer B 200: 96 ticks of 896 frames.
-  const int32_t ms =
-      Fn(MXDRV_MeasurePlayTime)(buffer.data(), static_cast<int32_t>(buffer.size()), nullptr, 0, 2, 1);
+  const int32_t ms = Fn(MXDRV_MeasurePlayTime)(buffer.data(), static_cast<int32_t>(buffer.size()),
+                                               nullptr, 0, 2, 1);
   EXPECT_NEAR(ms, 96 * 896 * 1000.0 / 62500, 1.0);
 
   Play(Song(true));

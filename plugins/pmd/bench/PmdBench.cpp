@@ -14,14 +14,17 @@ namespace {
 std::vector<uint8_t> BusySong() {
   hibiki::pmd::testing::SongBuilder song;
   for (int part = 0; part < 6; ++part) {
-    std::vector<uint8_t> d = {0xFC, 0xFF, 150, 0xFF, 0x01, 0xFD, 0x70, 0xF2, 4, 1, 2, 8, 0xF1, 0x01, 0xF6};
-    for (int n = 0; n < 8; ++n) d.insert(d.end(), {static_cast<uint8_t>(0x30 + ((part * 5 + n * 3) % 12)), 6});
+    std::vector<uint8_t> d = {0xFC, 0xFF, 150, 0xFF, 0x01, 0xFD, 0x70, 0xF2,
+                              4,    1,    2,   8,    0xF1, 0x01, 0xF6};
+    for (int n = 0; n < 8; ++n)
+      d.insert(d.end(), {static_cast<uint8_t>(0x30 + ((part * 5 + n * 3) % 12)), 6});
     d.push_back(0x80);
     song.Part(part, d);
   }
   for (int part = 6; part < 9; ++part) {
     std::vector<uint8_t> d = {0xFD, 13, 0xF0, 2, 0xFE, 3, 1, 0xF6};
-    for (int n = 0; n < 8; ++n) d.insert(d.end(), {static_cast<uint8_t>(0x40 + ((part + n * 2) % 12)), 6});
+    for (int n = 0; n < 8; ++n)
+      d.insert(d.end(), {static_cast<uint8_t>(0x40 + ((part + n * 2) % 12)), 6});
     d.push_back(0x80);
     song.Part(part, d);
   }

@@ -252,9 +252,7 @@ void Driver::Stop() {
   }
 }
 
-int32_t Driver::TempoValue() const {
-  return tempoOverride_ >= 0 ? tempoOverride_ : songTempo_;
-}
+int32_t Driver::TempoValue() const { return tempoOverride_ >= 0 ? tempoOverride_ : songTempo_; }
 
 void Driver::SetTempoValue(int32_t tempo) {
   tempoOverride_ = tempo == songTempo_ ? -1 : std::clamp(tempo, 0, 255);
@@ -550,11 +548,8 @@ void Driver::KeyOn(Part& p) {
       Write(0x100, 0xA0);
       return;
     }
-    case Kind::kPpz:
-      ppz_->Play(p.ch, (p.voice >> 7) & 1, p.voice & 0x7F);
-      return;
-    default:
-      return;
+    case Kind::kPpz: ppz_->Play(p.ch, (p.voice >> 7) & 1, p.voice & 0x7F); return;
+    default: return;
   }
 }
 
@@ -585,11 +580,8 @@ void Driver::KeyOff(Part& p) {
         Write(0x100, 0x21);
       }
       return;
-    case Kind::kPpz:
-      ppz_->Stop(p.ch);
-      return;
-    default:
-      return;
+    case Kind::kPpz: ppz_->Stop(p.ch); return;
+    default: return;
   }
 }
 
@@ -641,7 +633,8 @@ void Driver::UpdatePitch(Part& p) {
         return;
       }
       // Held in range before the conversion: a far-off pitch does not fit an int.
-      const int32_t deltaN = static_cast<int32_t>(std::clamp(0x49BA * ratio + p.detune, 1.0, 65535.0));
+      const int32_t deltaN =
+          static_cast<int32_t>(std::clamp(0x49BA * ratio + p.detune, 1.0, 65535.0));
       Write(0x109, static_cast<uint8_t>(deltaN & 0xFF));
       Write(0x10A, static_cast<uint8_t>(deltaN >> 8));
       return;
@@ -652,13 +645,13 @@ void Driver::UpdatePitch(Part& p) {
       ppz_->SetPitch(p.ch, static_cast<uint32_t>(std::clamp(pitch, 1.0, 4294967295.0)));
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
 void Driver::UpdateVolume(Part& p) {
-  const int lfoVolume = ((p.lfoSwitch & 2) ? p.lfo[0].value : 0) + ((p.lfoSwitch & 0x20) ? p.lfo[1].value : 0);
+  const int lfoVolume =
+      ((p.lfoSwitch & 2) ? p.lfo[0].value : 0) + ((p.lfoSwitch & 0x20) ? p.lfo[1].value : 0);
   switch (p.kind) {
     case Kind::kFm: {
       const int v = std::clamp(p.vol + p.volNext + lfoVolume, 0, 127);
@@ -698,8 +691,7 @@ void Driver::UpdateVolume(Part& p) {
       ppz_->SetVolume(p.ch, std::clamp(p.vol + p.volNext + lfoVolume, 0, 15));
       ppz_->SetPan(p.ch, p.pan == 0x80 ? 1 : p.pan == 0x40 ? 9 : p.pan == 0 ? 0 : 5);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -762,7 +754,8 @@ void Driver::Effects(Part& p) {
         }
         break;
       case 2:  // square
-        lfo.value = lfo.value == lfo.depth * lfo.count ? -lfo.depth * lfo.count : lfo.depth * lfo.count;
+        lfo.value =
+            lfo.value == lfo.depth * lfo.count ? -lfo.depth * lfo.count : lfo.depth * lfo.count;
         break;
       case 3:  // one way
         if (lfo.countLeft > 0) {
@@ -852,12 +845,8 @@ bool Driver::Command(Part& p, uint8_t cmd) {
       p.active = false;
       p.shown = 255;
       return false;
-    case 0xFF:
-      SetVoice(p, arg());
-      return true;
-    case 0xFE:
-      p.qCut = arg();
-      return true;
+    case 0xFF: SetVoice(p, arg()); return true;
+    case 0xFE: p.qCut = arg(); return true;
     case 0xFD:
       p.vol = arg();
       UpdateVolume(p);
@@ -880,12 +869,8 @@ bool Driver::Command(Part& p, uint8_t cmd) {
       return true;
     }
     case 0xFB:
-    case 0xC1:
-      p.tie = true;
-      return true;
-    case 0xFA:
-      p.detune = static_cast<int16_t>(warg());
-      return true;
+    case 0xC1: p.tie = true; return true;
+    case 0xFA: p.detune = static_cast<int16_t>(warg()); return true;
     case 0xF9: {
       const uint16_t end = warg();
       if (end + 1u < data_.size()) data_[end + 1] = 0;
@@ -919,14 +904,13 @@ bool Driver::Command(Part& p, uint8_t cmd) {
       p.hasLoop = true;
       p.loopPos = p.pos;
       return true;
-    case 0xF5:
-      p.transpose = sarg();
-      return true;
-    case 0xE7:
-      p.transpose += sarg();
-      return true;
+    case 0xF5: p.transpose = sarg(); return true;
+    case 0xE7: p.transpose += sarg(); return true;
     case 0xF4:
-      p.vol = std::min(p.vol + (p.kind == Kind::kFm ? 4 : 1), p.kind == Kind::kFm ? 127 : p.kind == Kind::kSsg || p.kind == Kind::kPpz ? 15 : 255);
+      p.vol = std::min(p.vol + (p.kind == Kind::kFm ? 4 : 1),
+                       p.kind == Kind::kFm                            ? 127
+                       : p.kind == Kind::kSsg || p.kind == Kind::kPpz ? 15
+                                                                      : 255);
       UpdateVolume(p);
       return true;
     case 0xF3:
@@ -934,19 +918,17 @@ bool Driver::Command(Part& p, uint8_t cmd) {
       UpdateVolume(p);
       return true;
     case 0xE3:
-      p.vol = std::min(p.vol + arg(), p.kind == Kind::kFm ? 127 : p.kind == Kind::kSsg || p.kind == Kind::kPpz ? 15 : 255);
+      p.vol = std::min(p.vol + arg(), p.kind == Kind::kFm                            ? 127
+                                      : p.kind == Kind::kSsg || p.kind == Kind::kPpz ? 15
+                                                                                     : 255);
       UpdateVolume(p);
       return true;
     case 0xE2:
       p.vol = std::max(p.vol - arg(), 0);
       UpdateVolume(p);
       return true;
-    case 0xDE:
-      p.volNext = arg();
-      return true;
-    case 0xDD:
-      p.volNext = -arg();
-      return true;
+    case 0xDE: p.volNext = arg(); return true;
+    case 0xDD: p.volNext = -arg(); return true;
     case 0xF2:
     case 0xBF: {
       Part::Lfo& lfo = p.lfo[cmd == 0xF2 ? 0 : 1];
@@ -956,16 +938,10 @@ bool Driver::Command(Part& p, uint8_t cmd) {
       lfo.count = arg();
       return true;
     }
-    case 0xF1:
-      p.lfoSwitch = (p.lfoSwitch & 0xF0) | (arg() & 0x0F);
-      return true;
-    case 0xBE:
-      p.lfoSwitch = (p.lfoSwitch & 0x0F) | ((arg() & 0x0F) << 4);
-      return true;
+    case 0xF1: p.lfoSwitch = (p.lfoSwitch & 0xF0) | (arg() & 0x0F); return true;
+    case 0xBE: p.lfoSwitch = (p.lfoSwitch & 0x0F) | ((arg() & 0x0F) << 4); return true;
     case 0xCB:
-    case 0xBC:
-      p.lfo[cmd == 0xCB ? 0 : 1].wave = arg() & 3;
-      return true;
+    case 0xBC: p.lfo[cmd == 0xCB ? 0 : 1].wave = arg() & 3; return true;
     case 0xF0:
       p.envMode = 1;
       p.env[0] = arg();
@@ -991,9 +967,7 @@ bool Driver::Command(Part& p, uint8_t cmd) {
       Write(reg, value);
       return true;
     }
-    case 0xEE:
-      Write(0x06, static_cast<uint8_t>(arg() & 31));
-      return true;
+    case 0xEE: Write(0x06, static_cast<uint8_t>(arg() & 31)); return true;
     case 0xED: {
       const uint8_t v = arg();
       p.ssgMix = ((v & 0x07) ? 1 : 0) | ((v & 0x38) ? 2 : 0);
@@ -1023,14 +997,16 @@ bool Driver::Command(Part& p, uint8_t cmd) {
     case 0xEA: {
       const uint8_t v = arg();
       const int drum = (v >> 5) - 1;
-      if (drum >= 0 && drum < 6) Write(static_cast<uint16_t>(0x18 + drum), static_cast<uint8_t>(0xC0 | (v & 0x1F)));
+      if (drum >= 0 && drum < 6)
+        Write(static_cast<uint16_t>(0x18 + drum), static_cast<uint8_t>(0xC0 | (v & 0x1F)));
       return true;
     }
     case 0xE9: {
       const uint8_t v = arg();
       const int drum = (v >> 5) - 1;
       static constexpr uint8_t kPan[4] = {0x00, 0x40, 0x80, 0xC0};
-      if (drum >= 0 && drum < 6) Write(static_cast<uint16_t>(0x18 + drum), static_cast<uint8_t>(kPan[v & 3] | 0x1F));
+      if (drum >= 0 && drum < 6)
+        Write(static_cast<uint16_t>(0x18 + drum), static_cast<uint8_t>(kPan[v & 3] | 0x1F));
       return true;
     }
     case 0xE8:
@@ -1041,32 +1017,21 @@ bool Driver::Command(Part& p, uint8_t cmd) {
       rhythmVolume_ = std::clamp(rhythmVolume_ + sarg(), 0, 63);
       Write(0x11, static_cast<uint8_t>(rhythmVolume_));
       return true;
-    case 0xE5:
-      p.pos += 2;
-      return true;
+    case 0xE5: p.pos += 2; return true;
     case 0xE1: {
       const uint8_t v = arg();
       if (p.kind == Kind::kFm) {
         const uint16_t base = p.ch < 3 ? 0 : 0x100;
-        Write(static_cast<uint16_t>(base + 0xB4 + p.ch % 3), static_cast<uint8_t>((p.pan & 0xC0) | (v & 0x37)));
+        Write(static_cast<uint16_t>(base + 0xB4 + p.ch % 3),
+              static_cast<uint8_t>((p.pan & 0xC0) | (v & 0x37)));
       }
       return true;
     }
-    case 0xE0:
-      Write(0x22, arg());
-      return true;
-    case 0xDF:
-      zenlen_ = arg();
-      return true;
-    case 0xDA:
-      p.pos += 3;
-      return true;
-    case 0xD5:
-      p.detune += static_cast<int16_t>(warg());
-      return true;
-    case 0xD2:
-      songFade_ = arg();
-      return true;
+    case 0xE0: Write(0x22, arg()); return true;
+    case 0xDF: zenlen_ = arg(); return true;
+    case 0xDA: p.pos += 3; return true;
+    case 0xD5: p.detune += static_cast<int16_t>(warg()); return true;
+    case 0xD2: songFade_ = arg(); return true;
     case 0xCF: {
       const uint8_t mask = static_cast<uint8_t>(arg() & 0xF0);
       if (p.kind == Kind::kFm) {
@@ -1101,43 +1066,43 @@ bool Driver::Command(Part& p, uint8_t cmd) {
       }
       return true;
     }
-    case 0xC4:
-      p.qFrac = arg();
-      return true;
-    case 0xB3:
-      p.qMin = arg();
-      return true;
-    case 0xB1:
-      p.qRandom = arg();
-      return true;
-    case 0xB2:
-      p.masterTranspose = sarg();
-      return true;
+    case 0xC4: p.qFrac = arg(); return true;
+    case 0xB3: p.qMin = arg(); return true;
+    case 0xB1: p.qRandom = arg(); return true;
+    case 0xB2: p.masterTranspose = sarg(); return true;
     case 0xC0: {
       const uint8_t v = arg();
       if (v >= 0xF7) ++p.pos;
       return true;
     }
-    case 0xCE:
-      p.pos += 6;
-      return true;
+    case 0xCE: p.pos += 6; return true;
     case 0xC8:
-    case 0xC7:
-      p.pos += 3;
-      return true;
+    case 0xC7: p.pos += 3; return true;
     case 0xD6:
     case 0xBD:
     case 0xB8:
-    case 0xB5:
-      p.pos += 2;
-      return true;
-    case 0xE4: case 0xDC: case 0xDB: case 0xD9: case 0xD8: case 0xD7: case 0xD4:
-    case 0xD3: case 0xD1: case 0xD0: case 0xCC: case 0xCA: case 0xC9: case 0xC5:
-    case 0xC2: case 0xBB: case 0xBA: case 0xB9: case 0xB7: case 0xB6:
-      ++p.pos;
-      return true;
-    default:
-      return true;  // unknown commands take no parameters
+    case 0xB5: p.pos += 2; return true;
+    case 0xE4:
+    case 0xDC:
+    case 0xDB:
+    case 0xD9:
+    case 0xD8:
+    case 0xD7:
+    case 0xD4:
+    case 0xD3:
+    case 0xD1:
+    case 0xD0:
+    case 0xCC:
+    case 0xCA:
+    case 0xC9:
+    case 0xC5:
+    case 0xC2:
+    case 0xBB:
+    case 0xBA:
+    case 0xB9:
+    case 0xB7:
+    case 0xB6: ++p.pos; return true;
+    default: return true;  // unknown commands take no parameters
   }
 }
 
@@ -1187,7 +1152,8 @@ void Driver::Render(int16_t* stereo, size_t frames) {
     p86_->Mix(mix_.data(), chunk);
     pps_->Mix(mix_.data(), chunk);
     const int64_t songGain = songFade_ > 0 ? std::max(0, 255 - songFadeLevel_) * 257 : 65536;
-    if (fadeStep_ == 0 && ((fadeLevel_ >> 16) * songGain >> 16) == 65536) {  // no fade: the add-ons go in as they are
+    if (fadeStep_ == 0 &&
+        ((fadeLevel_ >> 16) * songGain >> 16) == 65536) {  // no fade: the add-ons go in as they are
       for (size_t i = 0; i < chunk * 2; ++i)
         out[i] = static_cast<int16_t>(std::clamp<int32_t>(out[i] + mix_[i], -32768, 32767));
     } else {

@@ -24,7 +24,8 @@ bool LooksLikePmd(std::span<const uint8_t> file, std::string* error) {
   const size_t body = file.size() - 1;
   for (int i = 0; i < 13; ++i) {
     const uint16_t ptr = Word(file, 1 + 2 * static_cast<size_t>(i));
-    if (ptr >= body && !(i == 12 && ptr == body)) return fail("not a PMD song (a part pointer is outside the file)");
+    if (ptr >= body && !(i == 12 && ptr == body))
+      return fail("not a PMD song (a part pointer is outside the file)");
   }
   // The first part starts right after the header in every compiled song.
   if (Word(file, 1) != 0x1A) return fail("not a PMD song (unexpected header)");

@@ -49,7 +49,8 @@ struct Recorder {
   std::vector<int32_t> KeyOnTicks(uint8_t channelCode) const {
     std::vector<int32_t> ticks;
     for (const auto& w : writes) {
-      if (w.address == 0x28 && (w.value & 0x07) == channelCode && (w.value & 0xF0) != 0) ticks.push_back(w.tick);
+      if (w.address == 0x28 && (w.value & 0x07) == channelCode && (w.value & 0xF0) != 0)
+        ticks.push_back(w.tick);
     }
     return ticks;
   }
@@ -108,12 +109,8 @@ TEST(PmdDriver, NotesSoundAtTheirPitchOnFmSsgAndAcrossOctaves) {
   // Octave nibble n is FM block n and the SSG period table shifted n times, so
   // FM and SSG agree: 0x39 (block 3, F-number 0x410) is 220 Hz.
   const Case cases[] = {
-      {"FM 0x39", 0, 0x39, 220.0},
-      {"FM 0x40", 0, 0x40, 261.63},
-      {"FM 0x19", 0, 0x19, 55.0},
-      {"FM6 0x39", 5, 0x39, 220.0},
-      {"SSG 0x39", 6, 0x39, 220.0},
-      {"SSG 0x54", 6, 0x54, 659.26},
+      {"FM 0x39", 0, 0x39, 220.0},  {"FM 0x40", 0, 0x40, 261.63}, {"FM 0x19", 0, 0x19, 55.0},
+      {"FM6 0x39", 5, 0x39, 220.0}, {"SSG 0x39", 6, 0x39, 220.0}, {"SSG 0x54", 6, 0x54, 659.26},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,14 +147,15 @@ TEST_F(PmdDriverWrites, NoteLengthsFollowTheTimerBTempo) {
 
 TEST_F(PmdDriverWrites, GateTieAndRestShapeTheKeyOff) {
   // q2 cuts two ticks off each note; a tie holds the key across the next note.
-  const std::vector<uint8_t> data = {0xFC, 200, 0xFF, 0x01, 0xFE, 2, 0x39, 10, 0x39, 10, 0xFB,
-                                     0x3B, 10, 0x0F, 10, 0x39, 10, 0x80};
+  const std::vector<uint8_t> data = {0xFC, 200,  0xFF, 0x01, 0xFE, 2,  0x39, 10, 0x39,
+                                     10,   0xFB, 0x3B, 10,   0x0F, 10, 0x39, 10, 0x80};
   ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
   driver.Start();
   Play(driver, 1.5);
   std::vector<std::pair<int32_t, bool>> keys;  // tick, on
   for (const auto& w : rec.writes) {
-    if (w.address == 0x28 && (w.value & 7) == 0 && ((w.value & 0xF0) != 0 || keys.empty() || keys.back().second)) {
+    if (w.address == 0x28 && (w.value & 7) == 0 &&
+        ((w.value & 0xF0) != 0 || keys.empty() || keys.back().second)) {
       if ((w.value & 0xF0) != 0 || !keys.empty()) keys.push_back({w.tick, (w.value & 0xF0) != 0});
     }
   }
@@ -180,7 +178,8 @@ TEST_F(PmdDriverWrites, FractionGateCutsItsShareOfEachNote) {
   Play(driver, 0.6);
   std::vector<int32_t> on, off;
   for (const auto& w : rec.writes) {
-    if (w.address == 0x28 && (w.value & 7) == 0) ((w.value & 0xF0) != 0 ? on : off).push_back(w.tick);
+    if (w.address == 0x28 && (w.value & 7) == 0)
+      ((w.value & 0xF0) != 0 ? on : off).push_back(w.tick);
   }
   // Each key-on is preceded by a key-off of the same tick; the cut shows as the off between.
   ASSERT_EQ(on.size(), 2u);
@@ -189,9 +188,10 @@ TEST_F(PmdDriverWrites, FractionGateCutsItsShareOfEachNote) {
 
 TEST_F(PmdDriverWrites, RepeatsBreaksAndTheSongLoop) {
   // [ a : b ]3 then c, all looping from L: a b a b a c per pass.
-  //  0 F6        1 F9 pp      4 39 06      6 F7 pp      9 3B 06     11 F8 03 00 pp    16 3C 06  18 80
-  std::vector<uint8_t> data = {0xFC, 200, 0xFF, 0x01, 0xF6, 0xF9, 0, 0, 0x39, 6, 0xF7, 0, 0,
-                               0x3B, 6, 0xF8, 3, 0, 0, 0, 0x40, 6, 0x80};
+  //  0 F6        1 F9 pp      4 39 06      6 F7 pp      9 3B 06     11 F8 03 00 pp    16 3C 06  18
+  //  80
+  std::vector<uint8_t> data = {0xFC, 200,  0xFF, 0x01, 0xF6, 0xF9, 0, 0, 0x39, 6, 0xF7, 0,
+                               0,    0x3B, 6,    0xF8, 3,    0,    0, 0, 0x40, 6, 0x80};
   // Pointers are body offsets: part A starts at 0x1A.
   const uint16_t base = 0x1A;
   const uint16_t countAt = base + 16, startParam = base + 6;
@@ -222,8 +222,8 @@ TEST_F(PmdDriverWrites, RepeatsBreaksAndTheSongLoop) {
 TEST_F(PmdDriverWrites, Fm3ExtendedPartsShareTheChannelBySlots) {
   // Part C (at 0x1C) starts part X behind its own data; C keys slots 1-2 on
   // 0x39, X keys slots 3-4 on 0x40.
-  const std::vector<uint8_t> c = {0xC6, 0x2A, 0x00, 0, 0, 0, 0, 0xCF, 0x30, 0xFF, 0x01, 0x39, 48, 0x80,
-                                  0xCF, 0xC0, 0xFF, 0x01, 0x40, 48, 0x80};
+  const std::vector<uint8_t> c = {0xC6, 0x2A, 0x00, 0,    0,    0,    0,    0xCF, 0x30, 0xFF, 0x01,
+                                  0x39, 48,   0x80, 0xCF, 0xC0, 0xFF, 0x01, 0x40, 48,   0x80};
   ASSERT_TRUE(driver.Load(SongBuilder().Part(2, c).Build(), nullptr));
   driver.Start();
   EXPECT_GT(Play(driver, 0.3).Rms(), 100);
@@ -253,7 +253,8 @@ TEST_F(PmdDriverWrites, RhythmPatternsKeyTheRhythmSounds) {
   // K plays R0 twice; R0 = bass drum + closed hi-hat, rest.
   const std::vector<uint8_t> k = {0x00, 0x00, 0x80};
   const std::vector<uint8_t> r0 = {0x80, 0x81, 12, 0x0F, 12, 0xFF};
-  ASSERT_TRUE(driver.Load(SongBuilder().Part(10, Concat({Head(), k})).RhythmPattern(r0).Build(), nullptr));
+  ASSERT_TRUE(
+      driver.Load(SongBuilder().Part(10, Concat({Head(), k})).RhythmPattern(r0).Build(), nullptr));
   driver.Start();
   Play(driver, 2.0);
   std::vector<int32_t> hits;
@@ -268,11 +269,13 @@ TEST_F(PmdDriverWrites, RhythmPatternsKeyTheRhythmSounds) {
   EXPECT_FALSE(driver.Playing());
 
   // With the user's rhythm sounds the drums are heard.
-  const std::filesystem::path sounds = std::filesystem::path(::testing::TempDir()) / "pmd_rhythm_sounds";
+  const std::filesystem::path sounds =
+      std::filesystem::path(::testing::TempDir()) / "pmd_rhythm_sounds";
   chips::pc98pcm::testing::WriteRhythmSounds(sounds);
   Driver withSounds;
   ASSERT_EQ(withSounds.LoadRhythmSounds(sounds.string()), 6);
-  ASSERT_TRUE(withSounds.Load(SongBuilder().Part(10, Concat({Head(), k})).RhythmPattern(r0).Build(), nullptr));
+  ASSERT_TRUE(withSounds.Load(SongBuilder().Part(10, Concat({Head(), k})).RhythmPattern(r0).Build(),
+                              nullptr));
   withSounds.Start();
   EXPECT_GT(Play(withSounds, 0.1).Rms(), 100);
   std::filesystem::remove_all(sounds);
@@ -303,7 +306,8 @@ TEST_F(PmdDriverWrites, MaskedPartsKeyNothingAndOthersPlayOn) {
 }
 
 TEST(PmdDriver, SeekTempoAndFade) {
-  const std::vector<uint8_t> data = Concat({Head(), {0xFF, 0x01, 0xFD, 0x7F, 0xF6, 0x39, 48, 0x3B, 48, 0x80}});
+  const std::vector<uint8_t> data =
+      Concat({Head(), {0xFF, 0x01, 0xFD, 0x7F, 0xF6, 0x39, 48, 0x3B, 48, 0x80}});
   Driver driver;
   ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
   driver.Start();
@@ -328,7 +332,8 @@ TEST(PmdDriver, SeekTempoAndFade) {
 // The fade lasts as long as asked and falls evenly: half-way through it the
 // level is near one half.
 TEST(PmdDriver, FadeLastsItsWholeLength) {
-  const std::vector<uint8_t> data = Concat({Head(), {0xFF, 0x01, 0xFD, 0x7F, 0xF6, 0x39, 48, 0x3B, 48, 0x80}});
+  const std::vector<uint8_t> data =
+      Concat({Head(), {0xFF, 0x01, 0xFD, 0x7F, 0xF6, 0x39, 48, 0x3B, 48, 0x80}});
   for (const int32_t ms : {500, 5000}) {
     Driver driver;
     ASSERT_TRUE(driver.Load(SongBuilder().Part(0, data).Build(), nullptr));
@@ -349,8 +354,8 @@ TEST(PmdDriver, FadeLastsItsWholeLength) {
 TEST(PmdDriver, StringsOfTheSongByIndex) {
   const auto song = SongBuilder()
                         .Part(0, {0x80})
-                        .Strings({"BANK.PZI", "DRUMS.PPS", "VOICE.PPC", "Title", "Composer", "", "memo 1",
-                                  "\x1b[31mred\x1b[m"})
+                        .Strings({"BANK.PZI", "DRUMS.PPS", "VOICE.PPC", "Title", "Composer", "",
+                                  "memo 1", "\x1b[31mred\x1b[m"})
                         .Build();
   EXPECT_EQ(SongMemo(song, -2), "BANK.PZI");
   EXPECT_EQ(SongMemo(song, -1), "DRUMS.PPS");
@@ -414,7 +419,8 @@ TEST(PmdDriver, PcmPartsPlayTheirSamples) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // o5g plays a sample at its own rate; the PPZ part starts through B4 in part J.
-    const std::vector<uint8_t> notes = {0xFF, 0x00, 0xFD, c.part == 9 ? uint8_t{255} : uint8_t{15}, 0x47, 96, 0x80};
+    const std::vector<uint8_t> notes = {0xFF, 0x00, 0xFD, c.part == 9 ? uint8_t{255} : uint8_t{15},
+                                        0x47, 96,   0x80};
     SongBuilder builder;
     if (c.part == 9) {
       builder.Part(9, Concat({Head(), notes}));
@@ -479,7 +485,8 @@ TEST(PmdDriver, RealSongsPlayWithSoundOnEveryPartTheyUse) {
     if (ext != ".M" && ext != ".M2" && ext != ".MZ" && ext != ".M26" && ext != ".M86") continue;
     SCOPED_TRACE(entry.path().string());
     std::ifstream in(entry.path(), std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     Driver driver;
     std::string error;
     ASSERT_TRUE(driver.Load(bytes, &error)) << error;
@@ -515,7 +522,8 @@ TEST(PmdDriver, RealSongsAreCentredOnZero) {
   for (const char* name : {"ST00.M", "SAMPLE.M", "R_00.M2"}) {
     SCOPED_TRACE(name);
     std::ifstream in(folder / name, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     for (const bool muted : {false, true}) {
       Driver driver;
       std::string error;
@@ -545,7 +553,8 @@ TEST(PmdDriver, RealSongsRhythmPartsSoundWithTheUsersDrums) {
   // masking it is; without the sounds it makes no difference at all.
   const std::filesystem::path folder = std::filesystem::path(HIBIKI_TESTSONGS_DIR) / "pmd";
   if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "no PMD test songs";
-  const std::filesystem::path sounds = std::filesystem::path(::testing::TempDir()) / "pmd_real_rhythm_sounds";
+  const std::filesystem::path sounds =
+      std::filesystem::path(::testing::TempDir()) / "pmd_real_rhythm_sounds";
   chips::pc98pcm::testing::WriteRhythmSounds(sounds);
   auto difference = [](const std::vector<uint8_t>& song, const std::string& rhythmFolder) {
     std::vector<int16_t> played[2];
@@ -570,7 +579,8 @@ TEST(PmdDriver, RealSongsRhythmPartsSoundWithTheUsersDrums) {
     if (!std::filesystem::exists(path)) continue;
     SCOPED_TRACE(name);
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> song((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> song((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     EXPECT_GT(difference(song, sounds.string()), 100.0);
     EXPECT_EQ(difference(song, ""), 0.0);
     ++withRhythm;

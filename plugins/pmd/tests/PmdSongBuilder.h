@@ -31,10 +31,10 @@ class SongBuilder {
   static std::array<uint8_t, 25> SineVoice() {
     std::array<uint8_t, 25> v{};
     for (int s = 0; s < 4; ++s) {
-      v[static_cast<size_t>(s)] = 0x01;            // DT 0, MUL 1
+      v[static_cast<size_t>(s)] = 0x01;                  // DT 0, MUL 1
       v[static_cast<size_t>(4 + s)] = s == 0 ? 0 : 127;  // only S1 heard
-      v[static_cast<size_t>(8 + s)] = 0x1F;        // AR 31
-      v[static_cast<size_t>(20 + s)] = 0x0F;       // SL 0, RR 15
+      v[static_cast<size_t>(8 + s)] = 0x1F;              // AR 31
+      v[static_cast<size_t>(20 + s)] = 0x0F;             // SL 0, RR 15
     }
     v[24] = 0x07;
     return v;

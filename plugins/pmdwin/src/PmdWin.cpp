@@ -73,9 +73,7 @@ Library& Lib() {
   return library;
 }
 
-void Put32(size_t at, int32_t value) {
-  std::memcpy(&Lib().arena[at], &value, 4);
-}
+void Put32(size_t at, int32_t value) { std::memcpy(&Lib().arena[at], &value, 4); }
 
 int32_t Get32(size_t at) {
   int32_t value;
@@ -208,11 +206,13 @@ int32_t LoadSongSamples(std::span<const uint8_t> song) {
   };
   const std::string pcm = hibiki::pmd::SongMemo(song, 0);
   if (!pcm.empty()) {
-    const bool p86First = L.pmd86Mode != 0 || Lower(fs::path(L.songPath).extension().string()) == ".m86";
+    const bool p86First =
+        L.pmd86Mode != 0 || Lower(fs::path(L.songPath).extension().string()) == ".m86";
     const std::string found = FindSample(pcm, p86First ? std::vector<std::string>{".P86", ".PPC"}
                                                        : std::vector<std::string>{".PPC", ".P86"});
     const bool p86Named = Lower(fs::path(BareName(pcm)).extension().string()) == ".p86";
-    note(found.empty() ? ((p86Named || p86First) ? kP86Missing : kPpcMissing) : LoadPpcOrP86(found));
+    note(found.empty() ? ((p86Named || p86First) ? kP86Missing : kPpcMissing)
+                       : LoadPpcOrP86(found));
   }
   const std::string pps = hibiki::pmd::SongMemo(song, -1);
   if (!pps.empty()) {
@@ -232,8 +232,8 @@ int32_t LoadSongSamples(std::span<const uint8_t> song) {
   if (!ppz.empty()) {
     // One or two banks, separated by a comma.
     const auto comma = ppz.find(',');
-    const std::string names[2] = {ppz.substr(0, comma),
-                                  comma == std::string::npos ? std::string() : ppz.substr(comma + 1)};
+    const std::string names[2] = {
+        ppz.substr(0, comma), comma == std::string::npos ? std::string() : ppz.substr(comma + 1)};
     for (int bank = 0; bank < 2; ++bank) {
       if (BareName(names[bank]).empty()) continue;
       const std::string found = FindSample(names[bank], {".PZI", ".PVI"});
@@ -281,7 +281,8 @@ char* CopyText(char* dest, const std::string& text) {
 }
 
 std::string Memo(std::span<const uint8_t> data, int32_t index, int variant) {
-  if (variant == 2) return index >= 1 ? WithoutEscapes(hibiki::pmd::SongMemo(data, index + 3)) : std::string();
+  if (variant == 2)
+    return index >= 1 ? WithoutEscapes(hibiki::pmd::SongMemo(data, index + 3)) : std::string();
   const std::string text = hibiki::pmd::SongMemo(data, index);
   return variant == 1 ? text : WithoutEscapes(text);
 }
@@ -341,8 +342,9 @@ void Render(int16_t* buffer, int32_t frames) {
   }
   for (size_t i = 0; i < count; ++i) {
     for (int s = 0; s < 2; ++s) {
-      buffer[i * 2 + s] = static_cast<int16_t>(L.frames[static_cast<size_t>(s)] +
-                                                (L.frames[2 + static_cast<size_t>(s)] - L.frames[static_cast<size_t>(s)]) * L.phase);
+      buffer[i * 2 + s] = static_cast<int16_t>(
+          L.frames[static_cast<size_t>(s)] +
+          (L.frames[2 + static_cast<size_t>(s)] - L.frames[static_cast<size_t>(s)]) * L.phase);
     }
     L.phase += step;
     while (L.phase >= 1.0) {
@@ -358,7 +360,8 @@ void Render(int16_t* buffer, int32_t frames) {
 
 void ApplyVolumes() {
   Library& L = Lib();
-  L.driver.SetVolumeDown(L.volumeDown[0], L.volumeDown[1], L.volumeDown[2], L.volumeDown[3], L.volumeDown[4]);
+  L.driver.SetVolumeDown(L.volumeDown[0], L.volumeDown[1], L.volumeDown[2], L.volumeDown[3],
+                         L.volumeDown[4]);
 }
 
 }  // namespace
@@ -480,9 +483,15 @@ char* getmemo3(char* dest, const uint8_t* data, int32_t size, int32_t index) {
   if (data == nullptr || size <= 0) return CopyText(dest, "");
   return CopyText(dest, Memo({data, static_cast<size_t>(size)}, index, 3));
 }
-int32_t fgetmemo(char* dest, const char* fileName, int32_t index) { return FileMemo(dest, fileName, index, 1); }
-int32_t fgetmemo2(char* dest, const char* fileName, int32_t index) { return FileMemo(dest, fileName, index, 2); }
-int32_t fgetmemo3(char* dest, const char* fileName, int32_t index) { return FileMemo(dest, fileName, index, 3); }
+int32_t fgetmemo(char* dest, const char* fileName, int32_t index) {
+  return FileMemo(dest, fileName, index, 1);
+}
+int32_t fgetmemo2(char* dest, const char* fileName, int32_t index) {
+  return FileMemo(dest, fileName, index, 2);
+}
+int32_t fgetmemo3(char* dest, const char* fileName, int32_t index) {
+  return FileMemo(dest, fileName, index, 3);
+}
 
 char* getmusicfilename(char* dest) { return CopyPath(dest, Lib().songPath); }
 char* getpcmfilename(char* dest) {
@@ -573,7 +582,8 @@ void setpos(int32_t positionMs) {
   Refresh();
 }
 void setpos2(int32_t ticks) {
-  const double msPerTick = 16.0 * (256 - Lib().driver.TimerB()) * 1000.0 / hibiki::pmd::Driver::kRate;
+  const double msPerTick =
+      16.0 * (256 - Lib().driver.TimerB()) * 1000.0 / hibiki::pmd::Driver::kRate;
   setpos(static_cast<int32_t>(ticks * msPerTick));
 }
 int32_t getpos(void) { return Lib().driver.PositionMs(); }

@@ -2,11 +2,11 @@
 // The PMDWin library as the PMD adapter loads it: every entry point by name, the
 // load codes for sample files, the folder search, the work area in the arena,
 // tempo through the work area, length, memo strings and masks.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,19 +21,76 @@ namespace fs = std::filesystem;
 namespace pw = hibiki::pmdwin;
 using hibiki::pmd::testing::SongBuilder;
 
-const char* const kNames[] = {
-    "getversion", "getinterfaceversion", "pmd_CoCreateInstance", "pmdwininit", "loadrhythmsample",
-    "setpcmdir", "setpcmrate", "setppzrate", "setppsuse", "setrhythmwithssgeffect", "setpmd86pcmmode",
-    "getpmd86pcmmode", "music_load", "music_load2", "music_start", "music_stop", "fadeout", "fadeout2",
-    "getpcmdata", "setfmcalc55k", "setppsinterpolation", "setp86interpolation", "setppzinterpolation",
-    "getmemo", "getmemo2", "getmemo3", "fgetmemo", "fgetmemo2", "fgetmemo3", "getmusicfilename",
-    "getpcmfilename", "getppcfilename", "getppsfilename", "getp86filename", "getppzfilename", "ppc_load",
-    "pps_load", "p86_load", "ppz_load", "maskon", "maskoff", "setfmvoldown", "setssgvoldown",
-    "setrhythmvoldown", "setadpcmvoldown", "setppzvoldown", "getfmvoldown", "getfmvoldown2",
-    "getssgvoldown", "getssgvoldown2", "getrhythmvoldown", "getrhythmvoldown2", "getadpcmvoldown",
-    "getadpcmvoldown2", "getppzvoldown", "getppzvoldown2", "setpos", "setpos2", "getpos", "getpos2",
-    "getlength", "getlength2", "getloopcount", "setfmwait", "setssgwait", "setrhythmwait",
-    "setadpcmwait", "getopenwork", "getpartwork", "getarenabase"};
+const char* const kNames[] = {"getversion",
+                              "getinterfaceversion",
+                              "pmd_CoCreateInstance",
+                              "pmdwininit",
+                              "loadrhythmsample",
+                              "setpcmdir",
+                              "setpcmrate",
+                              "setppzrate",
+                              "setppsuse",
+                              "setrhythmwithssgeffect",
+                              "setpmd86pcmmode",
+                              "getpmd86pcmmode",
+                              "music_load",
+                              "music_load2",
+                              "music_start",
+                              "music_stop",
+                              "fadeout",
+                              "fadeout2",
+                              "getpcmdata",
+                              "setfmcalc55k",
+                              "setppsinterpolation",
+                              "setp86interpolation",
+                              "setppzinterpolation",
+                              "getmemo",
+                              "getmemo2",
+                              "getmemo3",
+                              "fgetmemo",
+                              "fgetmemo2",
+                              "fgetmemo3",
+                              "getmusicfilename",
+                              "getpcmfilename",
+                              "getppcfilename",
+                              "getppsfilename",
+                              "getp86filename",
+                              "getppzfilename",
+                              "ppc_load",
+                              "pps_load",
+                              "p86_load",
+                              "ppz_load",
+                              "maskon",
+                              "maskoff",
+                              "setfmvoldown",
+                              "setssgvoldown",
+                              "setrhythmvoldown",
+                              "setadpcmvoldown",
+                              "setppzvoldown",
+                              "getfmvoldown",
+                              "getfmvoldown2",
+                              "getssgvoldown",
+                              "getssgvoldown2",
+                              "getrhythmvoldown",
+                              "getrhythmvoldown2",
+                              "getadpcmvoldown",
+                              "getadpcmvoldown2",
+                              "getppzvoldown",
+                              "getppzvoldown2",
+                              "setpos",
+                              "setpos2",
+                              "getpos",
+                              "getpos2",
+                              "getlength",
+                              "getlength2",
+                              "getloopcount",
+                              "setfmwait",
+                              "setssgwait",
+                              "setrhythmwait",
+                              "setadpcmwait",
+                              "getopenwork",
+                              "getpartwork",
+                              "getarenabase"};
 
 int32_t Read32(const uint8_t* at) {
   int32_t v;
@@ -47,7 +104,8 @@ int32_t Read32(const uint8_t* at) {
 class PmdWinLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/PMDWin.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ =
+        dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/PMDWin.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle_, nullptr) << dlerror();
     folder_ = fs::temp_directory_path() / ("pmdwin_test_" + std::to_string(::getpid()));
     fs::create_directories(folder_ / "samples");
@@ -68,8 +126,9 @@ class PmdWinLibrary : public ::testing::Test {
 
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const fs::path path = folder_ / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
 
@@ -121,7 +180,10 @@ TEST_F(PmdWinLibrary, LoadCodesForSongsAndSampleFiles) {
       {"PPC broken", {"", "", "VOICE.PPC"}, {{"voice.ppc", junk}}, 8},
       {"P86 broken", {"", "", "VOICE.P86"}, {{"samples/VOICE.P86", junk}}, 9},
       {"PPZ1 broken", {"BANK.PZI"}, {{"samples/bank.pzi", junk}}, 11},
-      {"path in a name stays inside", {"", "", "../outside/VOICE.PPC"}, {{"outside/VOICE.PPC", junk}}, 3},
+      {"path in a name stays inside",
+       {"", "", "../outside/VOICE.PPC"},
+       {{"outside/VOICE.PPC", junk}},
+       3},
   };
   const std::string samples = (folder_ / "samples").string();
   const char* folders[] = {samples.c_str(), ""};
@@ -130,13 +192,15 @@ TEST_F(PmdWinLibrary, LoadCodesForSongsAndSampleFiles) {
   fs::create_directories(folder_ / "outside");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const auto& [name, bytes] : c.files) Write(name == "voice.ppc" ? "song/voice.ppc" : name, bytes);
+    for (const auto& [name, bytes] : c.files)
+      Write(name == "voice.ppc" ? "song/voice.ppc" : name, bytes);
     const std::string song = Write("song/SONG.M2", Song(c.strings));
     EXPECT_EQ(Fn(music_load)(song.c_str()), c.code);
     // Every code that plays leaves a playable song.
     Fn(music_start)();
     EXPECT_GT(RenderRms(20000), 100);
-    for (const auto& [name, bytes] : c.files) fs::remove(folder_ / (name == "voice.ppc" ? "song/voice.ppc" : name));
+    for (const auto& [name, bytes] : c.files)
+      fs::remove(folder_ / (name == "voice.ppc" ? "song/voice.ppc" : name));
   }
   EXPECT_EQ(Fn(music_load)((folder_ / "absent.m").string().c_str()), 1);
   EXPECT_EQ(Fn(music_load)(Write("text.m", std::vector<uint8_t>(100, 'x')).c_str()), 2);
@@ -221,8 +285,8 @@ TEST_F(PmdWinLibrary, LengthPositionLoopsMasksAndFade) {
 }
 
 TEST_F(PmdWinLibrary, MemoStringsFromDataAndFiles) {
-  const std::vector<uint8_t> bytes =
-      Song({"A.PZI", "B.PPS", "C.PPC", "Song title", "Composer", "Arranger", "\x1b[32mgreen memo", "memo 2"});
+  const std::vector<uint8_t> bytes = Song({"A.PZI", "B.PPS", "C.PPC", "Song title", "Composer",
+                                           "Arranger", "\x1b[32mgreen memo", "memo 2"});
   const std::string song = Write("MEMO.M", bytes);
   char buffer[1025];
   const auto size = static_cast<int32_t>(bytes.size());

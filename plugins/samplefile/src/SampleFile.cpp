@@ -10,7 +10,9 @@ namespace {
 
 constexpr size_t kMaxNameBytes = 255;
 
-bool IsShiftJisLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsShiftJisLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -41,7 +43,8 @@ bool FindEntry(const fs::path& dir, const std::string& part, fs::path& found) {
 }  // namespace
 
 std::vector<std::string> NameParts(std::string_view name) {
-  if (name.empty() || name.size() > kMaxNameBytes || name.find('\0') != std::string_view::npos) return {};
+  if (name.empty() || name.size() > kMaxNameBytes || name.find('\0') != std::string_view::npos)
+    return {};
   // A drive letter of the song's machine says nothing about this one.
   if (name.size() >= 2 && name[1] == ':' &&
       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
@@ -50,8 +53,10 @@ std::vector<std::string> NameParts(std::string_view name) {
   std::string part;
   bool climbs = false;
   const auto endPart = [&] {
-    if (part == "..") climbs = true;
-    else if (!part.empty() && part != ".") parts.push_back(part);
+    if (part == "..")
+      climbs = true;
+    else if (!part.empty() && part != ".")
+      parts.push_back(part);
     part.clear();
   };
   for (size_t i = 0; i < name.size(); ++i) {

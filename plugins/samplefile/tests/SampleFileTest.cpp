@@ -2,14 +2,14 @@
 // Song-given sample names are found in sub-folders and in any letter case,
 // and never outside the folders they are looked up in.
 
-#include "samplefile/SampleFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "samplefile/SampleFile.h"
 
 namespace hibiki::samplefile {
 namespace {
@@ -19,7 +19,8 @@ class SampleFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::path(::testing::TempDir()) /
-            ("samplefile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("samplefile-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "songs" / "PDX");
     fs::create_directories(root_ / "outside");
@@ -61,19 +62,23 @@ TEST(SampleNameParts, SplitsAndDropsWhatCannotBeLookedUp) {
 
 TEST_F(SampleFileTest, FindsSubFoldersInAnyLetterCase) {
   EXPECT_EQ(FindInFolder(Songs(), "dra00.pdx"), (root_ / "songs" / "DRA00.PDX").string());
-  EXPECT_EQ(FindInFolder(Songs(), "PDX\\KICK.PDX"), (root_ / "songs" / "PDX" / "Kick.pdx").string());
-  EXPECT_EQ(FindInFolder(Songs(), "A:\\pdx\\kick.PDX"), (root_ / "songs" / "PDX" / "Kick.pdx").string());
+  EXPECT_EQ(FindInFolder(Songs(), "PDX\\KICK.PDX"),
+            (root_ / "songs" / "PDX" / "Kick.pdx").string());
+  EXPECT_EQ(FindInFolder(Songs(), "A:\\pdx\\kick.PDX"),
+            (root_ / "songs" / "PDX" / "Kick.pdx").string());
   EXPECT_EQ(FindInFolder(Songs(), "PDX"), "") << "a folder is not a sample file";
   EXPECT_EQ(FindInFolder(Songs(), "none.pdx"), "");
 }
 
 TEST_F(SampleFileTest, NamesThatClimbOrAreAbsoluteStayInside) {
   const std::string outside = (root_ / "outside" / "x.pdx").string();
-  for (const std::string& name : std::vector<std::string>{"../outside/x.pdx", "..\\outside\\x.pdx", outside, "../x.pdx"})
+  for (const std::string& name :
+       std::vector<std::string>{"../outside/x.pdx", "..\\outside\\x.pdx", outside, "../x.pdx"})
     EXPECT_EQ(FindInFolder(Songs(), name), "") << name;
   // The file name alone is still looked up inside.
   Touch(root_ / "songs" / "x.pdx");
-  EXPECT_EQ(FindInFolder(Songs(), "../../../../outside/x.pdx"), (root_ / "songs" / "x.pdx").string());
+  EXPECT_EQ(FindInFolder(Songs(), "../../../../outside/x.pdx"),
+            (root_ / "songs" / "x.pdx").string());
 }
 
 TEST_F(SampleFileTest, FoldersAreTriedInOrder) {

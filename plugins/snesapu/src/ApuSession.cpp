@@ -27,10 +27,12 @@ ApuSession::ApuSession() { Reset(30); }
 void ApuSession::Reset(uint32_t amp) {
   // Mute flags belong to the caller and survive a reset.
   std::array<uint8_t, kVoices> flags{};
-  for (int v = 0; v < kVoices; ++v) flags[static_cast<size_t>(v)] = area_.voices[static_cast<size_t>(v)].flags;
+  for (int v = 0; v < kVoices; ++v)
+    flags[static_cast<size_t>(v)] = area_.voices[static_cast<size_t>(v)].flags;
   area_.apu.Reset();
   area_.voices = {};
-  for (int v = 0; v < kVoices; ++v) area_.voices[static_cast<size_t>(v)].flags = flags[static_cast<size_t>(v)];
+  for (int v = 0; v < kVoices; ++v)
+    area_.voices[static_cast<size_t>(v)].flags = flags[static_cast<size_t>(v)];
   area_.t64Count = 0;
   area_.vmMaxL = area_.vmMaxR = 0;
   area_.outPorts = {};
@@ -73,7 +75,9 @@ uint32_t ApuSession::SetSampleClock(uint32_t speed) {
   return sampleClock_;
 }
 
-void ApuSession::SetDspPitch(uint32_t base) { dspPitch_ = std::clamp<uint32_t>(base, 16000, 64000); }
+void ApuSession::SetDspPitch(uint32_t base) {
+  dspPitch_ = std::clamp<uint32_t>(base, 16000, 64000);
+}
 
 void ApuSession::SetLength(uint32_t song, uint32_t fade) {
   songLength_ = song;
@@ -82,8 +86,10 @@ void ApuSession::SetLength(uint32_t song, uint32_t fade) {
 }
 
 bool ApuSession::UnchangedSamples(uint32_t count) const {
-  const bool beforeFade = !lengthSet_ || uint64_t{area_.t64Count} + 2 * uint64_t{count} <= songLength_;
-  return beforeFade && sampleClock_ == kNormalSpeed && ampFactor_ == kUnity && separation_ == 0x10000;
+  const bool beforeFade =
+      !lengthSet_ || uint64_t{area_.t64Count} + 2 * uint64_t{count} <= songLength_;
+  return beforeFade && sampleClock_ == kNormalSpeed && ampFactor_ == kUnity &&
+         separation_ == 0x10000;
 }
 
 int32_t ApuSession::LengthGain() const {
@@ -153,7 +159,8 @@ void ApuSession::GenerateAtSpeed(int16_t* s) {
 void ApuSession::ApplyMuteFlags() {
   uint8_t mute = 0;
   for (int v = 0; v < kVoices; ++v)
-    if (area_.voices[static_cast<size_t>(v)].flags & kVoiceMuteBit) mute = static_cast<uint8_t>(mute | 1 << v);
+    if (area_.voices[static_cast<size_t>(v)].flags & kVoiceMuteBit)
+      mute = static_cast<uint8_t>(mute | 1 << v);
   area_.apu.GetDsp().SetMuteMask(mute);
 }
 
@@ -267,7 +274,8 @@ uint8_t* ApuSession::RenderDspOnly(uint8_t* buffer, int32_t frames) {
 void ApuSession::UpdateVoiceRecords() {
   const spc::Dsp& dsp = area_.apu.GetDsp();
   const uint8_t* regs = dsp.Registers();
-  const auto ramOffset = static_cast<uint32_t>(area_.apu.Ram() - reinterpret_cast<uint8_t*>(&area_));
+  const auto ramOffset =
+      static_cast<uint32_t>(area_.apu.Ram() - reinterpret_cast<uint8_t*>(&area_));
   for (int v = 0; v < kVoices; ++v) {
     const spc::Dsp::Voice& s = dsp.VoiceState(v);
     VoiceRecord& rec = area_.voices[static_cast<size_t>(v)];

@@ -16,19 +16,19 @@ namespace hibiki::snesapu {
 
 // One voice record as the caller sees it (128 bytes, fields at fixed offsets).
 struct VoiceRecord {
-  uint32_t blockAddress;   // 0: current BRR block, relative to the work-area base
-  int32_t envelope;        // 4: 0..0x7FF
-  int32_t output;          // 8: last output sample of the voice
-  uint8_t block;           // 12: header byte of the current BRR block
-  uint8_t flags;           // 13: bit 0 mute
-  uint8_t envPhase;        // 14: 0 release, 1 attack, 2 decay, 3 sustain
-  uint8_t source;          // 15: sample number
-  uint8_t reserved[88];    // 16..103
-  int32_t volL;            // 104: left volume register scaled by the envelope
-  int32_t volR;            // 108
-  uint32_t rate;           // 112: playback rate, Hz
-  uint32_t pitch;          // 116: pitch step including modulation
-  uint8_t tail[8];         // 120..127
+  uint32_t blockAddress;  // 0: current BRR block, relative to the work-area base
+  int32_t envelope;       // 4: 0..0x7FF
+  int32_t output;         // 8: last output sample of the voice
+  uint8_t block;          // 12: header byte of the current BRR block
+  uint8_t flags;          // 13: bit 0 mute
+  uint8_t envPhase;       // 14: 0 release, 1 attack, 2 decay, 3 sustain
+  uint8_t source;         // 15: sample number
+  uint8_t reserved[88];   // 16..103
+  int32_t volL;           // 104: left volume register scaled by the envelope
+  int32_t volR;           // 108
+  uint32_t rate;          // 112: playback rate, Hz
+  uint32_t pitch;         // 116: pitch step including modulation
+  uint8_t tail[8];        // 120..127
 };
 static_assert(sizeof(VoiceRecord) == kVoiceRecordSize);
 static_assert(offsetof(VoiceRecord, block) == kVoiceBlock);
@@ -42,8 +42,8 @@ static_assert(offsetof(VoiceRecord, rate) == kVoiceRate);
 struct WorkArea {
   spc::Apu apu;
   std::array<VoiceRecord, kVoices> voices{};
-  uint32_t t64Count = 0;   // emulated time in 1/64000 s
-  uint32_t vmMaxL = 0;     // peak output levels since the last reset
+  uint32_t t64Count = 0;  // emulated time in 1/64000 s
+  uint32_t vmMaxL = 0;    // peak output levels since the last reset
   uint32_t vmMaxR = 0;
   std::array<uint8_t, 4> outPorts{};
 };
@@ -61,7 +61,8 @@ class ApuSession {
   // Amplification level: 30 is unity, 0 also means unity.
   void SetAmp(uint32_t amp) {
     amp_ = amp == 0 ? 30 : amp;
-    ampFactor_ = static_cast<int32_t>(std::min<uint64_t>(uint64_t{amp_} * 0x10000 / 30, 0x7FFFFFFF));
+    ampFactor_ =
+        static_cast<int32_t>(std::min<uint64_t>(uint64_t{amp_} * 0x10000 / 30, 0x7FFFFFFF));
   }
   void SetStereo(uint32_t separation) { separation_ = separation; }
   void SetLength(uint32_t song, uint32_t fade);
@@ -92,8 +93,8 @@ class ApuSession {
   uint32_t dspOptions_ = 0;
   static constexpr uint32_t kNormalSpeed = 64000;
   uint32_t sampleClock_ = kNormalSpeed;  // the song's speed, 64000 = as written
-  int64_t cpuCredit_ = 0;    // SPC700 cycles owed, x 64000
-  int64_t countCycles_ = 0;  // cycles run not yet in the time counter
+  int64_t cpuCredit_ = 0;                // SPC700 cycles owed, x 64000
+  int64_t countCycles_ = 0;              // cycles run not yet in the time counter
   uint32_t dspPitch_ = 32000;
   uint32_t amp_ = 30;
   int32_t ampFactor_ = 0x10000;

@@ -26,10 +26,10 @@ int g_unpackPrev2 = 0;
 
 // Build options reported by SNESAPUInfo: SPC700 byte, DSP byte, APU byte and the
 // clock divisor in the top byte.
-constexpr uint32_t kSpcOptions = (1u << 1) | (1u << 4);   // half carry; IPL region writes reach RAM
-constexpr uint32_t kDspOptions = (1u << 1) | (1u << 2);   // voice metering; chip's gaussian curve
-constexpr uint32_t kApuOptions = (1u << 1);               // DSP integrated with the SPC700
-constexpr uint32_t kClockDivisor = 24;                    // 24.576 MHz / 24 = 1.024 MHz
+constexpr uint32_t kSpcOptions = (1u << 1) | (1u << 4);  // half carry; IPL region writes reach RAM
+constexpr uint32_t kDspOptions = (1u << 1) | (1u << 2);  // voice metering; chip's gaussian curve
+constexpr uint32_t kApuOptions = (1u << 1);              // DSP integrated with the SPC700
+constexpr uint32_t kClockDivisor = 24;                   // 24.576 MHz / 24 = 1.024 MHz
 
 }  // namespace
 
@@ -53,7 +53,9 @@ SNESAPU_EXPORT void GetAPUData(uint8_t** ram, uint8_t** extraRam, uint8_t** outP
   if (vmMaxR) *vmMaxR = &area.vmMaxR;
 }
 
-SNESAPU_EXPORT uint8_t* GetAPUDataBase(void) { return reinterpret_cast<uint8_t*>(&Session().Area()); }
+SNESAPU_EXPORT uint8_t* GetAPUDataBase(void) {
+  return reinterpret_cast<uint8_t*>(&Session().Area());
+}
 
 SNESAPU_EXPORT void ResetAPU(uint32_t amp) { Session().Reset(amp); }
 
@@ -89,7 +91,8 @@ SNESAPU_EXPORT void SetAPURAM(uint32_t addr, uint8_t value) {
 SNESAPU_EXPORT void* EmuAPU(void* buffer, uint32_t length, uint8_t type) {
   if (buffer == nullptr) return buffer;
   uint32_t frames = length;
-  if (type == hibiki::snesapu::kEmuLengthCycles) frames = length / 32;  // CPU cycles to 32 kHz samples
+  if (type == hibiki::snesapu::kEmuLengthCycles)
+    frames = length / 32;  // CPU cycles to 32 kHz samples
   return Session().Render(static_cast<uint8_t*>(buffer), frames);
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SNESAPU library as the SPC adapter loads it: entry points by name, the
 // shared state layout, length and fade, seeking, muting and the sample clock.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -17,16 +17,17 @@ using hibiki::spc::testing::SpcTestImage;
 namespace abi = hibiki::snesapu;
 
 const char* const kNames[] = {
-    "SNESAPUInfo", "GetAPUData",  "ResetAPU",    "FixAPU",       "LoadSPCFile", "SetAPUOpt",
-    "SetAPUSmpClk", "SetAPULength", "SetAPURAM",  "EmuAPU",       "SeekAPU",     "GetSPCRegs",
-    "InPort",      "InPortW",     "EmuSPC",      "GetProcInfo",  "SetDSPReg",   "SetDSPPitch",
-    "SetDSPAmp",   "SetDSPStereo", "SetDSPEFBCT", "EmuDSP",       "PlayWave",    "UnpackWave",
-    "PackWave",    "VMax2dB",     "GetAPUDataBase"};
+    "SNESAPUInfo",  "GetAPUData",   "ResetAPU",      "FixAPU",      "LoadSPCFile", "SetAPUOpt",
+    "SetAPUSmpClk", "SetAPULength", "SetAPURAM",     "EmuAPU",      "SeekAPU",     "GetSPCRegs",
+    "InPort",       "InPortW",      "EmuSPC",        "GetProcInfo", "SetDSPReg",   "SetDSPPitch",
+    "SetDSPAmp",    "SetDSPStereo", "SetDSPEFBCT",   "EmuDSP",      "PlayWave",    "UnpackWave",
+    "PackWave",     "VMax2dB",      "GetAPUDataBase"};
 
 class SnesApuLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/SNESAPU.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ =
+        dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/SNESAPU.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle_, nullptr) << dlerror();
     info = Bind<decltype(&SNESAPUInfo)>("SNESAPUInfo");
     getData = Bind<decltype(&GetAPUData)>("GetAPUData");
@@ -122,10 +123,10 @@ TEST_F(SnesApuLibrary, LengthThenFadeThenSilence) {
   const auto out = Render(64000);
   const double full = Rms(out, 16000, 32000);
   EXPECT_GT(full, 1000);
-  EXPECT_LT(Rms(out, 38000, 46000), full * 0.8);    // fading
+  EXPECT_LT(Rms(out, 38000, 46000), full * 0.8);  // fading
   EXPECT_GT(Rms(out, 38000, 46000), full * 0.2);
-  EXPECT_EQ(Rms(out, 48100, 64000), 0.0);           // after play + fade
-  EXPECT_EQ(*counter, 64000u);                      // time goes on
+  EXPECT_EQ(Rms(out, 48100, 64000), 0.0);  // after play + fade
+  EXPECT_EQ(*counter, 64000u);             // time goes on
 }
 
 TEST_F(SnesApuLibrary, MuteBitSilencesAVoice) {

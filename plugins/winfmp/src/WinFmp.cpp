@@ -150,15 +150,21 @@ int32_t LoadBanks() {
   std::vector<uint8_t> bytes;
   if (!h.pviName.empty()) {
     const std::string path = FindBank(h.pviName, {".PVI"});
-    if (path.empty() || !ReadFile(path, &bytes, kMaxBankBytes)) note(kLoadPviMissing);
-    else if (!L.driver.LoadPvi(bytes, &error)) note(kLoadPviBroken);
-    else L.pviPath = path;
+    if (path.empty() || !ReadFile(path, &bytes, kMaxBankBytes))
+      note(kLoadPviMissing);
+    else if (!L.driver.LoadPvi(bytes, &error))
+      note(kLoadPviBroken);
+    else
+      L.pviPath = path;
   }
   if (!h.ppzName.empty()) {
     const std::string path = FindBank(h.ppzName, {".PVI", ".PZI"});
-    if (path.empty() || !ReadFile(path, &bytes, 16u << 20)) note(kLoadPpzMissing);
-    else if (!L.driver.LoadPpzBank(bytes, &error)) note(kLoadPpzBroken);
-    else L.ppzPath = path;
+    if (path.empty() || !ReadFile(path, &bytes, 16u << 20))
+      note(kLoadPpzMissing);
+    else if (!L.driver.LoadPpzBank(bytes, &error))
+      note(kLoadPpzBroken);
+    else
+      L.ppzPath = path;
   }
   return code;
 }
@@ -218,12 +224,14 @@ SongText Parse(const std::vector<uint8_t>& bytes) {
 void Comment3(char* const* buffers, const std::vector<uint8_t>& bytes, bool ok) {
   if (buffers == nullptr) return;
   const SongText t = ok ? Parse(bytes) : SongText{};
-  for (size_t i = 0; i < 3; ++i) CopyText(buffers[i], t.ok ? t.comments.lines[i] : std::string(), kCommentLine);
+  for (size_t i = 0; i < 3; ++i)
+    CopyText(buffers[i], t.ok ? t.comments.lines[i] : std::string(), kCommentLine);
 }
 
 void Comment2(char* buffer, const std::vector<uint8_t>& bytes, bool ok) {
   const SongText t = ok ? Parse(bytes) : SongText{};
-  CopyText(buffer, t.ok ? hibiki::fmp::RawComment(bytes, t.header, kCommentBlock) : std::string(), kCommentBlock);
+  CopyText(buffer, t.ok ? hibiki::fmp::RawComment(bytes, t.header, kCommentBlock) : std::string(),
+           kCommentBlock);
 }
 
 void Comment1(char* buffer, const std::vector<uint8_t>& bytes, bool ok) {
@@ -279,7 +287,8 @@ void Render(int16_t* out, int32_t frames) {
       L.phase -= 1.0;
     }
     for (int c = 0; c < 2; ++c)
-      out[2 * i + c] = static_cast<int16_t>(L.frames[c] + (L.frames[2 + c] - L.frames[c]) * L.phase);
+      out[2 * i + c] =
+          static_cast<int16_t>(L.frames[c] + (L.frames[2 + c] - L.frames[c]) * L.phase);
     L.phase += step;
   }
 }
@@ -294,10 +303,14 @@ void SetVolumeDown(size_t group, int32_t value) {
 void Mask(int32_t part, bool on) {
   Library& L = Lib();
   const Source s = RecordSource(part);
-  if (part == kMaskRhythm) L.driver.SetMask(hibiki::fmp::kRhythm, on);
-  else if (s.index < 0) return;
-  else if (s.ppz) L.driver.SetPpzMask(s.index, on);
-  else L.driver.SetMask(s.index, on);
+  if (part == kMaskRhythm)
+    L.driver.SetMask(hibiki::fmp::kRhythm, on);
+  else if (s.index < 0)
+    return;
+  else if (s.ppz)
+    L.driver.SetPpzMask(s.index, on);
+  else
+    L.driver.SetMask(s.index, on);
 }
 
 }  // namespace
@@ -383,7 +396,8 @@ void fmp_setpcmdir(const char* const* folders) {
   Library& L = Lib();
   L.folders.clear();
   if (folders == nullptr) return;
-  for (size_t i = 0; i < 64 && folders[i] != nullptr && folders[i][0] != '\0'; ++i) L.folders.emplace_back(folders[i]);
+  for (size_t i = 0; i < 64 && folders[i] != nullptr && folders[i][0] != '\0'; ++i)
+    L.folders.emplace_back(folders[i]);
 }
 
 void fmp_setpcmrate(int32_t rate) {
@@ -401,7 +415,7 @@ void fmp_fadeout(int32_t speed) {
 }
 void fmp_fadeout2(int32_t durationMs) { Lib().driver.Fadeout(std::max(durationMs, 1)); }
 
-void fmp_setfmcalc55k(int32_t) {}        // the FM is always computed at 55467 Hz
+void fmp_setfmcalc55k(int32_t) {}  // the FM is always computed at 55467 Hz
 void fmp_setppzinterpolation(int32_t on) { Lib().driver.SetPpzInterpolation(on != 0); }
 void fmp_setadpcmppz8emulate(int32_t on) { Lib().driver.SetAdpcmThroughPpz8(on != 0); }
 
@@ -459,7 +473,9 @@ void fmp_fgetdefinedppzfilename(char* buffer, const char* fileName, int32_t inde
 
 void fmp_getmusicfilename(char* buffer) { CopyText(buffer, Lib().songPath, kText); }
 void fmp_getpcmfilename(char* buffer) { CopyText(buffer, Lib().pviPath, kText); }
-void fmp_getppzfilename(char* buffer, int32_t index) { CopyText(buffer, index == 0 ? Lib().ppzPath : "", kText); }
+void fmp_getppzfilename(char* buffer, int32_t index) {
+  CopyText(buffer, index == 0 ? Lib().ppzPath : "", kText);
+}
 
 void fmp_setfmvoldown(int32_t value) { SetVolumeDown(0, value); }
 void fmp_setssgvoldown(int32_t value) { SetVolumeDown(1, value); }

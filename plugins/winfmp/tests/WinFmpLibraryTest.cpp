@@ -3,16 +3,16 @@
 // load codes for songs and sample banks, the folder search, the work area and
 // part records in the arena, tempo through the work area, comments, bank names,
 // length, position, masks and the fade.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "FmpAssembler.h"
@@ -23,19 +23,64 @@ namespace {
 namespace fs = std::filesystem;
 namespace wf = hibiki::winfmp;
 
-const char* const kNames[] = {
-    "fmp_getversion", "fmp_getinterfaceversion", "fmp_CoCreateInstance", "fmp_init", "fmp_load", "fmp_load2",
-    "fmp_start", "fmp_stop", "fmp_getpcmdata", "fmp_maskon", "fmp_maskoff", "fmp_loadrhythmsample",
-    "fmp_setpcmdir", "fmp_setpcmrate", "fmp_setppzrate", "fmp_fadeout", "fmp_fadeout2", "fmp_setfmcalc55k",
-    "fmp_setppzinterpolation", "fmp_setadpcmppz8emulate", "fmp_getcomment", "fmp_getcomment2",
-    "fmp_getcomment3", "fmp_fgetcomment", "fmp_fgetcomment2", "fmp_fgetcomment3", "fmp_getdefinedpcmfilename",
-    "fmp_getdefinedppzfilename", "fmp_fgetdefinedpcmfilename", "fmp_fgetdefinedppzfilename",
-    "fmp_getmusicfilename", "fmp_getpcmfilename", "fmp_getppzfilename", "fmp_setfmvoldown", "fmp_setssgvoldown",
-    "fmp_setrhythmvoldown", "fmp_setadpcmvoldown", "fmp_setppzvoldown", "fmp_getfmvoldown", "fmp_getssgvoldown",
-    "fmp_getrhythmvoldown", "fmp_getadpcmvoldown", "fmp_getppzvoldown", "fmp_setpos", "fmp_setpos2",
-    "fmp_getpos", "fmp_getpos2", "fmp_getlength", "fmp_getlength2", "fmp_getloopcount", "fmp_setfmwait",
-    "fmp_setssgwait", "fmp_setrhythmwait", "fmp_setadpcmwait", "fmp_getsyncscnt", "fmp_getlastsyncexttime",
-    "fmp_getworks", "fmp_getarenabase"};
+const char* const kNames[] = {"fmp_getversion",
+                              "fmp_getinterfaceversion",
+                              "fmp_CoCreateInstance",
+                              "fmp_init",
+                              "fmp_load",
+                              "fmp_load2",
+                              "fmp_start",
+                              "fmp_stop",
+                              "fmp_getpcmdata",
+                              "fmp_maskon",
+                              "fmp_maskoff",
+                              "fmp_loadrhythmsample",
+                              "fmp_setpcmdir",
+                              "fmp_setpcmrate",
+                              "fmp_setppzrate",
+                              "fmp_fadeout",
+                              "fmp_fadeout2",
+                              "fmp_setfmcalc55k",
+                              "fmp_setppzinterpolation",
+                              "fmp_setadpcmppz8emulate",
+                              "fmp_getcomment",
+                              "fmp_getcomment2",
+                              "fmp_getcomment3",
+                              "fmp_fgetcomment",
+                              "fmp_fgetcomment2",
+                              "fmp_fgetcomment3",
+                              "fmp_getdefinedpcmfilename",
+                              "fmp_getdefinedppzfilename",
+                              "fmp_fgetdefinedpcmfilename",
+                              "fmp_fgetdefinedppzfilename",
+                              "fmp_getmusicfilename",
+                              "fmp_getpcmfilename",
+                              "fmp_getppzfilename",
+                              "fmp_setfmvoldown",
+                              "fmp_setssgvoldown",
+                              "fmp_setrhythmvoldown",
+                              "fmp_setadpcmvoldown",
+                              "fmp_setppzvoldown",
+                              "fmp_getfmvoldown",
+                              "fmp_getssgvoldown",
+                              "fmp_getrhythmvoldown",
+                              "fmp_getadpcmvoldown",
+                              "fmp_getppzvoldown",
+                              "fmp_setpos",
+                              "fmp_setpos2",
+                              "fmp_getpos",
+                              "fmp_getpos2",
+                              "fmp_getlength",
+                              "fmp_getlength2",
+                              "fmp_getloopcount",
+                              "fmp_setfmwait",
+                              "fmp_setssgwait",
+                              "fmp_setrhythmwait",
+                              "fmp_setadpcmwait",
+                              "fmp_getsyncscnt",
+                              "fmp_getlastsyncexttime",
+                              "fmp_getworks",
+                              "fmp_getarenabase"};
 
 int32_t Read32(const uint8_t* at) {
   int32_t v;
@@ -45,7 +90,8 @@ int32_t Read32(const uint8_t* at) {
 
 #define Fn(name) Bind<decltype(&::name)>(#name)
 
-constexpr const char* kVoice = ".voice 01 01 01 01 00 7F 7F 7F 1F 1F 1F 1F 00 00 00 00 00 00 00 00 0F 0F 0F 0F 07\n";
+constexpr const char* kVoice =
+    ".voice 01 01 01 01 00 7F 7F 7F 1F 1F 1F 1F 00 00 00 00 00 00 00 00 0F 0F 0F 0F 07\n";
 
 std::vector<uint8_t> Song(const std::string& listing) {
   std::vector<uint8_t> song;
@@ -66,7 +112,8 @@ std::vector<uint8_t> Pvi(size_t blocks) {
 class WinFmpLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/WinFMP.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ =
+        dlopen((std::string(HIBIKI_PLUGIN_DIR) + "/WinFMP.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle_, nullptr) << dlerror();
     folder_ = fs::temp_directory_path() / ("winfmp_test_" + std::to_string(::getpid()));
     fs::create_directories(folder_ / "samples");
@@ -87,7 +134,8 @@ class WinFmpLibrary : public ::testing::Test {
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
     const fs::path path = folder_ / name;
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   std::vector<int16_t> Render(int32_t frames) {
@@ -114,8 +162,8 @@ TEST_F(WinFmpLibrary, ExportsEveryEntryPointAndAnAcceptedInterfaceVersion) {
 TEST_F(WinFmpLibrary, LoadCodesForSongsAndSampleBanks) {
   EXPECT_EQ(Fn(fmp_load)((folder_ / "missing.ovi").c_str()), wf::kLoadCannotOpen);
   EXPECT_EQ(Fn(fmp_load)(Write("text.ovi", {'h', 'e', 'l', 'l', 'o'}).c_str()), wf::kLoadNotFmp);
-  const std::string banks =
-      std::string(".flags 02\n.pvi DRUMS\n.ppz VOICES\n") + kVoice + ".part fm1 a\na: tone 00 o4c:30 end\n";
+  const std::string banks = std::string(".flags 02\n.pvi DRUMS\n.ppz VOICES\n") + kVoice +
+                            ".part fm1 a\na: tone 00 o4c:30 end\n";
   const std::string song = Write("song.ovi", Song(banks));
   EXPECT_EQ(Fn(fmp_load)(song.c_str()), wf::kLoadPviMissing);
   // Found in a sample folder in any letter case; an empty folder name ends the list.
@@ -150,9 +198,10 @@ TEST_F(WinFmpLibrary, LoadCodesForSongsAndSampleBanks) {
 }
 
 TEST_F(WinFmpLibrary, WorkAreaShowsPartsInTheArena) {
-  const std::string song = Write("s.ovi", Song(std::string(kVoice) +
-                                               ".part fm1 a\n.part ssg2 b\na: tone 00 detune 03 o4c:60 end\n"
-                                               "b: voltab 0F o4e:60 end\n"));
+  const std::string song =
+      Write("s.ovi", Song(std::string(kVoice) +
+                          ".part fm1 a\n.part ssg2 b\na: tone 00 detune 03 o4c:60 end\n"
+                          "b: voltab 0F o4e:60 end\n"));
   ASSERT_EQ(Fn(fmp_load)(song.c_str()), wf::kLoadOk);
   Fn(fmp_start)();
   Render(2000);
@@ -181,8 +230,9 @@ TEST_F(WinFmpLibrary, WorkAreaShowsPartsInTheArena) {
 }
 
 TEST_F(WinFmpLibrary, CommentsAndDefinedBankNames) {
-  const std::vector<uint8_t> song = Song(".flags 02\n.pvi DRUMS\n.ppz VOICES\n.comment Title\n.comment Composer\n"
-                                         ".comment Third\n.comment Fourth\n.part fm1 a\na: r:10 end\n");
+  const std::vector<uint8_t> song = Song(
+      ".flags 02\n.pvi DRUMS\n.ppz VOICES\n.comment Title\n.comment Composer\n"
+      ".comment Third\n.comment Fourth\n.part fm1 a\na: r:10 end\n");
   std::array<std::array<char, 256>, 3> lines{};
   char* buffers[] = {lines[0].data(), lines[1].data(), lines[2].data()};
   Fn(fmp_getcomment3)(buffers, song.data(), static_cast<int32_t>(song.size()));
@@ -211,8 +261,9 @@ TEST_F(WinFmpLibrary, CommentsAndDefinedBankNames) {
 }
 
 TEST_F(WinFmpLibrary, LengthPositionLoopsMasksAndFade) {
-  const std::string path =
-      Write("loop.ovi", Song(std::string(kVoice) + ".part fm1 a b\na: tone 00 tempo B8 b: o4c:18 o4e:18 end\n"));
+  const std::string path = Write(
+      "loop.ovi",
+      Song(std::string(kVoice) + ".part fm1 a b\na: tone 00 tempo B8 b: o4c:18 o4e:18 end\n"));
   int32_t length = 0, loop = 0;
   ASSERT_TRUE(Fn(fmp_getlength)(path.c_str(), &length, &loop));
   // The loop is counted at the tick that reads the end: 49 ticks, then 48 a loop.
@@ -234,7 +285,8 @@ TEST_F(WinFmpLibrary, LengthPositionLoopsMasksAndFade) {
   Fn(fmp_maskon)(0, 0);
   Render(5000);
   const auto silent = Render(5000);
-  EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](int16_t s) { return std::abs(s) < 64; }));
+  EXPECT_TRUE(
+      std::all_of(silent.begin(), silent.end(), [](int16_t s) { return std::abs(s) < 64; }));
   Fn(fmp_maskoff)(0, 0);
   Fn(fmp_fadeout2)(100);
   Render(55467 / 5);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drivers/fmp/FMP.h"
 
-#include "abi/TempoOffset.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "abi/TempoOffset.h"
 #include "drivers/gFileInfo.h"
 #include "records/Visual.h"
 #include "records/VisualSink.h"
@@ -22,19 +21,26 @@ namespace hibiki {
 namespace wf = hibiki::winfmp;
 
 // Every entry point the library must export, bound at opening.
-#define HIBIKI_FMP_ENTRIES(X)                                                                                   \
-  X(fmp_getversion) X(fmp_getinterfaceversion) X(fmp_CoCreateInstance) X(fmp_init) X(fmp_load) X(fmp_load2)    \
-  X(fmp_start) X(fmp_stop) X(fmp_getpcmdata) X(fmp_maskon) X(fmp_maskoff) X(fmp_loadrhythmsample)             \
-  X(fmp_setpcmdir) X(fmp_setpcmrate) X(fmp_setppzrate) X(fmp_fadeout) X(fmp_fadeout2) X(fmp_setfmcalc55k)     \
-  X(fmp_setppzinterpolation) X(fmp_setadpcmppz8emulate) X(fmp_getcomment) X(fmp_getcomment2)                  \
-  X(fmp_getcomment3) X(fmp_fgetcomment) X(fmp_fgetcomment2) X(fmp_fgetcomment3) X(fmp_getdefinedpcmfilename) \
-  X(fmp_getdefinedppzfilename) X(fmp_fgetdefinedpcmfilename) X(fmp_fgetdefinedppzfilename)                    \
-  X(fmp_getmusicfilename) X(fmp_getpcmfilename) X(fmp_getppzfilename) X(fmp_setfmvoldown)                     \
-  X(fmp_setssgvoldown) X(fmp_setrhythmvoldown) X(fmp_setadpcmvoldown) X(fmp_setppzvoldown)                    \
-  X(fmp_getfmvoldown) X(fmp_getssgvoldown) X(fmp_getrhythmvoldown) X(fmp_getadpcmvoldown)                     \
-  X(fmp_getppzvoldown) X(fmp_setpos) X(fmp_setpos2) X(fmp_getpos) X(fmp_getpos2) X(fmp_getlength)             \
-  X(fmp_getlength2) X(fmp_getloopcount) X(fmp_setfmwait) X(fmp_setssgwait) X(fmp_setrhythmwait)              \
-  X(fmp_setadpcmwait) X(fmp_getsyncscnt) X(fmp_getlastsyncexttime) X(fmp_getworks) X(fmp_getarenabase)
+#define HIBIKI_FMP_ENTRIES(X)                                                                      \
+  X(fmp_getversion)                                                                                \
+  X(fmp_getinterfaceversion) X(fmp_CoCreateInstance) X(fmp_init) X(fmp_load) X(fmp_load2)          \
+      X(fmp_start) X(fmp_stop) X(fmp_getpcmdata) X(fmp_maskon) X(fmp_maskoff)                      \
+          X(fmp_loadrhythmsample) X(fmp_setpcmdir) X(fmp_setpcmrate) X(fmp_setppzrate)             \
+              X(fmp_fadeout) X(fmp_fadeout2) X(fmp_setfmcalc55k) X(fmp_setppzinterpolation) X(     \
+                  fmp_setadpcmppz8emulate) X(fmp_getcomment) X(fmp_getcomment2) X(fmp_getcomment3) \
+                  X(fmp_fgetcomment) X(fmp_fgetcomment2) X(fmp_fgetcomment3) X(                    \
+                      fmp_getdefinedpcmfilename) X(fmp_getdefinedppzfilename)                      \
+                      X(fmp_fgetdefinedpcmfilename) X(fmp_fgetdefinedppzfilename) X(               \
+                          fmp_getmusicfilename) X(fmp_getpcmfilename) X(fmp_getppzfilename)        \
+                          X(fmp_setfmvoldown) X(fmp_setssgvoldown) X(fmp_setrhythmvoldown) X(      \
+                              fmp_setadpcmvoldown) X(fmp_setppzvoldown) X(fmp_getfmvoldown)        \
+                              X(fmp_getssgvoldown) X(fmp_getrhythmvoldown) X(fmp_getadpcmvoldown)  \
+                                  X(fmp_getppzvoldown) X(fmp_setpos) X(fmp_setpos2) X(fmp_getpos)  \
+                                      X(fmp_getpos2) X(fmp_getlength) X(fmp_getlength2)            \
+                                          X(fmp_getloopcount) X(fmp_setfmwait) X(fmp_setssgwait)   \
+                                              X(fmp_setrhythmwait) X(fmp_setadpcmwait)             \
+                                                  X(fmp_getsyncscnt) X(fmp_getlastsyncexttime)     \
+                                                      X(fmp_getworks) X(fmp_getarenabase)
 
 struct TFMP::Entry {
 #define HIBIKI_FMP_SLOT(name) decltype(&::name) name = nullptr;
@@ -65,7 +71,9 @@ int32_t Read32(const uint8_t* at) {
   return value;
 }
 
-std::string TextOf(const char* buffer, size_t limit) { return std::string(buffer, strnlen(buffer, limit)); }
+std::string TextOf(const char* buffer, size_t limit) {
+  return std::string(buffer, strnlen(buffer, limit));
+}
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
@@ -82,7 +90,8 @@ std::string FileNamePart(const std::string& path) {
 bool SameFileName(const std::string& a, const std::string& b) {
   const std::string x = FileNamePart(a), y = FileNamePart(b);
   return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char p, char q) {
-           return std::tolower(static_cast<unsigned char>(p)) == std::tolower(static_cast<unsigned char>(q));
+           return std::tolower(static_cast<unsigned char>(p)) ==
+                  std::tolower(static_cast<unsigned char>(q));
          });
 }
 
@@ -128,7 +137,9 @@ bool TFMP::CheckVersion() {
   }
   if (e_->fmp_getversion() == 14) {
     ShowMessage(
-        "WinFMP.DLL Ver0.14は推奨されないバージョンです。\rVer0.13以前かVer0.15以降を使うことをおすすめします。",
+        "WinFMP.DLL "
+        "Ver0.14は推奨されないバージョンです。\rVer0.13以前かVer0."
+        "15以降を使うことをおすすめします。",
         kCaption);
   }
   return true;
@@ -204,7 +215,9 @@ void TFMP::PushSettings(bool keepFiles) {
 
 std::string TFMP::LoadCodeText(int32_t code) {
   switch (code) {
-    case 0: case 13: case 16: return {};
+    case 0:
+    case 13:
+    case 16: return {};
     case 1: return "FMPerr:ファイルを開けません";
     case 2: return "FMPerr:FMP以外の形式のファイルです";
     case 3: return "FMPerr:PVIを読み込めませんでした";
@@ -218,7 +231,13 @@ std::string TFMP::LoadCodeText(int32_t code) {
 
 bool TFMP::LoadCodePlays(int32_t code) {
   switch (code) {
-    case 0: case 3: case 6: case 8: case 11: case 13: case 16: return true;
+    case 0:
+    case 3:
+    case 6:
+    case 8:
+    case 11:
+    case 13:
+    case 16: return true;
     default: return false;
   }
 }
@@ -294,14 +313,18 @@ void TFMP::StopSong() { e_->fmp_stop(); }
 
 void TFMP::SeekSong(int32_t position) { e_->fmp_setpos(position); }
 
-int TFMP::DisplayPart(int channel) { return channel >= 0 && channel < 16 ? kDisplayParts[channel] : -1; }
+int TFMP::DisplayPart(int channel) {
+  return channel >= 0 && channel < 16 ? kDisplayParts[channel] : -1;
+}
 
 int TFMP::MutePart(int channel) { return channel >= 0 && channel < 16 ? kMuteParts[channel] : -1; }
 
 void TFMP::MuteChannel(int channel, bool muted) {
   const int part = MutePart(channel);
-  if (muted) e_->fmp_maskon(0, part);
-  else e_->fmp_maskoff(0, part);
+  if (muted)
+    e_->fmp_maskon(0, part);
+  else
+    e_->fmp_maskoff(0, part);
 }
 
 void TFMP::ApplyTempo(int32_t offset) {
@@ -354,7 +377,8 @@ void TFMP::TrackInfo(TVisual& visual) {
     TVisualChannel& channel = visual.Channels[static_cast<size_t>(c)];
     if (c < 8) {
       char text[160];
-      std::snprintf(text, sizeof text, "K%3d D:%4d   Pitch:%4d Data:", key == wf::kKeyNone ? 0 : keyCode,
+      std::snprintf(text, sizeof text,
+                    "K%3d D:%4d   Pitch:%4d Data:", key == wf::kKeyNone ? 0 : keyCode,
                     Read32(r + wf::kPartDetune), Read32(r + wf::kPartPitch));
       std::string line1 = text;
       if (data == 0 || base_ == nullptr) {
@@ -367,8 +391,9 @@ void TFMP::TrackInfo(TVisual& visual) {
       channel.Line1 = line1;
       char pointer[16];
       std::snprintf(pointer, sizeof pointer, "%08X", data);
-      std::snprintf(text, sizeof text, "@%3d v%3d-%3d Freq:%5d-%5d P:%s", voice, Read32(r + wf::kPartVolume),
-                    velocity, Read32(r + wf::kPartFreq1), Read32(r + wf::kPartFreq2), pointer);
+      std::snprintf(text, sizeof text, "@%3d v%3d-%3d Freq:%5d-%5d P:%s", voice,
+                    Read32(r + wf::kPartVolume), velocity, Read32(r + wf::kPartFreq1),
+                    Read32(r + wf::kPartFreq2), pointer);
       channel.Line2 = text;
     } else {
       channel.Line1.clear();
@@ -407,7 +432,8 @@ int32_t TFMP::Length() { return length_; }
 std::string TFMP::Credits() {
   std::string text = "FMP for Windows 「FMPWin」\r\n";
   char line[96];
-  std::snprintf(line, sizeof line, "Ver%1.2f InterfaceVer%1.2f\r\n", (Ready() ? e_->fmp_getversion() : 0) / 100.0,
+  std::snprintf(line, sizeof line, "Ver%1.2f InterfaceVer%1.2f\r\n",
+                (Ready() ? e_->fmp_getversion() : 0) / 100.0,
                 (Ready() ? e_->fmp_getinterfaceversion() : 0) / 100.0);
   text += line;
   text += "WinFMP: Hibiki's own FMP-compatible driver library\r\n";
@@ -428,7 +454,8 @@ std::string TFMP::FileTitle(const std::string& path) {
     std::array<std::array<char, kLineBuffer>, 3> lines{};
     char* buffers[3] = {lines[0].data(), lines[1].data(), lines[2].data()};
     e_->fmp_getcomment3(buffers, bytes.data(), static_cast<int32_t>(bytes.size()));
-    joined = TextOf(lines[0].data(), 255) + "|" + TextOf(lines[1].data(), 255) + "|" + TextOf(lines[2].data(), 255);
+    joined = TextOf(lines[0].data(), 255) + "|" + TextOf(lines[1].data(), 255) + "|" +
+             TextOf(lines[2].data(), 255);
   }
   return WithFileName(joined, path);
 }
@@ -467,8 +494,10 @@ std::string TFMP::DefinedName(const std::string& path, bool ppz) {
   RWLock::ReadGuard guard(AdapterLock());
   if (!Ready() || !IsFile(path)) return {};
   char buffer[kNameBuffer] = {};
-  if (ppz) e_->fmp_fgetdefinedppzfilename(buffer, path.c_str(), 0);
-  else e_->fmp_fgetdefinedpcmfilename(buffer, path.c_str());
+  if (ppz)
+    e_->fmp_fgetdefinedppzfilename(buffer, path.c_str(), 0);
+  else
+    e_->fmp_fgetdefinedpcmfilename(buffer, path.c_str());
   return TextOf(buffer, kDefinedNameLimit);
 }
 
@@ -477,7 +506,8 @@ std::string TFMP::DefinedPpzName(const std::string& path) { return DefinedName(p
 
 std::vector<TSongSampleFile> TFMP::SongSampleFiles(const std::string& path) {
   std::vector<TSongSampleFile> files;
-  for (TSongSampleFile f : {TSongSampleFile{"PVI", DefinedPviName(path)}, TSongSampleFile{"PPZ", DefinedPpzName(path)}})
+  for (TSongSampleFile f :
+       {TSongSampleFile{"PVI", DefinedPviName(path)}, TSongSampleFile{"PPZ", DefinedPpzName(path)}})
     if (!f.Name.empty()) files.push_back(std::move(f));
   return files;
 }
@@ -502,7 +532,8 @@ TChannelName TFMP::ChannelName(int track) {
   return {"nil", track + 1};
 }
 
-void TFMP::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter, const TgFileInfo* info) {
+void TFMP::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter,
+                  const TgFileInfo* info) {
   const auto* fmp = dynamic_cast<const TFMP*>(adapter);
   r.Line();
   r.Line("DriverMode:FMP [WinFMP.DLL]");
@@ -511,8 +542,9 @@ void TFMP::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter
   r.Line();
   for (size_t i = 0; i < 3; ++i) {
     const SampleSlot slot = fmp != nullptr ? fmp->samples_[i] : SampleSlot{};
-    const std::string value =
-        slot.defined.empty() ? "no use." : slot.defined + " " + (slot.loaded ? "loaded." : "not found.");
+    const std::string value = slot.defined.empty()
+                                  ? "no use."
+                                  : slot.defined + " " + (slot.loaded ? "loaded." : "not found.");
     r.Line(std::string(kSampleLabels[i]) + "_Filename=" + value);
   }
   r.Line();

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <vector>
 
-#include "util/Cp932Text.h"
-#include "drivers/mdx/MdxCommon.h"
 #include "drivers/PluginFolder.h"
 #include "drivers/gFileInfo.h"
-#include "util/FileUtil.h"
-#include "util/UiHost.h"
+#include "drivers/mdx/MdxCommon.h"
 #include "records/Visual.h"
 #include "records/VisualSink.h"
+#include "util/Cp932Text.h"
+#include "util/FileUtil.h"
+#include "util/UiHost.h"
 
 namespace hibiki {
 namespace {
@@ -35,8 +35,9 @@ bool TKagura::CheckVersion() {
   if (version == kRequiredVersion) return true;
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", version / 100.0);
-  ShowMessage(std::string("Kagura.dll Ver") + number + "が検出されました。\r\nVer0.11以外は未対応です。",
-              "Kagura.DLL");
+  ShowMessage(
+      std::string("Kagura.dll Ver") + number + "が検出されました。\r\nVer0.11以外は未対応です。",
+      "Kagura.DLL");
   return false;
 }
 
@@ -207,12 +208,18 @@ int32_t TKagura::Position() { return e_.GetTotalClock(); }
 
 int32_t TKagura::Length() { return e_.GetMesureClock(); }
 
-int32_t TKagura::LengthMs() { return e_.GetLengthMs != nullptr ? e_.GetLengthMs() : kUnknownLength; }
+int32_t TKagura::LengthMs() {
+  return e_.GetLengthMs != nullptr ? e_.GetLengthMs() : kUnknownLength;
+}
 
 std::string TKagura::Credits() {
   std::string text;
-  text += "MDX driver: Hibiki's own MXDRV 2.06+17 compatible player (MXDRV by milk., K.MAEKAWA, Missy.M, Yatsube)\r\n";
-  text += "Sound generator: Hibiki's own YM2151 (OPM) and MSM6258 ADPCM emulation, in place of X68Sound.dll\r\n";
+  text +=
+      "MDX driver: Hibiki's own MXDRV 2.06+17 compatible player (MXDRV by milk., K.MAEKAWA, "
+      "Missy.M, Yatsube)\r\n";
+  text +=
+      "Sound generator: Hibiki's own YM2151 (OPM) and MSM6258 ADPCM emulation, in place of "
+      "X68Sound.dll\r\n";
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", (e_.GetVersion ? e_.GetVersion() : 0) / 100.0);
   text += std::string("Kagura.DLL MXDRV Emulator Ver") + number + "\r\n\r\n";
@@ -224,7 +231,8 @@ std::string TKagura::Credits() {
 void TKagura::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info) {
   const auto* kagura = dynamic_cast<const TKagura*>(adapter);
-  MdxReport(report, mode, "DriverMode:Kagura [Kagura.dll]", kagura != nullptr ? &kagura->pdx_ : nullptr, info);
+  MdxReport(report, mode, "DriverMode:Kagura [Kagura.dll]",
+            kagura != nullptr ? &kagura->pdx_ : nullptr, info);
 }
 
 std::vector<TSongBank> TKagura::PlayingBanks() {

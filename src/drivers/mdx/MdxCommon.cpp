@@ -53,7 +53,8 @@ std::vector<uint8_t> MdxHeaderBytes(const std::string& fileName) {
 
 std::string MdxTitleLine(const std::string& fileName) {
   const std::vector<uint8_t> head = MdxHeaderBytes(fileName);
-  const auto end = std::find_if(head.begin(), head.end(), [](uint8_t c) { return c == '\r' || c == '\n'; });
+  const auto end =
+      std::find_if(head.begin(), head.end(), [](uint8_t c) { return c == '\r' || c == '\n'; });
   return std::string(head.begin(), end);
 }
 
@@ -108,7 +109,8 @@ std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath) 
   const std::string namePart = base.substr(nameStart);
   const std::string base8 = base.substr(0, nameStart) + namePart.substr(0, 8);
   const auto songSlash = mdxPath.find_last_of('/');
-  const std::string folder = songSlash == std::string::npos ? std::string(".") : mdxPath.substr(0, songSlash);
+  const std::string folder =
+      songSlash == std::string::npos ? std::string(".") : mdxPath.substr(0, songSlash);
   const std::string pdxFolder = context.Settings().Kagura.PDXFilePath;
   // The name comes from the song: it is looked up only inside these folders.
   std::vector<std::pair<std::string, std::string>> candidates;
@@ -131,7 +133,8 @@ std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath) 
   }
   if (namePart != "bos") {
     // The bank name comes from the song's header: code-page-932 text.
-    if (IUiHost* host = context.UiHost()) host->ShowInformation("NotFound " + Cp932ToUtf8(namePart) + ".pdx");
+    if (IUiHost* host = context.UiHost())
+      host->ShowInformation("NotFound " + Cp932ToUtf8(namePart) + ".pdx");
   }
   return {};
 }
@@ -142,8 +145,8 @@ TChannelName MdxChannelName(int track) {
   return {"nil", track + 1};
 }
 
-void MdxReport(TDriverReport& r, DriverMode /*mode*/, const char* driverLine,
-               const TPdxState* pdx, const TgFileInfo* info) {
+void MdxReport(TDriverReport& r, DriverMode /*mode*/, const char* driverLine, const TPdxState* pdx,
+               const TgFileInfo* info) {
   const std::string path = info != nullptr ? info->RealPath() : std::string();
   r.Line();
   r.Line(driverLine);

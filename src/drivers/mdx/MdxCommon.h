@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "records/DriverMode.h"
 #include "drivers/DriverReport.h"
 #include "drivers/DriverTable.h"
+#include "records/DriverMode.h"
 
 namespace hibiki {
 
@@ -49,7 +49,7 @@ struct TPdxState {
 std::vector<TSongBank> MdxPlayingBanks(const TgFileInfo* info, const TPdxState& pdx);
 
 // The MDX driver report; pdx is null when the adapter is not loaded.
-void MdxReport(TDriverReport& report, DriverMode mode, const char* driverLine,
-               const TPdxState* pdx, const TgFileInfo* info);
+void MdxReport(TDriverReport& report, DriverMode mode, const char* driverLine, const TPdxState* pdx,
+               const TgFileInfo* info);
 
 }  // namespace hibiki

@@ -10,11 +10,11 @@
 #include "drivers/PluginFolder.h"
 #include "drivers/gFileInfo.h"
 #include "drivers/mxdrvg/MdxBuffers.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 #include "util/FileUtil.h"
 #include "util/PcmVolume.h"
 #include "util/UiHost.h"
-#include "records/Visual.h"
-#include "records/VisualSink.h"
 
 namespace hibiki {
 namespace {
@@ -49,7 +49,8 @@ std::string TMXDRVg::StartErrorText(int32_t code) {
     case 0: return {};
     case mx::kErrorMemory: return "mxdrv.dllが必要なメモリを確保できません。";
     case mx::kErrorX68SoundApi:
-      return "X68Sound.dllに必要なAPIが含まれていません。X68Sound.dllのバージョンを確認してください。";
+      return "X68Sound.dllに必要なAPIが含まれていません。X68Sound."
+             "dllのバージョンを確認してください。";
     case mx::kErrorX68SoundLoad: return "X68Sound.dllのロードに失敗しました。";
     case 10097: return "X68Sound.dllが必要なメモリを確保できません。";
     case 10098: return "X68Sound.dllがタイマを使用できません。";
@@ -90,8 +91,8 @@ bool TMXDRVg::BindEntries() {
   e_.PlayAt = L.Bind<decltype(e_.PlayAt)>("MXDRV_PlayAt");
   e_.TotalVolume = L.Bind<decltype(e_.TotalVolume)>("MXDRV_TotalVolume");
   e_.GetArenaBase = L.Bind<decltype(e_.GetArenaBase)>("MXDRV_GetArenaBase");
-  return e_.Start && e_.End && e_.GetPCM && e_.Play && e_.GetWork && e_.Call && e_.MeasurePlayTime &&
-         e_.PlayAt && e_.TotalVolume && e_.GetArenaBase;
+  return e_.Start && e_.End && e_.GetPCM && e_.Play && e_.GetWork && e_.Call &&
+         e_.MeasurePlayTime && e_.PlayAt && e_.TotalVolume && e_.GetArenaBase;
 }
 
 bool TMXDRVg::StartLibrary(int32_t rate) {
@@ -166,7 +167,8 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
   }
   if (song.buffer.size() > static_cast<size_t>(mdxBufferMax_)) {
     // The library would refuse it and stay silent.
-    ShowInformation(std::string(kMdxError) + "MDXバッファが足りません(" + std::to_string(song.buffer.size()) +
+    ShowInformation(std::string(kMdxError) + "MDXバッファが足りません(" +
+                    std::to_string(song.buffer.size()) +
                     "byte, MDXBufMax=" + std::to_string(mdxBufferMax_) + ")");
     return false;
   }
@@ -178,7 +180,8 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
   const uint8_t* pdx = pdx_.loaded ? pdxBuffer_.data() : nullptr;
   const int32_t pdxSize = pdx_.loaded ? static_cast<int32_t>(pdxBuffer_.size()) : 0;
   const auto mdxSize = static_cast<int32_t>(mdxBuffer_.size());
-  length_ = static_cast<uint32_t>(e_.MeasurePlayTime(mdxBuffer_.data(), mdxSize, pdx, pdxSize, 2, 1));
+  length_ =
+      static_cast<uint32_t>(e_.MeasurePlayTime(mdxBuffer_.data(), mdxSize, pdx, pdxSize, 2, 1));
   e_.Play(mdxBuffer_.data(), mdxSize, pdx, pdxSize);
   RefreshWork();
   if (global_ == nullptr || global_[mx::kGlEnded] == 1) {
@@ -240,8 +243,10 @@ void TMXDRVg::SeekSong(int32_t position) { e_.PlayAt(position, 99, 1); }
 void TMXDRVg::MuteChannel(int channel, bool muted) {
   if (global_ == nullptr || channel < 0 || channel > 15) return;
   uint16_t mask = Read<uint16_t>(global_ + mx::kGlChannelMask);
-  if (muted) mask = static_cast<uint16_t>(mask | (1u << channel));
-  else mask = static_cast<uint16_t>(mask & ~(1u << channel));
+  if (muted)
+    mask = static_cast<uint16_t>(mask | (1u << channel));
+  else
+    mask = static_cast<uint16_t>(mask & ~(1u << channel));
   std::memcpy(global_ + mx::kGlChannelMask, &mask, 2);
 }
 
@@ -283,15 +288,16 @@ std::string TMXDRVg::Line1(int c) const {
   }
   char line[128];
   std::snprintf(line, sizeof line, "K:%2d  D:%4d  P:%8d Data:%s:%s", KeyCode(c),
-                Read<int16_t>(r + mx::kChDetune), Read<int32_t>(r + mx::kChPortamento) / 256, first, second);
+                Read<int16_t>(r + mx::kChDetune), Read<int32_t>(r + mx::kChPortamento) / 256, first,
+                second);
   return line;
 }
 
 std::string TMXDRVg::Line2(int c) const {
   const uint8_t* r = channel_[c];
   char line[128];
-  std::snprintf(line, sizeof line, "@%3d  @v:%3d SPLFO:%8d   Offset:%04X", Voice(c), Velocity(r[mx::kChVolume]),
-                Read<int32_t>(r + mx::kChPitchLfo) / 256,
+  std::snprintf(line, sizeof line, "@%3d  @v:%3d SPLFO:%8d   Offset:%04X", Voice(c),
+                Velocity(r[mx::kChVolume]), Read<int32_t>(r + mx::kChPitchLfo) / 256,
                 static_cast<unsigned>(base_ != nullptr ? r - base_ : 0));
   return line;
 }
@@ -345,13 +351,15 @@ std::string TMXDRVg::Credits() {
          "(c)1988-92 milk., K.MAEKAWA, Missy.M, Yatsube\r\n"
          "\r\n"
          "Converted for Win32 [MXDRVg] V2.00a\r\n"
-         "Hibiki's own port: MXDRV-compatible player and X68Sound-compatible YM2151/PCM8 generator\r\n";
+         "Hibiki's own port: MXDRV-compatible player and X68Sound-compatible YM2151/PCM8 "
+         "generator\r\n";
 }
 
 void TMXDRVg::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info) {
   const auto* mxdrvg = dynamic_cast<const TMXDRVg*>(adapter);
-  MdxReport(report, mode, "DriverMode:MXDRVg [mxdrv.dll]", mxdrvg != nullptr ? &mxdrvg->pdx_ : nullptr, info);
+  MdxReport(report, mode, "DriverMode:MXDRVg [mxdrv.dll]",
+            mxdrvg != nullptr ? &mxdrvg->pdx_ : nullptr, info);
 }
 
 std::vector<TSongBank> TMXDRVg::PlayingBanks() {

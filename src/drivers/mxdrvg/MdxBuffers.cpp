@@ -37,7 +37,8 @@ bool BuildMdxBuffer(std::span<const uint8_t> packedFile, TMdxSong& song, std::st
       return false;
     }
   }
-  const std::span<const uint8_t> file = unpacked.empty() ? packedFile : std::span<const uint8_t>(unpacked);
+  const std::span<const uint8_t> file =
+      unpacked.empty() ? packedFile : std::span<const uint8_t>(unpacked);
   size_t at = 0;
   const auto readByte = [&](uint8_t& b) {
     if (at >= file.size()) {
@@ -107,7 +108,8 @@ bool BuildMdxBuffer(std::span<const uint8_t> packedFile, TMdxSong& song, std::st
   return true;
 }
 
-bool BuildPdxBuffer(std::span<const uint8_t> file, std::vector<uint8_t>& buffer, std::string& error) {
+bool BuildPdxBuffer(std::span<const uint8_t> file, std::vector<uint8_t>& buffer,
+                    std::string& error) {
   buffer.assign(std::begin(mxdrv::kPdxHeader), std::end(mxdrv::kPdxHeader));
   const size_t room = kPdxBufferSize - sizeof mxdrv::kPdxHeader;
   if (lzx::IsLzx(file, 0)) {

@@ -25,7 +25,8 @@ bool BuildMdxBuffer(std::span<const uint8_t> file, TMdxSong& song, std::string& 
 
 // A PDX bank (unpacked when LZX-packed) behind its header bytes; false with the
 // reason when it cannot be unpacked or does not fit.
-bool BuildPdxBuffer(std::span<const uint8_t> file, std::vector<uint8_t>& buffer, std::string& error);
+bool BuildPdxBuffer(std::span<const uint8_t> file, std::vector<uint8_t>& buffer,
+                    std::string& error);
 
 // Whether the mxdrv library refuses to play a song of this title (the sample
 // songs made for the Kagura driver).

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drivers/pmd/PMD.h"
 
-#include "abi/TempoOffset.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "abi/TempoOffset.h"
 #include "drivers/PluginFolder.h"
 #include "drivers/gFileInfo.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 #include "util/Cp932Text.h"
 #include "util/FileUtil.h"
 #include "util/UiHost.h"
-#include "records/Visual.h"
-#include "records/VisualSink.h"
 
 namespace hibiki {
 
@@ -99,8 +98,8 @@ namespace {
 constexpr size_t kMemoBuffer = 1025;
 constexpr const char* kCaption = "PMDWin.DLL読み込みエラー";
 constexpr int kChannelParts[16] = {0, 1, 2, 6, 7, 8, 9, 10, 3, 4, 5, 16, 17, 18, 19, 20};
-constexpr const char* kMemoPrefix[6] = {"Title   :", "Composer:", "Arranger:",
-                                        "Memo1   :", "Memo2   :", "Memo3   :"};
+constexpr const char* kMemoPrefix[6] = {
+    "Title   :", "Composer:", "Arranger:", "Memo1   :", "Memo2   :", "Memo3   :"};
 constexpr const char* kSampleLabels[3] = {"PCM,PPC", "PPS", "PPZ"};
 
 template <typename Fn>
@@ -169,7 +168,9 @@ bool TPMD::CheckVersion() {
   }
   if (version == 30) {
     ShowMessage(
-        "PMDWin.DLL Ver0.30は推奨されないバージョンです。\rVer0.29以前かVer0.31以降を使うことをおすすめします。",
+        "PMDWin.DLL "
+        "Ver0.30は推奨されないバージョンです。\rVer0.29以前かVer0."
+        "31以降を使うことをおすすめします。",
         kCaption);
   }
   return true;
@@ -316,7 +317,12 @@ void TPMD::PushSettings(bool keepFiles) {
 
 std::string TPMD::LoadCodeText(int32_t code) {
   switch (code) {
-    case 0: case 13: case 14: case 15: case 16: case 17: return {};
+    case 0:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17: return {};
     case 1: return "PMDerr:ファイルを開けません";
     case 2: return "PMDerr:PMD以外の形式のファイルです";
     case 3: return "PMDerr:PPCを読み込めませんでした";
@@ -336,11 +342,22 @@ std::string TPMD::LoadCodeText(int32_t code) {
 
 bool TPMD::LoadCodePlays(int32_t code) {
   switch (code) {
-    case 0: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 11: case 12:
-    case 13: case 14: case 15: case 16: case 17:
-      return true;
-    default:
-      return false;
+    case 0:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17: return true;
+    default: return false;
   }
 }
 
@@ -353,7 +370,8 @@ bool TPMD::LoadSong() {
   if (e_->getlength(path.c_str(), &length, &loop) == 0) {
     // Most often the file is no PMD song at all: the load tells which it is.
     const int32_t code = e_->music_load(path.c_str());
-    const std::string text = LoadCodePlays(code) ? std::string("PMDerr:曲長の取得に失敗しました。") : LoadCodeText(code);
+    const std::string text =
+        LoadCodePlays(code) ? std::string("PMDerr:曲長の取得に失敗しました。") : LoadCodeText(code);
     if (code == 0) e_->music_stop();
     if (host != nullptr) host->ShowInformation(text);
     return false;
@@ -439,9 +457,7 @@ void TPMD::ApplyTempo(int32_t offset) {
   std::memcpy(work_ + pw::kWorkTempo, &tempo, 4);
 }
 
-int32_t TPMD::WorkValue(int offset) const {
-  return work_ == nullptr ? 0 : Read32(work_ + offset);
-}
+int32_t TPMD::WorkValue(int offset) const { return work_ == nullptr ? 0 : Read32(work_ + offset); }
 
 const uint8_t* TPMD::PartRecord(int channel) const {
   if (work_ == nullptr || base_ == nullptr) return nullptr;
@@ -460,10 +476,10 @@ void TPMD::TrackInfo(TVisual& visual) {
     const int32_t velocity = (c >= 3 && c <= 5) ? volume * 8 : c == 6 ? volume * 4 : volume;
     const int32_t panBits = Read32(r + pw::kPartPan) & 0xC0;
     const int32_t pan = (c >= 3 && c <= 5) || c == 7 ? 3
-                        : panBits == 0x40           ? 2
-                        : panBits == 0x80           ? 1
-                        : panBits == 0xC0           ? 3
-                                                    : 0;
+                        : panBits == 0x40            ? 2
+                        : panBits == 0x80            ? 1
+                        : panBits == 0xC0            ? 3
+                                                     : 0;
     const uint8_t note = r[pw::kPartNote];
     const uint32_t data = static_cast<uint32_t>(Read32(r + pw::kPartData));
     const int32_t voice = Read32(r + pw::kPartVoice);
@@ -577,9 +593,9 @@ std::string TPMD::DefinedPpzName(const std::string& path) { return FileMemo(path
 
 std::vector<TSongSampleFile> TPMD::SongSampleFiles(const std::string& path) {
   std::vector<TSongSampleFile> files;
-  for (TSongSampleFile f : {TSongSampleFile{"PPC", DefinedPcmName(path)},
-                            TSongSampleFile{"PPS", DefinedPpsName(path)},
-                            TSongSampleFile{"PPZ", DefinedPpzName(path)}}) {
+  for (TSongSampleFile f :
+       {TSongSampleFile{"PPC", DefinedPcmName(path)}, TSongSampleFile{"PPS", DefinedPpsName(path)},
+        TSongSampleFile{"PPZ", DefinedPpzName(path)}}) {
     if (!f.Name.empty()) files.push_back(std::move(f));
   }
   return files;

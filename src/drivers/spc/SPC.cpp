@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "drivers/spc/SPC.h"
 
-#include "abi/TempoOffset.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +8,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "abi/TempoOffset.h"
 #include "drivers/PluginFolder.h"
 #include "drivers/gFileInfo.h"
-#include "util/FileUtil.h"
-#include "util/PcmVolume.h"
 #include "records/Visual.h"
 #include "records/VisualSink.h"
+#include "util/FileUtil.h"
+#include "util/PcmVolume.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -25,11 +24,11 @@ namespace abi = snesapu;
 
 // Every name the library must export; loading fails when one is missing.
 constexpr const char* kEntryNames[] = {
-    "SNESAPUInfo", "GetAPUData",  "ResetAPU",     "FixAPU",      "LoadSPCFile", "SetAPUOpt",
+    "SNESAPUInfo",  "GetAPUData",   "ResetAPU",    "FixAPU",      "LoadSPCFile", "SetAPUOpt",
     "SetAPUSmpClk", "SetAPULength", "SetAPURAM",   "EmuAPU",      "SeekAPU",     "GetSPCRegs",
-    "InPort",      "InPortW",     "EmuSPC",       "GetProcInfo", "SetDSPReg",   "SetDSPPitch",
-    "SetDSPAmp",   "SetDSPStereo", "SetDSPEFBCT",  "EmuDSP",      "PlayWave",    "UnpackWave",
-    "PackWave",    "VMax2dB"};
+    "InPort",       "InPortW",      "EmuSPC",      "GetProcInfo", "SetDSPReg",   "SetDSPPitch",
+    "SetDSPAmp",    "SetDSPStereo", "SetDSPEFBCT", "EmuDSP",      "PlayWave",    "UnpackWave",
+    "PackWave",     "VMax2dB"};
 
 // Reads at most the dump's size from a file; the real size is returned apart.
 std::vector<uint8_t> ReadDumpBytes(const std::string& path, int64_t& fileSize) {
@@ -159,8 +158,10 @@ bool TSPC::LoadSong() {
   const std::vector<uint8_t> data = ReadDumpBytes(path, size);
   if (!LoadFromSettings(data)) {
     TSPCInfo header;
-    const std::string reason = SpcLoadErrorText(ReadSpcHeader(data, header), static_cast<size_t>(size));
-    if (IUiHost* host = Context().UiHost(); host != nullptr && !reason.empty()) host->ShowInformation(reason);
+    const std::string reason =
+        SpcLoadErrorText(ReadSpcHeader(data, header), static_cast<size_t>(size));
+    if (IUiHost* host = Context().UiHost(); host != nullptr && !reason.empty())
+      host->ShowInformation(reason);
     return false;
   }
   totalLength_ = info_.TotalLength;
@@ -215,7 +216,8 @@ void TSPC::TrackInfo(TVisual& visual) {
   for (int v = 0; v < abi::kVoices; ++v) {
     const uint8_t* regs = dspRegs_ + v * abi::kDspVoiceStride;
     const uint8_t* rec = voices_ + static_cast<size_t>(v) * abi::kVoiceRecordSize;
-    const uint32_t pitch = static_cast<uint32_t>(regs[abi::kDspPitch] | regs[abi::kDspPitch + 1] << 8);
+    const uint32_t pitch =
+        static_cast<uint32_t>(regs[abi::kDspPitch] | regs[abi::kDspPitch + 1] << 8);
     const uint8_t source = regs[abi::kDspSrcn];
     const int32_t volL = ReadI32(rec + abi::kVoiceVolL);
     const int32_t volR = ReadI32(rec + abi::kVoiceVolR);
@@ -323,14 +325,14 @@ std::string TSPC::Credits() {
   if ((version_ & 0xFF) != 0) text += static_cast<char>(version_ & 0xFF);
   std::snprintf(head, sizeof head, " MinVer.$%08X\r\n\r\n", minVersion_);
   text += head;
-  static const char* const kSpcNames[] = {nullptr, "Half-carry enabled,", "Counter Break,",
-                                          "Speed hack,", "IPL ROM region writeable,",
-                                          "Break SPC700/Update DSP if 0F3h is read from,"};
-  static const char* const kDspNames[] = {"Volume metering on main output (for APR),",
-                                          "Volume metering on voices (for visualization),",
-                                          "Use pregenerated gaussian curve from SNES,",
-                                          "Stereo controls (seperation and EFBCT),"};
-  static const char* const kApuNames[] = {"Debugging ability,", "DSP emulation is integrated with,"};
+  static const char* const kSpcNames[] = {
+      nullptr,       "Half-carry enabled,",       "Counter Break,",
+      "Speed hack,", "IPL ROM region writeable,", "Break SPC700/Update DSP if 0F3h is read from,"};
+  static const char* const kDspNames[] = {
+      "Volume metering on main output (for APR),", "Volume metering on voices (for visualization),",
+      "Use pregenerated gaussian curve from SNES,", "Stereo controls (seperation and EFBCT),"};
+  static const char* const kApuNames[] = {"Debugging ability,",
+                                          "DSP emulation is integrated with,"};
   text += OptionLine("SPC700 build options:", options_ & 0xFF, kSpcNames, 6);
   text += OptionLine("DSP build options:", (options_ >> 8) & 0xFF, kDspNames, 4);
   text += OptionLine("APU build options:", (options_ >> 16) & 0xFF, kApuNames, 2);

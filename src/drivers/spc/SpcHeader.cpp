@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace hibiki {
 namespace {
@@ -132,13 +132,12 @@ int ReadSpcHeader(std::span<const uint8_t> image, TSPCInfo& info) {
 
 std::string SpcLoadErrorText(int result, size_t fileSize) {
   switch (result) {
-    case kSpcHeaderOk:
-      return {};
+    case kSpcHeaderOk: return {};
     case kSpcHeaderUnknownId:
       return "SPCError: not an SPC dump (the file does not begin with an SPC header)";
     case kSpcHeaderTooShort:
-      return "SPCError: the dump is cut short (" + std::to_string(fileSize) + " bytes; a dump holds " +
-             std::to_string(kSpcFileSize) + ")";
+      return "SPCError: the dump is cut short (" + std::to_string(fileSize) +
+             " bytes; a dump holds " + std::to_string(kSpcFileSize) + ")";
     default:
       return "SPCError: the SPC header is damaged (its marks or version are not an SPC dump's)";
   }
@@ -146,15 +145,12 @@ std::string SpcLoadErrorText(int result, size_t fileSize) {
 
 std::string SpcTitleText(int result, const TSPCInfo& info, const std::string& fileName) {
   switch (result) {
-    case kSpcHeaderOk:
-      break;
+    case kSpcHeaderOk: break;
     case kSpcHeaderUnknownId:
       // Not an SPC dump at all: titled by its name like any other file.
       return "[" + fileName + "]";
-    case kSpcHeaderTooShort:
-      return "SPCError:InvalidFileSize (66048byte under)";
-    default:
-      return "SPCError:InvalidHeader";
+    case kSpcHeaderTooShort: return "SPCError:InvalidFileSize (66048byte under)";
+    default: return "SPCError:InvalidHeader";
   }
   const std::string bracketed = "[" + fileName + "]";
   if (!info.HasTag) return bracketed;

@@ -25,7 +25,7 @@ struct TID666 {
 struct TExtID666 {};
 
 struct TSPCInfo {
-  std::string HeaderId;      // the first 33 bytes
+  std::string HeaderId;  // the first 33 bytes
   uint8_t MinorVersion = 0;
   uint32_t TotalLength = 0;  // play length x 1000 + fade length, milliseconds
   bool HasTag = false;

@@ -71,9 +71,18 @@ void AsioConvertBlock(const int16_t* block, size_t blockCapacity, void* left, vo
     uint8_t* pl = l + i * bytes;
     uint8_t* pr = r + i * bytes;
     switch (type) {
-      case ASIOSTInt16LSB: Put16(pl, a); Put16(pr, b); break;
-      case ASIOSTInt24LSB: Put24(pl, a); Put24(pr, b); break;
-      case ASIOSTInt32LSB: Put32(pl, a); Put32(pr, b); break;
+      case ASIOSTInt16LSB:
+        Put16(pl, a);
+        Put16(pr, b);
+        break;
+      case ASIOSTInt24LSB:
+        Put24(pl, a);
+        Put24(pr, b);
+        break;
+      case ASIOSTInt32LSB:
+        Put32(pl, a);
+        Put32(pr, b);
+        break;
       case ASIOSTFloat32LSB: {
         const float fa = static_cast<float>(a / kAsioFloatScale);
         const float fb = static_cast<float>(b / kAsioFloatScale);

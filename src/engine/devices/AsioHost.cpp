@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/devices/AsioHost.h"
 
-#include "engine/devices/AudioLibraryLog.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/devices/AudioLibraryLog.h"
 
 namespace hibiki {
 namespace {
@@ -37,8 +37,9 @@ std::vector<AsioDriverEntry> PlaybackDevices(jack_client_t* client) {
   for (const char** p = ports; *p; ++p) {
     const std::string port = *p;
     const std::string owner = port.substr(0, port.find(':'));
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const AsioDriverEntry& e) { return e.name == owner.substr(0, 512); });
+    auto it = std::find_if(list.begin(), list.end(), [&](const AsioDriverEntry& e) {
+      return e.name == owner.substr(0, 512);
+    });
     if (it == list.end()) {
       list.push_back({owner.substr(0, 512), kLibraryName, {}});
       it = list.end() - 1;
@@ -185,8 +186,8 @@ int JackAsioDriver::Process(jack_nframes_t frames, void* self) {
       }
       me->blockUsed_ = 0;
     }
-    const auto n = std::min<jack_nframes_t>(frames - done,
-                                            static_cast<jack_nframes_t>(me->size_ - me->blockUsed_));
+    const auto n = std::min<jack_nframes_t>(
+        frames - done, static_cast<jack_nframes_t>(me->size_ - me->blockUsed_));
     std::memcpy(out0 + done, me->block_[0].data() + me->blockUsed_, n * sizeof(float));
     std::memcpy(out1 + done, me->block_[1].data() + me->blockUsed_, n * sizeof(float));
     me->blockUsed_ += static_cast<int32_t>(n);

@@ -9,11 +9,10 @@
 // away and its rate changes reach the output as they happen; a client whose
 // server has gone is closed without waiting for it.
 
-#include <jack/jack.h>
-
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <jack/jack.h>
 #include <string>
 #include <vector>
 
@@ -24,8 +23,8 @@ namespace hibiki {
 // One usable driver: a client of the server with physical playback ports
 // ("system" on most machines).
 struct AsioDriverEntry {
-  std::string name;     // the client's name, at most 512 characters
-  std::string library;  // what plays it
+  std::string name;                // the client's name, at most 512 characters
+  std::string library;             // what plays it
   std::vector<std::string> ports;  // its playback ports, in the server's order
 };
 
@@ -43,7 +42,7 @@ using AsioBufferSwitch = std::function<void(int32_t type, long frames, void* lef
 
 // What the server tells while the driver is open; called on JACK's threads.
 struct AsioServerEvents {
-  std::function<void()> lost;                 // the server went away
+  std::function<void()> lost;  // the server went away
   std::function<void(double rate)> rateChanged;
 };
 

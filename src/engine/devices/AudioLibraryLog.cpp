@@ -2,10 +2,9 @@
 #include "engine/devices/AudioLibraryLog.h"
 
 #include <alsa/asoundlib.h>
-#include <jack/jack.h>
-
 #include <cstdarg>
 #include <cstdio>
+#include <jack/jack.h>
 #include <mutex>
 #include <string>
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/devices/DDSD.h"
 
-#include <portaudio.h>
-
 #include <cstdio>
 #include <fstream>
+#include <portaudio.h>
 
 #include "engine/devices/PaHost.h"
 #include "engine/devices/StreamDevice.h"
@@ -65,7 +64,8 @@ void TDDSD::Lost(const std::string& what) const {
 
 bool TDDSD::Initialize() {
   channels_.clear();
-  for (uint32_t i = 0; i < ChannelCount; ++i) channels_.push_back(std::make_unique<TDDSDChannel>(*this));
+  for (uint32_t i = 0; i < ChannelCount; ++i)
+    channels_.push_back(std::make_unique<TDDSDChannel>(*this));
   initialized_ = false;
   halted_ = false;
   // The default device of the streaming host API; none means no sound output,
@@ -88,7 +88,8 @@ void TDDSD::SetPrimaryFormat(int32_t rate, int bits, bool stereo) {
   p.sampleFormat = bits == 8 ? paUInt8 : bits == 24 ? paInt24 : bits == 32 ? paInt32 : paInt16;
   p.suggestedLatency = 0;
   const PaError err = rate > 0 ? Pa_IsFormatSupported(nullptr, &p, rate) : paInvalidSampleRate;
-  Check(err == paFormatIsSupported ? 0 : err, "プライマリ・バッファのフォーマットの設定に失敗しました");
+  Check(err == paFormatIsSupported ? 0 : err,
+        "プライマリ・バッファのフォーマットの設定に失敗しました");
 }
 
 TDDSDChannel* TDDSD::GetChannel(uint32_t index) { return ChannelAt(index); }
@@ -165,10 +166,10 @@ TDDSDWaveData::TDDSDWaveData(TDDSD& component, uint32_t sizeBytes, bool stereo, 
   const uint32_t frameBytes = static_cast<uint32_t>(channels * std::max(bits, 8) / 8);
   auto buffer = std::make_unique<StreamBuffer>(sizeBytes, frameBytes);
   auto stream = std::make_unique<PaBufferStream>();
-  const int err = buffer->Size() == 0 || rate <= 0
-                      ? static_cast<int>(paBufferTooSmall)
-                      : stream->Open(component.Device(), static_cast<uint32_t>(rate), channels, bits,
-                                     *buffer);
+  const int err =
+      buffer->Size() == 0 || rate <= 0
+          ? static_cast<int>(paBufferTooSmall)
+          : stream->Open(component.Device(), static_cast<uint32_t>(rate), channels, bits, *buffer);
   if (!component.Check(err, "サウンドバッファの作成に失敗しました")) return;
   sizeBytes_ = buffer->Size();
   buffer_ = std::move(buffer);
@@ -211,7 +212,8 @@ void TDDSDWaveData::SetLostHandler(std::function<void()> handler) {
 void TDDSDWaveData::Write(uint32_t offset, const void* source, uint32_t length) {
   if (!component_.Initialized() || !buffer_) return;
   const bool ok = buffer_->Write(offset, static_cast<const uint8_t*>(source), length);
-  component_.Check(ok ? 0 : static_cast<int>(paBadBufferPtr), "DirectSoundBufferのロックに失敗しました");
+  component_.Check(ok ? 0 : static_cast<int>(paBadBufferPtr),
+                   "DirectSoundBufferのロックに失敗しました");
 }
 
 bool TDDSDWaveData::StartPlaying() {

@@ -19,7 +19,8 @@ std::unique_ptr<IOutputDevice> Create(IOutputEngine& engine) {
 std::vector<TOutputDeviceRow> BuiltInRows() {
   return {
       {TNullDevice::kKind, TNullDevice::kName, "null", Create<TNullDevice>, nullptr},
-      {TStreamingDevice::kKind, TStreamingDevice::kName, "stream", Create<TStreamingDevice>, nullptr},
+      {TStreamingDevice::kKind, TStreamingDevice::kName, "stream", Create<TStreamingDevice>,
+       nullptr},
       {TProDevice::kKind, TProDevice::kName, "pro", Create<TProDevice>, TProDevice::ChooseRate},
   };
 }

@@ -49,7 +49,8 @@ bool TOutASIO::OpenDriver(int32_t index) {
   if (!driver->Init(drivers_[static_cast<size_t>(index)], std::move(events))) return false;
   driver_ = std::move(driver);
   driverIndex_ = index;
-  for (int32_t c = 0; c < driver_->OutputChannels(); ++c) channels_.push_back(driver_->ChannelInfo(c));
+  for (int32_t c = 0; c < driver_->OutputChannels(); ++c)
+    channels_.push_back(driver_->ChannelInfo(c));
   for (int i = 0; i < kRateCount; ++i) accepted_[i] = driver_->CanSampleRate(kRates[i]);
   return true;
 }
@@ -124,7 +125,8 @@ std::string TOutASIO::Start(uint32_t latencyMs, int32_t rate, int32_t bufferSize
     return fail("左出力" + std::to_string(leftChannel) + "は存在しないチャネルです。");
   if (rightChannel < 0 || rightChannel >= count)
     return fail("右出力" + std::to_string(rightChannel) + "は存在しないチャネルです。");
-  if (leftChannel == rightChannel) return fail("左出力と右出力が同じチャネルに割り当てられています。");
+  if (leftChannel == rightChannel)
+    return fail("左出力と右出力が同じチャネルに割り当てられています。");
   if (channels_[static_cast<size_t>(leftChannel)].type !=
       channels_[static_cast<size_t>(rightChannel)].type)
     return fail("左出力チャネルと右出力チャネルのフォーマットが違います。");
@@ -240,7 +242,7 @@ AsioBufferSizes TOutASIO::GetBufferSizes(int32_t index) {
 
 long TOutASIO::DriverMessage(int32_t selector, int32_t value) {
   const AsioMessageAnswer a = AsioAnswerMessage(selector, value);
-  const int param = a.action == AsioHostAction::Reopen ? 0
+  const int param = a.action == AsioHostAction::Reopen             ? 0
                     : a.action == AsioHostAction::LatenciesChanged ? 3
                                                                    : -1;
   if (param >= 0) {

@@ -1,15 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/devices/PaHost.h"
 
-#include "engine/devices/AudioLibraryLog.h"
-
+#include <cstdlib>
+#include <mutex>
+#include <pa_jack.h>
 #include <portaudio.h>
 
-#include <mutex>
-
-#include <pa_jack.h>
-
-#include <cstdlib>
+#include "engine/devices/AudioLibraryLog.h"
 
 namespace hibiki {
 namespace {
@@ -55,7 +52,8 @@ std::string PaErrorText(int error) {
 }
 
 int PaDefaultOutputOf(int hostApiType) {
-  const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(hostApiType));
+  const PaHostApiIndex api =
+      Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(hostApiType));
   if (api < 0) return paNoDevice;
   const PaHostApiInfo* info = Pa_GetHostApiInfo(api);
   if (!info) return paNoDevice;

@@ -32,12 +32,11 @@ bool TProDevice::Start() {
   Stop();
   asio_.SetBufferHandler([this](int32_t sampleType, int32_t frames, void* left, void* right) {
     const int32_t safeFrames = std::max(frames, 0);
-    engine_.RenderDirectForDevice(
-        static_cast<uint32_t>(safeFrames) * 4,
-        [&](const int16_t* block, size_t capacity) {
-          asio_.Convert(block, capacity, left, right,
-                        std::min<int32_t>(safeFrames, static_cast<int32_t>(capacity / 2)), sampleType);
-        });
+    engine_.RenderDirectForDevice(static_cast<uint32_t>(safeFrames) * 4, [&](const int16_t* block,
+                                                                             size_t capacity) {
+      asio_.Convert(block, capacity, left, right,
+                    std::min<int32_t>(safeFrames, static_cast<int32_t>(capacity / 2)), sampleType);
+    });
   });
   // A driver that cannot be reopened after a reset request (the server went
   // away): the engine goes on without it.
@@ -70,8 +69,9 @@ int32_t TProDevice::ChooseRate(int32_t rate) {
                                 "Hzは利用不可でしたが、利用可能周波数も見つかりませんでした。");
     return rate;
   }
-  ShowMessage(sdUiHost(), "OutAsioInfo:出力周波数" + std::to_string(rate) + "Hzは利用不可だったので、" +
-                              std::to_string(accepted) + "Hzに再設定しました。");
+  ShowMessage(sdUiHost(), "OutAsioInfo:出力周波数" + std::to_string(rate) +
+                              "Hzは利用不可だったので、" + std::to_string(accepted) +
+                              "Hzに再設定しました。");
   return accepted;
 }
 

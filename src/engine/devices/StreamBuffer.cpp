@@ -72,8 +72,7 @@ uint32_t StreamBuffer::Read(uint8_t* dst, uint32_t bytes, std::chrono::milliseco
       // stays at the end until it may wrap.
       const int next = (cursor_ >= size_ || cursor_ < half_) ? 0 : 1;
       if (!ready_[next]) {
-        readyChanged_.wait_for(lock, maxWait,
-                               [&] { return ready_[next] || !playing_ || closed_; });
+        readyChanged_.wait_for(lock, maxWait, [&] { return ready_[next] || !playing_ || closed_; });
         if (!ready_[next] || !playing_ || closed_) break;
       }
       if (cursor_ >= size_) cursor_ = 0;

@@ -71,8 +71,8 @@ class StreamBuffer {
   std::deque<StreamEvent> events_;
   bool ready_[2] = {false, false};
   uint64_t written_[2] = {0, 0};  // bytes written into each half since handed out
-  uint32_t cursor_ = 0;   // 0..size_; size_ means "at the end, about to wrap"
-  bool entered_ = false;  // the cursor's current half has been entered
+  uint32_t cursor_ = 0;           // 0..size_; size_ means "at the end, about to wrap"
+  bool entered_ = false;          // the cursor's current half has been entered
   bool playing_ = false;
   bool closed_ = false;
 };

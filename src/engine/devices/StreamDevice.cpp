@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/devices/StreamDevice.h"
 
-#include <portaudio.h>
-
 #include <algorithm>
+#include <portaudio.h>
 
 namespace hibiki {
 

@@ -34,8 +34,8 @@ class PaBufferStream {
   bool IsOpen() const { return stream_ != nullptr; }
 
  private:
-  static int Callback(const void*, void* output, unsigned long frames, const void*,
-                      unsigned long, void* self);
+  static int Callback(const void*, void* output, unsigned long frames, const void*, unsigned long,
+                      void* self);
   static void Finished(void* self);
   void* stream_ = nullptr;
   StreamBuffer* buffer_ = nullptr;

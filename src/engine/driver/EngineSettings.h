@@ -14,11 +14,11 @@
 namespace hibiki {
 
 struct TEngineSettings {
-  int32_t srcMode = 0;         // SystemConfig.UseSRCMode
-  int32_t playMode = 0;        // SystemConfig.PlayMode
-  int32_t loopMax = 0;         // SystemConfig.LoopMax
-  bool compactWindow = false;  // CompactWindow.Enabled
-  bool alreadyRefresh = false; // VisGlobal.AlreadyRefresh
+  int32_t srcMode = 0;          // SystemConfig.UseSRCMode
+  int32_t playMode = 0;         // SystemConfig.PlayMode
+  int32_t loopMax = 0;          // SystemConfig.LoopMax
+  bool compactWindow = false;   // CompactWindow.Enabled
+  bool alreadyRefresh = false;  // VisGlobal.AlreadyRefresh
 };
 
 // The snapshot of the current records (UI thread).

@@ -204,8 +204,12 @@ void ConvertFrames(Cursor& at, int16_t* destination, uint32_t frames) {
 
 void TPCMGenerator::Convert(int32_t mode, int32_t nativeRate, int16_t* destination,
                             uint32_t frameCount) {
-  Cursor at{window.data(), 2 * (index - windowStart), remainder, 2 * (nativeRate / outputRate),
-            nativeRate % outputRate, outputRate};
+  Cursor at{window.data(),
+            2 * (index - windowStart),
+            remainder,
+            2 * (nativeRate / outputRate),
+            nativeRate % outputRate,
+            outputRate};
   // At equal rates every mode is the source itself.
   const int effective = nativeRate == outputRate && mode >= 0 && mode <= 2 ? 0 : mode;
   if (effective == static_cast<int>(SrcMode::Nearest) && at.step == 2 && at.stepRemainder == 0) {
@@ -215,15 +219,9 @@ void TPCMGenerator::Convert(int32_t mode, int32_t nativeRate, int16_t* destinati
     frameCount = 0;  // nothing left for the loops below
   }
   switch (effective) {
-    case static_cast<int>(SrcMode::Nearest):
-      ConvertFrames<0>(at, destination, frameCount);
-      break;
-    case static_cast<int>(SrcMode::Linear):
-      ConvertFrames<1>(at, destination, frameCount);
-      break;
-    case static_cast<int>(SrcMode::Spline):
-      ConvertFrames<2>(at, destination, frameCount);
-      break;
+    case static_cast<int>(SrcMode::Nearest): ConvertFrames<0>(at, destination, frameCount); break;
+    case static_cast<int>(SrcMode::Linear): ConvertFrames<1>(at, destination, frameCount); break;
+    case static_cast<int>(SrcMode::Spline): ConvertFrames<2>(at, destination, frameCount); break;
     default:  // writes nothing, but the stream goes on
       ConvertFrames<-1>(at, destination, frameCount);
       break;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/driver/MdxDriverChoice.h"
 
-#include "records/DriverMode.h"
 #include "engine/driver/SndDrv.h"
+#include "records/DriverMode.h"
 #include "util/Settings.h"
 
 namespace hibiki {

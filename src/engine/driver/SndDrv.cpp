@@ -6,14 +6,14 @@
 
 #include "drivers/DriverTable.h"
 #include "drivers/gFileInfo.h"
-#include "engine/driver/MakePCM.h"
 #include "engine/devices/OutASIO.h"
-#include "engine/output/PCMOut.h"
-#include "engine/output/PlayerWindow.h"
-#include "engine/output/OutputLockGuard.h"
+#include "engine/driver/MakePCM.h"
 #include "engine/driver/SndDrvState.h"
 #include "engine/dsp/DspLayer.h"
 #include "engine/dsp/DspPlugin.h"
+#include "engine/output/OutputLockGuard.h"
+#include "engine/output/PCMOut.h"
+#include "engine/output/PlayerWindow.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
 
@@ -27,13 +27,13 @@ SndDrvState::SndDrvState()
   // The file information reaches the layer above it only through these hooks.
   // Reading a title never shows a message: a driver that cannot be opened leaves
   // the title to the file-name fallback, and the play request says why.
-  SetDriverLayerHooks({[] { return sdUiHost(); },
-                       [](DriverMode mode, const std::string& path, std::string* title,
-                          std::string* comment) {
-                         TQuietMessages quiet;
-                         if (!sdIsDriverLoaded(mode)) sdLoadDriver(mode);
-                         return sdIsDriverLoaded(mode) && sdGetAdapterTitle(mode, path, title, comment);
-                       }});
+  SetDriverLayerHooks(
+      {[] { return sdUiHost(); },
+       [](DriverMode mode, const std::string& path, std::string* title, std::string* comment) {
+         TQuietMessages quiet;
+         if (!sdIsDriverLoaded(mode)) sdLoadDriver(mode);
+         return sdIsDriverLoaded(mode) && sdGetAdapterTitle(mode, path, title, comment);
+       }});
 }
 SndDrvState::~SndDrvState() = default;
 
@@ -506,7 +506,8 @@ void FallBackToNullDevice() {
   ShowMessage("音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。");
   // For now, as the message says: the settings keep the device the user chose.
   State().deviceFellBack = true;
-  if (IPlayerWindow* window = sdPlayerWindow()) window->OutputSettingsChanged(kDeviceNull, sys.DSoundRate);
+  if (IPlayerWindow* window = sdPlayerWindow())
+    window->OutputSettingsChanged(kDeviceNull, sys.DSoundRate);
   TPCMOut& out = sdPCMOut();
   out.Configure(kDeviceNull, VisINI.VisGlobal.AnalyzeFrame, VisINI.VisGlobal.AnalyzeFFT,
                 static_cast<uint32_t>(std::max(0, sys.DSoundSafeTime)), sys.DSoundRate);

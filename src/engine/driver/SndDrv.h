@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "drivers/DriverAdapter.h"
-#include "records/DriverMode.h"
 #include "drivers/DriverTable.h"
-#include "records/PlayStatus.h"
 #include "engine/driver/EngineSettings.h"
+#include "records/DriverMode.h"
+#include "records/PlayStatus.h"
 #include "util/SimpleDialog.h"
 
 namespace hibiki {
@@ -188,6 +188,5 @@ inline constexpr const char* kProgramCaption = kMessageCaption;
 TChannelName sdGetChannelName(int track);
 std::string sdGetDriverInfoText();
 std::string sdGetDriverCredits(DriverMode mode);
-
 
 }  // namespace hibiki

@@ -11,11 +11,11 @@
 
 #include "drivers/DriverAdapter.h"
 #include "drivers/DriverContext.h"
+#include "engine/driver/EngineSettings.h"
+#include "engine/driver/MakePCM.h"
+#include "engine/spectrum/SndEff.h"
 #include "records/DriverMode.h"
 #include "records/PlayStatus.h"
-#include "engine/driver/MakePCM.h"
-#include "engine/driver/EngineSettings.h"
-#include "engine/spectrum/SndEff.h"
 
 namespace hibiki {
 

@@ -35,7 +35,8 @@ std::unique_ptr<TDspPlugin> MakePlugin(const std::string& choice, std::string& e
   if (IsDspChoice(choice)) {
     const std::string folder = ConfigFolder();
     return std::make_unique<TLv2Plugin>(choice.substr(std::strlen(kDspChoiceLv2Prefix)),
-                                        folder.empty() ? std::string() : folder + kLv2SettingsFile, sdUiHost());
+                                        folder.empty() ? std::string() : folder + kLv2SettingsFile,
+                                        sdUiHost());
   }
   error = "unknown DSP plug-in \"" + choice + "\" (enhancer or lv2:URI)";
   return nullptr;
@@ -106,7 +107,8 @@ void sdApplyDspPluginSetting() {
   std::string why;
   // A missing Enhancer stays silent here (the setup command tells it); an LV2
   // effect the user named is told on the information line, and the sound goes on dry.
-  if (!sdCreateWADSPPlugin(&why) && MainINI.WinAMPDSPPlugin.Plugin.rfind(kDspChoiceLv2Prefix, 0) == 0)
+  if (!sdCreateWADSPPlugin(&why) &&
+      MainINI.WinAMPDSPPlugin.Plugin.rfind(kDspChoiceLv2Prefix, 0) == 0)
     if (IUiHost* host = sdUiHost()) host->ShowInformation(why);
 }
 

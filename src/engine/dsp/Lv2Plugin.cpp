@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/dsp/Lv2Plugin.h"
 
-#include <lilv/lilv.h>
-#include <lv2/atom/atom.h>
-#include <lv2/core/lv2.h>
-#include <lv2/urid/urid.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+#include <lv2/core/lv2.h>
+#include <lv2/urid/urid.h>
 #include <map>
 #include <utility>
 
@@ -84,7 +83,8 @@ bool TLv2Plugin::LoadPlugin() {
   }
   lilv_world_load_all(w->world);
   NodePtr uri(lilv_new_uri(w->world, uri_.c_str()));
-  w->plugin = uri ? lilv_plugins_get_by_uri(lilv_world_get_all_plugins(w->world), uri.get()) : nullptr;
+  w->plugin =
+      uri ? lilv_plugins_get_by_uri(lilv_world_get_all_plugins(w->world), uri.get()) : nullptr;
   if (w->plugin == nullptr) {
     error_ = "no LV2 plug-in \"" + uri_ + "\" is installed";
     return false;
@@ -94,7 +94,8 @@ bool TLv2Plugin::LoadPlugin() {
     std::string missing;
     LILV_FOREACH(nodes, i, required) {
       const char* feature = lilv_node_as_uri(lilv_nodes_get(required, i));
-      if (std::strcmp(feature, LV2_URID__map) != 0) missing += std::string(missing.empty() ? "" : ", ") + feature;
+      if (std::strcmp(feature, LV2_URID__map) != 0)
+        missing += std::string(missing.empty() ? "" : ", ") + feature;
     }
     lilv_nodes_free(required);
     if (!missing.empty()) {
@@ -102,10 +103,14 @@ bool TLv2Plugin::LoadPlugin() {
       return false;
     }
   }
-  NodePtr audio(lilv_new_uri(w->world, LV2_CORE__AudioPort)), control(lilv_new_uri(w->world, LV2_CORE__ControlPort)),
-      input(lilv_new_uri(w->world, LV2_CORE__InputPort)), output(lilv_new_uri(w->world, LV2_CORE__OutputPort)),
-      atom(lilv_new_uri(w->world, LV2_ATOM__AtomPort)), optional(lilv_new_uri(w->world, LV2_CORE__connectionOptional)),
-      integer(lilv_new_uri(w->world, LV2_CORE__integer)), toggled(lilv_new_uri(w->world, LV2_CORE__toggled)),
+  NodePtr audio(lilv_new_uri(w->world, LV2_CORE__AudioPort)),
+      control(lilv_new_uri(w->world, LV2_CORE__ControlPort)),
+      input(lilv_new_uri(w->world, LV2_CORE__InputPort)),
+      output(lilv_new_uri(w->world, LV2_CORE__OutputPort)),
+      atom(lilv_new_uri(w->world, LV2_ATOM__AtomPort)),
+      optional(lilv_new_uri(w->world, LV2_CORE__connectionOptional)),
+      integer(lilv_new_uri(w->world, LV2_CORE__integer)),
+      toggled(lilv_new_uri(w->world, LV2_CORE__toggled)),
       enumeration(lilv_new_uri(w->world, LV2_CORE__enumeration));
   const uint32_t ports = lilv_plugin_get_num_ports(w->plugin);
   std::vector<float> mins(ports), maxs(ports), defs(ports);
@@ -121,7 +126,8 @@ bool TLv2Plugin::LoadPlugin() {
     } else if (lilv_port_is_a(w->plugin, port, control.get())) {
       const float lo = std::isnan(mins[i]) ? 0.0f : mins[i];
       const float hi = std::isnan(maxs[i]) ? std::max(1.0f, lo) : maxs[i];
-      const float def = std::isnan(defs[i]) ? lo : std::clamp(defs[i], std::min(lo, hi), std::max(lo, hi));
+      const float def =
+          std::isnan(defs[i]) ? lo : std::clamp(defs[i], std::min(lo, hi), std::max(lo, hi));
       w->values[i] = def;
       if (isIn) {
         NodePtr name(lilv_port_get_name(w->plugin, port));
@@ -129,8 +135,8 @@ bool TLv2Plugin::LoadPlugin() {
         const bool whole = lilv_port_has_property(w->plugin, port, integer.get()) ||
                            lilv_port_has_property(w->plugin, port, toggled.get()) ||
                            lilv_port_has_property(w->plugin, port, enumeration.get());
-        controls_.push_back({i, symbol != nullptr ? symbol : "", name ? lilv_node_as_string(name.get()) : "", lo, hi,
-                             def, whole});
+        controls_.push_back({i, symbol != nullptr ? symbol : "",
+                             name ? lilv_node_as_string(name.get()) : "", lo, hi, def, whole});
       }
     } else if (lilv_port_is_a(w->plugin, port, atom.get())) {
       (isIn ? w->atomIn : w->atomOut).push_back(i);
@@ -196,7 +202,8 @@ bool TLv2Plugin::SetControl(const std::string& symbol, float value) {
   for (size_t k = 0; k < controls_.size(); ++k)
     if (controls_[k].symbol == symbol) {
       const Control& c = controls_[k];
-      chosen_[k] = std::clamp(value, std::min(c.minimum, c.maximum), std::max(c.minimum, c.maximum));
+      chosen_[k] =
+          std::clamp(value, std::min(c.minimum, c.maximum), std::max(c.minimum, c.maximum));
       generation_.fetch_add(1);
       return true;
     }
@@ -208,7 +215,8 @@ void TLv2Plugin::ConfigPlugin() {
   std::vector<TUiParameter> params;
   for (size_t k = 0; k < controls_.size(); ++k) {
     const Control& c = controls_[k];
-    params.push_back({c.symbol, c.name.empty() ? c.symbol : c.name, c.minimum, c.maximum, chosen_[k].load(), c.integer});
+    params.push_back({c.symbol, c.name.empty() ? c.symbol : c.name, c.minimum, c.maximum,
+                      chosen_[k].load(), c.integer});
   }
   NodePtr name(lilv_plugin_get_name(world_->plugin));
   if (!ui_->EditParameters(name ? lilv_node_as_string(name.get()) : uri_, params)) return;
@@ -236,10 +244,13 @@ bool TLv2Plugin::Instantiate(int32_t rate) {
     if (std::find(w.audioIn, w.audioIn + 2, i) == w.audioIn + 2 &&
         std::find(w.audioOut, w.audioOut + 2, i) == w.audioOut + 2)
       lilv_instance_connect_port(w.instance, i, &w.values[i]);
-  w.atomBuffers.assign(w.atomIn.size() + w.atomOut.size(), std::vector<uint64_t>(kAtomBytes / 8, 0));
+  w.atomBuffers.assign(w.atomIn.size() + w.atomOut.size(),
+                       std::vector<uint64_t>(kAtomBytes / 8, 0));
   size_t b = 0;
-  for (uint32_t port : w.atomIn) lilv_instance_connect_port(w.instance, port, w.atomBuffers[b++].data());
-  for (uint32_t port : w.atomOut) lilv_instance_connect_port(w.instance, port, w.atomBuffers[b++].data());
+  for (uint32_t port : w.atomIn)
+    lilv_instance_connect_port(w.instance, port, w.atomBuffers[b++].data());
+  for (uint32_t port : w.atomOut)
+    lilv_instance_connect_port(w.instance, port, w.atomBuffers[b++].data());
   for (int c = 0; c < 2; ++c) {
     lilv_instance_connect_port(w.instance, w.audioIn[c], w.in[c].data());
     lilv_instance_connect_port(w.instance, w.audioOut[c], w.out[c].data());
@@ -285,7 +296,8 @@ void TLv2Plugin::Process(int16_t* block, size_t capacity, int32_t rate, uint32_t
       for (int c = 0; c < 2; ++c) {
         const float v = w.out[c][f] * 32768.0f;
         // A NaN compares false both ways and becomes 0.
-        const float bounded = v >= -32768.0f ? (v <= 32767.0f ? v : 32767.0f) : (v < -32768.0f ? -32768.0f : 0.0f);
+        const float bounded =
+            v >= -32768.0f ? (v <= 32767.0f ? v : 32767.0f) : (v < -32768.0f ? -32768.0f : 0.0f);
         pcm[2 * f + c] = static_cast<int16_t>(std::lrint(bounded));
       }
   }

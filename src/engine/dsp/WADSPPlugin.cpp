@@ -27,7 +27,8 @@ void TWADSPPlugin::ResetSettings(const std::string& settingsPath, bool force) {
   dspabi::SettingsFile file;
   const bool present = file.Read(settingsPath) && file.HasSection(enh::kSettingsSection);
   if (force || !present)
-    for (const auto& value : enh::kStoredValues) file.SetInt(enh::kSettingsSection, value.key, value.defaultValue);
+    for (const auto& value : enh::kStoredValues)
+      file.SetInt(enh::kSettingsSection, value.key, value.defaultValue);
   file.SetInt(enh::kSettingsSection, enh::kWindowStateKey, enh::kWindowStateValue);
   file.Write(settingsPath);
 }
@@ -43,13 +44,15 @@ bool TWADSPPlugin::LoadPlugin() {
   auto getHeader = library_.Bind<dspabi::GetHeaderFunction>(dspabi::kHeaderFunction);
   dspabi::Header* header = getHeader != nullptr ? getHeader() : nullptr;
   if (header == nullptr || header->description == nullptr ||
-      std::strcmp(header->description, enhancer::kDescription) != 0 || header->getModule == nullptr) {
+      std::strcmp(header->description, enhancer::kDescription) != 0 ||
+      header->getModule == nullptr) {
     error_ = libraryPath_ + ": not the " + enhancer::kDescription + " plug-in";
     library_.Unload();
     return false;
   }
   dspabi::Module* module = header->getModule(0);
-  if (module == nullptr || module->Init == nullptr || module->ModifySamples == nullptr || module->Quit == nullptr) {
+  if (module == nullptr || module->Init == nullptr || module->ModifySamples == nullptr ||
+      module->Quit == nullptr) {
     error_ = libraryPath_ + ": the plug-in offers no module";
     library_.Unload();
     return false;
@@ -86,19 +89,21 @@ void TWADSPPlugin::Process(int16_t* block, size_t capacity, int32_t rate, uint32
   module_->ModifySamples(module_, block, static_cast<int32_t>(frames), 16, 2, rate);
 }
 
-int32_t TWADSPPlugin::EditParameters(void* context, const char* title, dspabi::Parameter* params, int32_t count) {
+int32_t TWADSPPlugin::EditParameters(void* context, const char* title, dspabi::Parameter* params,
+                                     int32_t count) {
   auto* self = static_cast<TWADSPPlugin*>(context);
   if (self == nullptr || self->ui_ == nullptr || params == nullptr || count <= 0) return 0;
   std::vector<TUiParameter> controls;
   controls.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     const dspabi::Parameter& p = params[i];
-    controls.push_back({p.key != nullptr ? p.key : "", p.label != nullptr ? p.label : "", double(p.minimum),
-                        double(p.maximum), double(p.value), true});
+    controls.push_back({p.key != nullptr ? p.key : "", p.label != nullptr ? p.label : "",
+                        double(p.minimum), double(p.maximum), double(p.value), true});
   }
   if (!self->ui_->EditParameters(title != nullptr ? title : "", controls)) return 0;
   for (int32_t i = 0; i < count; ++i) {
-    const double v = std::clamp(controls[i].value, double(params[i].minimum), double(params[i].maximum));
+    const double v =
+        std::clamp(controls[i].value, double(params[i].minimum), double(params[i].maximum));
     params[i].value = static_cast<int32_t>(std::lround(v));
   }
   return 1;

@@ -35,7 +35,8 @@ class TWADSPPlugin final : public TDspPlugin {
   bool Loaded() const { return module_ != nullptr; }
 
  private:
-  static int32_t EditParameters(void* context, const char* title, dspabi::Parameter* params, int32_t count);
+  static int32_t EditParameters(void* context, const char* title, dspabi::Parameter* params,
+                                int32_t count);
 
   std::string libraryPath_;
   std::string settingsPath_;

@@ -21,10 +21,10 @@ class IUiHost;
 
 // The geometry of one configuration of the engine (see TPCMOut).
 struct TOutputFormat {
-  int32_t rate = 48000;            // Hz
-  uint32_t latencyMs = 200;        // the configured output latency
-  int32_t blockMs = 200;           // audio of one block (latency in 100 ms steps)
-  int32_t halfBufferBytes = 38400; // bytes of one block: a whole number of sub-blocks
+  int32_t rate = 48000;             // Hz
+  uint32_t latencyMs = 200;         // the configured output latency
+  int32_t blockMs = 200;            // audio of one block (latency in 100 ms steps)
+  int32_t halfBufferBytes = 38400;  // bytes of one block: a whole number of sub-blocks
 };
 
 // Receives a rendered block: the engine's block buffer and its capacity in samples.

@@ -2,8 +2,8 @@
 #pragma once
 // Holds the output lock (the exclusive side of the output engine's lock) for a scope.
 
-#include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
+#include "engine/output/PCMOut.h"
 
 namespace hibiki {
 

@@ -9,9 +9,9 @@
 #include "engine/driver/SndDrv.h"
 #include "engine/output/DspHost.h"
 #include "engine/output/PlayerWindow.h"
+#include "records/VisualSink.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
-#include "records/VisualSink.h"
 
 namespace hibiki {
 namespace {
@@ -38,9 +38,7 @@ int32_t TPCMOut::GetDeviceKind() {
 
 bool TPCMOut::DeviceRunning() const { return device_ && device_->Running(); }
 
-TOutputFormat TPCMOut::Format() const {
-  return {rate_, latency_, blockMs_, halfBufferBytes_};
-}
+TOutputFormat TPCMOut::Format() const { return {rate_, latency_, blockMs_, halfBufferBytes_}; }
 
 bool TPCMOut::Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t latencyMs,
                         int32_t rate) {
@@ -195,8 +193,8 @@ void TPCMOut::RenderSubBlocks(uint32_t lengthBytes, bool direct) {
       lastFullUpdateMs_ = nowMs;
       haveFullUpdate_ = true;
     }
-    sink.Update(stamp, mode, idle, suppressed, fftThinning_, block_.data(), kBlockCapacity,
-                first, subFrames);
+    sink.Update(stamp, mode, idle, suppressed, fftThinning_, block_.data(), kBlockCapacity, first,
+                subFrames);
   };
 
   if (heldOff) {
@@ -223,8 +221,7 @@ void TPCMOut::RenderSubBlocks(uint32_t lengthBytes, bool direct) {
   }
   if (!direct || !status.Stopped) {
     const TEngineSettings& settings = sdEngineSettings();
-    if (settings.playMode != 0 && LoopLimitReached(status, settings.loopMax))
-      sdFadeout();
+    if (settings.playMode != 0 && LoopLimitReached(status, settings.loopMax)) sdFadeout();
     DspStep(length);
     if (status.Stopped || status.Paused) SilenceTest(length);
   }

@@ -23,9 +23,9 @@ namespace hibiki {
 
 class TPCMOut final : public IOutputEngine {
  public:
-  static constexpr size_t kBlockCapacity = 512000;     // samples the renderer may use
-  static constexpr int32_t kMaxRate = 256000;          // one second of stereo fits the block
-  static constexpr int32_t kDspMaxRate = 176650;       // highest rate the plug-in is told
+  static constexpr size_t kBlockCapacity = 512000;  // samples the renderer may use
+  static constexpr int32_t kMaxRate = 256000;       // one second of stereo fits the block
+  static constexpr int32_t kDspMaxRate = 176650;    // highest rate the plug-in is told
 
   TPCMOut();
   ~TPCMOut() override;
@@ -34,8 +34,7 @@ class TPCMOut final : public IOutputEngine {
 
   // False when the device of that kind could not be opened: the engine is then
   // configured on the null device. A kind without a row is the null device.
-  bool Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t latencyMs,
-                 int32_t rate);
+  bool Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t latencyMs, int32_t rate);
   // False when the device could not start (the engine then renders nothing
   // until it is configured again).
   bool Start();
@@ -67,8 +66,8 @@ class TPCMOut final : public IOutputEngine {
   int32_t Rate() const { return rate_; }
   int32_t Fps() const { return fps_; }
   uint32_t Latency() const { return latency_; }
-  int32_t SubBlockFrames() const { return subBlockFrames_; }   // c
-  int32_t BlockMs() const { return blockMs_; }                 // h
+  int32_t SubBlockFrames() const { return subBlockFrames_; }    // c
+  int32_t BlockMs() const { return blockMs_; }                  // h
   int32_t HalfBufferBytes() const { return halfBufferBytes_; }  // B
   bool Silent() const { return silent_; }
   const int16_t* BlockBuffer() const { return block_.data(); }
@@ -106,7 +105,8 @@ class TPCMOut final : public IOutputEngine {
   };
   std::unique_ptr<int16_t[], FreeBlock> blockMemory_{
       static_cast<int16_t*>(std::calloc(kBlockCapacity + 1, sizeof(int16_t)))};
-  std::span<int16_t, kBlockCapacity + 1> block_{AllocatedBlock(blockMemory_.get()), kBlockCapacity + 1};
+  std::span<int16_t, kBlockCapacity + 1> block_{AllocatedBlock(blockMemory_.get()),
+                                                kBlockCapacity + 1};
   static int16_t* AllocatedBlock(int16_t* p) {
     if (p == nullptr) throw std::bad_alloc();
     return p;

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/spectrum/SndEff.h"
 
-#include <fftw3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fftw3.h>
 #include <numbers>
 
 namespace hibiki {
@@ -36,8 +35,8 @@ struct TSndEff::FftState {
 
 TSndEff::TSndEff() : fft_(std::make_unique<FftState>()) {
   for (int i = 0; i < kFftPoints; ++i)
-    window_[static_cast<size_t>(i)] = static_cast<float>(
-        0.54 - 0.46 * std::cos(2.0 * std::numbers::pi * i / (kFftPoints - 1)));
+    window_[static_cast<size_t>(i)] =
+        static_cast<float>(0.54 - 0.46 * std::cos(2.0 * std::numbers::pi * i / (kFftPoints - 1)));
 }
 
 TSndEff::~TSndEff() = default;
@@ -53,8 +52,7 @@ size_t FramesInBlock(size_t capacity, size_t firstFrame, size_t frameCount) {
 
 }  // namespace
 
-void TSndEff::Feed(const int16_t* block, size_t capacity, size_t firstFrame,
-                   size_t frameCount) {
+void TSndEff::Feed(const int16_t* block, size_t capacity, size_t firstFrame, size_t frameCount) {
   if (block == nullptr) return;
   const size_t n = FramesInBlock(capacity, firstFrame, frameCount);
   if (n == 0) return;
@@ -123,8 +121,8 @@ void UpdateBandPeaks(TVisual& visual, bool barMode) {
   }
 }
 
-void ComputeWaveColumns(TVisual& visual, const int16_t* block, size_t capacity,
-                        size_t firstFrame, size_t frameCount, bool zeroAdjust) {
+void ComputeWaveColumns(TVisual& visual, const int16_t* block, size_t capacity, size_t firstFrame,
+                        size_t frameCount, bool zeroAdjust) {
   constexpr size_t kSpan = 2 * TVisual::kWaveColumns;  // 574 frames
   const size_t n = block == nullptr ? 0 : FramesInBlock(capacity, firstFrame, frameCount);
   const size_t s = firstFrame;

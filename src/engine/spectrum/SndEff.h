@@ -38,8 +38,8 @@ class TSndEff {
   // (stereo, interleaved) to the history. Frames beyond the block are ignored.
   void Feed(const int16_t* block, size_t capacity, size_t firstFrame, size_t frameCount);
   // Appends, and every thinning-th call works out the 64 bands into the snapshot.
-  void Analyze(int thinning, TVisual& visual, size_t frameCount, size_t firstFrame,
-               size_t capacity, const int16_t* block);
+  void Analyze(int thinning, TVisual& visual, size_t frameCount, size_t firstFrame, size_t capacity,
+               const int16_t* block);
 
   // Total volume 0..16384 (1024 = unity).
   std::atomic<int32_t> Volume{1024};
@@ -65,7 +65,7 @@ void UpdateBandPeaks(TVisual& visual, bool barMode);
 // The waveform columns of the Wave mode from the sub-block (left channel, every
 // second frame, -64..63; 64 where the sub-block has ended). With zeroAdjust the
 // columns start at the first rising zero crossing.
-void ComputeWaveColumns(TVisual& visual, const int16_t* block, size_t capacity,
-                        size_t firstFrame, size_t frameCount, bool zeroAdjust);
+void ComputeWaveColumns(TVisual& visual, const int16_t* block, size_t capacity, size_t firstFrame,
+                        size_t frameCount, bool zeroAdjust);
 
 }  // namespace hibiki

@@ -36,7 +36,9 @@ constexpr TLink kLinks[] = {
 constexpr const char* kLicenceLine =
     "Free software under the GNU General Public License, version 3 or later (GPL-3.0-or-later)";
 
-std::string WithLeadingEmptyLine(const char* text) { return NormaliseLineEnds(std::string("\r") + text); }
+std::string WithLeadingEmptyLine(const char* text) {
+  return NormaliseLineEnds(std::string("\r") + text);
+}
 
 }  // namespace
 
@@ -56,8 +58,9 @@ std::string NormaliseLineEnds(const std::string& text) {
 
 TAboutPages BuildAboutPages() {
   TAboutPages pages;
-  pages.TextPages = {{"Information", std::string(kProgramName) + " " + ProgramVersion() + "\n" + kLicenceLine +
-                                         "\n" + NormaliseLineEnds(sdGetDriverInfoText())}};
+  pages.TextPages = {{"Information", std::string(kProgramName) + " " + ProgramVersion() + "\n" +
+                                         kLicenceLine + "\n" +
+                                         NormaliseLineEnds(sdGetDriverInfoText())}};
   // One page per group of drivers: the credits of the loaded one, else its first.
   std::vector<int32_t> groups;
   for (const TDriverRow& row : DriverRows()) {

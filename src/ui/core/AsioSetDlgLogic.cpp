@@ -38,7 +38,6 @@ std::string AsioFormatWarning(const std::string& side, int32_t type) {
   return std::string();
 }
 
-
 TAsioSetDlgLogic::TAsioSetDlgLogic(TOutASIO& asio, TOutAsioINI& settings)
     : asio_(asio), settings_(settings), saved_(settings) {}
 
@@ -115,11 +114,10 @@ bool TAsioSetDlgLogic::Ok(const Ask& ask) {
   }
   const int32_t lt = channelTypes_[static_cast<size_t>(left_)];
   const int32_t rt = channelTypes_[static_cast<size_t>(right_)];
-  if (lt != rt &&
-      ask(Lines({"左右チャネルの出力フォーマットが別々になっています。",
-                 "対応できなくもないのですが余り意味が無さそうなので非対応です。"},
-                kBack),
-          true))
+  if (lt != rt && ask(Lines({"左右チャネルの出力フォーマットが別々になっています。",
+                             "対応できなくもないのですが余り意味が無さそうなので非対応です。"},
+                            kBack),
+                      true))
     return false;
   for (const auto& [side, type] : {std::pair<std::string, int32_t>{"左", lt}, {"右", rt}}) {
     const std::string warning = AsioFormatWarning(side, type);

@@ -16,8 +16,8 @@ namespace hibiki {
 namespace vk {
 inline constexpr uint16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18,
                           Escape = 27, Space = 32, Prior = 33, Next = 34, End = 35, Home = 36,
-                          Left = 37, Up = 38, Right = 39, Down = 40, F1 = 112, F4 = 115,
-                          F12 = 123, Oem4 = 219, Oem5 = 220, Oem6 = 221;
+                          Left = 37, Up = 38, Right = 39, Down = 40, F1 = 112, F4 = 115, F12 = 123,
+                          Oem4 = 219, Oem5 = 220, Oem6 = 221;
 }  // namespace vk
 
 struct TDefineCommand {
@@ -91,7 +91,8 @@ class TKeyDef {
   static constexpr const char* kOldFileSuffix = ".old";
   static constexpr size_t kMaxFileBytes = 1u << 20;
   static constexpr const char* kDamagedKeptText =
-      "キー設定ファイル Hibiki.key が壊れていたため、読めた割り当てだけを使います。\n元のファイルは次の名前で残しました:";
+      "キー設定ファイル Hibiki.key "
+      "が壊れていたため、読めた割り当てだけを使います。\n元のファイルは次の名前で残しました:";
   static constexpr const char* kDamagedNotMovedText =
       "キー設定ファイル Hibiki.key が壊れていて、別名で残すこともできませんでした。\n"
       "ファイルはそのまま残し、今回はキー設定を保存しません:";

@@ -38,9 +38,10 @@ std::optional<TCursorImage> ParseCursorFile(std::span<const uint8_t> data, std::
   const uint64_t imageOffset = U32(data, entry + 12);
   if (imageOffset > data.size() || imageSize > data.size() - imageOffset)
     return Fail(error, "image outside the file");
-  const std::span<const uint8_t> image = data.subspan(static_cast<size_t>(imageOffset),
-                                                      static_cast<size_t>(imageSize));
-  if (image.size() >= 4 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G')
+  const std::span<const uint8_t> image =
+      data.subspan(static_cast<size_t>(imageOffset), static_cast<size_t>(imageSize));
+  if (image.size() >= 4 && image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' &&
+      image[3] == 'G')
     return Fail(error, "PNG images are not supported");
   if (image.size() < kInfoHeaderSize) return Fail(error, "image header cut off");
   const uint32_t headerSize = U32(image, 0);
@@ -50,7 +51,8 @@ std::optional<TCursorImage> ParseCursorFile(std::span<const uint8_t> data, std::
   const uint16_t bits = U16(image, 14);
   const uint32_t compression = U32(image, 16);
   const uint32_t coloursUsed = U32(image, 32);
-  if (headerSize < kInfoHeaderSize || headerSize > image.size()) return Fail(error, "bad image header");
+  if (headerSize < kInfoHeaderSize || headerSize > image.size())
+    return Fail(error, "bad image header");
   if (width <= 0 || width > kMaxSide || doubleHeight <= 0 || doubleHeight % 2 != 0 ||
       doubleHeight / 2 > kMaxSide)
     return Fail(error, "bad image size");
@@ -78,18 +80,22 @@ std::optional<TCursorImage> ParseCursorFile(std::span<const uint8_t> data, std::
   out.Argb.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   bool anyAlpha = false;
   for (int y = 0; y < height; ++y) {
-    const size_t row = static_cast<size_t>(pixelsAt + colourStride * static_cast<uint64_t>(height - 1 - y));
-    const size_t maskRow = static_cast<size_t>(maskAt + maskStride * static_cast<uint64_t>(height - 1 - y));
+    const size_t row =
+        static_cast<size_t>(pixelsAt + colourStride * static_cast<uint64_t>(height - 1 - y));
+    const size_t maskRow =
+        static_cast<size_t>(maskAt + maskStride * static_cast<uint64_t>(height - 1 - y));
     for (int x = 0; x < width; ++x) {
       uint32_t argb = 0;
       if (bits == 32) {
         const size_t p = row + static_cast<size_t>(x) * 4;
-        argb = static_cast<uint32_t>(image[p + 3]) << 24 | static_cast<uint32_t>(image[p + 2]) << 16 |
+        argb = static_cast<uint32_t>(image[p + 3]) << 24 |
+               static_cast<uint32_t>(image[p + 2]) << 16 |
                static_cast<uint32_t>(image[p + 1]) << 8 | image[p];
         anyAlpha = anyAlpha || image[p + 3] != 0;
       } else if (bits == 24) {
         const size_t p = row + static_cast<size_t>(x) * 3;
-        argb = static_cast<uint32_t>(image[p + 2]) << 16 | static_cast<uint32_t>(image[p + 1]) << 8 | image[p];
+        argb = static_cast<uint32_t>(image[p + 2]) << 16 |
+               static_cast<uint32_t>(image[p + 1]) << 8 | image[p];
       } else {
         const size_t bitPos = static_cast<size_t>(x) * bits;
         const uint8_t byte = image[row + bitPos / 8];
@@ -97,7 +103,8 @@ std::optional<TCursorImage> ParseCursorFile(std::span<const uint8_t> data, std::
         const uint32_t index = (byte >> shift) & ((1u << bits) - 1);
         if (index < paletteCount) {
           const size_t p = static_cast<size_t>(paletteAt) + index * 4;
-          argb = static_cast<uint32_t>(image[p + 2]) << 16 | static_cast<uint32_t>(image[p + 1]) << 8 | image[p];
+          argb = static_cast<uint32_t>(image[p + 2]) << 16 |
+                 static_cast<uint32_t>(image[p + 1]) << 8 | image[p];
         }
       }
       const bool transparent = (image[maskRow + static_cast<size_t>(x) / 8] >> (7 - x % 8)) & 1;
@@ -108,9 +115,11 @@ std::optional<TCursorImage> ParseCursorFile(std::span<const uint8_t> data, std::
   // A 32-bit image without any alpha takes its transparency from the mask alone.
   if (bits == 32 && !anyAlpha) {
     for (int y = 0; y < height; ++y) {
-      const size_t maskRow = static_cast<size_t>(maskAt + maskStride * static_cast<uint64_t>(height - 1 - y));
+      const size_t maskRow =
+          static_cast<size_t>(maskAt + maskStride * static_cast<uint64_t>(height - 1 - y));
       for (int x = 0; x < width; ++x) {
-        uint32_t& argb = out.Argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+        uint32_t& argb =
+            out.Argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
         const bool transparent = (image[maskRow + static_cast<size_t>(x) / 8] >> (7 - x % 8)) & 1;
         argb = transparent ? 0 : (argb | 0xFF000000u);
       }
@@ -119,7 +128,8 @@ std::optional<TCursorImage> ParseCursorFile(std::span<const uint8_t> data, std::
   return out;
 }
 
-std::optional<TCursorImage> LoadProgramCursor(const std::string& installFolder, std::string& error) {
+std::optional<TCursorImage> LoadProgramCursor(const std::string& installFolder,
+                                              std::string& error) {
   std::vector<uint8_t> bytes;
   try {
     bytes = LoadStreamFromQDA(installFolder + "Hibiki.qda", kProgramCursorName);

@@ -18,7 +18,8 @@ struct TFolderDlgTexts {
   static constexpr const char* kExists = "指定されたフォルダ名は既に存在します。";
   static constexpr const char* kCreatedPrefix = "フォルダ[";
   static constexpr const char* kCreatedSuffix = "]を作成しました。";
-  static constexpr const char* kCreateFailed = "定義されていないエラーによってフォルダが作成できませんでした。";
+  static constexpr const char* kCreateFailed =
+      "定義されていないエラーによってフォルダが作成できませんでした。";
   static constexpr size_t kMaxNameLength = 255;
 };
 

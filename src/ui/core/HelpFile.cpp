@@ -7,8 +7,9 @@
 namespace hibiki {
 
 std::string HelpPageName(const std::string& locale) {
-  const bool japanese = locale.size() >= 2 && locale.compare(0, 2, "ja") == 0 &&
-                        (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.');
+  const bool japanese =
+      locale.size() >= 2 && locale.compare(0, 2, "ja") == 0 &&
+      (locale.size() == 2 || locale[2] == '_' || locale[2] == '-' || locale[2] == '.');
   return japanese ? kHelpPageJapanese : kHelpPageEnglish;
 }
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "files/CurrentFiles.h"
+#include "play/MainPlayer.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/MainCommands.h"
-#include "play/MainPlayer.h"
 
 namespace hibiki {
 namespace {
@@ -66,7 +66,8 @@ TKeyResult TKeyHandler::KeyDown(uint16_t key, bool shift, bool ctrl, bool alt) {
   }
   if (!commands_.Accepting()) return TKeyResult::Ignored;
   if (!shift && !ctrl && !alt) {
-    const int32_t target = ListKeyTarget(key, files_.CursorRow(), files_.RowCount(), files_.PageRows());
+    const int32_t target =
+        ListKeyTarget(key, files_.CursorRow(), files_.RowCount(), files_.PageRows());
     if (target >= 0) {
       files_.SelectRow(target);
       return TKeyResult::Move;

@@ -28,7 +28,8 @@ class TMXDRVConfig {
   static constexpr const char* kKaguraGroup = "Kagura.dll設定";
   static constexpr const char* kMarcuryVolumeLabel = "Marcury音量";
   static constexpr const char* kMarcuryVolumeRange = "0 < 1024 < 8192";
-  static constexpr const char* kMarcuryVolumeHint = "MarcuryUnitのボリュームを調整します。(1024が標準値)";
+  static constexpr const char* kMarcuryVolumeHint =
+      "MarcuryUnitのボリュームを調整します。(1024が標準値)";
   static constexpr const char* kAdpcmSrcModeLabel = "ADPCM変換方式";
   static constexpr std::array<const char*, 3> kAdpcmSrcModeItems = {
       "無効 （無音）", "最近傍補完 (汚い/軽い)", "線形補完 (綺麗/重い)"};
@@ -36,9 +37,11 @@ class TMXDRVConfig {
       "PCM8以外はマーキュリーユニットで再生します。本来の音とは全然違うので注意して下さい。";
   static constexpr const char* kMXDRVgGroup = "MXDRVg.dll設定";
   static constexpr const char* kEnabledText = "MXDRVg.dllを有効にする。";
-  static constexpr const char* kEnabledHint = "MXDRVg.dllを使うようになります。再起動後に有効です。";
+  static constexpr const char* kEnabledHint =
+      "MXDRVg.dllを使うようになります。再起動後に有効です。";
   static constexpr const char* kUsePCM8Text = "PCM8を有効にする。";
-  static constexpr const char* kUsePCM8Hint = "MXDRVg.dllでPCM8を使うようになります。再起動後に有効です。";
+  static constexpr const char* kUsePCM8Hint =
+      "MXDRVg.dllでPCM8を使うようになります。再起動後に有効です。";
   static constexpr const char* kMdxBufMaxLabel = "MDXバッファサイズ";
   static constexpr const char* kPdxBufMaxLabel = "PDXバッファサイズ";
   static constexpr const char* kBufferUnit = "byte";

@@ -12,10 +12,10 @@
 #include "engine/output/PlayerWindow.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
+#include "play/MainPlayer.h"
 #include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/HelpFile.h"
-#include "play/MainPlayer.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
 
@@ -37,17 +37,19 @@ Cmd FunctionKeyTarget(Cmd key) {
   return Cmd::nil;
 }
 
-constexpr Cmd kCopyCommands[] = {
-    Cmd::CopyPlayFilename,       Cmd::CopyPlayFilenameTitle,  Cmd::CopyPlayTitle,
-    Cmd::CopyPlayURL,            Cmd::CopyPlayURLTitle,       Cmd::CopyPlayHTMLURL,
-    Cmd::CopyPlayHTMLURLTitle,   Cmd::CopyPlayHTMLTitle,      Cmd::CopyCursorFilename,
-    Cmd::CopyCursorFilenameTitle, Cmd::CopyCursorTitle,       Cmd::CopyCursorURL,
-    Cmd::CopyCursorURLTitle,     Cmd::CopyCursorHTMLURL,      Cmd::CopyCursorHTMLURLTitle,
-    Cmd::CopyCursorHTMLTitle};
+constexpr Cmd kCopyCommands[] = {Cmd::CopyPlayFilename,       Cmd::CopyPlayFilenameTitle,
+                                 Cmd::CopyPlayTitle,          Cmd::CopyPlayURL,
+                                 Cmd::CopyPlayURLTitle,       Cmd::CopyPlayHTMLURL,
+                                 Cmd::CopyPlayHTMLURLTitle,   Cmd::CopyPlayHTMLTitle,
+                                 Cmd::CopyCursorFilename,     Cmd::CopyCursorFilenameTitle,
+                                 Cmd::CopyCursorTitle,        Cmd::CopyCursorURL,
+                                 Cmd::CopyCursorURLTitle,     Cmd::CopyCursorHTMLURL,
+                                 Cmd::CopyCursorHTMLURLTitle, Cmd::CopyCursorHTMLTitle};
 
 bool Exists(const std::string& path, bool folder) {
   std::error_code ec;
-  return folder ? std::filesystem::is_directory(path, ec) : std::filesystem::is_regular_file(path, ec);
+  return folder ? std::filesystem::is_directory(path, ec)
+                : std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -107,7 +109,8 @@ const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
          }},
         {Cmd::ShowHelp, [](T& c, Cmd) { c.ShowHelp(); }},
         {Cmd::OpenFileOutputWindow, [](T& c, Cmd) { c.ui_.OpenConverterWindow(); }},
-        {Cmd::OpenCatalogCompressWindow, [](T& c, Cmd) { c.Modal([&] { c.ui_.ShowCatalogCompress(); }); }},
+        {Cmd::OpenCatalogCompressWindow,
+         [](T& c, Cmd) { c.Modal([&] { c.ui_.ShowCatalogCompress(); }); }},
         {Cmd::ReloadSKI, [](T& c, Cmd) { c.ui_.ReloadSkin(); }},
         {Cmd::SelectSKI, [](T& c, Cmd) { c.Modal([&] { c.ui_.SelectSkin(); }); }},
         {Cmd::VolumeUP, [](T& c, Cmd) { c.player_.VolumeStep(+1); }},
@@ -217,8 +220,8 @@ const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
         {Cmd::Network_OpenDataFindWindow, [](T& c, Cmd) { c.ui_.OpenSearchWindow(); }},
     };
     // The popup menus.
-    for (Cmd menu : {Cmd::ShowFileMenu, Cmd::ShowVisualMenu, Cmd::ShowPlayModeMenu, Cmd::ShowMainMenu,
-                     Cmd::ShowPCMOutMenu, Cmd::MuteShowMenu, Cmd::SetupNetwork})
+    for (Cmd menu : {Cmd::ShowFileMenu, Cmd::ShowVisualMenu, Cmd::ShowPlayModeMenu,
+                     Cmd::ShowMainMenu, Cmd::ShowPCMOutMenu, Cmd::MuteShowMenu, Cmd::SetupNetwork})
       a.push_back({menu, [](T& c, Cmd command) { c.ui_.ShowPopupMenu(CommandNumber(command)); }});
     // The function keys run the command their button names.
     for (const auto& [key, target] : kFunctionKeyTargets)
@@ -229,16 +232,19 @@ const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
                    }});
     for (Cmd copy : kCopyCommands)
       a.push_back({copy, [](T& c, Cmd command) { c.CopyFileText(command); }});
-    for (int32_t n = CommandNumber(Cmd::SoundSRC_Nearest); n <= CommandNumber(Cmd::SoundSRC_Spline); ++n)
+    for (int32_t n = CommandNumber(Cmd::SoundSRC_Nearest); n <= CommandNumber(Cmd::SoundSRC_Spline);
+         ++n)
       a.push_back({static_cast<Cmd>(n), [](T& c, Cmd command) {
                      MainINI.SystemConfig.UseSRCMode =
                          CommandNumber(command) - CommandNumber(Cmd::SoundSRC_Nearest);
                      sdPublishSettings();
                      c.ui_.OutputChanged();
                    }});
-    for (int32_t n = CommandNumber(Cmd::SetPlayMode_Single); n <= CommandNumber(Cmd::SetPlayMode_None); ++n)
+    for (int32_t n = CommandNumber(Cmd::SetPlayMode_Single);
+         n <= CommandNumber(Cmd::SetPlayMode_None); ++n)
       a.push_back({static_cast<Cmd>(n), [](T& c, Cmd command) {
-                     c.player_.SetPlayMode(CommandNumber(command) - CommandNumber(Cmd::SetPlayMode_Single));
+                     c.player_.SetPlayMode(CommandNumber(command) -
+                                           CommandNumber(Cmd::SetPlayMode_Single));
                    }});
     a.push_back({Cmd::PressF12, [](T&, Cmd) {}});
     return a;
@@ -271,8 +277,8 @@ void TMainCommands::CopyFileText(Cmd command) {
   const bool asLink = k >= 3;  // an HTML title is a link too
   const bool asHtml = k >= 5;
   const bool playing = CommandNumber(command) < CommandNumber(Cmd::CopyCursorFilename);
-  list_.CopyFileText(playing ? TCopySource::Playing : TCopySource::Cursor, withName, withTitle, asHtml,
-                     asLink);
+  list_.CopyFileText(playing ? TCopySource::Playing : TCopySource::Cursor, withName, withTitle,
+                     asHtml, asLink);
 }
 
 void TMainCommands::ExecuteCursorRow() {

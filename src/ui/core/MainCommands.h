@@ -69,8 +69,8 @@ class TMainCommands {
   static constexpr const char* kDspNotInstalledText =
       "WinAMP/DSPプラグインがインストールされていません。";
 
-  TMainCommands(IUiHost& host, TPlayerWindowFlags& window, TMainPlayer& player,
-                TMainFileCtl& list, TCurrentFiles& files, IMainWindowCommands& ui);
+  TMainCommands(IUiHost& host, TPlayerWindowFlags& window, TMainPlayer& player, TMainFileCtl& list,
+                TCurrentFiles& files, IMainWindowCommands& ui);
 
   // Whether the program is closing (the application title is "RAVAdozo").
   void SetClosing(bool closing) { closing_ = closing; }

@@ -32,7 +32,8 @@ class TMainDisplay {
   TMainDisplay& operator=(const TMainDisplay&) = delete;
 
   // Loads the program archive from the install folder and the skin file (empty:
-  // the install folder's default skin) and composes the pictures. An empty text: done; otherwise what was missing or damaged.
+  // the install folder's default skin) and composes the pictures. An empty text: done; otherwise
+  // what was missing or damaged.
   std::string Load(const std::string& installFolder, const std::string& skinFile);
   // Reads the skin file again (or another one) and composes the pictures anew;
   // on a failure (the text says what) the pictures and colours stay as they were.
@@ -69,7 +70,8 @@ class TMainDisplay {
   std::vector<TRect> UpdateParts(const TMainScreenState& state, int windowHeight) {
     std::vector<TRect> changed = parts_.Update(state, windowHeight);
     // New track labels are part of the background the visualiser's copy shows.
-    if (vis_ && state.TrackLabels != visLabels_) vis_->TrackBackgroundChanged(TImages::kTrackLabelColumns);
+    if (vis_ && state.TrackLabels != visLabels_)
+      vis_->TrackBackgroundChanged(TImages::kTrackLabelColumns);
     visLabels_ = state.TrackLabels;
     return changed;
   }

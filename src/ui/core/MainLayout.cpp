@@ -54,7 +54,8 @@ const std::array<TFuncButton, 11>& FunctionButtons() {
     std::array<TFuncButton, 11> b{};
     for (size_t i = 0; i < b.size(); ++i) {
       const int w = table[i][0], x = table[i][1];
-      b[i] = {CommandNumber(Cmd::PressF1) + static_cast<int32_t>(i), w, x, At(8 * x, 4, 8 * w + 8, 16)};
+      b[i] = {CommandNumber(Cmd::PressF1) + static_cast<int32_t>(i), w, x,
+              At(8 * x, 4, 8 * w + 8, 16)};
     }
     return b;
   }();

@@ -10,7 +10,9 @@ using TKind = TPress::TKind;
 
 TPress Run(Cmd command) { return {TKind::Command, command, 0}; }
 
-bool Inside(const TRect& r, int x, int y) { return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom; }
+bool Inside(const TRect& r, int x, int y) {
+  return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ TPress PanelPress(const TMainLayout& l, int x, int y, TMouseButton button) {
     if (right) return {TKind::VolumeUnity, Cmd::nil, 0};
     return {};
   }
-  if (Inside(l.TempoBar, x, y)) return {TKind::TempoDrag, Cmd::nil, TempoFromBar(x - l.TempoBar.Left)};
+  if (Inside(l.TempoBar, x, y))
+    return {TKind::TempoDrag, Cmd::nil, TempoFromBar(x - l.TempoBar.Left)};
   if (Inside(l.SeekBar, x, y)) return {TKind::SeekDrag, Cmd::nil, 0};
   if (Inside(l.TitleStrip, x, y)) return Run(Cmd::ShowTitle);
   if (Inside(l.MuteDisplay, x, y)) {

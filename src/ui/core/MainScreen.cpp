@@ -5,15 +5,23 @@
 
 #include "gfx/FontPack.h"
 #include "gfx/ScreenLayout.h"
-#include "ui/core/MainLayout.h"
 #include "play/PlayModes.h"
+#include "ui/core/MainLayout.h"
 #include "util/Cp932Text.h"
 
 namespace hibiki {
 std::array<TFuncButtonFace, 11> FunctionButtonFaces(const TMainScreenState& s) {
-  const std::array<std::string, 11> captions = {
-      "HELP", s.Stopped || !s.Paused ? "PLAY" : "PAUSE", "STOP", "MODE " + PlayModeCaption(s.PlayMode),
-      std::to_string(s.Rate), "D_OFF", "3D", "WAVE", "SETUP", "MENU", "Network"};
+  const std::array<std::string, 11> captions = {"HELP",
+                                                s.Stopped || !s.Paused ? "PLAY" : "PAUSE",
+                                                "STOP",
+                                                "MODE " + PlayModeCaption(s.PlayMode),
+                                                std::to_string(s.Rate),
+                                                "D_OFF",
+                                                "3D",
+                                                "WAVE",
+                                                "SETUP",
+                                                "MENU",
+                                                "Network"};
   std::array<TFuncButtonFace, 11> faces;
   const auto& buttons = FunctionButtons();
   for (size_t i = 0; i < faces.size(); ++i) faces[i] = {buttons[i].Rect, captions[i], false};
@@ -69,7 +77,8 @@ std::vector<TRect> TMainScreen::Update(const TMainScreenState& s, int windowHeig
         differs(&TMainScreenState::PressedCompactButton)) {
       std::array<TRect, 5> buttons;
       for (int i = 0; i < 5; ++i) buttons[static_cast<size_t>(i)] = CompactButtonRect(i);
-      const TCompactFaces strip{buttons, s.PressedCompactButton, kCompactTitleRect, kCompactTimeRect};
+      const TCompactFaces strip{buttons, s.PressedCompactButton, kCompactTitleRect,
+                                kCompactTimeRect};
       DrawCompactStrip(strip_, images_, skin_, strip, s.Title, CompactTimeText(s.PlayMs), title);
       changed.push_back(CompactStripAt());
     }
@@ -99,15 +108,16 @@ std::vector<TRect> TMainScreen::Update(const TMainScreenState& s, int windowHeig
       changed.push_back(seek);
     } else if (old.SeekPixel != s.SeekPixel) {
       // Only the columns between the old and the new position.
-      const int from = std::min(old.SeekPixel, s.SeekPixel), to = std::max(old.SeekPixel, s.SeekPixel);
+      const int from = std::min(old.SeekPixel, s.SeekPixel),
+                to = std::max(old.SeekPixel, s.SeekPixel);
       images_.DrawSeekBar(s.SeekPixel, from, to);
       changed.push_back({seek.Left + from, seek.Top, seek.Left + to, seek.Bottom});
     }
     const bool panelChanged =
-        all || reshown || differs(&TMainScreenState::Stopped) || differs(&TMainScreenState::Paused) ||
-        differs(&TMainScreenState::DisplayDisabled) || differs(&TMainScreenState::PlayMode) ||
-        differs(&TMainScreenState::Rate) || differs(&TMainScreenState::Message) ||
-        differs(&TMainScreenState::LoopMax);
+        all || reshown || differs(&TMainScreenState::Stopped) ||
+        differs(&TMainScreenState::Paused) || differs(&TMainScreenState::DisplayDisabled) ||
+        differs(&TMainScreenState::PlayMode) || differs(&TMainScreenState::Rate) ||
+        differs(&TMainScreenState::Message) || differs(&TMainScreenState::LoopMax);
     if (panelChanged) {
       const auto faces = FunctionButtonFaces(s);
       DrawFunctionPanel(funcPanel_, images_, skin_, faces,

@@ -13,11 +13,21 @@ namespace {
 using TKind = TPopupMenuItem::TKind;
 
 TPopupMenuItem Item(std::string caption, Cmd command) {
-  return {TKind::Command, std::move(caption), CommandNumber(command), false, false, {},
+  return {TKind::Command,
+          std::move(caption),
+          CommandNumber(command),
+          false,
+          false,
+          {},
           CommandUnavailableReason(command)};
 }
 TPopupMenuItem Tick(std::string caption, Cmd command, bool checked) {
-  return {TKind::Command, std::move(caption), CommandNumber(command), true, checked, {},
+  return {TKind::Command,
+          std::move(caption),
+          CommandNumber(command),
+          true,
+          checked,
+          {},
           CommandUnavailableReason(command)};
 }
 // The command n places after first (the rows of a numbered group).
@@ -28,7 +38,8 @@ TPopupMenuItem SubMenu(std::string caption, TPopupMenu items) {
 }
 
 TPopupMenu MuteMenu() {
-  TPopupMenu menu = {Item("全てミュート (&E)", Cmd::MuteSetAll), Item("全てミュート解除 (&D)", Cmd::MuteResetAll),
+  TPopupMenu menu = {Item("全てミュート (&E)", Cmd::MuteSetAll),
+                     Item("全てミュート解除 (&D)", Cmd::MuteResetAll),
                      Item("全チャネル反転 (&T)", Cmd::MuteToggleAll), Separator()};
   for (int n = 0; n < 16; ++n) {
     const TChannelName name = sdGetChannelName(n);
@@ -41,10 +52,14 @@ TPopupMenu MuteMenu() {
 }
 
 TPopupMenu CopyItems(Cmd first) {
-  const char* captions[8] = {"ファイル名をコピー (&F)",           "ファイル名＋タイトルをコピー (&A)",
-                             "タイトルをコピー (&T)",             "URLをコピー (&U)",
-                             "URL＋タイトルをコピー (&U)",        "HTML形式でURLをコピー (&H)",
-                             "HTML形式でURL＋タイトルをコピー (&H)", "HTML形式でタイトルをコピー (&H)"};
+  const char* captions[8] = {"ファイル名をコピー (&F)",
+                             "ファイル名＋タイトルをコピー (&A)",
+                             "タイトルをコピー (&T)",
+                             "URLをコピー (&U)",
+                             "URL＋タイトルをコピー (&U)",
+                             "HTML形式でURLをコピー (&H)",
+                             "HTML形式でURL＋タイトルをコピー (&H)",
+                             "HTML形式でタイトルをコピー (&H)"};
   TPopupMenu items;
   for (int32_t i = 0; i < 8; ++i) items.push_back(Item(captions[i], Nth(first, i)));
   return items;
@@ -63,7 +78,8 @@ TPopupMenu FileMenu() {
 
 TPopupMenu VisualMenu() {
   const int32_t mode = VisINI.VisGlobal.VisualMode;
-  return {Item("エフェクト設定 (&S)", Cmd::SetupVisualEffect), Separator(), Tick("キーボード (&0)", Cmd::SetVisMode_Keyboard, mode == 0),
+  return {Item("エフェクト設定 (&S)", Cmd::SetupVisualEffect), Separator(),
+          Tick("キーボード (&0)", Cmd::SetVisMode_Keyboard, mode == 0),
           Tick("ソナー(レーダー) (&1)", Cmd::SetVisMode_Sonar, mode == 7)};
 }
 
@@ -72,7 +88,8 @@ TPopupMenu PlayModeMenu() {
                              "リピートしない (&4)"};
   TPopupMenu menu;
   for (int32_t mode = 0; mode < 5; ++mode)
-    menu.push_back(Tick(captions[mode], Nth(Cmd::SetPlayMode_Single, mode), MainINI.SystemConfig.PlayMode == mode));
+    menu.push_back(Tick(captions[mode], Nth(Cmd::SetPlayMode_Single, mode),
+                        MainINI.SystemConfig.PlayMode == mode));
   return menu;
 }
 
@@ -95,9 +112,10 @@ TPopupMenu MainMenu() {
           Item("スキンファイル選択 (&S)", Cmd::SelectSKI),
           Separator(),
           Item("コンパクトモード切替 (&C)", Cmd::ToggleCompactMode),
-          SubMenu("コンパクト設定 (&S)",
-                  {Tick("ファイルリストを表示する (&F)", Cmd::SetupCompactShowFile, compact.FlortEnabled),
-                   Tick("メインウィンドウに近付くと吸着する (&D)", Cmd::SetupCompactWithMain, compact.FlortDockMain)}),
+          SubMenu("コンパクト設定 (&S)", {Tick("ファイルリストを表示する (&F)",
+                                               Cmd::SetupCompactShowFile, compact.FlortEnabled),
+                                          Tick("メインウィンドウに近付くと吸着する (&D)",
+                                               Cmd::SetupCompactWithMain, compact.FlortDockMain)}),
           Separator(),
           Item("閉じる (&X)", Cmd::MainClose)};
 }
@@ -123,9 +141,10 @@ TPopupMenu OutputMenu() {
       Tick("MXDRVg.dll Tsubaki様作ドライバ", Cmd::SoundMXDRV_SelectTsubaki, mxdrvg),
       Item("MXDRV設定ウィンドウを開く", Cmd::SoundMXDRV_Config),
       Separator(),
-      SubMenu("周波数変換アルゴリズム", {Tick("最近傍補完 (CPU軽/音質低)", Cmd::SoundSRC_Nearest, src == 0),
-                                         Tick("線形補完 (CPU中/音質中)", Cmd::SoundSRC_Liner, src == 1),
-                                         Tick("スプライン補完 (CPU重/音質高)", Cmd::SoundSRC_Spline, src == 2)}),
+      SubMenu("周波数変換アルゴリズム",
+              {Tick("最近傍補完 (CPU軽/音質低)", Cmd::SoundSRC_Nearest, src == 0),
+               Tick("線形補完 (CPU中/音質中)", Cmd::SoundSRC_Liner, src == 1),
+               Tick("スプライン補完 (CPU重/音質高)", Cmd::SoundSRC_Spline, src == 2)}),
       Separator(),
       Tick("output Null", Cmd::SoundOutNull, sys.UseDSound == 0),
       Tick("output DirectSound", Cmd::SoundOutDS, sys.UseDSound == 2),

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's seven popup menus as data: captions, command numbers,
-// ticks and the reason of each item not built yet, built anew at every opening so that the ticks show the state of that
-// moment. The window turns a menu into its toolkit's menu and runs a chosen
+// ticks and the reason of each item not built yet, built anew at every opening so that the ticks
+// show the state of that moment. The window turns a menu into its toolkit's menu and runs a chosen
 // item's command through TMainCommands::Execute.
 
 #include <cstdint>

@@ -51,7 +51,8 @@ std::optional<std::string> TSampleFolderList::Add(const std::string& folder) {
 }
 
 std::string TSampleFolderList::DeleteQuestion() const {
-  const std::string folder = DeleteEnabled() ? Folders[static_cast<size_t>(Selected)] : std::string();
+  const std::string folder =
+      DeleteEnabled() ? Folders[static_cast<size_t>(Selected)] : std::string();
   return "FMP及びPMD用PCMファイルフォルダ...\n" + folder + "\nを削除してもよろしいですか？";
 }
 
@@ -76,9 +77,12 @@ void TSampleFolderList::MoveDown() {
 bool TSampleFolderList::DeleteEnabled() const {
   return Selected >= 0 && static_cast<size_t>(Selected) < Folders.size();
 }
-bool TSampleFolderList::UpEnabled() const { return Folders.size() > 1 && DeleteEnabled() && Selected > 0; }
+bool TSampleFolderList::UpEnabled() const {
+  return Folders.size() > 1 && DeleteEnabled() && Selected > 0;
+}
 bool TSampleFolderList::DownEnabled() const {
-  return Folders.size() > 1 && DeleteEnabled() && static_cast<size_t>(Selected) + 1 < Folders.size();
+  return Folders.size() > 1 && DeleteEnabled() &&
+         static_cast<size_t>(Selected) + 1 < Folders.size();
 }
 
 // ---- The dialog ----
@@ -136,17 +140,20 @@ TSetupValues TSetupLogic::Open() {
   PlainFields(v, [](auto& shown, const auto& setting) { shown = setting; });
   v.BufferSizeText = std::to_string(sys.SoundlakeBufferSize);
   v.DelayItem = std::clamp<int32_t>(sys.DSoundSafeTime / 100 - 1, 0, 9);
-  v.PriorityItem = std::clamp<int32_t>(sys.MainPriorityLevel, 0, static_cast<int32_t>(kPriorities.size()) - 1);
+  v.PriorityItem =
+      std::clamp<int32_t>(sys.MainPriorityLevel, 0, static_cast<int32_t>(kPriorities.size()) - 1);
   v.LoopText = std::to_string(sys.LoopMax);
-  const int32_t volumes[5] = {FMPMDINI.VolFM, FMPMDINI.VolSSG, FMPMDINI.VolRhythm, FMPMDINI.VolADPCM,
-                              FMPMDINI.VolPPZ};
+  const int32_t volumes[5] = {FMPMDINI.VolFM, FMPMDINI.VolSSG, FMPMDINI.VolRhythm,
+                              FMPMDINI.VolADPCM, FMPMDINI.VolPPZ};
   for (size_t i = 0; i < 5; ++i) v.VolumeSliders[i] = 255 - std::clamp<int32_t>(volumes[i], 0, 255);
   v.DLLProgressLoad = FMPMDINI.DLLProgressLoad;
   v.LoadInitADPCM = FMPMDINI.LoadInitADPCM;
   for (const std::string& folder : FMPMDINI.PCMFMPPMDPath)
     if (!folder.empty()) v.SampleFolders.Folders.push_back(folder);
-  v.SpcIntMode = std::clamp<int32_t>(SPCINI.IntMode, 0, static_cast<int32_t>(kSpcIntModes.size()) - 1);
-  v.DspPitch = std::clamp<int32_t>(SPCINI.DSPPitch, 0, static_cast<int32_t>(kDspPitches.size()) - 1);
+  v.SpcIntMode =
+      std::clamp<int32_t>(SPCINI.IntMode, 0, static_cast<int32_t>(kSpcIntModes.size()) - 1);
+  v.DspPitch =
+      std::clamp<int32_t>(SPCINI.DSPPitch, 0, static_cast<int32_t>(kDspPitches.size()) - 1);
   v.SongLengthText = std::to_string(SPCINI.DefaultSongLenSec);
   v.FadeLengthText = std::to_string(SPCINI.DefaultFadeoutLenSec);
   opened_ = v;
@@ -175,16 +182,20 @@ bool TSetupLogic::Ok(const TSetupValues& v) {
   sys.SoundlakeBufferSize = NumberOr(v.BufferSizeText, kBufferUnreadable);
   PlainFields(v, [](const auto& shown, auto& setting) { setting = shown; });
   sys.DSoundSafeTime = delay;
-  sys.MainPriorityLevel = std::clamp<int32_t>(v.PriorityItem, 0, static_cast<int32_t>(kPriorities.size()) - 1);
+  sys.MainPriorityLevel =
+      std::clamp<int32_t>(v.PriorityItem, 0, static_cast<int32_t>(kPriorities.size()) - 1);
   sys.LoopMax = loops;
   int32_t* volumes[5] = {&FMPMDINI.VolFM, &FMPMDINI.VolSSG, &FMPMDINI.VolRhythm, &FMPMDINI.VolADPCM,
                          &FMPMDINI.VolPPZ};
-  for (size_t i = 0; i < 5; ++i) *volumes[i] = 255 - std::clamp<int32_t>(v.VolumeSliders[i], 0, 255);
+  for (size_t i = 0; i < 5; ++i)
+    *volumes[i] = 255 - std::clamp<int32_t>(v.VolumeSliders[i], 0, 255);
   FMPMDINI.PCMFMPPMDPath.fill(std::string());
   for (size_t i = 0; i < v.SampleFolders.Folders.size() && i < TSampleFolderList::kMax; ++i)
     FMPMDINI.PCMFMPPMDPath[i] = v.SampleFolders.Folders[i];
-  SPCINI.IntMode = std::clamp<int32_t>(v.SpcIntMode, 0, static_cast<int32_t>(kSpcIntModes.size()) - 1);
-  SPCINI.DSPPitch = std::clamp<int32_t>(v.DspPitch, 0, static_cast<int32_t>(kDspPitches.size()) - 1);
+  SPCINI.IntMode =
+      std::clamp<int32_t>(v.SpcIntMode, 0, static_cast<int32_t>(kSpcIntModes.size()) - 1);
+  SPCINI.DSPPitch =
+      std::clamp<int32_t>(v.DspPitch, 0, static_cast<int32_t>(kDspPitches.size()) - 1);
   // The records hold lengths from 0 up: a negative length typed in counts as 0.
   SPCINI.DefaultSongLenSec = std::max(0, NumberOr(v.SongLengthText, kSongLengthUnreadable));
   SPCINI.DefaultFadeoutLenSec = std::max(0, NumberOr(v.FadeLengthText, kFadeLengthUnreadable));

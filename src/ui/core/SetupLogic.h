@@ -53,7 +53,7 @@ struct TSetupValues {
   // "全般設定"
   bool SplashScreen = false;
   std::string BufferSizeText;
-  std::string ServiceURL;  // the online catalog's address; "" contacts nothing
+  std::string ServiceURL;    // the online catalog's address; "" contacts nothing
   int32_t DelayItem = 0;     // "100".."1000": value div 100 - 1
   int32_t PriorityItem = 2;  // 0..5
   // "その他"
@@ -99,23 +99,24 @@ struct TSetupValues {
 class TSetupLogic {
  public:
   static constexpr const char* kCaption = "Setup";
-  static constexpr std::array<const char*, 6> kPageNames = {"全般設定", "その他", "演奏設定",
-                                                            "フォルダ設定", "FMP用フォルダ設定", "SPC"};
+  static constexpr std::array<const char*, 6> kPageNames = {
+      "全般設定", "その他", "演奏設定", "フォルダ設定", "FMP用フォルダ設定", "SPC"};
   static constexpr std::array<const char*, 11> kBufferSizes = {
       "64", "128", "256", "512", "1024", "2048", "4096", "8192", "16384", "32768", "65536"};
-  static constexpr std::array<const char*, 6> kPriorities = {"低", "通常以下", "通常", "通常以上",
-                                                             "高 (推奨)", "リアルタイム"};
+  static constexpr std::array<const char*, 6> kPriorities = {
+      "低", "通常以下", "通常", "通常以上", "高 (推奨)", "リアルタイム"};
   static constexpr std::array<const char*, 4> kSpcIntModes = {
       "NONE 補完しない（非常に軽い）", "Linear 線形補完（軽い）", "Cubic ３次補完（標準）",
       "Gauss 分布補完（重い）"};
-  static constexpr std::array<const char*, 3> kDspPitches = {"32000 標準音程", "32458 古いサウンドカード互換",
-                                                             "32768 古いZSNES互換"};
+  static constexpr std::array<const char*, 3> kDspPitches = {
+      "32000 標準音程", "32458 古いサウンドカード互換", "32768 古いZSNES互換"};
   static constexpr const char* kLoopWarning = "ループ回数の設定が異常です。（１以上９９以下）";
   static constexpr const char* kDelayWarning =
       "DirectXの発音遅延時間の設定が異常です。（１００以上１０００以下）";
   static constexpr const char* kRestartText = "曲を再生する前にHibikiを再起動してください。";
   static constexpr const char* kCancelQuestion = "変更を保存せずに終了して良いですか？";
-  static constexpr const char* kHelpMissingText = "オンラインHTMLヘルプファイルが見つかりませんでした。";
+  static constexpr const char* kHelpMissingText =
+      "オンラインHTMLヘルプファイルが見つかりませんでした。";
 
   // settingsFile: written when the dialog opens and when it closes.
   TSetupLogic(IUiHost& host, std::string settingsFile);

@@ -69,7 +69,8 @@ std::string HandOverText(const std::string& path) { return "\"" + path + "\""; }
 
 std::optional<std::string> ReceivedHandOverPath(std::string text) {
   if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-  if (!text.empty() && text.front() == '"') text = text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
+  if (!text.empty() && text.front() == '"')
+    text = text.size() >= 2 ? text.substr(1, text.size() - 2) : "";
   if (text.empty() || text.size() > kHandOverMaxChars) return std::nullopt;
   if (StartsWith(text, "#:\\")) return text;
   while (text.size() > 1 && text.back() == kSeparator) text.pop_back();

@@ -62,7 +62,8 @@ void TVisSetupLogic::SonarDefaults(TVisSetupValues& values) {
 
 std::string TVisSetupLogic::MorphLabel(int32_t morph) {
   char text[64];
-  std::snprintf(text, sizeof text, "カラーモーフィング ($%02X)", static_cast<unsigned>(morph & 0xFF));
+  std::snprintf(text, sizeof text, "カラーモーフィング ($%02X)",
+                static_cast<unsigned>(morph & 0xFF));
   return text;
 }
 

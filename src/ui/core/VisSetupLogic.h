@@ -46,7 +46,8 @@ struct TVisSetupValues {
 class TVisSetupLogic {
  public:
   static constexpr const char* kCaption = "VisualEffectSetup";
-  static constexpr std::array<const char*, 4> kPageNames = {"全般設定", "キーボード", "スペアナ", "ソナー"};
+  static constexpr std::array<const char*, 4> kPageNames = {"全般設定", "キーボード", "スペアナ",
+                                                            "ソナー"};
   static constexpr std::array<int32_t, 8> kFrameChoices = {10, 20, 30, 50, 60, 70, 90, 100};
   static constexpr int32_t kFftChoices = 8;
   static constexpr int32_t kFallbackFrameItem = 1;  // "20", for a stored rate not in the list

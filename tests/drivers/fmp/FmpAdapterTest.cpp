@@ -24,7 +24,8 @@ namespace {
 
 using testing::RecordingSink;
 
-constexpr const char* kVoice = ".voice 01 01 01 01 00 7F 7F 7F 1F 1F 1F 1F 00 00 00 00 00 00 00 00 0F 0F 0F 0F 07\n";
+constexpr const char* kVoice =
+    ".voice 01 01 01 01 00 7F 7F 7F 1F 1F 1F 1F 00 00 00 00 00 00 00 00 0F 0F 0F 0F 07\n";
 
 std::vector<uint8_t> Song(const std::string& listing) {
   std::vector<uint8_t> song;
@@ -64,7 +65,9 @@ class FmpAdapterTest : public testing::AdapterFixture<TFMP> {
   }
   int CountMessages(const std::string& text) {
     const auto m = host_.Messages();
-    return static_cast<int>(std::count_if(m.begin(), m.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; }));
+    return static_cast<int>(std::count_if(m.begin(), m.end(), [&](const std::string& s) {
+      return s.find(text) != std::string::npos;
+    }));
   }
 
   TFMP& fmp_ = adapter_;
@@ -106,7 +109,8 @@ TEST_F(FmpAdapterTest, MissingPviWarnsAndPlaysAndIsFoundInTheSampleFolders) {
   EXPECT_GT(fmp_.GetLength(), 0);
   TDriverReport report;
   TFMP::Report(report, dmFMP, &fmp_, &info_);
-  EXPECT_NE(report.text.find("PVI_Filename=DRUMS.PVI not found."), std::string::npos) << report.text;
+  EXPECT_NE(report.text.find("PVI_Filename=DRUMS.PVI not found."), std::string::npos)
+      << report.text;
   EXPECT_NE(report.text.find("PPZ1_Filename=no use."), std::string::npos);
   EXPECT_NE(report.text.find("Comments...\r\nTitle"), std::string::npos) << report.text;
 
@@ -143,7 +147,8 @@ TEST_F(FmpAdapterTest, EndLoopsTempoAndMutes) {
   // driver gives them, 2^(offset/64) (the song's timer B is 0xCA, 54 counts
   // short of 256): a quarter at -128, never racing at the top.
   TVisual visual;
-  for (const auto& [offset, shown] : {std::pair{-128, 40}, std::pair{100, 238}, std::pair{20, 213}}) {
+  for (const auto& [offset, shown] :
+       {std::pair{-128, 40}, std::pair{100, 238}, std::pair{20, 213}}) {
     fmp_.SetTempo(offset);
     RenderRms(100);
     fmp_.GetSongInfo(visual);
@@ -182,11 +187,14 @@ TEST_F(FmpAdapterTest, TrackDisplayShowsNotesFromThePartRecords) {
   EXPECT_EQ(visual.Channels[0].KeyCode, 48);
   EXPECT_EQ(visual.Channels[0].Voice, 0);
   EXPECT_EQ(visual.Channels[0].Panpot, 3);
-  EXPECT_EQ(visual.Channels[0].Line1.rfind("K 48 D:   0   Pitch:   0 Data:", 0), 0u) << visual.Channels[0].Line1;
-  EXPECT_EQ(visual.Channels[0].Line2.rfind("@  0 v 25-100 Freq:", 0), 0u) << visual.Channels[0].Line2;
+  EXPECT_EQ(visual.Channels[0].Line1.rfind("K 48 D:   0   Pitch:   0 Data:", 0), 0u)
+      << visual.Channels[0].Line1;
+  EXPECT_EQ(visual.Channels[0].Line2.rfind("@  0 v 25-100 Freq:", 0), 0u)
+      << visual.Channels[0].Line2;
   EXPECT_EQ(visual.Pitch[0], 48 * 64);
   // SSG 1 on channel 3: volume 12 (v - 1) x 8.
-  EXPECT_NE(std::find(sink_.keyOns.begin(), sink_.keyOns.end(), std::make_pair(3, 96)), sink_.keyOns.end());
+  EXPECT_NE(std::find(sink_.keyOns.begin(), sink_.keyOns.end(), std::make_pair(3, 96)),
+            sink_.keyOns.end());
   EXPECT_EQ(visual.Channels[3].KeyCode, 0x37);
   // Unused parts are silent on the display; channels 8..15 have no text.
   EXPECT_NE(std::find(sink_.keyOffs.begin(), sink_.keyOffs.end(), 1), sink_.keyOffs.end());
@@ -195,7 +203,9 @@ TEST_F(FmpAdapterTest, TrackDisplayShowsNotesFromThePartRecords) {
   // Asked again with nothing changed: no second key-on.
   sink_.keyOns.clear();
   fmp_.GetTrackInfo(visual);
-  EXPECT_EQ(std::count_if(sink_.keyOns.begin(), sink_.keyOns.end(), [](auto k) { return k.first == 0; }), 0);
+  EXPECT_EQ(
+      std::count_if(sink_.keyOns.begin(), sink_.keyOns.end(), [](auto k) { return k.first == 0; }),
+      0);
 }
 
 TEST_F(FmpAdapterTest, VelocityAndPanRules) {
@@ -221,9 +231,10 @@ TEST_F(FmpAdapterTest, VelocityAndPanRules) {
 }
 
 TEST_F(FmpAdapterTest, TitlesCommentsNamesAndCredits) {
-  const std::string named = Write(
-      "NAMED.OVI", Song(".flags 02\n.pvi DRUMS\n.ppz VOICES\n.comment Title\n.comment Me\n.comment You\n"
-                        ".comment Fourth\n.part fm1 a\na: r:10 end\n"));
+  const std::string named =
+      Write("NAMED.OVI",
+            Song(".flags 02\n.pvi DRUMS\n.ppz VOICES\n.comment Title\n.comment Me\n.comment You\n"
+                 ".comment Fourth\n.part fm1 a\na: r:10 end\n"));
   const std::string empty = Write("EMPTY.OPI", Song(".layout opn\n.part fm1 a\na: r:10 end\n"));
   EXPECT_EQ(fmp_.FileTitle(named), "Title|Me|You");
   EXPECT_EQ(fmp_.FileComment(named), "Title|Me|You");
@@ -237,11 +248,13 @@ TEST_F(FmpAdapterTest, TitlesCommentsNamesAndCredits) {
   ASSERT_TRUE(fmp_.ReadTitle(named, &title, &comment));
   EXPECT_EQ(title, "Title|Me|You");
   // Shift-JIS text: a trail byte that looks like CR or '|' stays as it is.
-  const std::string sjis = Write("SJIS.OVI", Song(".comment \x83\x0D\x83\x41\n.part fm1 a\na: r:10 end\n"));
+  const std::string sjis =
+      Write("SJIS.OVI", Song(".comment \x83\x0D\x83\x41\n.part fm1 a\na: r:10 end\n"));
   EXPECT_EQ(fmp_.FileComment(sjis), "\x83\x0D\x83\x41|");
 
   const std::string credits = fmp_.GetCredits();
-  EXPECT_EQ(credits.rfind("FMP for Windows 「FMPWin」\r\nVer1.00 InterfaceVer0.20\r\n", 0), 0u) << credits;
+  EXPECT_EQ(credits.rfind("FMP for Windows 「FMPWin」\r\nVer1.00 InterfaceVer0.20\r\n", 0), 0u)
+      << credits;
   EXPECT_NE(credits.find("YM2608 RhythmSample not found."), std::string::npos);
   EXPECT_FALSE(fmp_.RhythmLoaded());
 }
@@ -279,9 +292,11 @@ TEST_F(FmpVersionTest, InterfaceVersionsOutsideTheWindowAreRefusedAndVersion14Wa
   const std::string refused = "WinFMP.DLLはVer0.07～0.99を使用してください。";
   const std::string broken = "WinFMP.DLLが破損しています。";
   const std::string warning =
-      "WinFMP.DLL Ver0.14は推奨されないバージョンです。\rVer0.13以前かVer0.15以降を使うことをおすすめします。";
+      "WinFMP.DLL "
+      "Ver0.14は推奨されないバージョンです。\rVer0.13以前かVer0.15以降を使うことをおすすめします。";
   auto has = [](const std::vector<std::string>& m, const std::string& text) {
-    return std::any_of(m.begin(), m.end(), [&](const std::string& s) { return s.find(text) != std::string::npos; });
+    return std::any_of(m.begin(), m.end(),
+                       [&](const std::string& s) { return s.find(text) != std::string::npos; });
   };
   for (const char* v : {"6", "100"}) {
     const auto m = Open(v, "100");

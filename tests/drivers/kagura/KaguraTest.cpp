@@ -3,22 +3,21 @@
 // banks by the candidate rules, messages, sound, the track display and credits.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "MmlCompiler.h"
 #include "PdxWriter.h"
-#include "drivers/kagura/Kagura.h"
 #include "drivers/gFileInfo.h"
-#include "records/PlayStatus.h"
+#include "drivers/kagura/Kagura.h"
 #include "engine/driver/SndDrv.h"
+#include "records/PlayStatus.h"
+#include "records/Visual.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
-#include "records/Visual.h"
 
 namespace hibiki {
 namespace {
@@ -66,14 +65,16 @@ class KaguraTest : public ::testing::Test {
     const auto r = mml::CompileMml(src);
     EXPECT_TRUE(r.ok) << r.error;
     const auto path = dir_ / "song" / "test.mdx";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(r.mdx.data()),
-                                                static_cast<std::streamsize>(r.mdx.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(r.mdx.data()),
+               static_cast<std::streamsize>(r.mdx.size()));
     return path.string();
   }
   void WritePdx(const fs::path& path) {
     const auto bytes = pdx::BuildDrumPdx();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   bool Play(const std::string& path) {
     PlayStatus().Stopped = false;
@@ -118,12 +119,16 @@ TEST_F(KaguraTest, PlaysASongWithItsBank) {
 TEST_F(KaguraTest, PdxCandidatesInOrder) {
   KaguraINI.PDXFilePath = (dir_ / "banks").string();
   struct Case {
-    const char* name;    // as stored in the song
+    const char* name;  // as stored in the song
     std::vector<fs::path> present;
     fs::path expected;
   } cases[] = {
-      {"LongBankName", {"song/LongBankName.pdx", "banks/LongBankName.pdx", "song/LongBank.pdx"}, "song/LongBankName.pdx"},
-      {"LongBankName.PDX", {"banks/LongBankName.pdx", "song/LongBank.pdx"}, "banks/LongBankName.pdx"},
+      {"LongBankName",
+       {"song/LongBankName.pdx", "banks/LongBankName.pdx", "song/LongBank.pdx"},
+       "song/LongBankName.pdx"},
+      {"LongBankName.PDX",
+       {"banks/LongBankName.pdx", "song/LongBank.pdx"},
+       "banks/LongBankName.pdx"},
       {"\\LongBankName", {"song/LongBank.pdx", "banks/LongBank.pdx"}, "song/LongBank.pdx"},
       {"LongBankName", {"banks/LongBank.pdx"}, "banks/LongBank.pdx"},
       {"dra00", {"song/DRA00.PDX"}, "song/DRA00.PDX"},  // letter case differs
@@ -198,7 +203,8 @@ TEST_F(KaguraTest, TrackDisplayAndCredits) {
   EXPECT_EQ(v.Channels[0].KeyCode, 0x48);
   EXPECT_EQ(v.Channels[0].Panpot, 3);
   EXPECT_EQ(v.Pitch[0], (54 + 3) * 64);
-  for (int c = 8; c < 16; ++c) EXPECT_TRUE(v.Channels[c].Line1.empty() && v.Channels[c].Line2.empty());
+  for (int c = 8; c < 16; ++c)
+    EXPECT_TRUE(v.Channels[c].Line1.empty() && v.Channels[c].Line2.empty());
   kagura_.GetSongInfo(v);
   EXPECT_EQ(v.Tempo, mml::TimerBForBpm(150));
   const auto credits = kagura_.GetCredits();

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "util/Cp932Text.h"
-#include "util/FileUtil.h"
-#include "TempDataFolder.h"
-#include "drivers/mdx/MdxCommon.h"
 #include "LzxPacker.h"
+#include "TempDataFolder.h"
 #include "drivers/DriverContext.h"
 #include "drivers/gFileInfo.h"
+#include "drivers/mdx/MdxCommon.h"
+#include "util/Cp932Text.h"
+#include "util/FileUtil.h"
 #include "util/Settings.h"
 
 namespace hibiki {
@@ -28,10 +28,12 @@ TEST(MdxCommon, DisplayFormAndPdxName) {
     const char* title;  // UTF-8 display form
     const char* pdx;
   } cases[] = {
-      {"SONIC102.MDX", "SONIC THE HEDGEHOG [MD] (C)SEGA 1991 [ GREEN HILL ZONE ] cv. PI．", "SONIC1.pdx"},
+      {"SONIC102.MDX", "SONIC THE HEDGEHOG [MD] (C)SEGA 1991 [ GREEN HILL ZONE ] cv. PI．",
+       "SONIC1.pdx"},
       {"BOM_01.MDX", "BOMBER MAN [ Music No.01 ] (C)System Soft >MDX By ", "bos.pdx"},
       {"DRA02.MDX", "(C)KONAMI [ Wiched Child ] cv. DIS", "dra00"},
-      {"KMSM037.mdx", "Set Your Plug [ self-ruin ] Written By T.Kotobuki (C)Kamishimo Records", "KMSM037.pdx"},
+      {"KMSM037.mdx", "Set Your Plug [ self-ruin ] Written By T.Kotobuki (C)Kamishimo Records",
+       "KMSM037.pdx"},
   };
   for (const Case& c : cases) {
     const std::string path = kSongs + c.file;
@@ -48,23 +50,36 @@ TEST(MdxCommon, PdxNameFromMdxHeader) {
   struct Case {
     std::string bytes, name;
   } cases[] = {
-      {std::string("Title\r\n\x1a" "bank.pdx\0body", 19), "bank.pdx"},
+      {std::string("Title\r\n\x1a"
+                   "bank.pdx\0body",
+                   19),
+       "bank.pdx"},
       {std::string("T\r\n\x1a\\bank\0b", 11), "bank"},
       {std::string("T\r\n\x1a\0b", 6), "bos.pdx"},
-      {std::string("T\r\n\x1a" "bank\0", 9), ""},   // the 0x00 is the file's last byte
-      {std::string("T\r\n\x1a" "bank", 8), ""},
+      {std::string("T\r\n\x1a"
+                   "bank\0",
+                   9),
+       ""},  // the 0x00 is the file's last byte
+      {std::string("T\r\n\x1a"
+                   "bank",
+                   8),
+       ""},
       {"no header at all", ""},
       {"T\r\n\x1a" + std::string(127, 'n') + std::string("\0b", 2), ""},
       {"T\r\n\x1a" + std::string(126, 'n') + std::string("\0b", 2), std::string(126, 'n')},
   };
-  for (const Case& c : cases) EXPECT_EQ(MdxPdxName(home.Write("s.mdx", c.bytes)), c.name) << c.bytes;
+  for (const Case& c : cases)
+    EXPECT_EQ(MdxPdxName(home.Write("s.mdx", c.bytes)), c.name) << c.bytes;
 }
 
 // A song packed whole with LZX gives the title and bank name of its unpacked
 // form; a file without any line break is read only as far as a header can reach.
 TEST(MdxCommon, HeaderOfPackedAndOversizedFiles) {
   testing::TempDataFolder home;
-  const std::string song("Packed song\r\n\x1a" "drums.pdx\0body bytes", 32);
+  const std::string song(
+      "Packed song\r\n\x1a"
+      "drums.pdx\0body bytes",
+      32);
   const std::string packed = home.Write("packed.mdx", ToString(lzx::testing::Pack(ToBytes(song))));
   EXPECT_EQ(MdxPdxName(packed), "drums.pdx");
   EXPECT_EQ(MdxTitleLine(packed), "Packed song");

@@ -13,14 +13,17 @@
 namespace hibiki {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
 // A literal with its zero bytes, without the closing one.
 template <size_t N>
 std::vector<uint8_t> Raw(const char (&text)[N]) {
   return std::vector<uint8_t>(text, text + N - 1);
 }
 
-std::vector<uint8_t> File(const std::string& title, const std::string& pdxName, std::vector<uint8_t> body) {
+std::vector<uint8_t> File(const std::string& title, const std::string& pdxName,
+                          std::vector<uint8_t> body) {
   auto file = Bytes(title + "\r\n\x1a" + pdxName);
   file.push_back(0);
   file.insert(file.end(), body.begin(), body.end());
@@ -41,11 +44,17 @@ TEST(MdxBuffers, HeaderChecksRefuseWithTheirMessages) {
       {"CR alone", Raw("title\rX\x1a\0body"), "タイトル終了が$0a,1a以外です。"},
       {"no CR at all", Bytes("title without an end"), "MDXReadByte:OverPointer"},
       {"ends after the CR", Bytes("title\r"), "MDXReadByte:OverPointer"},
-      {"name not ended", Bytes("title\r\n\x1a" "abc"), "MDXReadByte:OverPointer"},
+      {"name not ended",
+       Bytes("title\r\n\x1a"
+             "abc"),
+       "MDXReadByte:OverPointer"},
       {"no body", File("title", "kit", {}), "MDXReadByte:OverPointer"},
-      {"PDX name of 127", File("t", std::string(127, 'p'), kBody), "PDXファイル名が127文字以上です。"},
-      {"body beyond 64 KB", File(std::string(70000, 't'), "", kBody), "データ開始位置が$10000以上です。"},
-      {"body beyond the buffer", File("t", "", std::vector<uint8_t>(kMdxBufferSize, 1)), "MDXバッファに収まりません。"},
+      {"PDX name of 127", File("t", std::string(127, 'p'), kBody),
+       "PDXファイル名が127文字以上です。"},
+      {"body beyond 64 KB", File(std::string(70000, 't'), "", kBody),
+       "データ開始位置が$10000以上です。"},
+      {"body beyond the buffer", File("t", "", std::vector<uint8_t>(kMdxBufferSize, 1)),
+       "MDXバッファに収まりません。"},
   };
   for (const Case& c : cases) {
     TMdxSong song;
@@ -69,7 +78,8 @@ TEST(MdxBuffers, SongBufferIsHeaderAndBody) {
   padded.push_back(0x0F);
   ASSERT_TRUE(BuildMdxBuffer(File("t", "", padded), song, error));
   EXPECT_EQ(song.buffer.size(), 8 + padded.size() + 4);
-  EXPECT_EQ(std::vector<uint8_t>(song.buffer.end() - 5, song.buffer.end()), std::vector<uint8_t>(5, 0x0F));
+  EXPECT_EQ(std::vector<uint8_t>(song.buffer.end() - 5, song.buffer.end()),
+            std::vector<uint8_t>(5, 0x0F));
 
   // A title of several lines ends at its CR LF 0x1A; long titles keep 255 bytes.
   ASSERT_TRUE(BuildMdxBuffer(File("line one\r\nline two", "", kBody), song, error)) << error;
@@ -102,8 +112,8 @@ TEST(MdxBuffers, PackedBodiesUnpackAndDamagedOnesAreRefused) {
   cut.resize(cut.size() / 2);
   const std::vector<uint8_t> damaged[] = {
       noMarker,
-      LzxWriter().Literal(1).Literal(2).End().Build(1),  // past its stated length
-      cut,                                               // past its input
+      LzxWriter().Literal(1).Literal(2).End().Build(1),    // past its stated length
+      cut,                                                 // past its input
       LzxWriter().Literal(1).End().Build(kMdxBufferSize),  // beyond the buffer
   };
   for (const auto& block : damaged) {

@@ -17,8 +17,8 @@
 #include "drivers/kagura/Kagura.h"
 #include "drivers/mxdrvg/MXDRVg.h"
 #include "engine/driver/SndDrv.h"
-#include "util/Settings.h"
 #include "records/Visual.h"
+#include "util/Settings.h"
 
 namespace hibiki {
 namespace {
@@ -86,8 +86,9 @@ TEST_F(MxdrvgAdapterTest, VelocitiesAndTempoKeys) {
     int32_t offset;
     std::array<uint8_t, 4> keys;
   };
-  const Case cases[] = {{-20, {1, 0, 0, 1}}, {-16, {1, 0, 1, 0}}, {-1, {1, 0, 1, 0}}, {0, {0, 0, 0, 0}},
-                        {5, {0, 1, 1, 0}},   {16, {0, 1, 1, 0}},  {17, {0, 1, 0, 1}}};
+  const Case cases[] = {{-20, {1, 0, 0, 1}}, {-16, {1, 0, 1, 0}}, {-1, {1, 0, 1, 0}},
+                        {0, {0, 0, 0, 0}},   {5, {0, 1, 1, 0}},   {16, {0, 1, 1, 0}},
+                        {17, {0, 1, 0, 1}}};
   for (const Case& c : cases) EXPECT_EQ(TMXDRVg::TempoKeys(c.offset), c.keys) << c.offset;
 }
 
@@ -223,7 +224,8 @@ void ExpectSameAsKagura(TMXDRVg& mxdrvg, TKagura& kagura, TgFileInfo& info, cons
   for (int i = 0; i < seconds * 4; ++i) {
     std::vector<int16_t> block(15625 * 2);
     mxdrvg.Render(block.data(), 15625, 1024);
-    ASSERT_EQ(block, expected[static_cast<size_t>(i)]) << path << " at " << i * 250 << " ms, tempo " << tempo;
+    ASSERT_EQ(block, expected[static_cast<size_t>(i)])
+        << path << " at " << i * 250 << " ms, tempo " << tempo;
   }
   mxdrvg.Poll();
   EXPECT_EQ(PlayStatus().LoopCount, kaguraLoops) << path;
@@ -243,7 +245,8 @@ TEST_F(MxdrvgAdapterTest, TempoOffsetsSoundAsThroughKagura) {
   TKagura kagura(context_);
   ASSERT_TRUE(kagura.Open(62500));
   const std::string song = Write("song.mdx", Compile(kSong));
-  for (const int32_t tempo : {-128, -20, 16, 17, 128}) ExpectSameAsKagura(adapter_, kagura, info_, song, 2, tempo);
+  for (const int32_t tempo : {-128, -20, 16, 17, 128})
+    ExpectSameAsKagura(adapter_, kagura, info_, song, 2, tempo);
   kagura.SetTempo(0);
   adapter_.SetTempo(0);
   kagura.Close();

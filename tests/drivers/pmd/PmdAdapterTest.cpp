@@ -4,26 +4,25 @@
 // display, titles and comments, credits and the driver report.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
+#include "AdapterFixture.h"
 #include "PmdSongBuilder.h"
 #include "drivers/DriverReport.h"
-#include "records/PlayStatus.h"
-#include "AdapterFixture.h"
 #include "drivers/gFileInfo.h"
 #include "drivers/pmd/PMD.h"
 #include "engine/driver/SndDrv.h"
-#include "util/PlainUiHost.h"
-#include "util/Settings.h"
+#include "records/PlayStatus.h"
 #include "records/Visual.h"
 #include "records/VisualSink.h"
+#include "util/PlainUiHost.h"
+#include "util/Settings.h"
 
 namespace hibiki {
 namespace {
@@ -37,7 +36,11 @@ std::vector<uint8_t> Song(bool loops, std::vector<std::string> strings = {}) {
   std::vector<uint8_t> a = {0xFC, 0xFF, 100, 0xFF, 0x01, 0xFD, 100};
   if (loops) a.push_back(0xF6);
   a.insert(a.end(), {0x45, 48, 0x47, 48, 0x80});
-  return SongBuilder().Part(0, a).Part(6, {0xFD, 12, 0x39, 96, 0x80}).Strings(std::move(strings)).Build();
+  return SongBuilder()
+      .Part(0, a)
+      .Part(6, {0xFD, 12, 0x39, 96, 0x80})
+      .Strings(std::move(strings))
+      .Build();
 }
 
 class PmdAdapterTest : public testing::AdapterFixture<TPMD> {
@@ -91,7 +94,9 @@ TEST_F(PmdAdapterTest, MissingSampleFileWarnsOnceAndTheSongPlays) {
   ASSERT_TRUE(Play(path));
   const auto messages = host_.Messages();
   EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
-                          [](const std::string& m) { return m.find("PMDerr:PPCを読み込めませんでした") != std::string::npos; }),
+                          [](const std::string& m) {
+                            return m.find("PMDerr:PPCを読み込めませんでした") != std::string::npos;
+                          }),
             1);
   EXPECT_GT(RenderRms(20000), 100);
   EXPECT_FALSE(PlayStatus().Stopped);
@@ -106,7 +111,8 @@ TEST_F(PmdAdapterTest, MissingSampleFileWarnsOnceAndTheSongPlays) {
 
 // A file with a PMD name that holds no PMD song is named as such.
 TEST_F(PmdAdapterTest, SongsThatAreNotPmdOrMissingFail) {
-  for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>(200, 'x'), std::vector<uint8_t>{0x01}}) {
+  for (const std::vector<uint8_t>& bytes :
+       {std::vector<uint8_t>(200, 'x'), std::vector<uint8_t>{0x01}}) {
     host_.ClearMessages();
     EXPECT_FALSE(Play(Write("TEXT.M", bytes)));
     EXPECT_EQ(host_.Messages(), std::vector<std::string>{"PMDerr:PMD以外の形式のファイルです"});
@@ -160,10 +166,12 @@ TEST_F(PmdAdapterTest, TrackDisplayShowsNotesFromThePartRecords) {
   // FM 1 plays 0x45 (octave 4, note 5): key code 4 x 12 + 5 - 3 = 50.
   EXPECT_EQ(visual.Channels[0].KeyCode, 50);
   EXPECT_EQ(visual.Channels[0].Voice, 1);
-  EXPECT_EQ(visual.Channels[0].Line1.rfind("K 50 D:   0   Pitch:   0 Data:", 0), 0u) << visual.Channels[0].Line1;
+  EXPECT_EQ(visual.Channels[0].Line1.rfind("K 50 D:   0   Pitch:   0 Data:", 0), 0u)
+      << visual.Channels[0].Line1;
   EXPECT_EQ(visual.Channels[0].Line2.rfind("@  1 v100-100 L:", 0), 0u) << visual.Channels[0].Line2;
   // SSG 1 on channel 3 with velocity 12 x 8.
-  EXPECT_NE(std::find(sink_.keyOns.begin(), sink_.keyOns.end(), std::make_pair(3, 96)), sink_.keyOns.end());
+  EXPECT_NE(std::find(sink_.keyOns.begin(), sink_.keyOns.end(), std::make_pair(3, 96)),
+            sink_.keyOns.end());
   EXPECT_EQ(visual.Channels[3].Panpot, 3);
   // Unused parts are silent on the display.
   EXPECT_NE(std::find(sink_.keyOffs.begin(), sink_.keyOffs.end(), 1), sink_.keyOffs.end());
@@ -172,7 +180,8 @@ TEST_F(PmdAdapterTest, TrackDisplayShowsNotesFromThePartRecords) {
 
 TEST_F(PmdAdapterTest, TitlesCommentsNamesAndCredits) {
   const std::string named =
-      Write("NAMED.M", Song(true, {"BANK.PZI", "DRUM.PPS", "VOICE.PPC", "Title", "Me", "You", "memo one"}));
+      Write("NAMED.M",
+            Song(true, {"BANK.PZI", "DRUM.PPS", "VOICE.PPC", "Title", "Me", "You", "memo one"}));
   const std::string empty = Write("EMPTY.M", Song(true, {"", "", "", "", "", ""}));
   EXPECT_EQ(pmd_.FileTitle(named), "Title|Me|You");
   EXPECT_EQ(pmd_.FileComment(named), "memo one||");

@@ -4,27 +4,26 @@
 // track display, titles and credits.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
-#include "drivers/spc/SPC.h"
 #include "AdapterFixture.h"
 #include "drivers/gFileInfo.h"
-#include "records/PlayStatus.h"
+#include "drivers/spc/SPC.h"
 #include "engine/driver/MakePCM.h"
 #include "engine/driver/SndDrv.h"
+#include "records/PlayStatus.h"
+#include "records/Visual.h"
+#include "records/VisualSink.h"
 #include "spc/SpcTestImage.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
-#include "records/Visual.h"
-#include "records/VisualSink.h"
 
 namespace hibiki {
 namespace {
@@ -111,11 +110,11 @@ TEST_F(SpcAdapterTest, EndsAfterPlayLengthAndFade) {
   ASSERT_TRUE(Play(Write("short.spc", img.data())));
   EXPECT_GT(Rms(Render(Ms(500))), 500);
   EXPECT_EQ(PlayStatus().LoopCount, 0);
-  Render(Ms(600));                     // 1.1 s: the play length has passed
+  Render(Ms(600));  // 1.1 s: the play length has passed
   EXPECT_EQ(PlayStatus().LoopCount, 1);
   EXPECT_FALSE(PlayStatus().Stopped);
-  Render(Ms(400));                     // 1.5 s: play length + fade
-  const auto tail = Render(Ms(100));   // 1.6 s
+  Render(Ms(400));                    // 1.5 s: play length + fade
+  const auto tail = Render(Ms(100));  // 1.6 s
   EXPECT_EQ(Rms(tail), 0.0);
   EXPECT_TRUE(PlayStatus().Stopped);
 }
@@ -257,11 +256,13 @@ TEST_F(SpcAdapterTest, FileInfoTitlesComeFromTheDriverLayersAdapter) {
 
 TEST_F(SpcAdapterTest, Credits) {
   const std::string credits = spc_.GetCredits();
-  EXPECT_EQ(credits.rfind("SNESAPU.DLL Ver2.00 MinVer.$00020000\r\n\r\nSPC700 build options:", 0), 0u);
+  EXPECT_EQ(credits.rfind("SNESAPU.DLL Ver2.00 MinVer.$00020000\r\n\r\nSPC700 build options:", 0),
+            0u);
   EXPECT_NE(credits.find("Half-carry enabled,IPL ROM region writeable\r\n"), std::string::npos);
-  EXPECT_NE(credits.find("SPC700 clock divisor:24\r\n\r\nSuper Nintendo Entertainment System(tm)\r\n"
-                         "Audio Processing Unit Emulator\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      credits.find("SPC700 clock divisor:24\r\n\r\nSuper Nintendo Entertainment System(tm)\r\n"
+                   "Audio Processing Unit Emulator\r\n"),
+      std::string::npos);
 }
 
 }  // namespace

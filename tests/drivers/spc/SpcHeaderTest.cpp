@@ -99,9 +99,8 @@ TEST(SpcHeader, TextAndNumericTagLayouts) {
     const char* fade;     // 5 bytes at 0xAC
     uint32_t songSeconds, fadeMs;
   } lengths[] = {
-      {"12\0", "7830\0", 12, 7830},  {"5\0\0", "0\0\0\0\0", 5, 0},
-      {" 90", "  500", 90, 500},     {"\0\0\0", "\0\0\0\0\0", 0, 0},
-      {"1x2", "12a45", 1, 12},       {"x12", "-1000", 0, 0},
+      {"12\0", "7830\0", 12, 7830},   {"5\0\0", "0\0\0\0\0", 5, 0}, {" 90", "  500", 90, 500},
+      {"\0\0\0", "\0\0\0\0\0", 0, 0}, {"1x2", "12a45", 1, 12},      {"x12", "-1000", 0, 0},
   };
   for (const auto& c : lengths) {
     std::memcpy(text.data() + 0xA9, c.seconds, 3);
@@ -193,7 +192,8 @@ TEST(SpcHeader, RealDumps) {
       {"bar.spc", 63, 7830, "Asuka Rangray"},
       {"xid6.spc", 126, 7000, "004040"},
       {"demo.spc", 8, 10000, ""},
-      {"tag-fragments/latin1.spc", 3, 0, "\xC5\xC4\xD6 \xE5\xE4\xF6 \xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1"},
+      {"tag-fragments/latin1.spc", 3, 0,
+       "\xC5\xC4\xD6 \xE5\xE4\xF6 \xB1\xB1\xB1\xB1\xB1\xB1\xB1\xB1"},
   };
   for (const Case& c : cases) {
     std::ifstream f(dir / c.file, std::ios::binary);

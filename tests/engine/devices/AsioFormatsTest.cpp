@@ -19,7 +19,8 @@ TEST(AsioConvert, EveryWrittenTypeFromOneBlock) {
   const Case cases[] = {
       {ASIOSTInt16LSB, {0xFE, 0xFF, 0xFF, 0x7F}, {0x01, 0x00, 0x00, 0x80}},
       {ASIOSTInt24LSB, {0x00, 0xFE, 0xFF, 0x00, 0xFF, 0x7F}, {0x00, 0x01, 0x00, 0x00, 0x00, 0x80}},
-      {ASIOSTInt32LSB, {0x00, 0x00, 0xFE, 0xFF, 0x00, 0x00, 0xFF, 0x7F},
+      {ASIOSTInt32LSB,
+       {0x00, 0x00, 0xFE, 0xFF, 0x00, 0x00, 0xFF, 0x7F},
        {0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x80}},
   };
   for (const Case& c : cases) {
@@ -45,7 +46,8 @@ TEST(AsioConvert, FloatsScaleToUnitRange) {
 
 TEST(AsioConvert, OtherTypesWriteNothingAndCapacityLimitsFrames) {
   const int16_t block[] = {5, 6, 7, 8};
-  for (int32_t type : std::vector<int32_t>{ASIOSTInt16MSB, ASIOSTInt24MSB, ASIOSTFloat32MSB, ASIOSTInt32LSB24, 99}) {
+  for (int32_t type : std::vector<int32_t>{ASIOSTInt16MSB, ASIOSTInt24MSB, ASIOSTFloat32MSB,
+                                           ASIOSTInt32LSB24, 99}) {
     uint8_t l[8] = {}, r[8] = {};
     AsioConvertBlock(block, 4, l, r, 2, type);
     EXPECT_EQ(l[0] | l[1] | r[0] | r[1], 0) << type;
@@ -72,8 +74,10 @@ TEST(AsioFormats, ErrorDescriptions) {
             "hardware is malfunctioning. (can be returned by any ASIO function)");
   EXPECT_EQ(AsioErrorDescription(-998), "input parameter invalid.");
   EXPECT_EQ(AsioErrorDescription(-997), "hardware is in a bad mode or used in a bad mode.");
-  EXPECT_EQ(AsioErrorDescription(-996), "hardware is not running when sample position is inquired.");
-  EXPECT_EQ(AsioErrorDescription(-995), "sample clock or rate cannot be determined or is not present.");
+  EXPECT_EQ(AsioErrorDescription(-996),
+            "hardware is not running when sample position is inquired.");
+  EXPECT_EQ(AsioErrorDescription(-995),
+            "sample clock or rate cannot be determined or is not present.");
   EXPECT_EQ(AsioErrorDescription(-994), "not enough memory for completing the request.");
   EXPECT_EQ(AsioErrorDescription(-993), "");
 }
@@ -81,8 +85,8 @@ TEST(AsioFormats, ErrorDescriptions) {
 TEST(AsioFormats, BufferSizeRounding) {
   const AsioBufferSizes d{64, 4096, 512, 64};
   EXPECT_EQ(AsioBufferSizeFor(1000, d), 960);
-  EXPECT_EQ(AsioBufferSizeFor(32, d), 512);    // below the minimum
-  EXPECT_EQ(AsioBufferSizeFor(8192, d), 512);  // above the maximum
+  EXPECT_EQ(AsioBufferSizeFor(32, d), 512);                      // below the minimum
+  EXPECT_EQ(AsioBufferSizeFor(8192, d), 512);                    // above the maximum
   EXPECT_EQ(AsioBufferSizeFor(1000, {64, 4096, 512, 0}), 1000);  // granularity 0 counts as 1
 }
 

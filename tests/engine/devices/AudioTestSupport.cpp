@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AudioTestSupport.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace hibiki::audiotest {
 
 TempFolder::TempFolder(const std::string& tag) {
-  std::string pattern = (std::filesystem::temp_directory_path() / ("hibiki-" + tag + "-XXXXXX")).string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("hibiki-" + tag + "-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
   path_ = pattern + "/";
 }
@@ -51,8 +51,8 @@ ContinuityResult CheckContinuity(const std::vector<int16_t>& stereo, uint64_t mi
       while (g < frames && isSilent(g)) ++g;
       if (g == frames) break;
       r.problem = "frame " + std::to_string(f) + ": expected " + std::to_string(expected) +
-                  ", got (" + std::to_string(stereo[2 * f]) + ", " + std::to_string(stereo[2 * f + 1]) +
-                  ")";
+                  ", got (" + std::to_string(stereo[2 * f]) + ", " +
+                  std::to_string(stereo[2 * f + 1]) + ")";
       return r;
     }
     ++r.checkedFrames;

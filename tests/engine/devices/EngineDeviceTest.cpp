@@ -16,8 +16,8 @@
 
 #include "SpineFixture.h"
 #include "engine/devices/PaHost.h"
-#include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
+#include "engine/output/PCMOut.h"
 #include "util/Settings.h"
 
 namespace hibiki::test {
@@ -52,9 +52,10 @@ class EngineStreamDevice : public SpineFixture {
   void ExpectSongEndsOnTheNullDevice(int64_t songFrames) {
     EXPECT_TRUE(host_->RunUntil([] { return sdPCMOut().GetDeviceKind() == kDeviceNull; }, 5000));
     const auto messages = host_->Messages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(),
-                        "音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。"),
-              messages.end());
+    EXPECT_NE(
+        std::find(messages.begin(), messages.end(),
+                  "音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。"),
+        messages.end());
     // For this run only: the settings keep the user's choice.
     EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceStream);
     EXPECT_EQ(window_.outputKind, kDeviceNull);

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JackServer.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -31,9 +30,16 @@ JackServer::JackServer(unsigned rate, unsigned period) {
   // Synchronous mode: a cycle waits for every client, so a loaded test machine
   // stretches time instead of dropping audio. Few ports keep the server's shared
   // memory small (about a third of the default), which matters where /dev/shm is.
-  std::vector<std::string> args = {"jackd", "--no-realtime", "--sync", "-t", "5000",
-                                   "--port-max", "32", "-n", name_, "-d", "dummy", "-r", r,
-                                   "-p", p, "-C", "0", "-P", "2"};
+  std::vector<std::string> args = {"jackd",  "--no-realtime",
+                                   "--sync", "-t",
+                                   "5000",   "--port-max",
+                                   "32",     "-n",
+                                   name_,    "-d",
+                                   "dummy",  "-r",
+                                   r,        "-p",
+                                   p,        "-C",
+                                   "0",      "-P",
+                                   "2"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -104,7 +110,8 @@ void JackServer::Stop(int signal) {
   pid_ = -1;
 }
 
-JackCapture::JackCapture(size_t capacityFrames) : data_(2 * capacityFrames), capacity_(capacityFrames) {
+JackCapture::JackCapture(size_t capacityFrames)
+    : data_(2 * capacityFrames), capacity_(capacityFrames) {
   jack_status_t status{};
   client_ = jack_client_open("capture", JackNoStartServer, &status);
   if (!client_) return;
@@ -139,8 +146,8 @@ int JackCapture::Process(jack_nframes_t n, void* self) {
 
 bool JackCapture::ConnectFrom(const std::string& clientPrefix) {
   if (!client_) return false;
-  const char** ports =
-      jack_get_ports(client_, ("^" + clientPrefix).c_str(), JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
+  const char** ports = jack_get_ports(client_, ("^" + clientPrefix).c_str(),
+                                      JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
   if (!ports) return false;
   bool ok = ports[0] && ports[1];
   if (ok) {
@@ -155,7 +162,8 @@ std::vector<int16_t> JackCapture::AsPcm16() const {
   const size_t n = frames_.load(std::memory_order_acquire);
   std::vector<int16_t> out(2 * n);
   for (size_t i = 0; i < 2 * n; ++i)
-    out[i] = static_cast<int16_t>(std::lround(std::clamp(data_[i] * 32768.0f, -32768.0f, 32767.0f)));
+    out[i] =
+        static_cast<int16_t>(std::lround(std::clamp(data_[i] * 32768.0f, -32768.0f, 32767.0f)));
   return out;
 }
 

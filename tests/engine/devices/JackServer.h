@@ -4,11 +4,10 @@
 // own (JACK_DEFAULT_SERVER points this process at it), and a capture client that
 // records two ports.
 
-#include <jack/jack.h>
-#include <sys/types.h>
-
 #include <atomic>
+#include <jack/jack.h>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace hibiki::audiotest {

@@ -247,7 +247,8 @@ TEST(AsioSetDlg, WithoutDriversTheChannelsAreMissing) {
     return false;
   }));
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].first, "左右の出力チャネルが割り当てられていません。\r\n\r\n設定画面に戻ります。");
+  EXPECT_EQ(asked[0].first,
+            "左右の出力チャネルが割り当てられていません。\r\n\r\n設定画面に戻ります。");
   EXPECT_FALSE(asked[0].second);
 }
 
@@ -276,14 +277,14 @@ TEST_F(EngineProDevice, LostServerFallsBackToTheNullDevice) {
   ASSERT_TRUE(PlaySong(WriteSong("a.mdx", "testsong loop=0 end=" + std::to_string(frames) +
                                               " fade=6250 signal=0 value=0 channels=1")));
   ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDevicePro);
-  EXPECT_TRUE(host_->RunUntil([this] { return kagura_.Counters().framesRendered > kSongRate / 2; },
-                              5000));
+  EXPECT_TRUE(
+      host_->RunUntil([this] { return kagura_.Counters().framesRendered > kSongRate / 2; }, 5000));
   server.Stop(SIGTERM);
   EXPECT_TRUE(host_->RunUntil([] { return sdPCMOut().GetDeviceKind() == kDeviceNull; }, 10000));
   const auto messages = host_->Messages();
-  EXPECT_NE(std::find(messages.begin(), messages.end(),
-                      "ASIOError:ASIOドライバが開始できませんでした。"),
-            messages.end());
+  EXPECT_NE(
+      std::find(messages.begin(), messages.end(), "ASIOError:ASIOドライバが開始できませんでした。"),
+      messages.end());
   EXPECT_TRUE(sdPCMOut().DeviceRunning());
   EXPECT_TRUE(host_->RunUntil([this] { return window_.nextSongSignals > 0; }, 15000));
   EXPECT_NEAR(static_cast<double>(kagura_.Counters().framesRendered), static_cast<double>(frames),

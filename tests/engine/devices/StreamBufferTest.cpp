@@ -56,7 +56,7 @@ TEST(StreamBuffer, WriteWrapsPastTheEndIntoBothParts) {
   ASSERT_EQ(buf.Read(out.data(), 8, 0ms), 8u);  // first half; the second is handed out
   std::vector<uint8_t> src(8);
   std::iota(src.begin(), src.end(), 1);
-  ASSERT_TRUE(buf.Write(12, src.data(), 8));  // bytes 12..15, then 0..3
+  ASSERT_TRUE(buf.Write(12, src.data(), 8));    // bytes 12..15, then 0..3
   EXPECT_EQ(buf.Read(out.data(), 8, 0ms), 0u);  // half of the second half written so far
   ASSERT_TRUE(buf.Write(8, Bytes(4, 0xBB).data(), 4));
   ASSERT_EQ(buf.Read(out.data(), 8, 0ms), 8u);

@@ -73,13 +73,14 @@ TEST_F(KaguraAdapterTest, TrackInfoFillsLinesAndKeysOnlyForNewNotes) {
   EXPECT_EQ(sink.keyOns, (std::vector<int>{0, 2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(sink.keyOffs.size(), 9u);  // channel 1 and 8..15
   sdGetTrackInfo(visual);
-  EXPECT_EQ(sink.keyOns.size(), 7u);     // same notes: no new key-on
-  EXPECT_EQ(sink.keyOffs.size(), 18u);   // key-off every time
+  EXPECT_EQ(sink.keyOns.size(), 7u);    // same notes: no new key-on
+  EXPECT_EQ(sink.keyOffs.size(), 18u);  // key-off every time
   sdSetVisualSink(nullptr);
 }
 
 TEST_F(KaguraAdapterTest, SongInfoComesFromTheLibrary) {
-  ASSERT_TRUE(PlaySong(WriteSong("a.mdx", "testsong loop=62500 end=0 fade=100 signal=0 value=0 channels=1")));
+  ASSERT_TRUE(PlaySong(
+      WriteSong("a.mdx", "testsong loop=62500 end=0 fade=100 signal=0 value=0 channels=1")));
   std::vector<int16_t> pcm(2 * 48000);
   sdMakePCM(pcm.data(), 48000, 48000);
   TVisual visual;

@@ -39,7 +39,7 @@ TEST(ScaleByVolumeTest, RoundsTowardZeroAndClamps) {
     int16_t expected;
   };
   const Case cases[] = {
-      {5000, 8192, 32767}, {-5000, 8192, -32768}, {-1, 1023, 0},   {1, 1023, 0},
+      {5000, 8192, 32767}, {-5000, 8192, -32768}, {-1, 1023, 0},      {1, 1023, 0},
       {-1024, 1, -1},      {-1025, 1, -1},        {1234, 1024, 1234}, {-1234, 1024, -1234},
       {32767, 0, 0},       {-32768, 0, 0},        {3000, 512, 1500},  {-3001, 512, -1500},
   };
@@ -217,7 +217,7 @@ std::vector<int16_t> RunGenerator(const GeneratorRun& run, uint32_t outputFrames
 // ramp each interpolation gives the position itself), also where one output
 // frame steps over many source frames.
 TEST(PCMGeneratorTest, EveryAcceptedRateReadsTheRightPositionFromEveryNativeRate) {
-  const int32_t outputRates[] = {2400,  4000,  8000,  11025,  15600,  16000, 22050,
+  const int32_t outputRates[] = {2400,  4000,  8000,  11025, 15600,  16000, 22050,
                                  32000, 44100, 48000, 96000, 192000, 256000};
   for (const int32_t native : {62500, 55467, 32000}) {
     for (const int32_t rate : outputRates) {
@@ -246,8 +246,8 @@ TEST(PCMGeneratorTest, EveryAcceptedRateReadsTheRightPositionFromEveryNativeRate
 // A steady level comes out of both interpolations exactly as it went in (the
 // silent frame before the song aside), however the weights round.
 TEST(PCMGeneratorTest, ASteadyLevelComesOutAsItWentIn) {
-  for (const int16_t level : {int16_t{-504}, int16_t{-3276}, int16_t{2591}, int16_t{32767},
-                              int16_t{-32768}}) {
+  for (const int16_t level :
+       {int16_t{-504}, int16_t{-3276}, int16_t{2591}, int16_t{32767}, int16_t{-32768}}) {
     for (const GeneratorRun run : {GeneratorRun{55467, 44100, 1}, GeneratorRun{55467, 44100, 2},
                                    GeneratorRun{62500, 48000, 2}, GeneratorRun{32000, 48000, 2},
                                    GeneratorRun{32000, 11025, 2}}) {
@@ -256,8 +256,8 @@ TEST(PCMGeneratorTest, ASteadyLevelComesOutAsItWentIn) {
         s[1] = static_cast<int16_t>(-level - 1);
       });
       for (size_t j = 4; j < 5000; ++j) {
-        ASSERT_EQ(out[2 * j], level) << run.nativeRate << " -> " << run.outputRate << " mode "
-                                     << run.mode << " frame " << j;
+        ASSERT_EQ(out[2 * j], level)
+            << run.nativeRate << " -> " << run.outputRate << " mode " << run.mode << " frame " << j;
         ASSERT_EQ(out[2 * j + 1], -level - 1);
       }
     }

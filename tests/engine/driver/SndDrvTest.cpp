@@ -9,8 +9,8 @@
 
 #include "SpineFixture.h"
 #include "engine/devices/OutASIO.h"
-#include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
+#include "engine/output/PCMOut.h"
 #include "util/Settings.h"
 
 namespace hibiki::test {
@@ -159,7 +159,8 @@ TEST_F(SndDrvTest, PlayPushesSettingsTempoAndStartsTheSong) {
   KaguraINI.MarcuryVolume = 700;
   KaguraINI.ADPCMSRCMode = 1;
   sdSetTempo(-20);
-  ASSERT_TRUE(PlaySong(WriteSong("a.mdx", "testsong loop=62500 end=0 fade=100 signal=0 value=0 channels=1")));
+  ASSERT_TRUE(PlaySong(
+      WriteSong("a.mdx", "testsong loop=62500 end=0 fade=100 signal=0 value=0 channels=1")));
   const auto c = kagura_.Counters();
   EXPECT_EQ(c.plus17Mode, 1);
   EXPECT_EQ(c.marcuryVolume, 700);
@@ -182,7 +183,7 @@ TEST_F(SndDrvTest, SongThatDoesNotLoadFails) {
   EXPECT_FALSE(sdPlay());
   sdStop();
   EXPECT_TRUE(sdIsStopped());
-  EXPECT_EQ(kagura_.Counters().resetCalls, 1);  // reset even after a failed load
+  EXPECT_EQ(kagura_.Counters().resetCalls, 1);     // reset even after a failed load
   EXPECT_TRUE(HasMessage(*host_, "cannot open"));  // the library's own message
 }
 
@@ -214,8 +215,8 @@ TEST_F(SndDrvTest, WrongLibraryVersionIsRefusedWithItsNumber) {
     sdLoadDriver(dmKagura);
     EXPECT_FALSE(sdIsDriverLoaded(dmKagura));
     const std::string shown = version == 12 ? "0.12" : "0.10";
-    EXPECT_TRUE(HasMessage(*host_, "Kagura.dll Ver" + shown +
-                                       "が検出されました。\r\nVer0.11以外は未対応です。"));
+    EXPECT_TRUE(HasMessage(
+        *host_, "Kagura.dll Ver" + shown + "が検出されました。\r\nVer0.11以外は未対応です。"));
   }
   EXPECT_EQ(kagura_.Counters().initCalls, 0);
 }
@@ -272,12 +273,12 @@ TEST_F(SndDrvTest, ChannelNamesFollowTheDriverMode) {
     int number;
   };
   const Case cases[] = {
-      {dmKagura, 0, "OPM", 1},  {dmKagura, 7, "OPM", 8},   {dmMXDRVg, 8, "ADPCM", 1},
+      {dmKagura, 0, "OPM", 1},    {dmKagura, 7, "OPM", 8}, {dmMXDRVg, 8, "ADPCM", 1},
       {dmKagura, 15, "ADPCM", 8}, {dmFMP, 2, "FM", 3},     {dmFMP, 3, "SSG", 1},
-      {dmFMP, 6, "PPZ", 1},     {dmFMP, 7, "PCM", 1},      {dmFMP, 8, "FM", 4},
-      {dmFMP, 11, "PPZ", 2},    {dmFMP, 15, "PPZ", 6},     {dmPMD, 6, "PCM", 1},
-      {dmPMD, 7, "RHY", 1},     {dmPMD, 10, "FM", 6},      {dmPMD, 11, "PPZ", 1},
-      {dmSPC, 7, "PCM", 8},     {dmSPC, 8, "nil", 1},      {dmUnknown, 5, "nil", 6},
+      {dmFMP, 6, "PPZ", 1},       {dmFMP, 7, "PCM", 1},    {dmFMP, 8, "FM", 4},
+      {dmFMP, 11, "PPZ", 2},      {dmFMP, 15, "PPZ", 6},   {dmPMD, 6, "PCM", 1},
+      {dmPMD, 7, "RHY", 1},       {dmPMD, 10, "FM", 6},    {dmPMD, 11, "PPZ", 1},
+      {dmSPC, 7, "PCM", 8},       {dmSPC, 8, "nil", 1},    {dmUnknown, 5, "nil", 6},
       {9, 0, "nil", 1},
   };
   for (const auto& c : cases) {
@@ -317,7 +318,8 @@ TEST_F(SndDrvTest, FoundPdxIsLoadedAndReported) {
 TEST_F(SndDrvTest, FailedDeviceFallsBackToTheNullDeviceAndPlaysSilently) {
   MainINI.SystemConfig.UseDSound = kDeviceStream;
   ASSERT_TRUE(PlaySong(WriteSong("a.mdx")));
-  EXPECT_TRUE(HasMessage(*host_, "音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。"));
+  EXPECT_TRUE(HasMessage(
+      *host_, "音声デバイスの初期化に失敗しました。\r\n一時的に無音ドライバに切り替えました。"));
   // For this run only: the settings keep the user's choice.
   EXPECT_EQ(MainINI.SystemConfig.UseDSound, kDeviceStream);
   EXPECT_TRUE(sdOutputFellBack());

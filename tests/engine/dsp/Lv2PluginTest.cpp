@@ -69,13 +69,15 @@ TEST_F(Lv2PluginTest, EqualiserBandMovesTheSpectrumAsItsStoredControlsSay) {
   for (const Case c : {Case{12.0f}, Case{-12.0f}}) {
     SCOPED_TRACE(c.gain);
     const std::string settings = (dir_ / "lv2.ini").string();
-    std::ofstream(settings) << "[" << kEqualiser << "]\nsec1=1\nfreq1=1000\ngain1=" << c.gain << "\n";
+    std::ofstream(settings) << "[" << kEqualiser << "]\nsec1=1\nfreq1=1000\ngain1=" << c.gain
+                            << "\n";
     TLv2Plugin eq(kEqualiser, settings, nullptr);
     if (!eq.LoadPlugin()) GTEST_SKIP() << eq.LastError();
     const auto dry = Noise(kRate);
     const auto run = [&eq](std::vector<int16_t>& pcm) {
       for (size_t at = 0; at < pcm.size(); at += 2 * 9600)
-        eq.Process(pcm.data() + at, pcm.size() - at, kRate, static_cast<uint32_t>(4 * std::min<size_t>(9600, (pcm.size() - at) / 2)));
+        eq.Process(pcm.data() + at, pcm.size() - at, kRate,
+                   static_cast<uint32_t>(4 * std::min<size_t>(9600, (pcm.size() - at) / 2)));
     };
     // The equaliser glides to new settings; a second of sound first lets it arrive.
     auto warmUp = dry;
@@ -83,8 +85,10 @@ TEST_F(Lv2PluginTest, EqualiserBandMovesTheSpectrumAsItsStoredControlsSay) {
     auto wet = dry;
     run(wet);
     const double atBand = DbChange(dry, wet, 1000), far = DbChange(dry, wet, 12000);
-    if (c.gain > 0) EXPECT_GT(atBand, 8.0);
-    else EXPECT_LT(atBand, -8.0);
+    if (c.gain > 0)
+      EXPECT_GT(atBand, 8.0);
+    else
+      EXPECT_LT(atBand, -8.0);
     EXPECT_NEAR(far, 0.0, 3.0);
   }
 }

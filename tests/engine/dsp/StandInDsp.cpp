@@ -3,8 +3,8 @@
 // once with the Enhancer's description and once with another one.
 #include <cstring>
 
-#include "abi/DspEntryPoints.h"
 #include "StandInDspRecord.h"
+#include "abi/DspEntryPoints.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ DspStandInRecord record{};
 void Config(abi::Module* self) {
   ++record.configCalls;
   abi::Parameter p{"Ambience", "Ambience", 0, 100, 11};
-  if (self->parent != nullptr && self->parent->EditParameters(self->parent->context, "stand-in", &p, 1) != 0)
+  if (self->parent != nullptr &&
+      self->parent->EditParameters(self->parent->context, "stand-in", &p, 1) != 0)
     record.configValue = p.value;
 }
 int32_t Init(abi::Module* self) {
@@ -25,7 +26,8 @@ int32_t Init(abi::Module* self) {
                sizeof record.settingsFile - 1);
   return record.initResult;
 }
-int32_t ModifySamples(abi::Module*, int16_t* samples, int32_t count, int32_t bits, int32_t channels, int32_t rate) {
+int32_t ModifySamples(abi::Module*, int16_t* samples, int32_t count, int32_t bits, int32_t channels,
+                      int32_t rate) {
   ++record.processCalls;
   record.frames = count;
   record.bits = bits;
@@ -37,14 +39,19 @@ int32_t ModifySamples(abi::Module*, int16_t* samples, int32_t count, int32_t bit
 void Quit(abi::Module*) { ++record.quitCalls; }
 
 abi::Module* GetModule(int32_t index);
-abi::Module module = {STAND_IN_DESCRIPTION, nullptr, nullptr, nullptr, Config, Init, ModifySamples, Quit, nullptr};
+abi::Module module = {STAND_IN_DESCRIPTION, nullptr, nullptr, nullptr, Config, Init,
+                      ModifySamples,        Quit,    nullptr};
 abi::Header header = {abi::kHeaderVersion, STAND_IN_DESCRIPTION, GetModule};
 abi::Module* GetModule(int32_t index) { return index == 0 ? &module : nullptr; }
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) abi::Header* winampDSPGetHeader2() { return &header; }
-extern "C" __attribute__((visibility("default"))) void DspStandIn_Get(DspStandInRecord* out) { *out = record; }
+extern "C" __attribute__((visibility("default"))) abi::Header* winampDSPGetHeader2() {
+  return &header;
+}
+extern "C" __attribute__((visibility("default"))) void DspStandIn_Get(DspStandInRecord* out) {
+  *out = record;
+}
 extern "C" __attribute__((visibility("default"))) void DspStandIn_Reset(int32_t initResult) {
   record = DspStandInRecord{};
   record.initResult = initResult;

@@ -2,10 +2,10 @@
 // The DSP plug-in host: the settings file it prepares, loading and checking the
 // library, the calls it makes, the layer's loading and unloading, and our
 // Enhancer ringing out through the output engine after stop.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,12 +29,15 @@ namespace enh = enhancer;
 struct AcceptingHost : IUiHost {
   PlainUiHost plain;
   int windows = 0;
-  std::unique_ptr<IUiTimer> CreateTimer(uint32_t ms, bool oneShot, std::function<void()> fn) override {
+  std::unique_ptr<IUiTimer> CreateTimer(uint32_t ms, bool oneShot,
+                                        std::function<void()> fn) override {
     return plain.CreateTimer(ms, oneShot, std::move(fn));
   }
   void RunOnUiThread(std::function<void()> fn) override { plain.RunOnUiThread(std::move(fn)); }
   void ShowMessage(const std::string&, const std::string&) override {}
-  Confirm AskConfirmation(const std::string&, const std::string&, bool) override { return Confirm::No; }
+  Confirm AskConfirmation(const std::string&, const std::string&, bool) override {
+    return Confirm::No;
+  }
   bool InputBox(const std::string&, const std::string&, std::string&) override { return false; }
   void ShowInformation(const std::string&) override {}
   void SetClipboardText(const std::string&, const std::string&) override {}
@@ -100,7 +103,8 @@ TEST_F(WADSPPluginTest, ResetSettingsWritesDefaultsOnlyWhenAskedOrMissing) {
     bool force;
     int32_t volume;
   };
-  const Case cases[] = {{"missing", false, false, 40}, {"stored", true, false, 70}, {"forced", true, true, 40}};
+  const Case cases[] = {
+      {"missing", false, false, 40}, {"stored", true, false, 70}, {"forced", true, true, 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = (dir_ / (std::string(c.name) + ".ini")).string();
@@ -220,7 +224,7 @@ TEST_F(WADSPPluginTest, EnhancerAmbienceRingsOutAfterStopThenIsNoLongerFed) {
     for (int i = 0; i < 38400 / 2; ++i) peak = std::max<int32_t>(peak, std::abs(block[i]));
     if (peak > 32) ++ringing;
   }
-  EXPECT_GE(ringing, 2);          // a tail of at least 400 ms above the silence level
+  EXPECT_GE(ringing, 2);             // a tail of at least 400 ms above the silence level
   EXPECT_TRUE(sdPCMOut().Silent());  // and then it was judged silent
   RenderBlocks(5);
   EXPECT_EQ(counting.calls, last);

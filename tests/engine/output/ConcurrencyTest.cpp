@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "SpineFixture.h"
-#include "engine/output/PCMOut.h"
 #include "engine/driver/SndDrv.h"
-#include "util/Settings.h"
+#include "engine/output/PCMOut.h"
 #include "records/Visual.h"
 #include "records/VisualSink.h"
+#include "util/Settings.h"
 
 namespace hibiki::test {
 namespace {

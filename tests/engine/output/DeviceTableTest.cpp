@@ -2,8 +2,6 @@
 // A device kind is one class and one row: a stand-in capture device, added to
 // the table by the test alone, plays a song through the output engine.
 
-#include "engine/devices/DeviceTable.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "SpineFixture.h"
+#include "engine/devices/DeviceTable.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
 #include "util/Settings.h"
@@ -40,12 +39,11 @@ class TCaptureDevice final : public IOutputDevice {
     running_ = true;
     thread_ = std::thread([this] {
       while (running_) {
-        engine_.RenderForDevice(static_cast<uint32_t>(format_.halfBufferBytes),
-                                [this](const int16_t* block, size_t) {
-                                  std::lock_guard<std::mutex> lock(Mutex());
-                                  Captured().insert(Captured().end(), block,
-                                                    block + format_.halfBufferBytes / 2);
-                                });
+        engine_.RenderForDevice(
+            static_cast<uint32_t>(format_.halfBufferBytes), [this](const int16_t* block, size_t) {
+              std::lock_guard<std::mutex> lock(Mutex());
+              Captured().insert(Captured().end(), block, block + format_.halfBufferBytes / 2);
+            });
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     });

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
 #include <vector>
 
 #include "SpineFixture.h"
+#include "engine/driver/SndDrv.h"
 #include "engine/output/DspHost.h"
 #include "engine/output/PCMOut.h"
-#include "engine/driver/SndDrv.h"
-#include "util/Settings.h"
 #include "records/VisualSink.h"
+#include "util/Settings.h"
 
 namespace hibiki::test {
 namespace {
@@ -47,7 +46,8 @@ struct EchoDsp : IDspHost {
     ++calls;
     lastRate = rate;
     int32_t peak = 0;
-    for (uint32_t i = 0; i < lengthBytes / 2; ++i) peak = std::max<int32_t>(peak, std::abs(block[i]));
+    for (uint32_t i = 0; i < lengthBytes / 2; ++i)
+      peak = std::max<int32_t>(peak, std::abs(block[i]));
     echo = std::max(echo / 2, peak / 2);
     for (uint32_t i = 0; i < lengthBytes / 2; ++i)
       if (std::abs(block[i]) < echo) block[i] = static_cast<int16_t>(sign * echo);
@@ -82,8 +82,8 @@ TEST_F(PCMOutTest, BlockGeometry) {
     int c, h, B;
   };
   const Case cases[] = {
-      {48000, 30, 200, 1600, 200, 38400},  {44100, 30, 200, 1470, 200, 35280},
-      {48000, 70, 200, 685, 200, 38360},   {48000, 30, 50, 1600, 100, 19200},
+      {48000, 30, 200, 1600, 200, 38400},    {44100, 30, 200, 1470, 200, 35280},
+      {48000, 70, 200, 685, 200, 38360},     {48000, 30, 50, 1600, 100, 19200},
       {48000, 30, 5000, 1600, 1000, 192000}, {48000, 30, 250, 1600, 200, 38400},
       {192000, 100, 299, 1920, 200, 153600},
   };
@@ -102,7 +102,8 @@ TEST_F(PCMOutTest, UnchangedConfigurationKeepsTheDeviceRunning) {
   ASSERT_TRUE(sdPCMOut().DeviceRunning());
   const auto& sys = MainINI.SystemConfig;
   EXPECT_TRUE(sdPCMOut().Configure(kDeviceNull, VisINI.VisGlobal.AnalyzeFrame,
-                                   VisINI.VisGlobal.AnalyzeFFT, sys.DSoundSafeTime, sys.DSoundRate));
+                                   VisINI.VisGlobal.AnalyzeFFT, sys.DSoundSafeTime,
+                                   sys.DSoundRate));
   EXPECT_TRUE(sdPCMOut().DeviceRunning());
   EXPECT_TRUE(sdPCMOut().Configure(kDeviceNull, 30, 1, 200, 44100));
   EXPECT_FALSE(sdPCMOut().DeviceRunning());  // a real change stops the device
@@ -207,31 +208,31 @@ TEST_F(PCMOutTest, PausedSongGeneratesNothing) {
 
 TEST_F(PCMOutTest, DspRingsOutAfterStopThenIsNoLongerFed) {
   for (int sign : {1, -1}) {
-  SCOPED_TRACE(sign > 0 ? "tail above zero" : "tail below zero");
-  Configure(192000, 30, 200);
-  EchoDsp dsp;
-  dsp.sign = sign;
-  sdSetDspHost(&dsp);
-  Play(WriteSong("a.mdx"));
-  RenderBlocks(1);
-  EXPECT_EQ(dsp.calls, 1);
-  EXPECT_EQ(dsp.lastRate, 176650);
-  sdStop();
-  int lastCalls = dsp.calls;
-  int blocks = 0;
-  for (; blocks < 40; ++blocks) {
+    SCOPED_TRACE(sign > 0 ? "tail above zero" : "tail below zero");
+    Configure(192000, 30, 200);
+    EchoDsp dsp;
+    dsp.sign = sign;
+    sdSetDspHost(&dsp);
+    Play(WriteSong("a.mdx"));
     RenderBlocks(1);
-    if (dsp.calls == lastCalls) break;
-    lastCalls = dsp.calls;
-  }
-  // The echo (peak 4000 / 2 per block) decays below 33 within a few blocks, then
-  // the silence test stops feeding the plug-in.
-  EXPECT_GT(blocks, 3);
-  EXPECT_LT(blocks, 40);
-  EXPECT_TRUE(sdPCMOut().Silent());
-  RenderBlocks(3);
-  EXPECT_EQ(dsp.calls, lastCalls);
-  sdSetDspHost(nullptr);
+    EXPECT_EQ(dsp.calls, 1);
+    EXPECT_EQ(dsp.lastRate, 176650);
+    sdStop();
+    int lastCalls = dsp.calls;
+    int blocks = 0;
+    for (; blocks < 40; ++blocks) {
+      RenderBlocks(1);
+      if (dsp.calls == lastCalls) break;
+      lastCalls = dsp.calls;
+    }
+    // The echo (peak 4000 / 2 per block) decays below 33 within a few blocks, then
+    // the silence test stops feeding the plug-in.
+    EXPECT_GT(blocks, 3);
+    EXPECT_LT(blocks, 40);
+    EXPECT_TRUE(sdPCMOut().Silent());
+    RenderBlocks(3);
+    EXPECT_EQ(dsp.calls, lastCalls);
+    sdSetDspHost(nullptr);
   }
 }
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The about window's pages: their order, the line ends, and which lines of the
 // URL page are links.
-#include "ui/core/AboutPages.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/core/AboutPages.h"
 #include "util/Version.h"
 
 namespace hibiki {
@@ -17,7 +16,8 @@ TEST(AboutPagesTest, PagesInOrderAndUrlLinesInGroupsOfThree) {
     names.push_back(page.Name);
     EXPECT_EQ(page.Text.find('\r'), std::string::npos) << page.Name;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Information", "MXDRV", "FMP", "PMD", "SPC", "FFT", "MP3"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Information", "MXDRV", "FMP", "PMD", "SPC", "FFT", "MP3"}));
   EXPECT_EQ(pages.TextPages[5].Text.front(), '\n');  // FFT and MP3 begin with an empty line
   EXPECT_EQ(pages.TextPages[6].Text.front(), '\n');
   ASSERT_EQ(pages.UrlLines.size() % 3, 0u);

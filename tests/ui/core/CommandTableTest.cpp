@@ -41,12 +41,12 @@ TEST(CommandTable, HoldsTheRegisteredCommandsInOrder) {
 TEST(CommandTable, DefaultKeyTexts) {
   const TKeyDef table;
   const std::pair<int32_t, const char*> cases[] = {
-      {100, "Shift+'N'"}, {102, "NoAssign"},  {250, "Shift+UP"},   {253, "Shift+LEFT"},
-      {254, "OEM_4-["},   {255, "OEM_6-]"},   {300, "F1"},         {311, "F12"},
-      {400, "RETURN"},    {401, "BACK"},      {402, "ESCAPE"},     {403, "Shift+RETURN"},
-      {405, "Ctrl+SPACE"}, {406, "SPACE"},    {409, "PRIOR"},      {413, "OEM_5-\\"},
-      {501, "'0'"},       {503, "Ctrl+'0'"},  {510, "'1'"},        {517, "'8'"},
-      {518, "Shift+'1'"}, {525, "Shift+'8'"}, {1104, "NoAssign"}};
+      {100, "Shift+'N'"},  {102, "NoAssign"},  {250, "Shift+UP"}, {253, "Shift+LEFT"},
+      {254, "OEM_4-["},    {255, "OEM_6-]"},   {300, "F1"},       {311, "F12"},
+      {400, "RETURN"},     {401, "BACK"},      {402, "ESCAPE"},   {403, "Shift+RETURN"},
+      {405, "Ctrl+SPACE"}, {406, "SPACE"},     {409, "PRIOR"},    {413, "OEM_5-\\"},
+      {501, "'0'"},        {503, "Ctrl+'0'"},  {510, "'1'"},      {517, "'8'"},
+      {518, "Shift+'1'"},  {525, "Shift+'8'"}, {1104, "NoAssign"}};
   for (const auto& [number, text] : cases) {
     const int32_t i = table.IndexOf(number);
     ASSERT_GE(i, 0) << number;
@@ -57,9 +57,9 @@ TEST(CommandTable, DefaultKeyTexts) {
 }
 
 TEST(CommandTable, CaptureTakesEveryKeyButModifiersAndMouseButtons) {
-  const std::pair<uint32_t, int32_t> cases[] = {
-      {'K', 'K'}, {'7', '7'}, {0xB3, 0xB3}, {112, 112}, {16, -1}, {17, -1},
-      {18, -1},   {1, -1},    {2, -1},      {4, -1},    {0x1B0, 0}};
+  const std::pair<uint32_t, int32_t> cases[] = {{'K', 'K'}, {'7', '7'}, {0xB3, 0xB3}, {112, 112},
+                                                {16, -1},   {17, -1},   {18, -1},     {1, -1},
+                                                {2, -1},    {4, -1},    {0x1B0, 0}};
   for (const auto& [code, captured] : cases) EXPECT_EQ(CapturedKeyCode(code), captured) << code;
 }
 
@@ -92,14 +92,16 @@ TEST(CommandTable, FindBindingMatchesModifiersExactlyAndPrefersTheEarlierEntry) 
 class KeyFileTest : public ::testing::Test {
  protected:
   std::string path_ = (std::filesystem::temp_directory_path() /
-                       ("hibiki-keys-" + std::to_string(getpid()) + ".key")).string();
+                       ("hibiki-keys-" + std::to_string(getpid()) + ".key"))
+                          .string();
   void SetUp() override {
     ui_.SetQuiet(true);
     SetShowMessageHandle(&ui_);
   }
   void TearDown() override {
     SetShowMessageHandle(nullptr);
-    for (const char* suffix : {"", ".old", ".old.2", ".old.3"}) std::filesystem::remove_all(path_ + suffix);
+    for (const char* suffix : {"", ".old", ".old.2", ".old.3"})
+      std::filesystem::remove_all(path_ + suffix);
   }
   std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -128,7 +130,9 @@ TEST_F(KeyFileTest, RoundTripKeepsChangedBindings) {
 }
 
 TEST_F(KeyFileTest, ValuesZeroMissingOrDamagedLeaveTheDefault) {
-  Write("[KeyDef0]\r\nsdStop=0\r\nsdPlay=65619\r\nsdPause=abc\r\nnil=65\r\n[Other]\r\nsdSeekTop=66\r\n");
+  Write(
+      "[KeyDef0]\r\nsdStop=0\r\nsdPlay=65619\r\nsdPause=abc\r\nnil=65\r\n[Other]\r\nsdSeekTop="
+      "66\r\n");
   TKeyDef table(path_);
   EXPECT_FALSE(table.Load());  // the damaged value: see DamagedFilesAreKeptAndToldAbout
   const auto at = [&](int32_t n) { return table.Entries()[static_cast<size_t>(table.IndexOf(n))]; };
@@ -153,7 +157,7 @@ TEST_F(KeyFileTest, NoAssignIsWrittenAsZeroAndTheDefaultReturns) {
 // and the bindings that can still be read are used.
 TEST_F(KeyFileTest, DamagedFilesAreKeptAndToldAbout) {
   const std::string damaged[] = {
-      "[KeyDeg0]\r\nsdPlay=65619\r\n",          // the section line
+      "[KeyDeg0]\r\nsdPlay=65619\r\n",               // the section line
       "[KeyDef0]\r\nsdPlay=65619\r\nsdStop=8x\r\n",  // a value
       "[KeyDef0]\r\nsdPlay=65619\r\nsdSt\x01p\r\n",  // a line without "="
   };

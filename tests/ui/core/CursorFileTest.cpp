@@ -2,8 +2,6 @@
 // Reading the program's cursor file: a good file gives its pixels and hot spot;
 // a damaged one gives nothing (the window keeps the arrow) and never reads
 // outside the data.
-#include "ui/core/CursorFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "ui/core/CursorFile.h"
 
 namespace hibiki {
 namespace {
@@ -123,7 +123,8 @@ TEST(CursorFileTest, ProgramArchiveCursorReadsOrExplainsWhyNot) {
   EXPECT_FALSE(LoadProgramCursor("/nonexistent/", error));
   EXPECT_FALSE(error.empty());
   const std::string bin = std::string(HIBIKI_BIN_DIR) + "/";
-  if (!std::filesystem::exists(bin + "Hibiki.qda")) GTEST_SKIP() << "the program archive is not built";
+  if (!std::filesystem::exists(bin + "Hibiki.qda"))
+    GTEST_SKIP() << "the program archive is not built";
   error.clear();
   const auto cursor = LoadProgramCursor(bin, error);
   ASSERT_TRUE(cursor) << error;

@@ -20,11 +20,18 @@ class NamingHost final : public IUiHost {
   std::string name;
   bool answers = true;
   std::vector<std::string> messages;
-  std::unique_ptr<IUiTimer> CreateTimer(uint32_t, bool, std::function<void()>) override { return nullptr; }
+  std::unique_ptr<IUiTimer> CreateTimer(uint32_t, bool, std::function<void()>) override {
+    return nullptr;
+  }
   void RunOnUiThread(std::function<void()> fn) override { fn(); }
-  void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
-  Confirm AskConfirmation(const std::string&, const std::string&, bool) override { return Confirm::No; }
-  bool InputBox(const std::string& caption, const std::string& prompt, std::string& value) override {
+  void ShowMessage(const std::string& text, const std::string&) override {
+    messages.push_back(text);
+  }
+  Confirm AskConfirmation(const std::string&, const std::string&, bool) override {
+    return Confirm::No;
+  }
+  bool InputBox(const std::string& caption, const std::string& prompt,
+                std::string& value) override {
     EXPECT_EQ(caption, TFolderDlgTexts::kCreateTitle);
     EXPECT_EQ(prompt, TFolderDlgTexts::kCreatePrompt);
     EXPECT_TRUE(value.empty());

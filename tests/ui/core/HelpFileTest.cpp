@@ -16,9 +16,9 @@ namespace fs = std::filesystem;
 
 TEST(HelpFileTest, JapaneseLocalesGetTheJapanesePageEveryOtherTheEnglish) {
   const std::pair<const char*, const char*> cases[] = {
-      {"ja", "Hibiki.html"},        {"ja_JP", "Hibiki.html"},   {"ja_JP.UTF-8", "Hibiki.html"},
-      {"ja-JP", "Hibiki.html"},     {"en_GB", "Hibiki.en.html"}, {"C", "Hibiki.en.html"},
-      {"", "Hibiki.en.html"},       {"jam", "Hibiki.en.html"},  {"de_DE", "Hibiki.en.html"},
+      {"ja", "Hibiki.html"},    {"ja_JP", "Hibiki.html"},    {"ja_JP.UTF-8", "Hibiki.html"},
+      {"ja-JP", "Hibiki.html"}, {"en_GB", "Hibiki.en.html"}, {"C", "Hibiki.en.html"},
+      {"", "Hibiki.en.html"},   {"jam", "Hibiki.en.html"},   {"de_DE", "Hibiki.en.html"},
   };
   for (const auto& [locale, page] : cases) EXPECT_EQ(HelpPageName(locale), page) << locale;
 }

@@ -71,7 +71,8 @@ TEST(MXDRVConfig, OkStoresAllSevenSettingsAndAFailureNone) {
 
 TEST(MXDRVConfig, OpeningSavesTheSettingsFileFirst) {
   ResetSettingsToDefaults();
-  const auto file = std::filesystem::temp_directory_path() / ("mxdrvconfig-" + std::to_string(::getpid()) + ".ini");
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("mxdrvconfig-" + std::to_string(::getpid()) + ".ini");
   KaguraINI.MarcuryVolume = 2000;
   const TMXDRVConfigFields f = TMXDRVConfig::Open(file.string());
   EXPECT_EQ(f.marcuryVolume, "2000");

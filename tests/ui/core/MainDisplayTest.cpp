@@ -2,19 +2,18 @@
 // The window's display composed from the program archive and a skin: what it
 // reports when one of them is missing, and that a failed skin reload keeps the
 // pictures it had.
-#include "ui/core/MainDisplay.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
-#include <string>
 
 #include "engine/driver/SndDrv.h"
 #include "records/VisualSink.h"
+#include "ui/core/MainDisplay.h"
 #include "util/Settings.h"
 #include "vis/VisAreas.h"
 
@@ -58,7 +57,9 @@ TEST_F(MainDisplayTest, BuiltFilesLoadAndAFailedReloadKeepsThePictures) {
   const TPicture& after = display.Screen();
   ASSERT_EQ(after.Width(), before.Width());
   ASSERT_EQ(after.Height(), before.Height());
-  EXPECT_EQ(std::memcmp(after.Row(0), before.Row(0), static_cast<size_t>(before.Width()) * before.Height() * 3), 0);
+  EXPECT_EQ(std::memcmp(after.Row(0), before.Row(0),
+                        static_cast<size_t>(before.Width()) * before.Height() * 3),
+            0);
   // A skin file that is missing falls back to the install folder's default one.
   TMainDisplay fallback(dir_.string());
   EXPECT_EQ(fallback.Load(Bin(), (dir_ / "none.ski").string()), "");
@@ -77,7 +78,8 @@ TEST_F(MainDisplayTest, ResetTakesTheNewVisualMode) {
     const TVis& vis = *display.Visualiser();
     std::vector<uint8_t> bytes;
     for (const TPicture* p : {&vis.TrackArea(), &vis.SpectrumArea(), &vis.MeterArea()})
-      bytes.insert(bytes.end(), p->Row(0), p->Row(0) + static_cast<size_t>(p->Width()) * p->Height() * 3);
+      bytes.insert(bytes.end(), p->Row(0),
+                   p->Row(0) + static_cast<size_t>(p->Width()) * p->Height() * 3);
     return bytes;
   };
   display.ResetVisualiser();
@@ -101,15 +103,13 @@ TEST(MainDisplayDraw, HeldWhileOffCompactOrInactiveWithoutRefresh) {
     TDraw expected;
   };
   const std::vector<TCase> cases = {
-      {false, false, true, false, TDraw::All},
-      {false, false, false, true, TDraw::All},
-      {false, false, false, false, TDraw::StatusOnly},
-      {false, true, true, true, TDraw::StatusOnly},
-      {true, false, true, true, TDraw::None},
-      {true, true, false, false, TDraw::None},
+      {false, false, true, false, TDraw::All},         {false, false, false, true, TDraw::All},
+      {false, false, false, false, TDraw::StatusOnly}, {false, true, true, true, TDraw::StatusOnly},
+      {true, false, true, true, TDraw::None},          {true, true, false, false, TDraw::None},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(TMainDisplay::VisualDrawFor(c.compact, c.disabled, c.active, c.alreadyRefresh), c.expected)
+    EXPECT_EQ(TMainDisplay::VisualDrawFor(c.compact, c.disabled, c.active, c.alreadyRefresh),
+              c.expected)
         << c.compact << c.disabled << c.active << c.alreadyRefresh;
 }
 
@@ -117,7 +117,9 @@ class MainDisplayVisTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = VisINI;
-    ASSERT_EQ(display.Load(std::string(HIBIKI_BIN_DIR) + "/", std::string(HIBIKI_BIN_DIR) + "/Hibiki.ski"), "");
+    ASSERT_EQ(display.Load(std::string(HIBIKI_BIN_DIR) + "/",
+                           std::string(HIBIKI_BIN_DIR) + "/Hibiki.ski"),
+              "");
     display.StartVisualiser();
     ASSERT_NE(display.Visualiser(), nullptr);
   }

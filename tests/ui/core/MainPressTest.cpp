@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Presses on the main window's parts: each becomes a command or the mouse work
 // it starts, decided without the window.
-#include "ui/core/MainPress.h"
-
 #include <gtest/gtest.h>
+
+#include "ui/core/MainPress.h"
 
 namespace hibiki {
 namespace {
@@ -22,7 +22,8 @@ TEST(MainPressTest, PanelPartsGiveTheirCommandsOrMouseWork) {
     K kind;
     Cmd command;
   };
-  const TRect mute{l.MuteDisplay.Left, l.MuteDisplay.Top, l.MuteDisplay.Left + 1, l.MuteDisplay.Bottom};
+  const TRect mute{l.MuteDisplay.Left, l.MuteDisplay.Top, l.MuteDisplay.Left + 1,
+                   l.MuteDisplay.Bottom};
   const Case cases[] = {
       {l.TitleStrip, TMouseButton::Left, K::Command, Cmd::ShowTitle},
       {l.TitleStrip, TMouseButton::Right, K::Command, Cmd::ShowTitle},

@@ -82,8 +82,10 @@ TEST_F(MainScreenTest, AChangeRepaintsOnlyItsOwnPart) {
       {"title", [](TMainScreenState& s) { s.Title = "Other"; }, layout::kTitleStrip},
       {"active", [](TMainScreenState& s) { s.Active = false; }, layout::kTitleBar},
       {"seek", [](TMainScreenState& s) { s.SeekPixel = 130; }, seekColumns},
-      {"message", [](TMainScreenState& s) { s.Message = "Ready."; }, TMainScreen::FunctionPanelAt(kHeight)},
-      {"play", [](TMainScreenState& s) { s.Stopped = false; }, TMainScreen::FunctionPanelAt(kHeight)},
+      {"message", [](TMainScreenState& s) { s.Message = "Ready."; },
+       TMainScreen::FunctionPanelAt(kHeight)},
+      {"play", [](TMainScreenState& s) { s.Stopped = false; },
+       TMainScreen::FunctionPanelAt(kHeight)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,11 +136,11 @@ TEST_F(MainScreenTest, TrackRowsAreLabelledWithTheDriversChannels) {
       for (int x = r.Left; x < r.Right; ++x) n += labelled.ColourAt(x, y) != bare.ColourAt(x, y);
     return n;
   };
-  EXPECT_GT(changed({6, 1, 16, 9}), 0);     // "FM" of row 0
-  EXPECT_GT(changed({0, 10, 30, 18}), 0);   // "Track."
-  EXPECT_GT(changed({30, 0, 56, 17}), 0);   // "01" in digits
-  EXPECT_GT(changed({6, 35, 21, 43}), 0);   // "PCM" of row 1
-  EXPECT_EQ(changed({0, 68, 60, 86}), 0);   // row 2 has no channel
+  EXPECT_GT(changed({6, 1, 16, 9}), 0);                                 // "FM" of row 0
+  EXPECT_GT(changed({0, 10, 30, 18}), 0);                               // "Track."
+  EXPECT_GT(changed({30, 0, 56, 17}), 0);                               // "01" in digits
+  EXPECT_GT(changed({6, 35, 21, 43}), 0);                               // "PCM" of row 1
+  EXPECT_EQ(changed({0, 68, 60, 86}), 0);                               // row 2 has no channel
   EXPECT_EQ(changed({60, 0, labelled.Width(), labelled.Height()}), 0);  // the text lines' room
   // The screen shows the labels at once.
   const TRect area = layout::kTrackArea;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The popup menus: ticks follow the state at opening, every item carries a
 // command of the table, and the captions of the mute menu.
-#include "ui/core/PopupMenus.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "engine/driver/SndDrv.h"
 #include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
+#include "ui/core/PopupMenus.h"
 #include "util/Settings.h"
 
 namespace hibiki {
@@ -49,8 +48,9 @@ TEST(PopupMenusTest, ItemsOfUnbuiltCommandsCarryTheirReason) {
   }
   const TPopupMenu main = BuildPopupMenu(CommandNumber(Cmd::ShowMainMenu));
   const auto find = [&](Cmd command) {
-    return std::find_if(main.begin(), main.end(),
-                        [&](const TPopupMenuItem& i) { return i.Command == CommandNumber(command); });
+    return std::find_if(main.begin(), main.end(), [&](const TPopupMenuItem& i) {
+      return i.Command == CommandNumber(command);
+    });
   };
   ASSERT_NE(find(Cmd::OpenFileOutputWindow), main.end());
   EXPECT_TRUE(find(Cmd::OpenFileOutputWindow)->UnavailableReason.empty());

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The general setup dialog's decisions: the checks of OK, the restart message,
 // the sample folder list, Cancel with its question, and the conversions.
-#include "ui/core/SetupLogic.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/core/SetupLogic.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
 
@@ -76,7 +75,8 @@ TEST_F(SetupLogicTest, SampleFolderList) {
   TSampleFolderList small;
   small.Add("/PCM/Rhythm");
   small.Add("/pcm/other");
-  EXPECT_EQ(small.Add("/pcm/rhythm"), std::optional<std::string>(TSampleFolderList::kDuplicateText));
+  EXPECT_EQ(small.Add("/pcm/rhythm"),
+            std::optional<std::string>(TSampleFolderList::kDuplicateText));
   EXPECT_EQ(small.Selected, 0);
   EXPECT_EQ(small.Folders.size(), 2u);
   EXPECT_FALSE(small.UpEnabled());
@@ -142,8 +142,10 @@ TEST_F(SetupLogicTest, CancelAsksOnlyWhenSomethingChanged) {
 }
 
 TEST_F(SetupLogicTest, LoopKeyFilter) {
-  for (char32_t c : {U'0', U'9', U'-', U' ', U'\b', U'あ'}) EXPECT_TRUE(TSetupLogic::LoopKeyPasses(c)) << static_cast<uint32_t>(c);
-  for (char32_t c : {U'a', U'Z', U'+', U'.', U'~', U':'}) EXPECT_FALSE(TSetupLogic::LoopKeyPasses(c)) << static_cast<uint32_t>(c);
+  for (char32_t c : {U'0', U'9', U'-', U' ', U'\b', U'あ'})
+    EXPECT_TRUE(TSetupLogic::LoopKeyPasses(c)) << static_cast<uint32_t>(c);
+  for (char32_t c : {U'a', U'Z', U'+', U'.', U'~', U':'})
+    EXPECT_FALSE(TSetupLogic::LoopKeyPasses(c)) << static_cast<uint32_t>(c);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a skin file: only an existing file becomes the current skin.
-#include "ui/core/SkinChoice.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include "ui/core/SkinChoice.h"
 #include "util/Settings.h"
 
 namespace hibiki {
@@ -33,8 +32,8 @@ class SkinChoiceTest : public ::testing::Test {
 };
 
 TEST_F(SkinChoiceTest, OnlyAnExistingFileBecomesTheCurrentSkin) {
-  for (const std::string& bad : {std::string(), (folder_ / "Missing.ski").string(),
-                                (folder_ / "Folder.ski").string()}) {
+  for (const std::string& bad :
+       {std::string(), (folder_ / "Missing.ski").string(), (folder_ / "Folder.ski").string()}) {
     EXPECT_FALSE(ChooseSkinFile(bad)) << bad;
     EXPECT_EQ(MainINI.SystemConfig.SKIFilename, "/install/Hibiki.ski") << bad;
   }

@@ -40,8 +40,8 @@ TEST_F(StartupArgsTest, TheLastFileOrLinkWins) {
 }
 
 TEST_F(StartupArgsTest, ArgumentsNamingNothingAreTold) {
-  EXPECT_EQ(ArgumentsNamingNothing({"/x", P("a.mdx"), P("missing.mdx"), "snlk:///x/y.mdx", "-platform",
-                                    "rel/none.mdx", P("folder")}),
+  EXPECT_EQ(ArgumentsNamingNothing({"/x", P("a.mdx"), P("missing.mdx"), "snlk:///x/y.mdx",
+                                    "-platform", "rel/none.mdx", P("folder")}),
             (std::vector<std::string>{P("missing.mdx"), "rel/none.mdx"}));
 }
 
@@ -53,7 +53,8 @@ TEST_F(StartupArgsTest, LongPathsAreHandedOver) {
   std::ofstream(song) << "s";
   ASSERT_GT(song.size(), 400u);
   EXPECT_EQ(ReceivedHandOverPath(HandOverText(song)), song);
-  EXPECT_FALSE(ReceivedHandOverPath(HandOverText("/" + std::string(kHandOverMaxChars, 'x'))).has_value());
+  EXPECT_FALSE(
+      ReceivedHandOverPath(HandOverText("/" + std::string(kHandOverMaxChars, 'x'))).has_value());
 }
 
 TEST_F(StartupArgsTest, ReceivedTexts) {

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The visual effect setup dialog's decisions: what it opens with, OK's restart
 // message and stored values, Cancel, and the sonar page's texts and test strip.
-#include "ui/core/VisSetupLogic.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
 
+#include "ui/core/VisSetupLogic.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
 

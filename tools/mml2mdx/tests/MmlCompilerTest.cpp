@@ -35,8 +35,14 @@ TEST(MmlCompiler, HeaderVoiceAndNotes) {
   EXPECT_EQ(f.FindVoice(1)->Op(1, 2), 127) << "the second text row is C1, register slot 2";
   const auto b = f.Bytes();
   const auto at = *f.TrackStart(0);
-  const std::vector<uint8_t> expected = {0xFF, static_cast<uint8_t>(TimerBForBpm(120)), 0xFD, 1, 0xFB, 15,
-                                         0xB6, 47, 0xB6, 23, 23, 0x80 + 57, 47, 0xF1, 0x00};
+  const std::vector<uint8_t> expected = {0xFF, static_cast<uint8_t>(TimerBForBpm(120)),
+                                         0xFD, 1,
+                                         0xFB, 15,
+                                         0xB6, 47,
+                                         0xB6, 23,
+                                         23,   0x80 + 57,
+                                         47,   0xF1,
+                                         0x00};
   EXPECT_EQ(std::vector<uint8_t>(b.begin() + at, b.begin() + at + expected.size()), expected);
   EXPECT_EQ(TimerBForBpm(120), 215);
 }
@@ -59,7 +65,10 @@ TEST(MmlCompiler, SixteenTracksWhenPcm8TracksAreUsed) {
 }
 
 TEST(MmlCompiler, ReportsErrorsWithLineNumbers) {
-  struct Case { const char* src; const char* msg; } cases[] = {
+  struct Case {
+    const char* src;
+    const char* msg;
+  } cases[] = {
       {"A c4 x\n", "line 1: unknown command 'x'"},
       {"\nA o9\n", "line 2: octave out of range"},
       {"A [c\n", "not closed"},

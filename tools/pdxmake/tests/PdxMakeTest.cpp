@@ -23,7 +23,8 @@ double Snr(const std::vector<int16_t>& ref, const std::vector<int16_t>& got) {
 
 TEST(AdpcmEncoder, RoundTripsThroughTheChipDecoder) {
   std::vector<int16_t> sine(4000);
-  for (size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<int16_t>(1500 * std::sin(i * 0.05));
+  for (size_t i = 0; i < sine.size(); ++i)
+    sine[i] = static_cast<int16_t>(1500 * std::sin(i * 0.05));
   const auto code = EncodeAdpcm(sine);
   ASSERT_EQ(code.size(), 2000u);
   // The X68000 chip emulation decodes our bytes to what our own decoder predicts.
@@ -41,9 +42,12 @@ TEST(PdxMake, DrumBankHoldsTheKit) {
   ASSERT_TRUE(bank.Load(BuildDrumPdx()));
   EXPECT_EQ(bank.UsedSamples(), 8);
   for (size_t n = 0; n < kit.size(); ++n) {
-    EXPECT_EQ(bank.Sample(static_cast<int>(n)).size(), (kit[n].samples.size() + 1) / 2) << kit[n].name;
+    EXPECT_EQ(bank.Sample(static_cast<int>(n)).size(), (kit[n].samples.size() + 1) / 2)
+        << kit[n].name;
     const auto decoded = DecodeAdpcm(bank.Sample(static_cast<int>(n)));
-    EXPECT_GT(Snr(kit[n].samples, {decoded.begin(), decoded.begin() + static_cast<long>(kit[n].samples.size())}), 8.0)
+    EXPECT_GT(Snr(kit[n].samples,
+                  {decoded.begin(), decoded.begin() + static_cast<long>(kit[n].samples.size())}),
+              8.0)
         << kit[n].name;
   }
 }

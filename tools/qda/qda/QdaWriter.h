@@ -18,7 +18,8 @@ struct Entry {
 
 // Byte-pair codes content: blocks of up to blockSize bytes, each a pair table, a
 // 32-bit coded length and the coded bytes.
-std::vector<uint8_t> CompressBytePairs(const std::vector<uint8_t>& content, size_t blockSize = 8192);
+std::vector<uint8_t> CompressBytePairs(const std::vector<uint8_t>& content,
+                                       size_t blockSize = 8192);
 
 // The whole archive file. Throws std::invalid_argument for an ID that does not fit
 // or an archive larger than the format's 32-bit offsets.

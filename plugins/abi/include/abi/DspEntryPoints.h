@@ -23,7 +23,7 @@ struct Parameter {
   const char* label;  // UTF-8 text shown beside the control
   int32_t minimum;
   int32_t maximum;
-  int32_t value;      // in: the current value; out: the value chosen
+  int32_t value;  // in: the current value; out: the value chosen
 };
 
 // What the host offers the module (the module's parent).
@@ -46,8 +46,8 @@ struct Module {
   int32_t (*Init)(Module* self);
   // Changes samples (sampleCount frames of channels interleaved values of
   // bitsPerSample bits at rate Hz) in place; returns the frames now in the block.
-  int32_t (*ModifySamples)(Module* self, int16_t* samples, int32_t sampleCount, int32_t bitsPerSample,
-                           int32_t channels, int32_t rate);
+  int32_t (*ModifySamples)(Module* self, int16_t* samples, int32_t sampleCount,
+                           int32_t bitsPerSample, int32_t channels, int32_t rate);
   void (*Quit)(Module* self);
 
   void* userData;

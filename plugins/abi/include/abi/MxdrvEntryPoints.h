@@ -51,17 +51,17 @@ constexpr uint8_t kPdxHeader[9] = {0x00, 0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x0
 
 // Channel work record: 9 of them in area 0, 7 in area 1.
 constexpr int kChannelRecordSize = 88;
-constexpr int kChDataPointer = 0x00;  // 32-bit arena offset of the next song command
-constexpr int kChSampleVoice = 0x04;  // 8-bit, channels 8..15
-constexpr int kChVoicePointer = 0x08; // 32-bit arena offset of the voice record
-constexpr int kChPortamento = 0x10;   // signed 32-bit, 1/64 semitone x 256
-constexpr int kChDetune = 0x14;       // signed 16-bit, 1/64 semitone
-constexpr int kChNote = 0x16;         // unsigned 16-bit, note x 64
-constexpr int kChPitch = 0x18;        // unsigned 16-bit
-constexpr int kChFlags = 0x1A;        // bit 3 = sounding
-constexpr int kChPan = 0x1C;          // bits 6..7
-constexpr int kChVolume = 0x26;       // 0..15 step, 0x80.. direct attenuation
-constexpr int kChPitchLfo = 0x3C;     // signed 32-bit, 1/64 semitone x 256
+constexpr int kChDataPointer = 0x00;   // 32-bit arena offset of the next song command
+constexpr int kChSampleVoice = 0x04;   // 8-bit, channels 8..15
+constexpr int kChVoicePointer = 0x08;  // 32-bit arena offset of the voice record
+constexpr int kChPortamento = 0x10;    // signed 32-bit, 1/64 semitone x 256
+constexpr int kChDetune = 0x14;        // signed 16-bit, 1/64 semitone
+constexpr int kChNote = 0x16;          // unsigned 16-bit, note x 64
+constexpr int kChPitch = 0x18;         // unsigned 16-bit
+constexpr int kChFlags = 0x1A;         // bit 3 = sounding
+constexpr int kChPan = 0x1C;           // bits 6..7
+constexpr int kChVolume = 0x26;        // 0..15 step, 0x80.. direct attenuation
+constexpr int kChPitchLfo = 0x3C;      // signed 32-bit, 1/64 semitone x 256
 // Global work record (area 2).
 constexpr int kGlClock = 0x00;        // 32-bit, timer-B ticks played
 constexpr int kGlTempo = 0x34;        // 8-bit timer-B value

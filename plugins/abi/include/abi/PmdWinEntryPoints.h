@@ -19,7 +19,7 @@ int32_t getinterfaceversion(void);  // interface version x 100, 21..199
 int32_t pmd_CoCreateInstance(const void* classId, void* outer, uint32_t context,
                              const void* interfaceId, void** object);
 int32_t pmdwininit(const char* rhythmFolder);  // Boolean; null or "" keeps the rhythm sounds
-int32_t loadrhythmsample(const char* folder);   // Boolean: all six sounds found
+int32_t loadrhythmsample(const char* folder);  // Boolean: all six sounds found
 // Folders searched for the sample files a song names, after the song's own
 // folder: an array of zero-terminated names ended by an empty name.
 int32_t setpcmdir(const char* const* folders);  // Boolean
@@ -29,11 +29,11 @@ void setppsuse(int32_t use);
 void setrhythmwithssgeffect(int32_t use);
 void setpmd86pcmmode(int32_t mode);
 int32_t getpmd86pcmmode(void);
-int32_t music_load(const char* fileName);                 // load code
-int32_t music_load2(const uint8_t* data, int32_t size);   // load code (no sample files)
+int32_t music_load(const char* fileName);                // load code
+int32_t music_load2(const uint8_t* data, int32_t size);  // load code (no sample files)
 void music_start(void);
 void music_stop(void);
-void fadeout(int32_t speed);       // the song's own fade speed (level steps per tick)
+void fadeout(int32_t speed);  // the song's own fade speed (level steps per tick)
 void fadeout2(int32_t durationMs);
 void getpcmdata(int16_t* buffer, int32_t frames);  // stereo frames
 void setfmcalc55k(int32_t on);
@@ -56,12 +56,12 @@ char* getppcfilename(char* dest);
 char* getppsfilename(char* dest);
 char* getp86filename(char* dest);
 char* getppzfilename(char* dest, int32_t bank);
-int32_t ppc_load(const char* fileName);  // load code
-int32_t pps_load(const char* fileName);  // load code
-int32_t p86_load(const char* fileName);  // load code
+int32_t ppc_load(const char* fileName);                // load code
+int32_t pps_load(const char* fileName);                // load code
+int32_t p86_load(const char* fileName);                // load code
 int32_t ppz_load(const char* fileName, int32_t bank);  // load code
-int32_t maskon(int32_t part);   // Boolean
-int32_t maskoff(int32_t part);  // Boolean
+int32_t maskon(int32_t part);                          // Boolean
+int32_t maskoff(int32_t part);                         // Boolean
 void setfmvoldown(int32_t value);
 void setssgvoldown(int32_t value);
 void setrhythmvoldown(int32_t value);

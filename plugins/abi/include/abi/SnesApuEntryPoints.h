@@ -12,22 +12,22 @@
 
 namespace hibiki::snesapu {
 
-inline constexpr uint32_t kVersion = 0x00020000;     // 2.00
+inline constexpr uint32_t kVersion = 0x00020000;  // 2.00
 inline constexpr uint32_t kMinVersion = 0x00020000;
 
 inline constexpr int kVoices = 8;
 inline constexpr size_t kVoiceRecordSize = 128;
 // Offsets inside a voice record.
-inline constexpr size_t kVoiceBlock = 12;   // 8-bit: header of the BRR block playing
-inline constexpr size_t kVoiceFlags = 13;   // 8-bit: bit 0 = muted
-inline constexpr size_t kVoiceVolL = 104;   // signed 32-bit: left volume (register x envelope)
-inline constexpr size_t kVoiceVolR = 108;   // signed 32-bit: right volume
-inline constexpr size_t kVoiceRate = 112;   // unsigned 32-bit: playback rate in Hz
+inline constexpr size_t kVoiceBlock = 12;  // 8-bit: header of the BRR block playing
+inline constexpr size_t kVoiceFlags = 13;  // 8-bit: bit 0 = muted
+inline constexpr size_t kVoiceVolL = 104;  // signed 32-bit: left volume (register x envelope)
+inline constexpr size_t kVoiceVolR = 108;  // signed 32-bit: right volume
+inline constexpr size_t kVoiceRate = 112;  // unsigned 32-bit: playback rate in Hz
 inline constexpr uint8_t kVoiceMuteBit = 0x01;
 
 // DSP register block.
 inline constexpr size_t kDspVoiceStride = 16;
-inline constexpr size_t kDspPitch = 2;       // unsigned 16-bit at v x 16 + 2
+inline constexpr size_t kDspPitch = 2;  // unsigned 16-bit at v x 16 + 2
 inline constexpr size_t kDspSrcn = 4;
 inline constexpr size_t kDspKon = 0x4C;
 inline constexpr size_t kDspEon = 0x4D;
@@ -61,7 +61,7 @@ void FixAPU(uint16_t pc, uint8_t a, uint8_t y, uint8_t x, uint8_t psw, uint8_t s
 void LoadSPCFile(const void* image);  // 66048 bytes
 void SetAPUOpt(uint32_t mixType, uint32_t channels, uint32_t bits, uint32_t rate,
                uint32_t interpolation, uint32_t dspOptions);
-uint32_t SetAPUSmpClk(uint32_t speed);  // 64000 = normal speed
+uint32_t SetAPUSmpClk(uint32_t speed);            // 64000 = normal speed
 void SetAPULength(uint32_t song, uint32_t fade);  // 1/64000-second units
 void SetAPURAM(uint32_t addr, uint8_t value);
 void* EmuAPU(void* buffer, uint32_t length, uint8_t type);

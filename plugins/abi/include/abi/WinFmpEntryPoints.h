@@ -17,27 +17,27 @@
 namespace hibiki::winfmp {
 
 // Work area (offsets from fmp_getworks).
-constexpr int32_t kWorkTempo = 0;           // 8-bit: the tempo in force (Timer B); the player may write it
-constexpr int32_t kWorkSongTempo = 60;      // the tempo the song set
-constexpr int32_t kWorkRecords = 100;       // part record k at kWorkRecords + kRecordSize * k
+constexpr int32_t kWorkTempo = 0;  // 8-bit: the tempo in force (Timer B); the player may write it
+constexpr int32_t kWorkSongTempo = 60;  // the tempo the song set
+constexpr int32_t kWorkRecords = 100;   // part record k at kWorkRecords + kRecordSize * k
 constexpr int32_t kRecordSize = 348;
 constexpr int32_t kWorkParts = 22;
-constexpr int32_t kWorkShownTempo = 7924;   // tempo 0..255 for the display
-constexpr int32_t kWorkPlaying = 7960;      // 8-bit: 0 once the song has ended
+constexpr int32_t kWorkShownTempo = 7924;  // tempo 0..255 for the display
+constexpr int32_t kWorkPlaying = 7960;     // 8-bit: 0 once the song has ended
 constexpr int32_t kWorkSize = 8192;
 
 // Part record fields.
 constexpr int32_t kPartVolume = 8;
-constexpr int32_t kPartVolume2 = 24;    // used instead of the volume when not 0
-constexpr int32_t kPartKey = 36;        // note + 3; 97 = none
+constexpr int32_t kPartVolume2 = 24;  // used instead of the volume when not 0
+constexpr int32_t kPartKey = 36;      // note + 3; 97 = none
 constexpr int32_t kPartDetune = 48;
-constexpr int32_t kPartPitch = 52;      // LFO and portamento on top of the note
+constexpr int32_t kPartPitch = 52;  // LFO and portamento on top of the note
 constexpr int32_t kPartFreq2 = 184;
 constexpr int32_t kPartFreq1 = 188;
 constexpr int32_t kPartVoice = 196;
 constexpr int32_t kPartSounding = 200;
-constexpr int32_t kPartPan = 204;       // bits 6..7: 0x80 left, 0x40 right
-constexpr int32_t kPartData = 216;      // 32-bit arena offset of the next song byte; 0 = none
+constexpr int32_t kPartPan = 204;   // bits 6..7: 0x80 left, 0x40 right
+constexpr int32_t kPartData = 216;  // 32-bit arena offset of the next song byte; 0 = none
 constexpr int32_t kKeyNone = 97;
 
 // Part numbers of the records and the masks: 0-5 FM 1-6, 6 ADPCM, 7-9 FMEX 1-3,
@@ -62,15 +62,15 @@ extern "C" {
 int32_t fmp_getversion(void);           // version x 100
 int32_t fmp_getinterfaceversion(void);  // interface version x 100, 7..99
 // COM creation is not offered: clears *object and returns a failure code.
-int32_t fmp_CoCreateInstance(const void* classId, void* outer, uint32_t context, const void* interfaceId,
-                             void** object);
-void fmp_init(int32_t flags);  // resets the player; the ADPCM memory is cleared
-int32_t fmp_load(const char* fileName);                 // load code
-int32_t fmp_load2(const uint8_t* data, int32_t size);   // load code (no sample files)
+int32_t fmp_CoCreateInstance(const void* classId, void* outer, uint32_t context,
+                             const void* interfaceId, void** object);
+void fmp_init(int32_t flags);            // resets the player; the ADPCM memory is cleared
+int32_t fmp_load(const char* fileName);  // load code
+int32_t fmp_load2(const uint8_t* data, int32_t size);  // load code (no sample files)
 void fmp_start(void);
 void fmp_stop(void);
 void fmp_getpcmdata(int16_t* buffer, int32_t frames);  // stereo frames
-void fmp_maskon(int32_t kind, int32_t part);   // kind 0: part numbers as the records
+void fmp_maskon(int32_t kind, int32_t part);           // kind 0: part numbers as the records
 void fmp_maskoff(int32_t kind, int32_t part);
 int32_t fmp_loadrhythmsample(const char* folder);  // Boolean: all six 2608_*.WAV found
 // Folders searched for the sample banks a song names, after the song's own
@@ -78,7 +78,7 @@ int32_t fmp_loadrhythmsample(const char* folder);  // Boolean: all six 2608_*.WA
 void fmp_setpcmdir(const char* const* folders);
 void fmp_setpcmrate(int32_t rate);
 void fmp_setppzrate(int32_t rate);
-void fmp_fadeout(int32_t speed);       // the original speed form: 1..255, larger = faster
+void fmp_fadeout(int32_t speed);  // the original speed form: 1..255, larger = faster
 void fmp_fadeout2(int32_t durationMs);
 void fmp_setfmcalc55k(int32_t on);
 void fmp_setppzinterpolation(int32_t on);

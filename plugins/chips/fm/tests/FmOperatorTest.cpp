@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fm/FmOperator.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
+#include "fm/FmOperator.h"
 #include "fm/OutputHash.h"
 
 namespace hibiki::chips::fm {
@@ -51,8 +50,9 @@ TEST_P(SsgEgTest, FollowsItsShapeTurnAfterTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SsgEgTest,
-                         ::testing::Values(SsgShape{8, "DDDD"}, SsgShape{9, "DSSS"}, SsgShape{10, "DUDU"},
-                                           SsgShape{11, "DLLL"}, SsgShape{12, "UUUU"}, SsgShape{13, "ULLL"},
+                         ::testing::Values(SsgShape{8, "DDDD"}, SsgShape{9, "DSSS"},
+                                           SsgShape{10, "DUDU"}, SsgShape{11, "DLLL"},
+                                           SsgShape{12, "UUUU"}, SsgShape{13, "ULLL"},
                                            SsgShape{14, "UDUD"}, SsgShape{15, "USSS"}));
 
 TEST(SsgEgTest, KeyOffReleasesFromTheHeardLevel) {
@@ -131,11 +131,14 @@ TEST(FmOperatorTest, RenderLoopOutputMatchesTheOperatorAtEveryPhaseAndAttenuatio
   const Tables& t = GetTables();
   for (uint32_t index = 0; index < 1024; ++index)
     for (int32_t attenuation = 0; attenuation <= kMaxAttenuation; ++attenuation)
-      ASSERT_EQ(OperatorFast(t, index << 22, 0, LogAttenuation(attenuation)), OperatorOutput(t, index, attenuation))
+      ASSERT_EQ(OperatorFast(t, index << 22, 0, LogAttenuation(attenuation)),
+                OperatorOutput(t, index, attenuation))
           << "index " << index << " attenuation " << attenuation;
   // Phase modulation wraps around the wave as OperatorAt does.
   for (int32_t mod : {-4096, -513, -1, 1, 700, 5000})
-    EXPECT_EQ(OperatorFast(t, 300u << 22, mod, LogAttenuation(40)), OperatorAt(t, 300u << 22, mod, 40)) << mod;
+    EXPECT_EQ(OperatorFast(t, 300u << 22, mod, LogAttenuation(40)),
+              OperatorAt(t, 300u << 22, mod, 40))
+        << mod;
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ constexpr size_t kBlock = 1024;
 
 std::vector<uint8_t> DrumWav(size_t samples) {
   std::vector<uint8_t> v(44 + 2 * samples, 0);
-  auto put32 = [&](size_t at, uint32_t x) { std::memcpy(v.data() + at, &x, 4); };  // little-endian host
+  auto put32 = [&](size_t at, uint32_t x) {
+    std::memcpy(v.data() + at, &x, 4);
+  };  // little-endian host
   auto put16 = [&](size_t at, uint16_t x) { std::memcpy(v.data() + at, &x, 2); };
   std::memcpy(v.data(), "RIFF", 4);
   put32(4, static_cast<uint32_t>(v.size() - 8));
@@ -34,7 +36,8 @@ std::vector<uint8_t> DrumWav(size_t samples) {
   put16(34, 16);
   std::memcpy(v.data() + 36, "data", 4);
   put32(40, static_cast<uint32_t>(2 * samples));
-  for (size_t i = 0; i < samples; ++i) put16(44 + 2 * i, static_cast<uint16_t>((i * 2654435761u) >> 20));
+  for (size_t i = 0; i < samples; ++i)
+    put16(44 + 2 * i, static_cast<uint16_t>((i * 2654435761u) >> 20));
   return v;
 }
 
@@ -46,7 +49,8 @@ std::vector<uint8_t> PziBank() {
   std::memcpy(f.data() + 0x28, &none, 4);
   std::memcpy(f.data() + 0x2C, &none, 4);
   std::memcpy(f.data() + 0x30, &rate, 2);
-  for (uint32_t i = 0; i < length; ++i) f.push_back(static_cast<uint8_t>(128 + 100 * ((i / 20) & 1)));
+  for (uint32_t i = 0; i < length; ++i)
+    f.push_back(static_cast<uint8_t>(128 + 100 * ((i / 20) & 1)));
   return f;
 }
 
@@ -55,7 +59,8 @@ void SetUpChip(Ym2608& chip) {
   chip.Write(0x22, 0x08 | 3);
   for (int ch = 0; ch < 6; ++ch) {
     const uint16_t base = static_cast<uint16_t>((ch >= 3 ? 0x100 : 0) + ch % 3);
-    chip.Write(0xB0 + base, static_cast<uint8_t>(ch << 3 | ch));  // algorithm = channel, some feedback
+    chip.Write(0xB0 + base,
+               static_cast<uint8_t>(ch << 3 | ch));  // algorithm = channel, some feedback
     chip.Write(0xB4 + base, 0xC0 | 0x21);
     for (int op = 0; op < 4; ++op) {
       const auto r = static_cast<uint16_t>(base + 4 * op);
@@ -122,7 +127,8 @@ void BM_Pc98SoundBoard(benchmark::State& state) {
     const int ch = next % 6;
     const uint8_t key = static_cast<uint8_t>(ch < 3 ? ch : ch + 1);
     chip.Write(0x28, key);
-    chip.Write(static_cast<uint16_t>((ch >= 3 ? 0x1A0 : 0xA0) + ch % 3), static_cast<uint8_t>(next * 13));
+    chip.Write(static_cast<uint16_t>((ch >= 3 ? 0x1A0 : 0xA0) + ch % 3),
+               static_cast<uint8_t>(next * 13));
     chip.Write(0x28, static_cast<uint8_t>(0xF0 | key));
     chip.Write(0x10, static_cast<uint8_t>(1u << (next % 6)));
     ++next;

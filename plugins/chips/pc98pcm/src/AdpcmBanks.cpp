@@ -84,7 +84,8 @@ bool ParsePpc(std::span<const uint8_t> file, AdpcmImage* image, std::string* err
   for (size_t i = 0; i < kEntries; ++i) {
     const uint16_t start = Le16(file, 0x20 + 4 * i), stop = Le16(file, 0x22 + 4 * i);
     if (start == 0 && stop == 0) continue;
-    if (start < kFirstAddress || stop < start || (stop + size_t{1} - kFirstAddress) * kBlockBytes > data.size()) {
+    if (start < kFirstAddress || stop < start ||
+        (stop + size_t{1} - kFirstAddress) * kBlockBytes > data.size()) {
       *error = "PPC sample " + std::to_string(i) + " lies outside the file's data";
       return false;
     }

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // .PZI, .P86 and .PPS: plain PCM banks.
+#include "pc98pcm/PcmBanks.h"
+
 #include <cstring>
 #include <string>
 #include <utility>
 
 #include "ByteReader.h"
-#include "pc98pcm/PcmBanks.h"
 
 namespace hibiki::chips::pc98pcm {
 
 bool ParsePzi(std::span<const uint8_t> file, PcmBank* bank, std::string* error) {
   constexpr size_t kHeader = 0x920, kEntries = 128, kEntryBytes = 18;
-  if (file.size() < 4 || (std::memcmp(file.data(), "PZI1", 4) != 0 && std::memcmp(file.data(), "PZI0", 4) != 0)) {
+  if (file.size() < 4 ||
+      (std::memcmp(file.data(), "PZI1", 4) != 0 && std::memcmp(file.data(), "PZI0", 4) != 0)) {
     *error = "not a PZI bank";
     return false;
   }
@@ -34,7 +36,8 @@ bool ParsePzi(std::span<const uint8_t> file, PcmBank* bank, std::string* error) 
     }
     PcmSample& s = parsed.samples[i];
     s.data.resize(length);
-    for (uint32_t k = 0; k < length; ++k) s.data[k] = static_cast<int16_t>((data[start + k] - 128) * 256);
+    for (uint32_t k = 0; k < length; ++k)
+      s.data[k] = static_cast<int16_t>((data[start + k] - 128) * 256);
     s.rateHz = rate ? rate : 16000;
     // A loop that does not lie within the sample plays as no loop.
     if (loopStart != 0xFFFFFFFF && loopStart < loopEnd && loopEnd <= length) {
@@ -47,8 +50,10 @@ bool ParsePzi(std::span<const uint8_t> file, PcmBank* bank, std::string* error) 
 }
 
 bool ParsePpzBank(std::span<const uint8_t> file, PcmBank* bank, std::string* error) {
-  if (file.size() >= 4 && std::memcmp(file.data(), "PVI2", 4) == 0) return ParsePvi(file, bank, nullptr, error);
-  if (file.size() >= 4 && (std::memcmp(file.data(), "PZI1", 4) == 0 || std::memcmp(file.data(), "PZI0", 4) == 0))
+  if (file.size() >= 4 && std::memcmp(file.data(), "PVI2", 4) == 0)
+    return ParsePvi(file, bank, nullptr, error);
+  if (file.size() >= 4 &&
+      (std::memcmp(file.data(), "PZI1", 4) == 0 || std::memcmp(file.data(), "PZI0", 4) == 0))
     return ParsePzi(file, bank, error);
   *error = "neither a PVI nor a PZI bank";
   return false;
@@ -82,7 +87,8 @@ bool ParseP86(std::span<const uint8_t> file, PcmBank* bank, std::string* error) 
     }
     PcmSample& s = parsed.samples[i];
     s.data.resize(length);
-    for (uint32_t k = 0; k < length; ++k) s.data[k] = static_cast<int16_t>(static_cast<int8_t>(data[start + k]) * 256);
+    for (uint32_t k = 0; k < length; ++k)
+      s.data[k] = static_cast<int16_t>(static_cast<int8_t>(data[start + k]) * 256);
     s.rateHz = kRateHz;
   }
   *bank = std::move(parsed);

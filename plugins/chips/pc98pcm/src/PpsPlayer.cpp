@@ -12,7 +12,8 @@ PpsPlayer::PpsPlayer(uint32_t outputRateHz) : outputRate_(outputRateHz ? outputR
   for (auto& v : voices_) v = std::make_unique<SampleVoice>();
   // The SSG's fixed levels: 3 dB apart, level 0 silent, level 15 at the SSG's full scale.
   for (int n = 1; n < 16; ++n)
-    amplitude_[static_cast<size_t>(n)] = static_cast<int32_t>(std::lround(8192.0 * std::pow(10.0, -3.0 * (15 - n) / 20.0)));
+    amplitude_[static_cast<size_t>(n)] =
+        static_cast<int32_t>(std::lround(8192.0 * std::pow(10.0, -3.0 * (15 - n) / 20.0)));
 }
 
 PpsPlayer::~PpsPlayer() = default;

@@ -17,7 +17,8 @@ struct Ppz8::Channel {
 };
 
 Ppz8::Ppz8(uint32_t outputRateHz)
-    : outputRate_(outputRateHz ? outputRateHz : 55466), channels_(std::make_unique<std::array<Channel, kChannels>>()) {
+    : outputRate_(outputRateHz ? outputRateHz : 55466),
+      channels_(std::make_unique<std::array<Channel, kChannels>>()) {
   for (Channel& ch : *channels_) UpdateGains(ch);
 }
 
@@ -35,7 +36,8 @@ bool Ppz8::LoadBank(int bank, std::span<const uint8_t> file, std::string* error)
 bool Ppz8::Play(int channel, int bank, int sample) {
   if (channel < 0 || channel >= kChannels) return false;
   const PcmBank& b = banks_[static_cast<size_t>(bank & 1)];
-  if (sample < 0 || static_cast<size_t>(sample) >= b.samples.size() || b.samples[static_cast<size_t>(sample)].Empty())
+  if (sample < 0 || static_cast<size_t>(sample) >= b.samples.size() ||
+      b.samples[static_cast<size_t>(sample)].Empty())
     return false;
   Channel& ch = (*channels_)[static_cast<size_t>(channel)];
   ch.bank = bank & 1;
@@ -50,7 +52,8 @@ void Ppz8::Stop(int channel) {
 }
 
 bool Ppz8::Playing(int channel) const {
-  return channel >= 0 && channel < kChannels && (*channels_)[static_cast<size_t>(channel)].voice.Playing();
+  return channel >= 0 && channel < kChannels &&
+         (*channels_)[static_cast<size_t>(channel)].voice.Playing();
 }
 
 void Ppz8::SetVolume(int channel, int volume) {
@@ -75,7 +78,8 @@ void Ppz8::SetPitch(int channel, uint32_t pitch) {
 }
 
 void Ppz8::SetLoop(int channel, int64_t start, int64_t end) {
-  if (channel >= 0 && channel < kChannels) (*channels_)[static_cast<size_t>(channel)].voice.SetLoop(start, end);
+  if (channel >= 0 && channel < kChannels)
+    (*channels_)[static_cast<size_t>(channel)].voice.SetLoop(start, end);
 }
 
 void Ppz8::UpdateStep(Channel& ch) {
@@ -98,7 +102,8 @@ void Ppz8::UpdateGains(Channel& ch) {
 void Ppz8::Mix(int32_t* stereo, size_t frames) {
   for (Channel& ch : *channels_)
     if (ch.voice.Playing())
-      ch.voice.Mix(stereo, frames, interpolation_, ch.gainLeft, ch.gainRight, [](int32_t v) { return v; });
+      ch.voice.Mix(stereo, frames, interpolation_, ch.gainLeft, ch.gainRight,
+                   [](int32_t v) { return v; });
 }
 
 }  // namespace hibiki::chips::pc98pcm

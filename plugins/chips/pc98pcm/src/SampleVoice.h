@@ -34,14 +34,16 @@ class SampleVoice {
   const PcmSample* Sample() const { return sample_; }
   void SetStep(uint64_t step) { resampler_.SetStep(step); }
   void SetLoop(int64_t start, int64_t end) {
-    const bool valid = sample_ && start >= 0 && start < end && end <= static_cast<int64_t>(sample_->data.size());
+    const bool valid =
+        sample_ && start >= 0 && start < end && end <= static_cast<int64_t>(sample_->data.size());
     loopStart_ = valid ? start : -1;
     loopEnd_ = valid ? end : -1;
   }
 
   // Adds `frames` samples, each source value mapped by `map`, times the Q12 gains.
   template <class Map>
-  void Mix(int32_t* stereo, size_t frames, pcm::Interpolation mode, int32_t gainLeft, int32_t gainRight, Map&& map) {
+  void Mix(int32_t* stereo, size_t frames, pcm::Interpolation mode, int32_t gainLeft,
+           int32_t gainRight, Map&& map) {
     if (!playing_) return;
     if (mode == pcm::Interpolation::Nearest)
       MixWith<pcm::Interpolation::Nearest>(stereo, frames, gainLeft, gainRight, map);
@@ -64,7 +66,8 @@ class SampleVoice {
     size_t next = next_;
     int ended = ended_;
     auto pull = [&]() -> int32_t {
-      if (loopEnd >= 0 && static_cast<int64_t>(next) >= loopEnd) next = static_cast<size_t>(loopStart);
+      if (loopEnd >= 0 && static_cast<int64_t>(next) >= loopEnd)
+        next = static_cast<size_t>(loopStart);
       if (next < size) {
         ended = 0;
         return data[next++];
@@ -83,8 +86,8 @@ class SampleVoice {
       if (next < plain) {
         size_t pulled = 0;
         int32_t values[kChunkFrames];
-        const size_t run =
-            resampler_.RenderOver<Mode>(data, next, plain, std::min(frames - done, kChunkFrames), values, &pulled);
+        const size_t run = resampler_.RenderOver<Mode>(
+            data, next, plain, std::min(frames - done, kChunkFrames), values, &pulled);
         for (size_t i = 0; i < run; ++i) values[i] = map(values[i]);
         pcm::AddToStereo<12>(values, run, gainLeft, gainRight, out);
         next += pulled;
@@ -102,7 +105,8 @@ class SampleVoice {
   }
 
   int32_t Pull() {
-    if (loopEnd_ >= 0 && static_cast<int64_t>(next_) >= loopEnd_) next_ = static_cast<size_t>(loopStart_);
+    if (loopEnd_ >= 0 && static_cast<int64_t>(next_) >= loopEnd_)
+      next_ = static_cast<size_t>(loopStart_);
     if (next_ < sample_->data.size()) {
       ended_ = 0;
       return sample_->data[next_++];

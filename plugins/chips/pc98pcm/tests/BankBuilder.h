@@ -34,7 +34,8 @@ inline void Poke32(std::vector<uint8_t>& f, size_t at, uint32_t v) {
 }
 
 // PZI with one sample per entry of `lengths` (unsigned 8-bit data all 0xC0), at `rate` Hz.
-inline std::vector<uint8_t> Pzi(const std::vector<uint32_t>& lengths, uint16_t rate, uint8_t value = 0xC0) {
+inline std::vector<uint8_t> Pzi(const std::vector<uint32_t>& lengths, uint16_t rate,
+                                uint8_t value = 0xC0) {
   uint32_t total = 0;
   for (const uint32_t length : lengths) total += length;
   std::vector<uint8_t> f = Sized(0x920, total, value);
@@ -120,14 +121,14 @@ inline std::vector<uint8_t> DrumWav(double hz, size_t samples = 8000, uint32_t r
 
 // Writes the six rhythm sounds (2608_BD.WAV ... 2608_RIM.WAV) into `folder`, each at its own pitch.
 inline void WriteRhythmSounds(const std::filesystem::path& folder) {
-  static constexpr const char* kNames[] = {"2608_BD.WAV", "2608_SD.WAV", "2608_TOP.WAV",
+  static constexpr const char* kNames[] = {"2608_BD.WAV", "2608_SD.WAV",  "2608_TOP.WAV",
                                            "2608_HH.WAV", "2608_TOM.WAV", "2608_RIM.WAV"};
   std::filesystem::create_directories(folder);
   double hz = 60;
   for (const char* name : kNames) {
     const std::vector<uint8_t> wav = DrumWav(hz);
-    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
-                                                         static_cast<std::streamsize>(wav.size()));
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
     hz *= 2.1;
   }
 }

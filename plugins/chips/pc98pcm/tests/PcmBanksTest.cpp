@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pc98pcm/PcmBanks.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "BankBuilder.h"
+#include "pc98pcm/PcmBanks.h"
 #include "pcm/YamahaAdpcm.h"
 #include "ym2608/Ym2608.h"
 
@@ -81,34 +80,70 @@ std::vector<uint8_t> With(std::vector<uint8_t> v, size_t at, uint8_t value) {
 }
 
 TEST(PcmBanksTest, MalformedFilesAreRefused) {
-  auto pzi = [](std::span<const uint8_t> f, std::string* e) { PcmBank b; return ParsePzi(f, &b, e); };
-  auto pvi = [](std::span<const uint8_t> f, std::string* e) { PcmBank b; AdpcmImage i; return ParsePvi(f, &b, &i, e); };
-  auto p86 = [](std::span<const uint8_t> f, std::string* e) { PcmBank b; return ParseP86(f, &b, e); };
-  auto pps = [](std::span<const uint8_t> f, std::string* e) { PcmBank b; return ParsePps(f, &b, e); };
-  auto ppc = [](std::span<const uint8_t> f, std::string* e) { AdpcmImage i; return ParsePpc(f, &i, e); };
-  auto ppz = [](std::span<const uint8_t> f, std::string* e) { PcmBank b; return ParsePpzBank(f, &b, e); };
+  auto pzi = [](std::span<const uint8_t> f, std::string* e) {
+    PcmBank b;
+    return ParsePzi(f, &b, e);
+  };
+  auto pvi = [](std::span<const uint8_t> f, std::string* e) {
+    PcmBank b;
+    AdpcmImage i;
+    return ParsePvi(f, &b, &i, e);
+  };
+  auto p86 = [](std::span<const uint8_t> f, std::string* e) {
+    PcmBank b;
+    return ParseP86(f, &b, e);
+  };
+  auto pps = [](std::span<const uint8_t> f, std::string* e) {
+    PcmBank b;
+    return ParsePps(f, &b, e);
+  };
+  auto ppc = [](std::span<const uint8_t> f, std::string* e) {
+    AdpcmImage i;
+    return ParsePpc(f, &i, e);
+  };
+  auto ppz = [](std::span<const uint8_t> f, std::string* e) {
+    PcmBank b;
+    return ParsePpzBank(f, &b, e);
+  };
   using Parser = std::function<bool(std::span<const uint8_t>, std::string*)>;
   const std::vector<std::pair<Parser, BadFile>> cases = {
       {pzi, {"PZI empty", {}, "not a PZI bank"}},
       {pzi, {"PZI wrong magic", With(Pzi({10}, 8000), 3, '9'), "not a PZI bank"}},
       {pzi, {"PZI truncated header", Cut(Pzi({10}, 8000), 0x100), "PZI header truncated"}},
-      {pzi, {"PZI truncated data", Cut(Pzi({10, 20}, 8000), 0x920 + 25), "PZI sample 1 runs past the end of the file"}},
-      {pzi, {"PZI start past the end", With(Pzi({10}, 8000), 0x23, 0x80), "PZI sample 0 runs past the end of the file"}},
+      {pzi,
+       {"PZI truncated data", Cut(Pzi({10, 20}, 8000), 0x920 + 25),
+        "PZI sample 1 runs past the end of the file"}},
+      {pzi,
+       {"PZI start past the end", With(Pzi({10}, 8000), 0x23, 0x80),
+        "PZI sample 0 runs past the end of the file"}},
       {pvi, {"PVI wrong magic", With(Pvi(1), 0, 'X'), "not a PVI bank"}},
       {pvi, {"PVI truncated header", Cut(Pvi(1), 0x100), "PVI header truncated"}},
-      {pvi, {"PVI truncated data", Cut(Pvi(4), 0x210 + 100), "PVI sample 0 runs past the end of the file"}},
-      {pvi, {"PVI stop before start", With(With(Pvi(4), 0x10, 3), 0x12, 1), "PVI sample 0 runs past the end of the file"}},
+      {pvi,
+       {"PVI truncated data", Cut(Pvi(4), 0x210 + 100),
+        "PVI sample 0 runs past the end of the file"}},
+      {pvi,
+       {"PVI stop before start", With(With(Pvi(4), 0x10, 3), 0x12, 1),
+        "PVI sample 0 runs past the end of the file"}},
       {p86, {"P86 wrong magic", With(P86(10), 0, 'Q'), "not a P86 bank"}},
       {p86, {"P86 truncated header", Cut(P86(10), 0x300), "P86 header truncated"}},
-      {p86, {"P86 shorter than stated", Cut(P86(100), 0x610 + 50), "P86 file shorter than its header says"}},
-      {p86, {"P86 length past the end", With(P86(10), 0x15, 1), "P86 sample 0 runs past the end of the file"}},
+      {p86,
+       {"P86 shorter than stated", Cut(P86(100), 0x610 + 50),
+        "P86 file shorter than its header says"}},
+      {p86,
+       {"P86 length past the end", With(P86(10), 0x15, 1),
+        "P86 sample 0 runs past the end of the file"}},
       {pps, {"PPS truncated header", Cut(Pps(10), 40), "PPS header truncated"}},
       {pps, {"PPS sample past the end", Cut(Pps(10), 90), "PPS sample 0 lies outside the file"}},
-      {pps, {"PPS start inside the header", With(Pps(10), 0, 10), "PPS sample 0 lies outside the file"}},
+      {pps,
+       {"PPS start inside the header", With(Pps(10), 0, 10), "PPS sample 0 lies outside the file"}},
       {ppc, {"PPC wrong magic", With(Ppc(2), 5, '?'), "not a PPC bank"}},
       {ppc, {"PPC truncated header", Cut(Ppc(2), 0x200), "PPC header truncated"}},
-      {ppc, {"PPC sample past the data", Cut(Ppc(4), 0x420 + 64), "PPC sample 0 lies outside the file's data"}},
-      {ppc, {"PPC start below the bank", With(Ppc(2), 0x20, 0x10), "PPC sample 0 lies outside the file's data"}},
+      {ppc,
+       {"PPC sample past the data", Cut(Ppc(4), 0x420 + 64),
+        "PPC sample 0 lies outside the file's data"}},
+      {ppc,
+       {"PPC start below the bank", With(Ppc(2), 0x20, 0x10),
+        "PPC sample 0 lies outside the file's data"}},
       {ppz, {"PPZ of another kind", P86(10), "neither a PVI nor a PZI bank"}},
   };
   for (const auto& [parse, c] : cases) {
@@ -136,7 +171,7 @@ TEST(PcmBanksTest, PpcBankPlaysFromTheYm2608Memory) {
   chip.Write(0x100, 0xA0);
   std::vector<int16_t> buf(2 * 200);
   chip.Render(buf.data(), 200);
-  EXPECT_GT(buf[2 * 100], 1000);  // rising steadily from 0x7 nibbles
+  EXPECT_GT(buf[2 * 100], 1000);                                 // rising steadily from 0x7 nibbles
   EXPECT_FALSE(chip.ReadExtendedStatus() & Ym2608::kAdpcmBusy);  // 128 nibbles, then the end
 }
 

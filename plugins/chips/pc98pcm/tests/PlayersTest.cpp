@@ -16,7 +16,8 @@ using namespace testing;
 constexpr uint32_t kOut = 55466;
 
 TEST(P86PlayerTest, PlaysAtTheSetRate) {
-  for (uint32_t rate : {P86Player::kBoardRatesHz[0], P86Player::kBoardRatesHz[4], P86Player::kBoardRatesHz[7]}) {
+  for (uint32_t rate :
+       {P86Player::kBoardRatesHz[0], P86Player::kBoardRatesHz[4], P86Player::kBoardRatesHz[7]}) {
     P86Player p86(kOut);
     std::string error;
     ASSERT_TRUE(p86.LoadBank(P86(3000), &error)) << error;

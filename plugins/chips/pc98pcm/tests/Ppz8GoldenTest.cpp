@@ -30,9 +30,11 @@ TEST(Ppz8Golden, ScriptedRunMixesTheSameBits) {
   OutputHash hash;
   std::vector<int32_t> mix;
   for (size_t done = 0; done < 55466 * 30;) {
-    const int ch = static_cast<int>(rng.Below(9)) - (rng.Chance(5) ? 1 : 0);  // now and then no such channel
+    const int ch =
+        static_cast<int>(rng.Below(9)) - (rng.Chance(5) ? 1 : 0);  // now and then no such channel
     switch (rng.Below(9)) {
-      case 0: case 1: {
+      case 0:
+      case 1: {
         const int bank = static_cast<int>(rng.Below(2));
         ppz.Play(ch, bank, bank ? 0 : static_cast<int>(rng.Below(5)));
         break;
@@ -40,14 +42,16 @@ TEST(Ppz8Golden, ScriptedRunMixesTheSameBits) {
       case 2: ppz.Stop(ch); break;
       case 3: ppz.SetVolume(ch, static_cast<int>(rng.Below(18)) - 1); break;
       case 4: ppz.SetPan(ch, static_cast<int>(rng.Below(11)) - 1); break;
-      case 5: case 6: ppz.SetPitch(ch, rng.Below(4 * Ppz8::kUnityPitch)); break;
+      case 5:
+      case 6: ppz.SetPitch(ch, rng.Below(4 * Ppz8::kUnityPitch)); break;
       case 7: {
         const int64_t start = rng.Below(12000);
         ppz.SetLoop(ch, start, start + rng.Below(3000) - 100);
         break;
       }
       default:
-        ppz.SetInterpolation(rng.Chance(50) ? pcm::Interpolation::Nearest : pcm::Interpolation::Linear);
+        ppz.SetInterpolation(rng.Chance(50) ? pcm::Interpolation::Nearest
+                                            : pcm::Interpolation::Linear);
         break;
     }
     const size_t n = 1 + rng.Below(rng.Chance(10) ? 3000 : 400);

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pc98pcm/Ppz8.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "BankBuilder.h"
+#include "pc98pcm/Ppz8.h"
 
 namespace hibiki::chips::pc98pcm {
 namespace {
@@ -32,16 +31,17 @@ TEST(Ppz8Test, PlaysAtTheSampleRateTimesThePitch) {
     uint16_t rate;
     uint32_t pitch;
   };
-  for (const Case& c : {Case{16000, Ppz8::kUnityPitch}, Case{8000, Ppz8::kUnityPitch}, Case{44100, Ppz8::kUnityPitch},
-                        Case{16000, 2 * Ppz8::kUnityPitch}, Case{16000, Ppz8::kUnityPitch / 2},
-                        Case{11025, 0x18000}}) {
+  for (const Case& c : {Case{16000, Ppz8::kUnityPitch}, Case{8000, Ppz8::kUnityPitch},
+                        Case{44100, Ppz8::kUnityPitch}, Case{16000, 2 * Ppz8::kUnityPitch},
+                        Case{16000, Ppz8::kUnityPitch / 2}, Case{11025, 0x18000}}) {
     Ppz8 ppz(kOut);
     std::string error;
     ASSERT_TRUE(ppz.LoadBank(0, Pzi({4000}, c.rate), &error)) << error;
     ASSERT_TRUE(ppz.Play(3, 0, 0));
     ppz.SetPitch(3, c.pitch);
     const double expected = 4000.0 * kOut / (c.rate * (c.pitch / 65536.0));
-    EXPECT_NEAR(static_cast<double>(PlayedFrames(ppz, 3)), expected, 2.0) << c.rate << " Hz, pitch " << c.pitch;
+    EXPECT_NEAR(static_cast<double>(PlayedFrames(ppz, 3)), expected, 2.0)
+        << c.rate << " Hz, pitch " << c.pitch;
   }
 }
 
@@ -70,8 +70,9 @@ TEST(Ppz8Test, VolumeAndPanSetTheGains) {
     double leftDb, rightDb;  // NaN: silent
   };
   const double kSilent = std::nan("");
-  for (const Case& c : {Case{15, 5, 0, 0}, Case{13, 5, -6, -6}, Case{15, 1, 0, kSilent}, Case{15, 9, kSilent, 0},
-                        Case{15, 3, 0, -6.02}, Case{0, 5, kSilent, kSilent}, Case{15, 0, kSilent, kSilent}}) {
+  for (const Case& c :
+       {Case{15, 5, 0, 0}, Case{13, 5, -6, -6}, Case{15, 1, 0, kSilent}, Case{15, 9, kSilent, 0},
+        Case{15, 3, 0, -6.02}, Case{0, 5, kSilent, kSilent}, Case{15, 0, kSilent, kSilent}}) {
     Ppz8 ppz(kOut);
     std::string error;
     ASSERT_TRUE(ppz.LoadBank(0, Pzi({100}, 16000, 0xC0), &error));  // constant 64 · 256
@@ -84,7 +85,8 @@ TEST(Ppz8Test, VolumeAndPanSetTheGains) {
       if (std::isnan(db))
         EXPECT_EQ(got, 0) << side << " volume " << c.volume << " pan " << c.pan;
       else
-        EXPECT_NEAR(20 * std::log10(got / 16384.0), db, 0.05) << side << " volume " << c.volume << " pan " << c.pan;
+        EXPECT_NEAR(20 * std::log10(got / 16384.0), db, 0.05)
+            << side << " volume " << c.volume << " pan " << c.pan;
     };
     check(mix[8], c.leftDb, "left");
     check(mix[9], c.rightDb, "right");

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pcm/Resampler.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "pcm/Resampler.h"
 
 namespace hibiki::chips::pcm {
 namespace {
@@ -60,16 +60,22 @@ TEST(ResamplerTest, PullsOneSourceSamplePerStepOverLongRuns) {
 TEST(ResamplerTest, RenderOverMatchesRunSampleBySample) {
   std::vector<int16_t> source(3000);
   for (size_t k = 0; k < source.size(); ++k)
-    source[k] = k % 3 == 0 ? int16_t{-32768} : k % 3 == 1 ? int16_t{32767} : static_cast<int16_t>(k * 7919);
+    source[k] = k % 3 == 0   ? int16_t{-32768}
+                : k % 3 == 1 ? int16_t{32767}
+                             : static_cast<int16_t>(k * 7919);
   struct Case {
     uint64_t step;
     Interpolation mode;
   };
   const Case kCases[] = {
-      {StepFor(16000, 55467), Interpolation::Linear}, {StepFor(44100, 55466), Interpolation::Linear},
-      {(uint64_t{1} << 32) - 1, Interpolation::Linear}, {uint64_t{1} << 32, Interpolation::Linear},
-      {StepFor(96000, 44100), Interpolation::Linear},   {StepFor(22050, 55466), Interpolation::Nearest},
-      {StepFor(99000, 20000), Interpolation::Nearest},  {StepFor(1000, 55466), Interpolation::Linear},
+      {StepFor(16000, 55467), Interpolation::Linear},
+      {StepFor(44100, 55466), Interpolation::Linear},
+      {(uint64_t{1} << 32) - 1, Interpolation::Linear},
+      {uint64_t{1} << 32, Interpolation::Linear},
+      {StepFor(96000, 44100), Interpolation::Linear},
+      {StepFor(22050, 55466), Interpolation::Nearest},
+      {StepFor(99000, 20000), Interpolation::Nearest},
+      {StepFor(1000, 55466), Interpolation::Linear},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.step);
@@ -78,7 +84,9 @@ TEST(ResamplerTest, RenderOverMatchesRunSampleBySample) {
     bySample.SetStep(c.step);
     bySample.Start(source[0], source[1]);
     size_t next = 2;
-    auto pull = [&] { return next < source.size() ? static_cast<int32_t>(source[next++]) : (++next, 0); };
+    auto pull = [&] {
+      return next < source.size() ? static_cast<int32_t>(source[next++]) : (++next, 0);
+    };
     std::vector<int32_t> expected;
     auto emit = [&](size_t, int32_t v) { expected.push_back(v); };
     while (next <= source.size()) {
@@ -96,13 +104,15 @@ TEST(ResamplerTest, RenderOverMatchesRunSampleBySample) {
     int32_t out[37];
     for (size_t n = 1; n > 0;) {
       size_t pulled = 0;
-      n = c.mode == Interpolation::Linear
-              ? byChunk.RenderOver<Interpolation::Linear>(source.data(), at, source.size(), 37, out, &pulled)
-              : byChunk.RenderOver<Interpolation::Nearest>(source.data(), at, source.size(), 37, out, &pulled);
+      n = c.mode == Interpolation::Linear ? byChunk.RenderOver<Interpolation::Linear>(
+                                                source.data(), at, source.size(), 37, out, &pulled)
+                                          : byChunk.RenderOver<Interpolation::Nearest>(
+                                                source.data(), at, source.size(), 37, out, &pulled);
       actual.insert(actual.end(), out, out + n);
       at += pulled;
     }
-    EXPECT_GE(at + (c.step >> 32) + 1, source.size()) << "RenderOver should run up to the end of the source";
+    EXPECT_GE(at + (c.step >> 32) + 1, source.size())
+        << "RenderOver should run up to the end of the source";
     ASSERT_LE(actual.size(), expected.size());
     expected.resize(actual.size());
     EXPECT_EQ(actual, expected);

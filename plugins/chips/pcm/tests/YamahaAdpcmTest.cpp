@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pcm/YamahaAdpcm.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "pcm/YamahaAdpcm.h"
 
 namespace hibiki::chips::pcm {
 namespace {
@@ -14,7 +14,8 @@ TEST(YamahaAdpcmTest, DecodesAKnownStream) {
     uint8_t nibble;
     int32_t value, step;
   };
-  const Step kSteps[] = {{0x7, 238, 303}, {0x7, 806, 724}, {0xF, -551, 1730}, {0x0, -335, 1540}, {0x4, 1397, 1852}};
+  const Step kSteps[] = {
+      {0x7, 238, 303}, {0x7, 806, 724}, {0xF, -551, 1730}, {0x0, -335, 1540}, {0x4, 1397, 1852}};
   YamahaAdpcmDecoder d;
   for (const Step& s : kSteps) {
     EXPECT_EQ(d.Decode(s.nibble), s.value) << "nibble " << int{s.nibble};

@@ -16,22 +16,16 @@ const std::array<uint8_t, 64> Apu::kIplRom = {
 // marks the opcodes the run loop looks at before running them: SLEEP, STOP
 // and MOV A|X|Y,dp (a possible timer poll).
 const std::array<uint8_t, 256> Apu::kCycles = {
-2, 8, 4, 5, 3, 4, 3, 6, 2, 6, 5, 4, 5, 4, 6, 8,
-2, 8, 4, 5, 4, 5, 5, 6, 5, 5, 6, 5, 2, 2, 4, 6,
-2, 8, 4, 5, 3, 4, 3, 6, 2, 6, 5, 4, 5, 4, 5, 4,
-2, 8, 4, 5, 4, 5, 5, 6, 5, 5, 6, 5, 2, 2, 3, 8,
-2, 8, 4, 5, 3, 4, 3, 6, 2, 6, 4, 4, 5, 4, 6, 6,
-2, 8, 4, 5, 4, 5, 5, 6, 5, 5, 4, 5, 2, 2, 4, 3,
-2, 8, 4, 5, 3, 4, 3, 6, 2, 6, 4, 4, 5, 4, 5, 5,
-2, 8, 4, 5, 4, 5, 5, 6, 5, 5, 5, 5, 2, 2, 3, 6,
-2, 8, 4, 5, 3, 4, 3, 6, 2, 6, 5, 4, 5, 2, 4, 5,
-2, 8, 4, 5, 4, 5, 5, 6, 5, 5, 5, 5, 2, 2, 12, 5,
-3, 8, 4, 5, 3, 4, 3, 6, 2, 6, 4, 4, 5, 2, 4, 4,
-2, 8, 4, 5, 4, 5, 5, 6, 5, 5, 5, 5, 2, 2, 3, 4,
-3, 8, 4, 5, 4, 5, 4, 7, 2, 5, 6, 4, 5, 2, 4, 9,
-2, 8, 4, 5, 5, 6, 6, 7, 4, 5, 5, 5, 2, 2, 6, 3,
-2, 8, 4, 5, 0x83, 4, 3, 6, 2, 4, 5, 0x83, 4, 3, 4, 0x82,
-2, 8, 4, 5, 4, 5, 5, 6, 0x83, 4, 5, 4, 2, 2, 4, 0x82,
+    2, 8,    4,  5, 3, 4,    3, 6, 2, 6, 5, 4, 5, 4, 6,    8, 2, 8, 4, 5, 4,    5,    5, 6, 5, 5,
+    6, 5,    2,  2, 4, 6,    2, 8, 4, 5, 3, 4, 3, 6, 2,    6, 5, 4, 5, 4, 5,    4,    2, 8, 4, 5,
+    4, 5,    5,  6, 5, 5,    6, 5, 2, 2, 3, 8, 2, 8, 4,    5, 3, 4, 3, 6, 2,    6,    4, 4, 5, 4,
+    6, 6,    2,  8, 4, 5,    4, 5, 5, 6, 5, 5, 4, 5, 2,    2, 4, 3, 2, 8, 4,    5,    3, 4, 3, 6,
+    2, 6,    4,  4, 5, 4,    5, 5, 2, 8, 4, 5, 4, 5, 5,    6, 5, 5, 5, 5, 2,    2,    3, 6, 2, 8,
+    4, 5,    3,  4, 3, 6,    2, 6, 5, 4, 5, 2, 4, 5, 2,    8, 4, 5, 4, 5, 5,    6,    5, 5, 5, 5,
+    2, 2,    12, 5, 3, 8,    4, 5, 3, 4, 3, 6, 2, 6, 4,    4, 5, 2, 4, 4, 2,    8,    4, 5, 4, 5,
+    5, 6,    5,  5, 5, 5,    2, 2, 3, 4, 3, 8, 4, 5, 4,    5, 4, 7, 2, 5, 6,    4,    5, 2, 4, 9,
+    2, 8,    4,  5, 5, 6,    6, 7, 4, 5, 5, 5, 2, 2, 6,    3, 2, 8, 4, 5, 0x83, 4,    3, 6, 2, 4,
+    5, 0x83, 4,  3, 4, 0x82, 2, 8, 4, 5, 4, 5, 5, 6, 0x83, 4, 5, 4, 2, 2, 4,    0x82,
 };
 
 Apu::Apu() { Reset(); }
@@ -179,18 +173,14 @@ void Apu::CatchUpTimer(Timer& t) {
 
 uint8_t Apu::ReadIo(int addr) {
   switch (addr) {
-    case 0xF2:
-      return dspAddr_;
-    case 0xF3:
-      return dsp_.Read(dspAddr_ & 0x7F);
+    case 0xF2: return dspAddr_;
+    case 0xF3: return dsp_.Read(dspAddr_ & 0x7F);
     case 0xF4:
     case 0xF5:
     case 0xF6:
-    case 0xF7:
-      return inPorts_[static_cast<size_t>(addr - 0xF4)];
+    case 0xF7: return inPorts_[static_cast<size_t>(addr - 0xF4)];
     case 0xF8:
-    case 0xF9:
-      return ram_[static_cast<size_t>(addr)];
+    case 0xF9: return ram_[static_cast<size_t>(addr)];
     case 0xFD:
     case 0xFE:
     case 0xFF: {
@@ -200,8 +190,7 @@ uint8_t Apu::ReadIo(int addr) {
       t.out = 0;
       return v;
     }
-    default:
-      return 0;  // TEST, CONTROL and the dividers are write-only
+    default: return 0;  // TEST, CONTROL and the dividers are write-only
   }
 }
 
@@ -223,21 +212,15 @@ void Apu::WriteControl(uint8_t value) {
 
 void Apu::WriteIo(int addr, uint8_t value) {
   switch (addr) {
-    case 0xF1:
-      WriteControl(value);
-      break;
-    case 0xF2:
-      dspAddr_ = value;
-      break;
+    case 0xF1: WriteControl(value); break;
+    case 0xF2: dspAddr_ = value; break;
     case 0xF3:
       if (dspAddr_ < 0x80) dsp_.Write(dspAddr_, value);
       break;
     case 0xF4:
     case 0xF5:
     case 0xF6:
-    case 0xF7:
-      outPorts_[static_cast<size_t>(addr - 0xF4)] = value;
-      break;
+    case 0xF7: outPorts_[static_cast<size_t>(addr - 0xF4)] = value; break;
     case 0xFA:
     case 0xFB:
     case 0xFC: {
@@ -246,8 +229,7 @@ void Apu::WriteIo(int addr, uint8_t value) {
       t.target = value;
       break;
     }
-    default:
-      break;  // TEST and the read-only counters
+    default: break;  // TEST and the read-only counters
   }
 }
 
@@ -285,9 +267,12 @@ void Apu::RunCpu(int64_t cycles) {
     return false;
   }
   cycles_ = start + zeroReads * kPass;
-  if (op == 0xE4) a_ = 0;
-  else if (op == 0xF8) x_ = 0;
-  else y_ = 0;
+  if (op == 0xE4)
+    a_ = 0;
+  else if (op == 0xF8)
+    x_ = 0;
+  else
+    y_ = 0;
   SetNZ(0);
   return true;
 }

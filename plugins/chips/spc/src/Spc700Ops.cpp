@@ -2,9 +2,9 @@
 // SPC700 instruction set: Apu::Dispatch runs one fetched instruction;
 // Apu::Execute and the sample loop (Apu::Generate, Apu::RunToSampleEnd) drive
 // it.
-#include "spc/Apu.h"
-
 #include <algorithm>
+
+#include "spc/Apu.h"
 
 namespace hibiki::spc {
 
@@ -53,15 +53,24 @@ template <int kGroup, int kMode>
     if constexpr (kGroup != 3) Write(addr, r);
   } else {
     uint16_t addr;
-    if constexpr (kMode == 0x04) addr = Dp(Fetch(pc));
-    else if constexpr (kMode == 0x05) addr = Fetch16(pc);
-    else if constexpr (kMode == 0x06) addr = Dp(x_);
-    else if constexpr (kMode == 0x07) addr = ReadDp16(static_cast<uint8_t>(Fetch(pc) + x_));
-    else if constexpr (kMode == 0x08) addr = pc++;
-    else if constexpr (kMode == 0x14) addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_));
-    else if constexpr (kMode == 0x15) addr = static_cast<uint16_t>(Fetch16(pc) + x_);
-    else if constexpr (kMode == 0x16) addr = static_cast<uint16_t>(Fetch16(pc) + y_);
-    else addr = static_cast<uint16_t>(ReadDp16(Fetch(pc)) + y_);  // 0x17
+    if constexpr (kMode == 0x04)
+      addr = Dp(Fetch(pc));
+    else if constexpr (kMode == 0x05)
+      addr = Fetch16(pc);
+    else if constexpr (kMode == 0x06)
+      addr = Dp(x_);
+    else if constexpr (kMode == 0x07)
+      addr = ReadDp16(static_cast<uint8_t>(Fetch(pc) + x_));
+    else if constexpr (kMode == 0x08)
+      addr = pc++;
+    else if constexpr (kMode == 0x14)
+      addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_));
+    else if constexpr (kMode == 0x15)
+      addr = static_cast<uint16_t>(Fetch16(pc) + x_);
+    else if constexpr (kMode == 0x16)
+      addr = static_cast<uint16_t>(Fetch16(pc) + y_);
+    else
+      addr = static_cast<uint16_t>(ReadDp16(Fetch(pc)) + y_);  // 0x17
     a_ = Alu<kGroup>(a_, Read(addr));
   }
 }
@@ -69,22 +78,24 @@ template <int kGroup, int kMode>
 // Opcodes laid out in regular columns: one case per opcode, each expanding to
 // the shared body with its operands fixed at compile time.
 #define HIBIKI_ALU_ROW_PAIR(g)                     \
-  case (g) * 0x20 + 0x04: AluOp<g, 0x04>(pc); break; \
-  case (g) * 0x20 + 0x05: AluOp<g, 0x05>(pc); break; \
-  case (g) * 0x20 + 0x06: AluOp<g, 0x06>(pc); break; \
-  case (g) * 0x20 + 0x07: AluOp<g, 0x07>(pc); break; \
-  case (g) * 0x20 + 0x08: AluOp<g, 0x08>(pc); break; \
-  case (g) * 0x20 + 0x09: AluOp<g, 0x09>(pc); break; \
-  case (g) * 0x20 + 0x14: AluOp<g, 0x14>(pc); break; \
-  case (g) * 0x20 + 0x15: AluOp<g, 0x15>(pc); break; \
-  case (g) * 0x20 + 0x16: AluOp<g, 0x16>(pc); break; \
-  case (g) * 0x20 + 0x17: AluOp<g, 0x17>(pc); break; \
-  case (g) * 0x20 + 0x18: AluOp<g, 0x18>(pc); break; \
-  case (g) * 0x20 + 0x19: AluOp<g, 0x19>(pc); break;
-#define HIBIKI_BIT_ROW(r)                                 \
-  case (r) * 0x10 + 0x01: TableCall<r>(pc); break;          \
-  case (r) * 0x10 + 0x02: SetOrClearBit<r>(pc); break;      \
-  case (r) * 0x10 + 0x03: BranchOnBit<r>(pc, extra); break;
+  case (g)*0x20 + 0x04: AluOp<g, 0x04>(pc); break; \
+  case (g)*0x20 + 0x05: AluOp<g, 0x05>(pc); break; \
+  case (g)*0x20 + 0x06: AluOp<g, 0x06>(pc); break; \
+  case (g)*0x20 + 0x07: AluOp<g, 0x07>(pc); break; \
+  case (g)*0x20 + 0x08: AluOp<g, 0x08>(pc); break; \
+  case (g)*0x20 + 0x09: AluOp<g, 0x09>(pc); break; \
+  case (g)*0x20 + 0x14: AluOp<g, 0x14>(pc); break; \
+  case (g)*0x20 + 0x15: AluOp<g, 0x15>(pc); break; \
+  case (g)*0x20 + 0x16: AluOp<g, 0x16>(pc); break; \
+  case (g)*0x20 + 0x17: AluOp<g, 0x17>(pc); break; \
+  case (g)*0x20 + 0x18: AluOp<g, 0x18>(pc); break; \
+  case (g)*0x20 + 0x19:                            \
+    AluOp<g, 0x19>(pc);                            \
+    break;
+#define HIBIKI_BIT_ROW(r)                            \
+  case (r)*0x10 + 0x01: TableCall<r>(pc); break;     \
+  case (r)*0x10 + 0x02: SetOrClearBit<r>(pc); break; \
+  case (r)*0x10 + 0x03: BranchOnBit<r>(pc, extra); break;
 
 template <int kRow>
 [[gnu::always_inline]] inline void Apu::TableCall(uint16_t& pc) {
@@ -110,8 +121,7 @@ template <int kRow>
 }
 
 [[gnu::always_inline]] inline void Apu::Dispatch(uint8_t op, uint16_t& pc, int& extra) {
-
-  auto memBit = [this, &pc](uint16_t& addr) __attribute__((always_inline)) -> int {
+  auto memBit = [ this, &pc ](uint16_t & addr) __attribute__((always_inline))->int {
     const uint16_t w = Fetch16(pc);
     addr = w & 0x1FFF;
     return w >> 13;
@@ -250,12 +260,36 @@ template <int kRow>
     case 0xED: flagC_ = !flagC_; break;
 
     // Memory bit operations.
-    case 0x0A: { const int b = memBit(addr); flagC_ = flagC_ || ((Read(addr) >> b) & 1); break; }
-    case 0x2A: { const int b = memBit(addr); flagC_ = flagC_ || !((Read(addr) >> b) & 1); break; }
-    case 0x4A: { const int b = memBit(addr); flagC_ = flagC_ && ((Read(addr) >> b) & 1); break; }
-    case 0x6A: { const int b = memBit(addr); flagC_ = flagC_ && !((Read(addr) >> b) & 1); break; }
-    case 0x8A: { const int b = memBit(addr); flagC_ = flagC_ != (((Read(addr) >> b) & 1) != 0); break; }
-    case 0xAA: { const int b = memBit(addr); flagC_ = (Read(addr) >> b) & 1; break; }
+    case 0x0A: {
+      const int b = memBit(addr);
+      flagC_ = flagC_ || ((Read(addr) >> b) & 1);
+      break;
+    }
+    case 0x2A: {
+      const int b = memBit(addr);
+      flagC_ = flagC_ || !((Read(addr) >> b) & 1);
+      break;
+    }
+    case 0x4A: {
+      const int b = memBit(addr);
+      flagC_ = flagC_ && ((Read(addr) >> b) & 1);
+      break;
+    }
+    case 0x6A: {
+      const int b = memBit(addr);
+      flagC_ = flagC_ && !((Read(addr) >> b) & 1);
+      break;
+    }
+    case 0x8A: {
+      const int b = memBit(addr);
+      flagC_ = flagC_ != (((Read(addr) >> b) & 1) != 0);
+      break;
+    }
+    case 0xAA: {
+      const int b = memBit(addr);
+      flagC_ = (Read(addr) >> b) & 1;
+      break;
+    }
     case 0xCA: {
       const int b = memBit(addr);
       const uint8_t v = Read(addr);
@@ -277,23 +311,62 @@ template <int kRow>
     }
 
     // Shifts and rotates.
-    case 0x0B: addr = Dp(Fetch(pc)); Write(addr, Asl(Read(addr))); break;
-    case 0x0C: addr = Fetch16(pc); Write(addr, Asl(Read(addr))); break;
-    case 0x1B: addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_)); Write(addr, Asl(Read(addr))); break;
+    case 0x0B:
+      addr = Dp(Fetch(pc));
+      Write(addr, Asl(Read(addr)));
+      break;
+    case 0x0C:
+      addr = Fetch16(pc);
+      Write(addr, Asl(Read(addr)));
+      break;
+    case 0x1B:
+      addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_));
+      Write(addr, Asl(Read(addr)));
+      break;
     case 0x1C: a_ = Asl(a_); break;
-    case 0x2B: addr = Dp(Fetch(pc)); Write(addr, Rol(Read(addr))); break;
-    case 0x2C: addr = Fetch16(pc); Write(addr, Rol(Read(addr))); break;
-    case 0x3B: addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_)); Write(addr, Rol(Read(addr))); break;
+    case 0x2B:
+      addr = Dp(Fetch(pc));
+      Write(addr, Rol(Read(addr)));
+      break;
+    case 0x2C:
+      addr = Fetch16(pc);
+      Write(addr, Rol(Read(addr)));
+      break;
+    case 0x3B:
+      addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_));
+      Write(addr, Rol(Read(addr)));
+      break;
     case 0x3C: a_ = Rol(a_); break;
-    case 0x4B: addr = Dp(Fetch(pc)); Write(addr, Lsr(Read(addr))); break;
-    case 0x4C: addr = Fetch16(pc); Write(addr, Lsr(Read(addr))); break;
-    case 0x5B: addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_)); Write(addr, Lsr(Read(addr))); break;
+    case 0x4B:
+      addr = Dp(Fetch(pc));
+      Write(addr, Lsr(Read(addr)));
+      break;
+    case 0x4C:
+      addr = Fetch16(pc);
+      Write(addr, Lsr(Read(addr)));
+      break;
+    case 0x5B:
+      addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_));
+      Write(addr, Lsr(Read(addr)));
+      break;
     case 0x5C: a_ = Lsr(a_); break;
-    case 0x6B: addr = Dp(Fetch(pc)); Write(addr, Ror(Read(addr))); break;
-    case 0x6C: addr = Fetch16(pc); Write(addr, Ror(Read(addr))); break;
-    case 0x7B: addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_)); Write(addr, Ror(Read(addr))); break;
+    case 0x6B:
+      addr = Dp(Fetch(pc));
+      Write(addr, Ror(Read(addr)));
+      break;
+    case 0x6C:
+      addr = Fetch16(pc);
+      Write(addr, Ror(Read(addr)));
+      break;
+    case 0x7B:
+      addr = Dp(static_cast<uint8_t>(Fetch(pc) + x_));
+      Write(addr, Ror(Read(addr)));
+      break;
     case 0x7C: a_ = Ror(a_); break;
-    case 0x9F: a_ = static_cast<uint8_t>(a_ >> 4 | a_ << 4); SetNZ(a_); break;
+    case 0x9F:
+      a_ = static_cast<uint8_t>(a_ >> 4 | a_ << 4);
+      SetNZ(a_);
+      break;
 
     // Increments and decrements.
     case 0x8B: incDec(Dp(Fetch(pc)), -1); break;
@@ -410,32 +483,101 @@ template <int kRow>
       break;
 
     // Register moves.
-    case 0x5D: x_ = a_; SetNZ(x_); break;
-    case 0x7D: a_ = x_; SetNZ(a_); break;
-    case 0xDD: a_ = y_; SetNZ(a_); break;
-    case 0xFD: y_ = a_; SetNZ(y_); break;
-    case 0x9D: x_ = sp_; SetNZ(x_); break;
+    case 0x5D:
+      x_ = a_;
+      SetNZ(x_);
+      break;
+    case 0x7D:
+      a_ = x_;
+      SetNZ(a_);
+      break;
+    case 0xDD:
+      a_ = y_;
+      SetNZ(a_);
+      break;
+    case 0xFD:
+      y_ = a_;
+      SetNZ(y_);
+      break;
+    case 0x9D:
+      x_ = sp_;
+      SetNZ(x_);
+      break;
     case 0xBD: sp_ = x_; break;
 
     // Loads.
-    case 0xE8: a_ = Fetch(pc); SetNZ(a_); break;
-    case 0xE4: a_ = Read(Dp(Fetch(pc))); SetNZ(a_); break;
-    case 0xE5: a_ = Read(Fetch16(pc)); SetNZ(a_); break;
-    case 0xE6: a_ = Read(Dp(x_)); SetNZ(a_); break;
-    case 0xE7: a_ = Read(ReadDp16(static_cast<uint8_t>(Fetch(pc) + x_))); SetNZ(a_); break;
-    case 0xF4: a_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + x_))); SetNZ(a_); break;
-    case 0xF5: a_ = Read(static_cast<uint16_t>(Fetch16(pc) + x_)); SetNZ(a_); break;
-    case 0xF6: a_ = Read(static_cast<uint16_t>(Fetch16(pc) + y_)); SetNZ(a_); break;
-    case 0xF7: a_ = Read(static_cast<uint16_t>(ReadDp16(Fetch(pc)) + y_)); SetNZ(a_); break;
-    case 0xBF: a_ = Read(Dp(x_++)); SetNZ(a_); break;
-    case 0xCD: x_ = Fetch(pc); SetNZ(x_); break;
-    case 0xF8: x_ = Read(Dp(Fetch(pc))); SetNZ(x_); break;
-    case 0xF9: x_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + y_))); SetNZ(x_); break;
-    case 0xE9: x_ = Read(Fetch16(pc)); SetNZ(x_); break;
-    case 0x8D: y_ = Fetch(pc); SetNZ(y_); break;
-    case 0xEB: y_ = Read(Dp(Fetch(pc))); SetNZ(y_); break;
-    case 0xFB: y_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + x_))); SetNZ(y_); break;
-    case 0xEC: y_ = Read(Fetch16(pc)); SetNZ(y_); break;
+    case 0xE8:
+      a_ = Fetch(pc);
+      SetNZ(a_);
+      break;
+    case 0xE4:
+      a_ = Read(Dp(Fetch(pc)));
+      SetNZ(a_);
+      break;
+    case 0xE5:
+      a_ = Read(Fetch16(pc));
+      SetNZ(a_);
+      break;
+    case 0xE6:
+      a_ = Read(Dp(x_));
+      SetNZ(a_);
+      break;
+    case 0xE7:
+      a_ = Read(ReadDp16(static_cast<uint8_t>(Fetch(pc) + x_)));
+      SetNZ(a_);
+      break;
+    case 0xF4:
+      a_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + x_)));
+      SetNZ(a_);
+      break;
+    case 0xF5:
+      a_ = Read(static_cast<uint16_t>(Fetch16(pc) + x_));
+      SetNZ(a_);
+      break;
+    case 0xF6:
+      a_ = Read(static_cast<uint16_t>(Fetch16(pc) + y_));
+      SetNZ(a_);
+      break;
+    case 0xF7:
+      a_ = Read(static_cast<uint16_t>(ReadDp16(Fetch(pc)) + y_));
+      SetNZ(a_);
+      break;
+    case 0xBF:
+      a_ = Read(Dp(x_++));
+      SetNZ(a_);
+      break;
+    case 0xCD:
+      x_ = Fetch(pc);
+      SetNZ(x_);
+      break;
+    case 0xF8:
+      x_ = Read(Dp(Fetch(pc)));
+      SetNZ(x_);
+      break;
+    case 0xF9:
+      x_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + y_)));
+      SetNZ(x_);
+      break;
+    case 0xE9:
+      x_ = Read(Fetch16(pc));
+      SetNZ(x_);
+      break;
+    case 0x8D:
+      y_ = Fetch(pc);
+      SetNZ(y_);
+      break;
+    case 0xEB:
+      y_ = Read(Dp(Fetch(pc)));
+      SetNZ(y_);
+      break;
+    case 0xFB:
+      y_ = Read(Dp(static_cast<uint8_t>(Fetch(pc) + x_)));
+      SetNZ(y_);
+      break;
+    case 0xEC:
+      y_ = Read(Fetch16(pc));
+      SetNZ(y_);
+      break;
 
     // Stores.
     case 0xC4: Write(Dp(Fetch(pc)), a_); break;
@@ -480,7 +622,7 @@ void Apu::Execute() {
 }
 
 [[gnu::always_inline]] inline Apu::Special Apu::RunSpecial(uint8_t op, int64_t end, uint16_t& pc,
-                                                         int64_t& cycles) {
+                                                           int64_t& cycles) {
   if (op == 0xEF || op == 0xFF) {  // SLEEP, STOP: the CPU stops here
     cycles = end;
     ++pc;

@@ -33,7 +33,8 @@ struct DspRig {
   // One looping block of 16 equal nibbles with the given header shift and filter 0.
   void ConstantBlock(int shift, int nibble) {
     ram[0x1000] = static_cast<uint8_t>(shift << 4 | 0x03);
-    for (int i = 1; i < 9; ++i) ram[0x1000 + static_cast<size_t>(i)] = static_cast<uint8_t>((nibble & 15) * 0x11);
+    for (int i = 1; i < 9; ++i)
+      ram[0x1000 + static_cast<size_t>(i)] = static_cast<uint8_t>((nibble & 15) * 0x11);
   }
   std::vector<int> Run(int samples) {
     std::vector<int> left;
@@ -55,7 +56,10 @@ TEST(Dsp, KeyOnStartsAfterDelayAtFullDirectGain) {
   const auto out = rig.Run(64);
   int first = -1;
   for (size_t i = 0; i < out.size(); ++i)
-    if (out[i] != 0) { first = static_cast<int>(i); break; }
+    if (out[i] != 0) {
+      first = static_cast<int>(i);
+      break;
+    }
   ASSERT_GE(first, 5);
   EXPECT_LE(first, 9);
   // steady value: ((4096 * 0x7F0) >> 11 & ~1) * 127 >> 7, then * 127 >> 7, halved by the
@@ -136,24 +140,27 @@ TEST(Dsp, PitchSetsFrequency) {
 
 TEST(Dsp, EchoRepeatsAfterDelay) {
   DspRig rig;
-  rig.dsp.Write(0x6C, 0x00);   // echo writes on
-  rig.dsp.Write(0x6D, 0x80);   // buffer at 0x8000
-  rig.dsp.Write(0x7D, 0x01);   // 16 ms = 512 samples
-  rig.dsp.Write(0x0F, 0x7F);   // FIR: newest tap only... tap 0 is the oldest
+  rig.dsp.Write(0x6C, 0x00);  // echo writes on
+  rig.dsp.Write(0x6D, 0x80);  // buffer at 0x8000
+  rig.dsp.Write(0x7D, 0x01);  // 16 ms = 512 samples
+  rig.dsp.Write(0x0F, 0x7F);  // FIR: newest tap only... tap 0 is the oldest
   rig.dsp.Write(0x2C, 0x7F);
   rig.dsp.Write(0x3C, 0x7F);
   rig.dsp.Write(0x4D, 0x01);
   rig.ConstantBlock(12, 1);
-  rig.ram[0x1000] = 0xC0;       // one block, then an end block: silence
+  rig.ram[0x1000] = 0xC0;  // one block, then an end block: silence
   rig.ram[0x1009] = 0xC1;
   rig.dsp.Write(0x07, 0x7F);
-  rig.dsp.Write(0x0C, 0x00);    // dry signal off: only the echo is heard
+  rig.dsp.Write(0x0C, 0x00);  // dry signal off: only the echo is heard
   rig.dsp.Write(0x1C, 0x00);
   rig.dsp.Write(0x4C, 0x01);
   const auto out = rig.Run(1200);
   int first = -1;
   for (size_t i = 0; i < out.size(); ++i)
-    if (out[i] != 0) { first = static_cast<int>(i); break; }
+    if (out[i] != 0) {
+      first = static_cast<int>(i);
+      break;
+    }
   EXPECT_GE(first, 512);
   EXPECT_LE(first, 530);
 }

@@ -97,7 +97,8 @@ TEST(Spc700, CallsStackAndBitBranches) {
   r.sp = 0xEF;
   apu.SetRegisters(r);
   apu.RunCpu(1000);
-  EXPECT_EQ(apu.Registers().a, 2);  // one from the call, one after the skipped pair... minus skipped
+  EXPECT_EQ(apu.Registers().a,
+            2);  // one from the call, one after the skipped pair... minus skipped
   EXPECT_EQ(apu.Registers().sp, 0xEF);
   EXPECT_EQ(apu.Ram()[0x20], 0x08);
 }
@@ -195,11 +196,11 @@ TEST(Spc700, TimerWaitsSpanningSamplesGiveTheSameRunWhateverTheCallSizes) {
     apu.WriteMemory(0xFA, target);
     apu.WriteMemory(0xF1, 0x01);
     const uint8_t loop[] = {0x8F, 0x4C, 0xF2, 0x8F, 0x01, 0xF3,  // KON = 1
-                            0xE4, 0xFD, 0xF0, 0xFC,  // wait on T0
-                            0xAB, 0x20,              // INC $20
-                            0x8F, 0x00, 0xF2,        // DSP address: VOL(L) of voice 0
-                            0xE4, 0x20, 0xC4, 0xF3,  // VOL(L) = $20
-                            0x2F, 0xF1};             // back to the wait
+                            0xE4, 0xFD, 0xF0, 0xFC,              // wait on T0
+                            0xAB, 0x20,                          // INC $20
+                            0x8F, 0x00, 0xF2,                    // DSP address: VOL(L) of voice 0
+                            0xE4, 0x20, 0xC4, 0xF3,              // VOL(L) = $20
+                            0x2F, 0xF1};                         // back to the wait
     std::copy(std::begin(loop), std::end(loop), apu.Ram() + 0x400);
     Apu::CpuRegs r;
     r.pc = 0x400;

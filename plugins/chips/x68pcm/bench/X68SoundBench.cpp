@@ -38,7 +38,8 @@ void KeyAllChannels(Ym2151& opm) {
   }
 }
 
-void PlayAllVoices(Pcm8& pcm, const std::vector<uint8_t>& adpcm, const std::vector<uint8_t>& pcm16) {
+void PlayAllVoices(Pcm8& pcm, const std::vector<uint8_t>& adpcm,
+                   const std::vector<uint8_t>& pcm16) {
   for (int v = 0; v < Pcm8::kVoices; ++v) {
     if (pcm.IsPlaying(v)) continue;
     if (v % 2)

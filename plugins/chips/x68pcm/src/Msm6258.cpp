@@ -12,7 +12,9 @@ void Msm6258::Decode(AdpcmState& state, const uint8_t* data, size_t bytes, int16
   }
 }
 
-double Msm6258::RateHz(int rateIndex) { return PcmVoice::SourceRateHz(PcmFormat::Adpcm, rateIndex); }
+double Msm6258::RateHz(int rateIndex) {
+  return PcmVoice::SourceRateHz(PcmFormat::Adpcm, rateIndex);
+}
 
 Msm6258::Msm6258(uint32_t outputRate) : outputRate_(outputRate == 0 ? 62500 : outputRate) {}
 

@@ -13,8 +13,11 @@ void Pcm8::Reset() {
 
 void Pcm8::SetInterpolation(int mode) { interpolation_ = std::clamp(mode, 0, 2); }
 
-void Pcm8::Play(int voice, const uint8_t* data, size_t bytes, PcmFormat fmt, int rateIndex, int volume, int pan) {
-  if (Valid(voice)) voices_[static_cast<size_t>(voice)].Start(data, bytes, fmt, rateIndex, volume, pan, outputRate_);
+void Pcm8::Play(int voice, const uint8_t* data, size_t bytes, PcmFormat fmt, int rateIndex,
+                int volume, int pan) {
+  if (Valid(voice))
+    voices_[static_cast<size_t>(voice)].Start(data, bytes, fmt, rateIndex, volume, pan,
+                                              outputRate_);
 }
 
 void Pcm8::Stop(int voice) {
@@ -33,7 +36,9 @@ void Pcm8::SetRate(int voice, int rateIndex) {
   if (Valid(voice)) voices_[static_cast<size_t>(voice)].SetRate(rateIndex, outputRate_);
 }
 
-bool Pcm8::IsPlaying(int voice) const { return Valid(voice) && voices_[static_cast<size_t>(voice)].IsPlaying(); }
+bool Pcm8::IsPlaying(int voice) const {
+  return Valid(voice) && voices_[static_cast<size_t>(voice)].IsPlaying();
+}
 
 void Pcm8::Mix(int32_t* acc, size_t frames) {
   for (PcmVoice& v : voices_)

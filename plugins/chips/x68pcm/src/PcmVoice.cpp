@@ -17,17 +17,19 @@ namespace {
 
 // Source rates: the MSM6258 runs from 8 MHz or 4 MHz divided by 1024, 768 or 512.
 constexpr std::array<double, PcmVoice::kRateIndexes> kRateHz = {
-    4000000.0 / 1024, 4000000.0 / 768, 8000000.0 / 1024, 8000000.0 / 768, 8000000.0 / 512, 16000.0, 22050.0};
+    4000000.0 / 1024, 4000000.0 / 768, 8000000.0 / 1024, 8000000.0 / 768,
+    8000000.0 / 512,  16000.0,         22050.0};
 
 // PCM8's sixteen volume levels as its fine volume values (0x80 = unity, 0.828 dB a step).
-constexpr std::array<int, PcmVoice::kVolumeLevels> kFineVolume = {0x6B, 0x6F, 0x71, 0x74, 0x76, 0x79, 0x7B, 0x7D,
-                                                                  0x80, 0x82, 0x84, 0x87, 0x8A, 0x8C, 0x8F, 0x91};
+constexpr std::array<int, PcmVoice::kVolumeLevels> kFineVolume = {
+    0x6B, 0x6F, 0x71, 0x74, 0x76, 0x79, 0x7B, 0x7D, 0x80, 0x82, 0x84, 0x87, 0x8A, 0x8C, 0x8F, 0x91};
 
 int32_t VolumeGain(int volume) {
   static const std::array<int32_t, PcmVoice::kVolumeLevels> gains = [] {
     std::array<int32_t, PcmVoice::kVolumeLevels> g{};
     for (size_t i = 0; i < g.size(); ++i)
-      g[i] = static_cast<int32_t>(std::lround(4096.0 * std::pow(10.0, (kFineVolume[i] - 0x80) * 0.828 / 20.0)));
+      g[i] = static_cast<int32_t>(
+          std::lround(4096.0 * std::pow(10.0, (kFineVolume[i] - 0x80) * 0.828 / 20.0)));
     return g;
   }();
   return gains[static_cast<size_t>(std::clamp(volume, 0, PcmVoice::kVolumeLevels - 1))];
@@ -50,7 +52,8 @@ const AdpcmStepTable& AdpcmSteps() {
         const int32_t difference = Msm6258::kDifference[static_cast<size_t>(index)][magnitude];
         const int32_t next = std::clamp(index + Msm6258::kIndexAdjust[magnitude], 0, 48);
         t[static_cast<size_t>(index)][static_cast<size_t>(nibble)] = {
-            static_cast<int16_t>(nibble & 8 ? -difference : difference), static_cast<uint8_t>(next)};
+            static_cast<int16_t>(nibble & 8 ? -difference : difference),
+            static_cast<uint8_t>(next)};
       }
     return t;
   }();
@@ -64,7 +67,7 @@ const AdpcmStepTable& AdpcmSteps() {
 // row, so that the chain is an add and a read.
 struct AdpcmByteStep {
   int16_t first, second;
-  uint16_t nextRow;  // 256 · the step index after the byte
+  uint16_t nextRow;     // 256 · the step index after the byte
   uint16_t unused = 0;  // eight bytes an entry: the row and byte address it by a scaled index
 };
 constexpr size_t kByteStepRow = 256;
@@ -105,8 +108,8 @@ inline int32_t FrameValue(const int32_t* source, uint64_t pos, uint32_t slopeMas
 // integer arithmetic. `fractions` holds the four positions' low 32 bits.
 // Source samples and what lies between two of them fit 16 bits, and gains
 // stay below 2^15, so one 16 x 16-bit multiply-add gives the product.
-inline __m128i FourFrameValues(const int32_t* source, uint64_t pos, uint64_t step, __m128i fractions,
-                               __m128i slopeMask, __m128i gain) {
+inline __m128i FourFrameValues(const int32_t* source, uint64_t pos, uint64_t step,
+                               __m128i fractions, __m128i slopeMask, __m128i gain) {
   // source[k] and source[k + 1] of each frame, one 64-bit load a frame.
   auto pair = [&](uint64_t p) {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + static_cast<size_t>(p >> 32)));
@@ -121,7 +124,8 @@ inline __m128i FourFrameValues(const int32_t* source, uint64_t pos, uint64_t ste
   const __m128i even = _mm_srli_epi64(_mm_mul_epu32(d, f), 32);
   const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(d, 32), _mm_srli_epi64(f, 32));
   const __m128i oddHigh = _mm_and_si128(odd, _mm_set_epi32(-1, 0, -1, 0));
-  const __m128i high = _mm_sub_epi32(_mm_or_si128(even, oddHigh), _mm_and_si128(f, _mm_srai_epi32(d, 31)));
+  const __m128i high =
+      _mm_sub_epi32(_mm_or_si128(even, oddHigh), _mm_and_si128(f, _mm_srai_epi32(d, 31)));
   return _mm_srai_epi32(_mm_madd_epi16(_mm_add_epi32(a, high), gain), kMixShift);
 }
 #endif
@@ -130,14 +134,16 @@ inline __m128i FourFrameValues(const int32_t* source, uint64_t pos, uint64_t ste
 // from source[0]) into the stereo accumulator. Centre-panned voices, the
 // common case, skip the channel masks.
 template <bool kCentre>
-void AddFrames(int32_t* acc, const int32_t* source, uint64_t pos, uint64_t step, size_t frames, uint32_t slopeMask,
-               int32_t gain, int32_t leftMask, int32_t rightMask) {
+void AddFrames(int32_t* acc, const int32_t* source, uint64_t pos, uint64_t step, size_t frames,
+               uint32_t slopeMask, int32_t gain, int32_t leftMask, int32_t rightMask) {
   size_t i = 0;
 #if defined(__SSE2__)
-  const __m128i slope = _mm_set1_epi32(static_cast<int32_t>(slopeMask)), gains = _mm_set1_epi32(gain);
+  const __m128i slope = _mm_set1_epi32(static_cast<int32_t>(slopeMask)),
+                gains = _mm_set1_epi32(gain);
   const __m128i left = _mm_set1_epi32(leftMask), right = _mm_set1_epi32(rightMask);
   __m128i fractions = pcm::sse2::FourFractions(pos, step);
-  const __m128i fractionStep = _mm_set1_epi32(static_cast<int32_t>(4 * static_cast<uint32_t>(step)));
+  const __m128i fractionStep =
+      _mm_set1_epi32(static_cast<int32_t>(4 * static_cast<uint32_t>(step)));
   for (; i + 4 <= frames; i += 4) {
     const __m128i v = FourFrameValues(source, pos, step, fractions, slope, gains);
     __m128i l = v, r = v;
@@ -172,8 +178,8 @@ double PcmVoice::SourceRateHz(PcmFormat fmt, int rateIndex) {
   return kRateHz[static_cast<size_t>(std::clamp(rateIndex, 0, last))];
 }
 
-void PcmVoice::Start(const uint8_t* data, size_t bytes, PcmFormat fmt, int rateIndex, int volume, int pan,
-                     uint32_t outputRate) {
+void PcmVoice::Start(const uint8_t* data, size_t bytes, PcmFormat fmt, int rateIndex, int volume,
+                     int pan, uint32_t outputRate) {
   Stop();
   format_ = fmt;
   data_ = data;
@@ -234,8 +240,8 @@ void PcmVoice::Decode(int32_t* out, size_t count) {
       auto add = [&](int32_t difference) {
         predictor += difference;
         // Out of range seldom: a branch keeps the clip off the chain from sample to sample.
-        if (static_cast<uint32_t>(predictor - Msm6258::kMinSample) > Msm6258::kMaxSample - Msm6258::kMinSample)
-            [[unlikely]]
+        if (static_cast<uint32_t>(predictor - Msm6258::kMinSample) >
+            Msm6258::kMaxSample - Msm6258::kMinSample) [[unlikely]]
           predictor = predictor < 0 ? Msm6258::kMinSample : Msm6258::kMaxSample;
         // The chip's DAC takes the top 10 of the predictor's 12 bits.
         return (predictor >> 2) * 64;
@@ -308,7 +314,8 @@ void PcmVoice::Mix(int32_t* acc, size_t frames, int interpolation) {
     if (left_ && right_)
       AddFrames<true>(acc, source, fraction_, step_, playing, slopeMask, gain, leftMask, rightMask);
     else
-      AddFrames<false>(acc, source, fraction_, step_, playing, slopeMask, gain, leftMask, rightMask);
+      AddFrames<false>(acc, source, fraction_, step_, playing, slopeMask, gain, leftMask,
+                       rightMask);
     if (ends) {
       Stop();
       return;

@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x68pcm/Msm6258.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "x68pcm/Msm6258.h"
 
 namespace hibiki::chips {
 namespace {
 
 // Worked by hand from the step and index tables (low nibble first):
 // 7: step 16, +30 → 30, index 8;  0: step 34, +4 → 34, index 7;  8: step 31, -3 → 31, index 6;
-// F: step 28, -52 → -21, index 14;  4: step 60, +67 → 46, index 16;  3: step 73, +63 → 109, index 15.
+// F: step 28, -52 → -21, index 14;  4: step 60, +67 → 46, index 16;  3: step 73, +63 → 109,
+// index 15.
 TEST(Msm6258, KnownStreamDecodesToKnownSamples) {
   const uint8_t stream[] = {0x07, 0xF8, 0x34};
   AdpcmState state;
@@ -24,11 +25,12 @@ TEST(Msm6258, KnownStreamDecodesToKnownSamples) {
 
 TEST(Msm6258, StepIndexClampsAtBothEnds) {
   AdpcmState state;
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(Msm6258::DecodeNibble(state, 0), 2 * (i + 1));  // index stays 0: step 16
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(Msm6258::DecodeNibble(state, 0), 2 * (i + 1));  // index stays 0: step 16
   EXPECT_EQ(state.stepIndex, 0);
   for (int i = 0; i < 20; ++i) Msm6258::DecodeNibble(state, 7);
   EXPECT_EQ(state.stepIndex, 48);
-  EXPECT_EQ(state.predictor, 2047);  // the predictor saturates too
+  EXPECT_EQ(state.predictor, 2047);                        // the predictor saturates too
   const int16_t down = Msm6258::DecodeNibble(state, 0xF);  // largest step: 1552 · 15 / 8
   EXPECT_EQ(down, 2047 - (194 + 1552 + 776 + 388));
   EXPECT_EQ(state.stepIndex, 48);

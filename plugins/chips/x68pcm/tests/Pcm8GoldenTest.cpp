@@ -25,10 +25,13 @@ TEST(Pcm8Golden, ScriptedRunMixesTheSameBits) {
   for (size_t done = 0; done < 62500 * 30;) {
     const int voice = static_cast<int>(rng.Below(9));  // 8 is no voice: ignored
     switch (rng.Below(8)) {
-      case 0: case 1: case 2: {
+      case 0:
+      case 1:
+      case 2: {
         const size_t start = rng.Below(190000), bytes = rng.Below(rng.Chance(10) ? 8 : 10000);
         pcm.Play(voice, data.data() + start, bytes, static_cast<PcmFormat>(rng.Below(3)),
-                 static_cast<int>(rng.Below(8)), static_cast<int>(rng.Below(17)), static_cast<int>(rng.Below(4)));
+                 static_cast<int>(rng.Below(8)), static_cast<int>(rng.Below(17)),
+                 static_cast<int>(rng.Below(4)));
         break;
       }
       case 3: pcm.Stop(voice); break;

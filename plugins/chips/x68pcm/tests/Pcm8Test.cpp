@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "x68pcm/Pcm8.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "x68pcm/Msm6258.h"
+#include "x68pcm/Pcm8.h"
 
 namespace hibiki::chips {
 namespace {
@@ -60,7 +59,8 @@ TEST(Pcm8, AdpcmVoiceDecodesLikeTheChip) {
       pcm.Mix(acc.data() + 2 * done, std::min(piece, 128 * 4 - done));
     // Played through the chip's 10-bit DAC: the top 10 of the 12 bits.
     for (size_t n = 0; n < 128; ++n)
-      EXPECT_EQ(acc[2 * (4 * n + 1)], Mixed((decoded[n] >> 2) * 64)) << "sample " << n << ", pieces of " << piece;
+      EXPECT_EQ(acc[2 * (4 * n + 1)], Mixed((decoded[n] >> 2) * 64))
+          << "sample " << n << ", pieces of " << piece;
     EXPECT_FALSE(pcm.IsPlaying(0));
   }
 }
@@ -99,9 +99,10 @@ TEST(Pcm8, DurationFollowsTheRate) {
     int rate;
     double hz;
   };
-  const Case cases[] = {{PcmFormat::Adpcm, 0, 3906.25},  {PcmFormat::Adpcm, 1, 5208.333}, {PcmFormat::Adpcm, 2, 7812.5},
-                        {PcmFormat::Adpcm, 3, 10416.67}, {PcmFormat::Adpcm, 4, 15625},    {PcmFormat::Pcm8, 5, 16000},
-                        {PcmFormat::Pcm8, 6, 22050},     {PcmFormat::Adpcm, 6, 15625}};
+  const Case cases[] = {{PcmFormat::Adpcm, 0, 3906.25}, {PcmFormat::Adpcm, 1, 5208.333},
+                        {PcmFormat::Adpcm, 2, 7812.5},  {PcmFormat::Adpcm, 3, 10416.67},
+                        {PcmFormat::Adpcm, 4, 15625},   {PcmFormat::Pcm8, 5, 16000},
+                        {PcmFormat::Pcm8, 6, 22050},    {PcmFormat::Adpcm, 6, 15625}};
   std::vector<uint8_t> data(500, 0x11);
   for (const Case& c : cases) {
     Pcm8 pcm;
@@ -144,7 +145,8 @@ TEST(Pcm8, VolumeLevelsFollowPcm8Steps) {
 }
 
 TEST(Pcm8, InterpolationModes) {
-  const uint8_t ramp[] = {0x00, 0x00, 0x3E, 0x80, 0x00, 0x00};  // 0, 16000, 0 at 15.6 kHz: four frames each
+  const uint8_t ramp[] = {0x00, 0x00, 0x3E,
+                          0x80, 0x00, 0x00};  // 0, 16000, 0 at 15.6 kHz: four frames each
   const int32_t step = Mixed(16000);
   auto render = [&](int mode) {
     Pcm8 pcm;

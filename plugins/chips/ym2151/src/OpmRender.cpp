@@ -11,7 +11,8 @@
 namespace hibiki::chips {
 namespace {
 
-// Largest LFO pitch swing per PMS in tenths of 1/64 semitone (0, 5, 10, 20, 50, 100, 400, 700 cents).
+// Largest LFO pitch swing per PMS in tenths of 1/64 semitone (0, 5, 10, 20, 50, 100, 400, 700
+// cents).
 constexpr int32_t kPmsScale[8] = {0, 32, 64, 128, 320, 640, 2560, 4480};
 
 inline int32_t PitchOffset(int32_t pm, int pms) { return pm * kPmsScale[pms] / 1280; }
@@ -41,7 +42,8 @@ void Ym2151::RenderBlockWith(Channel& ch, const fm::Block& block, int32_t* mix) 
 }
 
 void Ym2151::RenderBlock(Channel& ch, bool noiseSlot, const fm::Block& block, int32_t* mix) {
-  if (ch.pitchDirty || (ch.pms == 0 && ch.pitchOffset != 0)) UpdateIncrements(ch, ch.pms ? ch.pitchOffset : 0);
+  if (ch.pitchDirty || (ch.pms == 0 && ch.pitchOffset != 0))
+    UpdateIncrements(ch, ch.pms ? ch.pitchOffset : 0);
   using Render = void (Ym2151::*)(Channel&, const fm::Block&, int32_t*);
   // By noise slot, amplitude modulation and connection.
   static constexpr Render kRender[2][2][8] = {
@@ -77,15 +79,16 @@ void Ym2151::RenderChannels(const fm::Block& block, int32_t* mix) {
       ch.feedback[0] = ch.feedback[1] = 0;
       continue;
     }
-    active[count++] = {&ch, fm::LfoUse{ch.ams ? ch.ams - 1 : 0, 0, ch.pms != 0}, ch.ams && ch.AnyAm(),
-                       static_cast<size_t>(c)};
+    active[count++] = {&ch, fm::LfoUse{ch.ams ? ch.ams - 1 : 0, 0, ch.pms != 0},
+                       ch.ams && ch.AnyAm(), static_cast<size_t>(c)};
   }
 #if defined(HIBIKI_FM_LANES)
   // Two or more channels side by side in SSE2 lanes; a lone one on its own.
   if (count >= 2) {
     for (size_t k = 0; k < count; ++k) {
       Channel& ch = *static_cast<Channel*>(active[k].voice);
-      if (ch.pitchDirty || (ch.pms == 0 && ch.pitchOffset != 0)) UpdateIncrements(ch, ch.pms ? ch.pitchOffset : 0);
+      if (ch.pitchDirty || (ch.pms == 0 && ch.pitchOffset != 0))
+        UpdateIncrements(ch, ch.pms ? ch.pitchOffset : 0);
     }
     auto onPitch = [&](size_t c, int32_t pm) {
       Channel& ch = channels_[c];
@@ -101,7 +104,8 @@ void Ym2151::RenderChannels(const fm::Block& block, int32_t* mix) {
   }
 #endif
   for (size_t k = 0; k < count; ++k)
-    RenderBlock(*static_cast<Channel*>(active[k].voice), noiseEnable_ && active[k].index == kChannels - 1, block, mix);
+    RenderBlock(*static_cast<Channel*>(active[k].voice),
+                noiseEnable_ && active[k].index == kChannels - 1, block, mix);
 }
 
 }  // namespace hibiki::chips

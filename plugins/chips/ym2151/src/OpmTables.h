@@ -40,7 +40,8 @@ constexpr std::array<int32_t, 4> kDt2Pitch = {0, 384, 500, 608};
 inline uint64_t PitchStep(int32_t pitch) {
   if (pitch < 0) pitch = 0;
   const int octave = pitch / kUnitsPerOctave;
-  const uint64_t step = GetPitchTable().octave7Step[static_cast<std::size_t>(pitch % kUnitsPerOctave)];
+  const uint64_t step =
+      GetPitchTable().octave7Step[static_cast<std::size_t>(pitch % kUnitsPerOctave)];
   return octave <= 7 ? step >> (7 - octave) : step << (octave - 7);
 }
 

@@ -45,7 +45,8 @@ inline __m128i DacQuantize(__m128i v) {
 
 Ym2151::Ym2151(uint32_t clockHz)
     : tables_(&fm::GetTables()),
-      clock_(clockHz < 64 ? kX68000Clock : clockHz), sampleRate_(clock_ / 64) {
+      clock_(clockHz < 64 ? kX68000Clock : clockHz),
+      sampleRate_(clock_ / 64) {
   Reset();
 }
 
@@ -75,7 +76,9 @@ void Ym2151::Reset() {
 
 uint8_t Ym2151::ReadStatus() const { return status_; }
 
-uint32_t Ym2151::SamplesUntilOverflow(int timer) const { return timers_.SamplesUntilOverflow(timer); }
+uint32_t Ym2151::SamplesUntilOverflow(int timer) const {
+  return timers_.SamplesUntilOverflow(timer);
+}
 
 void Ym2151::Write(uint8_t reg, uint8_t value) {
   if (reg >= 0x40) {
@@ -87,9 +90,7 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
     return;
   }
   switch (reg) {
-    case 0x01:
-      lfoHold_ = (value & 0x02) != 0;
-      break;
+    case 0x01: lfoHold_ = (value & 0x02) != 0; break;
     case 0x08: {
       Channel& ch = channels_[value & 7];
       for (int bit = 0; bit < 4; ++bit) {
@@ -107,21 +108,11 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
       noiseEnable_ = (value & 0x80) != 0;
       noiseFreq_ = value & 31;
       break;
-    case 0x10:
-      timers_.SetAHigh(value);
-      break;
-    case 0x11:
-      timers_.SetALow(value);
-      break;
-    case 0x12:
-      timers_.SetB(value);
-      break;
-    case 0x14:
-      WriteTimerControl(value);
-      break;
-    case 0x18:
-      lfoIncrement_ = opm::LfoStep(value);
-      break;
+    case 0x10: timers_.SetAHigh(value); break;
+    case 0x11: timers_.SetALow(value); break;
+    case 0x12: timers_.SetB(value); break;
+    case 0x14: WriteTimerControl(value); break;
+    case 0x18: lfoIncrement_ = opm::LfoStep(value); break;
     case 0x19:
       if (value & 0x80)
         pmd_ = value & 0x7F;
@@ -133,8 +124,7 @@ void Ym2151::Write(uint8_t reg, uint8_t value) {
       lfoWave_ = value & 3;
       lfoLastStep_ = -1;
       break;
-    default:
-      break;  // test registers and unused addresses
+    default: break;  // test registers and unused addresses
   }
 }
 
@@ -161,8 +151,7 @@ void Ym2151::WriteChannel(int index, uint8_t reg, uint8_t value) {
       ch.ams = value & 3;
       ch.pitchDirty = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -175,9 +164,7 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
       op.mul = value & 15;
       ch.pitchDirty = true;
       break;
-    case 0x60:
-      fm::SetTotalLevel(op, value);
-      break;
+    case 0x60: fm::SetTotalLevel(op, value); break;
     case 0x80:
       op.ks = (value >> 6) & 3;
       op.ar = value & 31;
@@ -196,8 +183,7 @@ void Ym2151::WriteOperator(uint8_t reg, uint8_t value) {
       fm::SetSustainLevel(op, static_cast<uint8_t>(value >> 4));
       op.rr = value & 15;
       break;
-    default:
-      break;
+    default: break;
   }
   fm::UpdateRates(op, opm::KeyCode5(ch.kc));
 }
@@ -293,7 +279,8 @@ void Ym2151::Generate(int16_t* stereo, size_t frames) {
     }
     size_t n = std::min(frames, fm::kBlockFrames);
     // A CSM key-on at timer A overflow must end the block so that it applies from the next sample.
-    if (csm_ && timers_.SamplesUntilOverflow(0)) n = std::min<size_t>(n, timers_.SamplesUntilOverflow(0));
+    if (csm_ && timers_.SamplesUntilOverflow(0))
+      n = std::min<size_t>(n, timers_.SamplesUntilOverflow(0));
     block.Begin(n);
     PrepareBlock(block);
     std::fill_n(mix, 2 * n, 0);
@@ -302,14 +289,16 @@ void Ym2151::Generate(int16_t* stereo, size_t frames) {
 #if defined(__SSE2__)
     // Four frames at a time; the pack's saturation is the clip to 16 bits.
     for (; i + 4 <= n; i += 4) {
-      const __m128i clipped = _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix + 2 * i)),
-                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix + 2 * i + 4)));
+      const __m128i clipped =
+          _mm_packs_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mix + 2 * i)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(mix + 2 * i + 4)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(stereo + 2 * i), DacQuantize(clipped));
     }
 #endif
     for (; i < n; ++i) {
       stereo[2 * i] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i], -32768, 32767)));
-      stereo[2 * i + 1] = static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i + 1], -32768, 32767)));
+      stereo[2 * i + 1] =
+          static_cast<int16_t>(DacQuantize(std::clamp(mix[2 * i + 1], -32768, 32767)));
     }
     bool aOverflowed = false;
     status_ |= timers_.Advance(static_cast<uint32_t>(n), &aOverflowed);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fm/SignalMeasure.h"
-
 #include "ym2151/Ym2151.h"
 
 namespace hibiki::chips::testing {
@@ -18,7 +17,8 @@ enum Slot { kM1 = 0, kM2 = 1, kC1 = 2, kC2 = 3 };
 constexpr uint8_t kKeyBit[4] = {0x08, 0x20, 0x10, 0x40};
 
 struct OperatorSetup {
-  uint8_t dt1 = 0, mul = 1, tl = 0, ks = 0, ar = 31, am = 0, d1r = 0, dt2 = 0, d2r = 0, d1l = 0, rr = 15;
+  uint8_t dt1 = 0, mul = 1, tl = 0, ks = 0, ar = 31, am = 0, d1r = 0, dt2 = 0, d2r = 0, d1l = 0,
+          rr = 15;
 };
 
 class OpmRig {

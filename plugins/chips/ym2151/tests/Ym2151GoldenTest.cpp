@@ -12,29 +12,35 @@ namespace hibiki::chips {
 namespace {
 
 using testing::HashScriptedRun;
-using testing::ScriptRandom;
 using testing::ScriptedRunResult;
+using testing::ScriptRandom;
 
 // Register writes as a song driver makes them: voices with audible settings,
 // notes, LFO and noise changes, now and then a random register.
 void SongLikeWrites(Ym2151& opm, ScriptRandom& rng) {
   const auto ch = static_cast<uint8_t>(rng.Below(8));
   switch (rng.Below(10)) {
-    case 0: case 1: {  // a new voice
+    case 0:
+    case 1: {  // a new voice
       opm.Write(0x20 + ch, static_cast<uint8_t>((rng.Below(4) << 6) | (rng.Byte() & 0x3F)));
       opm.Write(0x38 + ch, rng.Byte());
       for (uint8_t op = 0; op < 4; ++op) {
         const auto r = static_cast<uint8_t>(8 * op + ch);
         opm.Write(0x40 + r, rng.Byte());
-        opm.Write(0x60 + r, static_cast<uint8_t>(rng.Chance(20) ? rng.Byte() & 0x7F : rng.Byte() & 0x3F));
-        opm.Write(0x80 + r, static_cast<uint8_t>((rng.Byte() & 0xC0) | (rng.Chance(80) ? 16 + rng.Below(16) : rng.Below(32))));
+        opm.Write(0x60 + r,
+                  static_cast<uint8_t>(rng.Chance(20) ? rng.Byte() & 0x7F : rng.Byte() & 0x3F));
+        opm.Write(0x80 + r,
+                  static_cast<uint8_t>((rng.Byte() & 0xC0) |
+                                       (rng.Chance(80) ? 16 + rng.Below(16) : rng.Below(32))));
         opm.Write(0xA0 + r, rng.Byte());
         opm.Write(0xC0 + r, rng.Byte());
         opm.Write(0xE0 + r, rng.Byte());
       }
       break;
     }
-    case 2: case 3: case 4:  // a note
+    case 2:
+    case 3:
+    case 4:  // a note
       opm.Write(0x08, ch);
       opm.Write(0x28 + ch, rng.Byte());
       opm.Write(0x30 + ch, rng.Byte());
@@ -79,7 +85,8 @@ TEST(Ym2151Golden, ScriptedRunsRenderTheSameBits) {
     ScriptRandom rng(c.seed);
     const ScriptedRunResult run = HashScriptedRun(
         rng, c.frames, 6, [&] { SongLikeWrites(opm, rng); },
-        [&](int16_t* stereo, size_t n) { opm.Generate(stereo, n); }, [&] { return opm.ReadStatus(); });
+        [&](int16_t* stereo, size_t n) { opm.Generate(stereo, n); },
+        [&] { return opm.ReadStatus(); });
     EXPECT_GT(run.sounding, c.frames) << "the script should keep most of the run sounding";
     EXPECT_EQ(run.hash, c.expected) << std::hex << "0x" << run.hash;
   }

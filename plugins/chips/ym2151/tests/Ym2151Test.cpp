@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ym2151/Ym2151.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "OpmTables.h"
 #include "OpmTestRig.h"
+#include "ym2151/Ym2151.h"
 
 namespace hibiki::chips {
 namespace {
@@ -45,7 +44,8 @@ TEST(Ym2151Pitch, EveryKeyCodeAndFractionWithinOneCent) {
     for (int note : kValidNotes)
       for (int kf = 0; kf < 64; ++kf) {
         const auto kc = static_cast<uint8_t>(octave << 4 | note);
-        const double step = static_cast<double>(opm::PitchStep(opm::PitchOf(kc, static_cast<uint8_t>(kf << 2))));
+        const double step =
+            static_cast<double>(opm::PitchStep(opm::PitchOf(kc, static_cast<uint8_t>(kf << 2))));
         const double hz = step / std::exp2(32) * kRate;
         worst = std::max(worst, std::abs(Cents(hz, NominalHz(kc, kf, kClock))));
       }
@@ -58,13 +58,14 @@ TEST(Ym2151Pitch, RenderedFrequencyWithinOneCent) {
     uint8_t kc;
     int kf;
   };
-  const Case cases[] = {{0x4A, 0},  {0x00, 0},  {0x0E, 63}, {0x15, 17}, {0x26, 40}, {0x32, 1},
-                        {0x48, 5},  {0x59, 32}, {0x6C, 50}, {0x70, 0},  {0x7E, 63}, {0x3E, 0}};
+  const Case cases[] = {{0x4A, 0}, {0x00, 0},  {0x0E, 63}, {0x15, 17}, {0x26, 40}, {0x32, 1},
+                        {0x48, 5}, {0x59, 32}, {0x6C, 50}, {0x70, 0},  {0x7E, 63}, {0x3E, 0}};
   for (const Case& c : cases) {
     OpmRig rig;
     rig.Sine(0, c.kc, static_cast<uint8_t>(c.kf));
     const double hz = MeasureFrequency(rig.Render(32768), kRate);
-    EXPECT_NEAR(Cents(hz, NominalHz(c.kc, c.kf, kClock)), 0.0, 1.0) << "kc " << int(c.kc) << " kf " << c.kf;
+    EXPECT_NEAR(Cents(hz, NominalHz(c.kc, c.kf, kClock)), 0.0, 1.0)
+        << "kc " << int(c.kc) << " kf " << c.kf;
   }
   OpmRig a4;
   a4.Sine(0, 0x4A);
@@ -105,7 +106,8 @@ TEST(Ym2151Pitch, MultiplierScalesFrequency) {
     s.mul = static_cast<uint8_t>(mul);
     rig.Sine(0, 0x2A, 0, s);
     const double expected = base * (mul == 0 ? 0.5 : mul);
-    EXPECT_NEAR(Cents(MeasureFrequency(rig.Render(32768), kRate), expected), 0.0, 1.0) << "mul " << mul;
+    EXPECT_NEAR(Cents(MeasureFrequency(rig.Render(32768), kRate), expected), 0.0, 1.0)
+        << "mul " << mul;
   }
 }
 
@@ -117,7 +119,8 @@ TEST(Ym2151Pitch, Dt2AddsItsFixedIntervals) {
     OperatorSetup s;
     s.dt2 = static_cast<uint8_t>(dt2);
     rig.Sine(0, 0x3A, 0, s);
-    const double measured = Cents(MeasureFrequency(rig.Render(32768), kRate), NominalHz(0x3A, 0, kClock));
+    const double measured =
+        Cents(MeasureFrequency(rig.Render(32768), kRate), NominalHz(0x3A, 0, kClock));
     EXPECT_NEAR(measured, cents[dt2], 1.0) << "dt2 " << dt2;
   }
 }
@@ -292,7 +295,8 @@ TEST(Ym2151Envelope, SecondDecayContinuesFromTheSustainLevel) {
   s.d1l = 2;   // -6 dB
   s.d2r = 20;  // rate 43
   rig.Sine(0, kEnvelopeKc, 0, s);
-  const double expected = DecayMs(43, 512 - 64) + 0.7;  // from -6 dB to -48 dB, after ~0.7 ms of first decay
+  const double expected =
+      DecayMs(43, 512 - 64) + 0.7;  // from -6 dB to -48 dB, after ~0.7 ms of first decay
   const double measured = TimeToFall(Envelope(rig.Render(8000)), -48.0);
   EXPECT_NEAR(measured, expected, expected * 0.03 + 0.3);
 }
@@ -328,10 +332,11 @@ TEST(Ym2151Connection, Connection7IsTheSumOfFourSines) {
 
 // Carriers of each connection: keying only that operator is audible.
 TEST(Ym2151Connection, CarriersOfEachConnection) {
-  const bool carrier[8][4] = {  // M1, M2, C1, C2
-      {false, false, false, true}, {false, false, false, true}, {false, false, false, true},
-      {false, false, false, true}, {false, false, true, true},  {false, true, true, true},
-      {false, true, true, true},   {true, true, true, true}};
+  const bool carrier[8][4] = {// M1, M2, C1, C2
+                              {false, false, false, true}, {false, false, false, true},
+                              {false, false, false, true}, {false, false, false, true},
+                              {false, false, true, true},  {false, true, true, true},
+                              {false, true, true, true},   {true, true, true, true}};
   for (int con = 0; con < 8; ++con)
     for (int slot = 0; slot < 4; ++slot) {
       OpmRig rig;
@@ -521,7 +526,8 @@ TEST(Ym2151Lfo, PitchModulationDepth) {
     rig.Sine(0, 0x4A);
     const auto x = rig.Render(8192);
     const double hz = MeasureFrequency(x, kRate);
-    EXPECT_NEAR(Cents(hz, NominalHz(0x4A, 0, kClock)), maxCents[pms], maxCents[pms] * 0.03 + 1.6) << "pms " << pms;
+    EXPECT_NEAR(Cents(hz, NominalHz(0x4A, 0, kClock)), maxCents[pms], maxCents[pms] * 0.03 + 1.6)
+        << "pms " << pms;
   }
 }
 
@@ -599,7 +605,8 @@ TEST(Ym2151Lfo, AmplitudeWaveforms) {
     if (wave < 3) {
       EXPECT_GT(sxy / std::sqrt(sxx * syy), 0.97) << "wave " << wave;
     } else {
-      EXPECT_GT(std::sqrt(sxx / static_cast<double>(measured.size())), 3.0);  // noise: levels spread widely
+      EXPECT_GT(std::sqrt(sxx / static_cast<double>(measured.size())),
+                3.0);  // noise: levels spread widely
     }
   }
 }
@@ -612,7 +619,8 @@ TEST(Ym2151Lfo, ResetBitHoldsTheLfo) {
   rig.chip.Write(0x01, 0x02);
   rig.chip.Write(0x38, 0x70);
   rig.Sine(0, 0x4A);
-  EXPECT_NEAR(Cents(MeasureFrequency(rig.Render(16384), kRate), NominalHz(0x4A, 0, kClock)), 0.0, 1.0);
+  EXPECT_NEAR(Cents(MeasureFrequency(rig.Render(16384), kRate), NominalHz(0x4A, 0, kClock)), 0.0,
+              1.0);
 }
 
 TEST(Ym2151Noise, NoiseReplacesChannel8Operator4) {
@@ -645,7 +653,8 @@ TEST(Ym2151Registers, AnyWritesInAnyOrderAreSafe) {
   Ym2151 chip;
   std::vector<int16_t> buf(2 * 64);
   for (int round = 0; round < 2000; ++round) {
-    for (int i = 0; i < 16; ++i) chip.Write(static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
+    for (int i = 0; i < 16; ++i)
+      chip.Write(static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
     chip.Generate(buf.data(), 1 + rng() % 64);
     (void)chip.ReadStatus();
   }

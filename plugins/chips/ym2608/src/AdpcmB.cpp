@@ -38,9 +38,8 @@ uint8_t AdpcmB::Write(uint8_t reg, uint8_t value) {
       gainRight_ = right ? regs_[11] : 0;
       break;
     }
-    case 0x02: case 0x03:
-      memoryAccess_ = StartByte();
-      break;
+    case 0x02:
+    case 0x03: memoryAccess_ = StartByte(); break;
     case 0x08:  // data written in memory-write mode
       if ((regs_[0] & 0x60) == 0x60) {
         const uint32_t stop = StopByte();
@@ -48,11 +47,9 @@ uint8_t AdpcmB::Write(uint8_t reg, uint8_t value) {
         return memoryAccess_ > stop ? kBufferReady | kEndOfSample : kBufferReady;
       }
       break;
-    case 0x09: case 0x0A:
-      resampler_.SetStep(static_cast<uint64_t>(regs_[9] | regs_[10] << 8) << 16);
-      break;
-    default:
-      break;
+    case 0x09:
+    case 0x0A: resampler_.SetStep(static_cast<uint64_t>(regs_[9] | regs_[10] << 8) << 16); break;
+    default: break;
   }
   return 0;
 }

@@ -38,17 +38,23 @@ class AdpcmB {
   std::span<const uint8_t> Memory() const { return memory_; }
 
  private:
-  uint32_t StartByte() const { return static_cast<uint32_t>(regs_[2] | regs_[3] << 8) << kAddressShift; }
-  uint32_t StopByte() const { return ((static_cast<uint32_t>(regs_[4] | regs_[5] << 8) + 1) << kAddressShift) - 1; }
-  uint32_t LimitByte() const { return ((static_cast<uint32_t>(regs_[12] | regs_[13] << 8) + 1) << kAddressShift) - 1; }
+  uint32_t StartByte() const {
+    return static_cast<uint32_t>(regs_[2] | regs_[3] << 8) << kAddressShift;
+  }
+  uint32_t StopByte() const {
+    return ((static_cast<uint32_t>(regs_[4] | regs_[5] << 8) + 1) << kAddressShift) - 1;
+  }
+  uint32_t LimitByte() const {
+    return ((static_cast<uint32_t>(regs_[12] | regs_[13] << 8) + 1) << kAddressShift) - 1;
+  }
   void Start();
   int32_t NextSample();  // decodes the next nibble; handles the stop address
 
   std::vector<uint8_t> memory_;
   uint8_t regs_[16] = {};
   bool playing_ = false;
-  bool ended_ = false;        // passed the stop address during this render
-  uint32_t nibble_ = 0;       // next nibble to decode (address · 2)
+  bool ended_ = false;         // passed the stop address during this render
+  uint32_t nibble_ = 0;        // next nibble to decode (address · 2)
   uint32_t memoryAccess_ = 0;  // byte address of CPU reads and writes
   pcm::YamahaAdpcmDecoder decoder_;
   pcm::Resampler resampler_;

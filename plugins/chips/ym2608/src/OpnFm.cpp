@@ -24,9 +24,11 @@ int KeyCode5(uint16_t fnum, uint8_t block) {
 // Phase step (with fraction bits) of an operator. `pmFactor` is the LFO's
 // relative pitch change in Q16.
 uint32_t Increment(uint16_t fnum, uint8_t block, int32_t pmFactor, const fm::Operator& op) {
-  const int64_t modulated = (static_cast<int64_t>(fnum) * (65536 + pmFactor)) >> 4;  // F-number, 12 fraction bits
+  const int64_t modulated =
+      (static_cast<int64_t>(fnum) * (65536 + pmFactor)) >> 4;  // F-number, 12 fraction bits
   int64_t step = (modulated << block) >> 1;
-  step += static_cast<int64_t>(fm::DetuneOf(op.dt, KeyCode5(fnum, block))) * (int64_t{1} << fm::kPhaseFractionBits);
+  step += static_cast<int64_t>(fm::DetuneOf(op.dt, KeyCode5(fnum, block))) *
+          (int64_t{1} << fm::kPhaseFractionBits);
   step &= (int64_t{1} << (17 + fm::kPhaseFractionBits)) - 1;  // the 17-bit step wraps
   step = op.mul ? step * op.mul : step / 2;
   return static_cast<uint32_t>(step);
@@ -94,7 +96,8 @@ void OpnFm::UpdateRates(int chIndex) {
   Channel& ch = channels_[static_cast<size_t>(chIndex)];
   for (size_t slot = 0; slot < 4; ++slot) {
     const bool own = SpecialFrequencies(chIndex) && slot != 3;
-    fm::UpdateRates(ch.op[slot], own ? KeyCode5(ch.slotFnum[slot], ch.slotBlock[slot]) : KeyCode5(ch.fnum, ch.block));
+    fm::UpdateRates(ch.op[slot], own ? KeyCode5(ch.slotFnum[slot], ch.slotBlock[slot])
+                                     : KeyCode5(ch.fnum, ch.block));
   }
 }
 
@@ -103,8 +106,8 @@ void OpnFm::UpdateIncrements(int chIndex, int32_t pmFactor) {
   const bool special = SpecialFrequencies(chIndex);
   for (size_t slot = 0; slot < 4; ++slot) {
     const bool own = special && slot != 3;
-    ch.op[slot].increment = Increment(own ? ch.slotFnum[slot] : ch.fnum, own ? ch.slotBlock[slot] : ch.block,
-                                      pmFactor, ch.op[slot]);
+    ch.op[slot].increment = Increment(own ? ch.slotFnum[slot] : ch.fnum,
+                                      own ? ch.slotBlock[slot] : ch.block, pmFactor, ch.op[slot]);
   }
   ch.pmFactor = pmFactor;
   ch.pitchDirty = false;
@@ -123,9 +126,7 @@ void OpnFm::WriteChannelRegister(int bank, uint8_t reg, uint8_t value) {
         op.mul = value & 15;
         ch.pitchDirty = true;
         break;
-      case 0x40:
-        fm::SetTotalLevel(op, value);
-        break;
+      case 0x40: fm::SetTotalLevel(op, value); break;
       case 0x50:
         op.ks = (value >> 6) & 3;
         op.ar = value & 31;
@@ -135,32 +136,26 @@ void OpnFm::WriteChannelRegister(int bank, uint8_t reg, uint8_t value) {
         op.amMask = op.amEnable ? -1 : 0;
         op.dr = value & 31;
         break;
-      case 0x70:
-        op.sr = value & 31;
-        break;
+      case 0x70: op.sr = value & 31; break;
       case 0x80:
         fm::SetSustainLevel(op, static_cast<uint8_t>(value >> 4));
         op.rr = value & 15;
         break;
-      case 0x90:
-        op.ssgEg = value & 15;
-        break;
-      default:
-        return;
+      case 0x90: op.ssgEg = value & 15; break;
+      default: return;
     }
     UpdateRates(chIndex);
     return;
   }
   switch (reg & 0xFC) {
     case 0xA0:
-      ch.fnum = static_cast<uint16_t>(((fnumLatch_[static_cast<size_t>(chIndex)] & 7) << 8) | value);
+      ch.fnum =
+          static_cast<uint16_t>(((fnumLatch_[static_cast<size_t>(chIndex)] & 7) << 8) | value);
       ch.block = (fnumLatch_[static_cast<size_t>(chIndex)] >> 3) & 7;
       ch.pitchDirty = true;
       UpdateRates(chIndex);
       break;
-    case 0xA4:
-      fnumLatch_[static_cast<size_t>(chIndex)] = value & 0x3F;
-      break;
+    case 0xA4: fnumLatch_[static_cast<size_t>(chIndex)] = value & 0x3F; break;
     case 0xA8:
       if (bank == 0) {
         const size_t slot = static_cast<size_t>(kSpecialSlot[offset]);
@@ -185,8 +180,7 @@ void OpnFm::WriteChannelRegister(int bank, uint8_t reg, uint8_t value) {
       ch.pms = value & 7;
       ch.pitchDirty = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -195,7 +189,9 @@ void OpnFm::PrepareBlock(fm::Block& block) {
   // where its divider, counted up first, reaches the rate's count.
   static constexpr uint32_t kLfoDivider[8] = {109, 78, 72, 68, 63, 45, 9, 6};
   const size_t frames = block.frames;
-  auto lfoValues = [&](size_t at) { block.SetLfo(at, (lfoStep_ < 64 ? lfoStep_ : 127 - lfoStep_) * 2, lfoStep_); };
+  auto lfoValues = [&](size_t at) {
+    block.SetLfo(at, (lfoStep_ < 64 ? lfoStep_ : 127 - lfoStep_) * 2, lfoStep_);
+  };
   if (!lfoOn_) {
     lfoValues(0);
   } else {

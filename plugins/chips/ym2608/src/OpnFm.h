@@ -22,8 +22,8 @@ class OpnFm {
   void Reset();
   // Registers 0x30..0xB6 of either bank; `bank` 0 addresses channels 1-3, 1 channels 4-6.
   void WriteChannelRegister(int bank, uint8_t reg, uint8_t value);
-  void WriteKey(uint8_t value);  // register 0x28
-  void WriteLfo(uint8_t value);  // register 0x22
+  void WriteKey(uint8_t value);        // register 0x28
+  void WriteLfo(uint8_t value);        // register 0x22
   void SetChannel3Mode(uint8_t mode);  // bits 7-6 of register 0x27: 0 normal, 1 special, 2 CSM
   void SetSixChannels(bool on) { sixChannels_ = on; }
   // CSM: timer A overflowed; keys channel 3 on for one sample.
@@ -57,7 +57,7 @@ class OpnFm {
   const fm::Tables* tables_;
   std::array<Channel, kChannels> channels_{};
   std::array<uint8_t, kChannels> fnumLatch_{};  // 0xA4-0xA6 value waiting for its 0xA0-0xA2 write
-  std::array<uint8_t, 4> slotLatch_{};  // the same for 0xAC-0xAE, by register-order slot
+  std::array<uint8_t, 4> slotLatch_{};          // the same for 0xAC-0xAE, by register-order slot
   uint8_t ch3Mode_ = 0;
   bool sixChannels_ = true;
 

@@ -25,7 +25,8 @@ const PmTable& GetPmTable() {
         int v = (step & 32) ? 31 - q : q;
         if (step & 64) v = -v;
         const double cents = kCents[pms] * v / 31.0;
-        t[pms][static_cast<size_t>(step)] = static_cast<int32_t>(std::lround((std::exp2(cents / 1200.0) - 1.0) * 65536.0));
+        t[pms][static_cast<size_t>(step)] =
+            static_cast<int32_t>(std::lround((std::exp2(cents / 1200.0) - 1.0) * 65536.0));
       }
     return t;
   }();
@@ -55,11 +56,13 @@ void OpnFm::Render(int32_t* mix, size_t frames) {
   using RenderFn = void (OpnFm::*)(int, const fm::Block&, int32_t*);
   // By amplitude modulation and algorithm.
   static constexpr RenderFn kRender[2][8] = {
-      {&OpnFm::RenderChannel<0, false>, &OpnFm::RenderChannel<1, false>, &OpnFm::RenderChannel<2, false>,
-       &OpnFm::RenderChannel<3, false>, &OpnFm::RenderChannel<4, false>, &OpnFm::RenderChannel<5, false>,
+      {&OpnFm::RenderChannel<0, false>, &OpnFm::RenderChannel<1, false>,
+       &OpnFm::RenderChannel<2, false>, &OpnFm::RenderChannel<3, false>,
+       &OpnFm::RenderChannel<4, false>, &OpnFm::RenderChannel<5, false>,
        &OpnFm::RenderChannel<6, false>, &OpnFm::RenderChannel<7, false>},
-      {&OpnFm::RenderChannel<0, true>, &OpnFm::RenderChannel<1, true>, &OpnFm::RenderChannel<2, true>,
-       &OpnFm::RenderChannel<3, true>, &OpnFm::RenderChannel<4, true>, &OpnFm::RenderChannel<5, true>,
+      {&OpnFm::RenderChannel<0, true>, &OpnFm::RenderChannel<1, true>,
+       &OpnFm::RenderChannel<2, true>, &OpnFm::RenderChannel<3, true>,
+       &OpnFm::RenderChannel<4, true>, &OpnFm::RenderChannel<5, true>,
        &OpnFm::RenderChannel<6, true>, &OpnFm::RenderChannel<7, true>}};
   // The channels that sound in this block.
   std::array<fm::LaneChannel<fm::Operator>, kChannels> active{};
@@ -75,22 +78,25 @@ void OpnFm::Render(int32_t* mix, size_t frames) {
     if (ch.pitchDirty || (ch.pms == 0 && ch.pmFactor != 0)) UpdateIncrements(c, pmFactor);
     // AMS 0 or no operator with AM enabled: the LFO's amplitude changes nothing.
     const bool am = ch.ams && ch.AnyAm();
-    active[count++] = {&ch, fm::LfoUse{0, kAmShift[ch.ams], ch.pms != 0}, am, static_cast<size_t>(c)};
+    active[count++] = {&ch, fm::LfoUse{0, kAmShift[ch.ams], ch.pms != 0}, am,
+                       static_cast<size_t>(c)};
   }
 #if defined(HIBIKI_FM_LANES)
   // Two or more channels side by side in SSE2 lanes; a lone one on its own.
   if (count >= 2) {
-    fm::RenderActiveLanes<true, false>(*tables_, active.data(), count, block, mix, [&](size_t c, int32_t step) {
-      const Channel& ch = channels_[c];
-      const int32_t factor = GetPmTable()[ch.pms][static_cast<size_t>(step)];
-      if (factor != ch.pmFactor) UpdateIncrements(static_cast<int>(c), factor);
-    });
+    fm::RenderActiveLanes<true, false>(
+        *tables_, active.data(), count, block, mix, [&](size_t c, int32_t step) {
+          const Channel& ch = channels_[c];
+          const int32_t factor = GetPmTable()[ch.pms][static_cast<size_t>(step)];
+          if (factor != ch.pmFactor) UpdateIncrements(static_cast<int>(c), factor);
+        });
     return;
   }
 #endif
   for (size_t k = 0; k < count; ++k) {
     const Channel& ch = channels_[active[k].index];
-    (this->*kRender[active[k].am ? 1 : 0][ch.algorithm & 7])(static_cast<int>(active[k].index), block, mix);
+    (this->*kRender[active[k].am ? 1 : 0][ch.algorithm & 7])(static_cast<int>(active[k].index),
+                                                             block, mix);
   }
 }
 

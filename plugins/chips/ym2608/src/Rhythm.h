@@ -41,7 +41,7 @@ class Rhythm {
   uint32_t outputRate_;
   std::array<Drum, kDrums> drums_{};
   std::array<int32_t, kDrums> gainLeft_{}, gainRight_{};  // Q12
-  uint8_t totalLevel_ = 0;  // 0..63, 63 loudest
+  uint8_t totalLevel_ = 0;                                // 0..63, 63 loudest
 };
 
 }  // namespace hibiki::chips::opna

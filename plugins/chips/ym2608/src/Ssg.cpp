@@ -30,7 +30,8 @@ void Ssg::Reset() {
 
 void Ssg::SetClockDivider(int divider) {
   periodShift_ = divider == 4 ? 1 : 0;
-  for (uint8_t reg : {uint8_t{0}, uint8_t{2}, uint8_t{4}, uint8_t{6}, uint8_t{11}}) Write(reg, regs_[reg]);
+  for (uint8_t reg : {uint8_t{0}, uint8_t{2}, uint8_t{4}, uint8_t{6}, uint8_t{11}})
+    Write(reg, regs_[reg]);
 }
 
 uint8_t Ssg::Read(uint8_t reg) const { return regs_[reg & 15]; }
@@ -39,25 +40,26 @@ void Ssg::Write(uint8_t reg, uint8_t value) {
   reg &= 15;
   regs_[reg] = value;
   switch (reg) {
-    case 0: case 1: case 2: case 3: case 4: case 5: {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
       const size_t ch = reg >> 1;
       const uint32_t period = regs_[2 * ch] | ((regs_[2 * ch + 1] & 15u) << 8);
       tone_[ch].halfPeriod = (8 >> periodShift_) * (period ? period : 1);
       break;
     }
-    case 6:
-      noisePeriod_ = (16u >> periodShift_) * ((value & 31) ? (value & 31u) : 1u);
-      break;
-    case 11: case 12: {
+    case 6: noisePeriod_ = (16u >> periodShift_) * ((value & 31) ? (value & 31u) : 1u); break;
+    case 11:
+    case 12: {
       const uint32_t period = regs_[11] | (static_cast<uint32_t>(regs_[12]) << 8);
       envelopePeriod_ = (8u >> periodShift_) * (period ? period : 1);
       break;
     }
-    case 13:
-      RestartEnvelope();
-      break;
-    default:
-      break;
+    case 13: RestartEnvelope(); break;
+    default: break;
   }
 }
 
@@ -93,7 +95,8 @@ void Ssg::StepEnvelope() {
 }
 
 void Ssg::Render(int32_t* out, size_t frames) {
-  // What stays fixed through the call, in locals: the stores to `out` could otherwise alias the members.
+  // What stays fixed through the call, in locals: the stores to `out` could otherwise alias the
+  // members.
   const uint8_t mixer = regs_[7];
   uint32_t toneOff[3], noiseOff[3], counter[3], halfPeriod[3], output[3];
   bool followsEnvelope[3];
@@ -106,7 +109,8 @@ void Ssg::Render(int32_t* out, size_t frames) {
     output[ch] = tone_[ch].output;
     const uint8_t volume = regs_[8 + ch];
     followsEnvelope[ch] = (volume & 0x10) != 0;
-    const int level = followsEnvelope[ch] ? envelopeVolume_ : ((volume & 15) ? 2 * (volume & 15) + 1 : 0);
+    const int level =
+        followsEnvelope[ch] ? envelopeVolume_ : ((volume & 15) ? 2 * (volume & 15) + 1 : 0);
     amplitude[ch] = amplitude_[static_cast<size_t>(level)];
   }
   uint32_t noiseCounter = noiseCounter_, noiseLfsr = noiseLfsr_, envelopeCounter = envelopeCounter_;

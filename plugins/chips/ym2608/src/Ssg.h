@@ -45,11 +45,11 @@ class Ssg {
   uint32_t noiseLfsr_ = 1;
   uint32_t envelopePeriod_ = 8;
   uint32_t envelopeCounter_ = 0;
-  int envelopeStep_ = 31;       // counts down 31..0
-  int envelopeInvert_ = 0;      // 0 or 31: rising shapes play the steps upside down
+  int envelopeStep_ = 31;   // counts down 31..0
+  int envelopeInvert_ = 0;  // 0 or 31: rising shapes play the steps upside down
   bool envelopeHold_ = false, envelopeAlternate_ = false, envelopeHolding_ = false;
-  int envelopeVolume_ = 0;      // 0..31
-  uint32_t periodShift_ = 0;    // 1 with the clock at master / 4: every period counts half
+  int envelopeVolume_ = 0;    // 0..31
+  uint32_t periodShift_ = 0;  // 1 with the clock at master / 4: every period counts half
 };
 
 }  // namespace hibiki::chips::opna

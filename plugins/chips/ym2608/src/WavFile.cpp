@@ -7,12 +7,15 @@ namespace hibiki::chips::opna {
 namespace {
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 
 }  // namespace
 
 bool ParseWav(std::span<const uint8_t> bytes, WavSound* sound, std::string* error) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     *error = "not a RIFF WAVE file";
     return false;
   }
@@ -43,7 +46,8 @@ bool ParseWav(std::span<const uint8_t> bytes, WavSound* sound, std::string* erro
         *error = "data before the format chunk";
         return false;
       }
-      if (format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate == 0) {
+      if (format != 1 || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) ||
+          rate == 0) {
         *error = "not 8- or 16-bit PCM in one or two channels";
         return false;
       }

@@ -22,7 +22,9 @@ namespace {
 
 constexpr size_t kBlockFrames = opna::OpnFm::kBlockFrames;
 
-int32_t GainOf(double db) { return static_cast<int32_t>(std::lround(4096.0 * std::pow(10.0, db / 20.0))); }
+int32_t GainOf(double db) {
+  return static_cast<int32_t>(std::lround(4096.0 * std::pow(10.0, db / 20.0)));
+}
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -30,8 +32,8 @@ std::string Upper(std::string s) {
 }
 
 // The stereo sum of the parts (the SSG mono on both sides), clipped to 16 bits.
-void MixParts(const int32_t* fm, const int32_t* ssg, const int32_t* rhythm, const int32_t* adpcm, size_t frames,
-              int16_t* stereo) {
+void MixParts(const int32_t* fm, const int32_t* ssg, const int32_t* rhythm, const int32_t* adpcm,
+              size_t frames, int16_t* stereo) {
   size_t i = 0;
 #if defined(__SSE2__)
   auto load = [](const int32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
@@ -40,8 +42,9 @@ void MixParts(const int32_t* fm, const int32_t* ssg, const int32_t* rhythm, cons
     const size_t k = 2 * i;
     const __m128i low = _mm_add_epi32(_mm_add_epi32(load(fm + k), load(rhythm + k)),
                                       _mm_add_epi32(load(adpcm + k), _mm_unpacklo_epi32(s, s)));
-    const __m128i high = _mm_add_epi32(_mm_add_epi32(load(fm + k + 4), load(rhythm + k + 4)),
-                                       _mm_add_epi32(load(adpcm + k + 4), _mm_unpackhi_epi32(s, s)));
+    const __m128i high =
+        _mm_add_epi32(_mm_add_epi32(load(fm + k + 4), load(rhythm + k + 4)),
+                      _mm_add_epi32(load(adpcm + k + 4), _mm_unpackhi_epi32(s, s)));
     // packs clips each sum to -32768..32767.
     _mm_storeu_si128(reinterpret_cast<__m128i*>(stereo + k), _mm_packs_epi32(low, high));
   }
@@ -49,7 +52,8 @@ void MixParts(const int32_t* fm, const int32_t* ssg, const int32_t* rhythm, cons
   for (; i < frames; ++i)
     for (size_t side = 0; side < 2; ++side) {
       const size_t k = 2 * i + side;
-      stereo[k] = static_cast<int16_t>(std::clamp(fm[k] + ssg[i] + rhythm[k] + adpcm[k], -32768, 32767));
+      stereo[k] =
+          static_cast<int16_t>(std::clamp(fm[k] + ssg[i] + rhythm[k] + adpcm[k], -32768, 32767));
     }
 }
 
@@ -110,29 +114,14 @@ void Ym2608::Write(uint16_t address, uint8_t value) {
     fm_->WriteChannelRegister(0, reg, value);
   } else {
     switch (reg) {
-      case 0x22:
-        fm_->WriteLfo(value);
-        break;
-      case 0x24:
-        timers_.SetAHigh(value);
-        break;
-      case 0x25:
-        timers_.SetALow(value);
-        break;
-      case 0x26:
-        timers_.SetB(value);
-        break;
-      case 0x27:
-        WriteTimerControl(value);
-        break;
-      case 0x28:
-        fm_->WriteKey(value);
-        break;
-      case 0x29:
-        fm_->SetSixChannels((value & 0x80) != 0);
-        break;
-      default:
-        break;  // prescaler (0x2D-0x2F) and test registers
+      case 0x22: fm_->WriteLfo(value); break;
+      case 0x24: timers_.SetAHigh(value); break;
+      case 0x25: timers_.SetALow(value); break;
+      case 0x26: timers_.SetB(value); break;
+      case 0x27: WriteTimerControl(value); break;
+      case 0x28: fm_->WriteKey(value); break;
+      case 0x29: fm_->SetSixChannels((value & 0x80) != 0); break;
+      default: break;  // prescaler (0x2D-0x2F) and test registers
     }
   }
 }
@@ -154,7 +143,9 @@ uint8_t Ym2608::ReadExtendedStatus() const {
   return static_cast<uint8_t>(status_ | (adpcm_->Playing() ? kAdpcmBusy : 0));
 }
 
-uint32_t Ym2608::SamplesUntilOverflow(int timer) const { return timers_.SamplesUntilOverflow(timer); }
+uint32_t Ym2608::SamplesUntilOverflow(int timer) const {
+  return timers_.SamplesUntilOverflow(timer);
+}
 
 void Ym2608::WriteTimerControl(uint8_t value) {
   fm_->SetChannel3Mode(static_cast<uint8_t>(value >> 6));
@@ -171,7 +162,8 @@ void Ym2608::Render(int16_t* stereo, size_t frames) {
       fm_->CsmKeyOff();
     }
     size_t n = std::min(frames, kBlockFrames);
-    if (fm_->Csm() && timers_.SamplesUntilOverflow(0)) n = std::min<size_t>(n, timers_.SamplesUntilOverflow(0));
+    if (fm_->Csm() && timers_.SamplesUntilOverflow(0))
+      n = std::min<size_t>(n, timers_.SamplesUntilOverflow(0));
     std::fill_n(fmMix, 2 * n, 0);
     std::fill_n(pcmMix, 2 * n, 0);
     fm_->Render(fmMix, n);
@@ -198,8 +190,8 @@ void Ym2608::Render(int16_t* stereo, size_t frames) {
         const int32_t ssg = level(ssgOut[i], ssgGain_);
         for (size_t side = 0; side < 2; ++side) {
           const size_t k = 2 * i + side;
-          const int32_t sum =
-              level(fmMix[k], fmGain_) + ssg + level(pcmMix[k], rhythmGain_) + level(adpcmMix[k], adpcmGain_);
+          const int32_t sum = level(fmMix[k], fmGain_) + ssg + level(pcmMix[k], rhythmGain_) +
+                              level(adpcmMix[k], adpcmGain_);
           stereo[k] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
         }
       }
@@ -216,12 +208,14 @@ void Ym2608::Render(int16_t* stereo, size_t frames) {
 }
 
 const char* Ym2608::RhythmFileName(int drum) {
-  static constexpr const char* kNames[kRhythmDrums] = {"2608_BD.WAV", "2608_SD.WAV", "2608_TOP.WAV",
-                                                       "2608_HH.WAV", "2608_TOM.WAV", "2608_RIM.WAV"};
+  static constexpr const char* kNames[kRhythmDrums] = {
+      "2608_BD.WAV", "2608_SD.WAV", "2608_TOP.WAV", "2608_HH.WAV", "2608_TOM.WAV", "2608_RIM.WAV"};
   return drum >= 0 && drum < kRhythmDrums ? kNames[drum] : "";
 }
 
-bool Ym2608::HasRhythmSound(int drum) const { return drum >= 0 && drum < kRhythmDrums && rhythm_->HasSound(drum); }
+bool Ym2608::HasRhythmSound(int drum) const {
+  return drum >= 0 && drum < kRhythmDrums && rhythm_->HasSound(drum);
+}
 
 bool Ym2608::SetRhythmSound(int drum, std::span<const uint8_t> wavBytes, std::string* error) {
   if (drum < 0 || drum >= kRhythmDrums) {
@@ -255,7 +249,8 @@ Ym2608::RhythmReport Ym2608::LoadRhythmSounds(const std::filesystem::path& folde
       continue;
     }
     std::ifstream in(*path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     std::string error;
     if (!in.good() && !in.eof()) {
       report.messages.push_back(name + ": cannot be read");
@@ -269,7 +264,8 @@ Ym2608::RhythmReport Ym2608::LoadRhythmSounds(const std::filesystem::path& folde
 }
 
 bool Ym2608::LoadAdpcmMemory(uint32_t byteAddress, std::span<const uint8_t> bytes) {
-  if (byteAddress > kAdpcmMemoryBytes || bytes.size() > kAdpcmMemoryBytes - byteAddress) return false;
+  if (byteAddress > kAdpcmMemoryBytes || bytes.size() > kAdpcmMemoryBytes - byteAddress)
+    return false;
   std::copy(bytes.begin(), bytes.end(), adpcm_->Memory().begin() + byteAddress);
   return true;
 }

@@ -9,8 +9,8 @@ namespace hibiki::chips::testing {
 namespace {
 
 // Sets start/stop (32-byte units), delta-N, level and pan, then starts playback.
-void Play(Ym2608& chip, uint16_t start, uint16_t stop, uint16_t deltaN, bool repeat = false, uint8_t pan = 0xC0,
-          uint8_t level = 0xFF) {
+void Play(Ym2608& chip, uint16_t start, uint16_t stop, uint16_t deltaN, bool repeat = false,
+          uint8_t pan = 0xC0, uint8_t level = 0xFF) {
   chip.Write(0x100, 0x01);
   chip.Write(0x101, pan);
   chip.Write(0x102, static_cast<uint8_t>(start));
@@ -104,7 +104,7 @@ TEST(AdpcmBTest, MemoryWritesAndReadsThroughTheDataRegister) {
   EXPECT_EQ(memory[64], 1);
   EXPECT_EQ(memory[95], 32);
   EXPECT_EQ(memory[96], 0);  // nothing past the stop address
-  chip.Write(0x100, 0x20);  // memory read
+  chip.Write(0x100, 0x20);   // memory read
   EXPECT_EQ(chip.Read(0x108), 1);
   EXPECT_EQ(chip.Read(0x108), 2);
 }

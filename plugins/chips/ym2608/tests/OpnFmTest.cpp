@@ -18,7 +18,7 @@ TEST(OpnFmTest, PitchFollowsTheFnumFormulaWithinOneCent) {
     int block;
     uint8_t mul;
   };
-  const Case kCases[] = {{618, 4, 1}, {1093, 3, 1}, {309, 2, 1}, {1200, 5, 1}, {800, 1, 2},
+  const Case kCases[] = {{618, 4, 1}, {1093, 3, 1}, {309, 2, 1},  {1200, 5, 1}, {800, 1, 2},
                          {618, 4, 0}, {700, 3, 3},  {1500, 0, 7}, {2047, 6, 1}, {400, 7, 1}};
   for (const Case& c : kCases) {
     OpnaRig rig;
@@ -27,7 +27,8 @@ TEST(OpnFmTest, PitchFollowsTheFnumFormulaWithinOneCent) {
     rig.Sine(0, c.fnum, c.block, o);
     const double expected = FnumHz(c.fnum, c.block) * (c.mul ? c.mul : 0.5);
     const double measured = MeasureFrequency(rig.Render(32768), kRate);
-    EXPECT_NEAR(Cents(measured, expected), 0.0, 1.0) << "fnum " << c.fnum << " block " << c.block << " mul " << int{c.mul};
+    EXPECT_NEAR(Cents(measured, expected), 0.0, 1.0)
+        << "fnum " << c.fnum << " block " << c.block << " mul " << int{c.mul};
   }
 }
 
@@ -82,7 +83,8 @@ TEST(OpnFmTest, EnvelopeTimesMatchTheRateTableWithinTwoPercent) {
     bool release;
     uint8_t rate;  // DR or RR register value
   };
-  const Case kCases[] = {{false, 12}, {false, 15}, {false, 18}, {false, 21}, {true, 4}, {true, 6}, {true, 9}};
+  const Case kCases[] = {{false, 12}, {false, 15}, {false, 18}, {false, 21},
+                         {true, 4},   {true, 6},   {true, 9}};
   constexpr double kDb = 30;
   const int units = static_cast<int>(std::lround(kDb / 0.09375));
   for (const Case& c : kCases) {
@@ -103,7 +105,8 @@ TEST(OpnFmTest, EnvelopeTimesMatchTheRateTableWithinTwoPercent) {
       effective = 2 * c.rate + 3;
     }
     const double expected = EnvelopeSamples(effective, units);
-    const auto measured = static_cast<double>(FallTime(rig, kDb, static_cast<size_t>(expected * 1.5) + 1024));
+    const auto measured =
+        static_cast<double>(FallTime(rig, kDb, static_cast<size_t>(expected * 1.5) + 1024));
     EXPECT_NEAR(measured / expected, 1.0, 0.02) << (c.release ? "RR " : "DR ") << int{c.rate};
   }
 }
@@ -127,7 +130,8 @@ TEST(OpnFmTest, PanBitsRouteTheChannel) {
     uint8_t pan;
     bool left, right;
   };
-  for (const Case& c : {Case{0xC0, true, true}, Case{0x80, true, false}, Case{0x40, false, true}, Case{0, false, false}}) {
+  for (const Case& c : {Case{0xC0, true, true}, Case{0x80, true, false}, Case{0x40, false, true},
+                        Case{0, false, false}}) {
     OpnaRig rig;
     rig.Sine(4, 1200, 4, {}, c.pan);
     std::vector<int16_t> buf(4096);
@@ -160,8 +164,8 @@ TEST(OpnFmTest, Channel3SpecialModeGivesSlotsTheirOwnFrequencies) {
     uint8_t key;
     uint16_t lowReg;  // 0 = the channel's own F-number
   };
-  for (const Case& c : {Case{kSlotS1, kS1, 0xA9}, Case{kSlotS2, kS2, 0xAA}, Case{kSlotS3, kS3, 0xA8},
-                        Case{kSlotS4, kS4, 0}}) {
+  for (const Case& c : {Case{kSlotS1, kS1, 0xA9}, Case{kSlotS2, kS2, 0xAA},
+                        Case{kSlotS3, kS3, 0xA8}, Case{kSlotS4, kS4, 0}}) {
     OpnaRig rig;
     rig.chip.Write(0x27, 0x40);
     rig.Channel(2, 7);
@@ -172,8 +176,12 @@ TEST(OpnFmTest, Channel3SpecialModeGivesSlotsTheirOwnFrequencies) {
       rig.chip.Write(low, static_cast<uint8_t>(low == 0xA8 ? 0x40 : low == 0xA9 ? 0x80 : 0xC0));
     }
     rig.KeyOn(2, c.key);
-    const uint16_t fnum = c.lowReg == 0 ? 1000 : c.lowReg == 0xA8 ? 0x40 : c.lowReg == 0xA9 ? 0x80 : 0xC0;
-    EXPECT_NEAR(Cents(MeasureFrequency(rig.Render(32768), kRate), FnumHz(fnum, 4)), 0, 1) << "slot " << c.slot;
+    const uint16_t fnum = c.lowReg == 0      ? 1000
+                          : c.lowReg == 0xA8 ? 0x40
+                          : c.lowReg == 0xA9 ? 0x80
+                                             : 0xC0;
+    EXPECT_NEAR(Cents(MeasureFrequency(rig.Render(32768), kRate), FnumHz(fnum, 4)), 0, 1)
+        << "slot " << c.slot;
   }
 }
 
@@ -213,7 +221,9 @@ TEST(OpnFmTest, PitchLfoSwingsByThePmsDepth) {
   const std::vector<double> x = rig.Render(static_cast<size_t>(kRate / 2));
   double low = 1e9, high = 0;
   for (size_t at = 0; at + 1024 <= x.size(); at += 256) {
-    const double f = MeasureFrequency(std::vector<double>(x.begin() + static_cast<long>(at), x.begin() + static_cast<long>(at + 1024)), kRate);
+    const double f = MeasureFrequency(std::vector<double>(x.begin() + static_cast<long>(at),
+                                                          x.begin() + static_cast<long>(at + 1024)),
+                                      kRate);
     low = std::min(low, f);
     high = std::max(high, f);
   }

@@ -16,7 +16,8 @@ constexpr uint8_t kS1 = 0x10, kS2 = 0x20, kS3 = 0x40, kS4 = 0x80;
 enum OpnSlot { kSlotS1 = 0, kSlotS3 = 1, kSlotS2 = 2, kSlotS4 = 3 };
 
 struct OpnOperator {
-  uint8_t dt = 0, mul = 1, tl = 0, ks = 0, ar = 31, am = 0, dr = 0, sr = 0, sl = 0, rr = 15, ssgEg = 0;
+  uint8_t dt = 0, mul = 1, tl = 0, ks = 0, ar = 31, am = 0, dr = 0, sr = 0, sl = 0, rr = 15,
+          ssgEg = 0;
 };
 
 class OpnaRig {
@@ -43,7 +44,8 @@ class OpnaRig {
     chip.Write(static_cast<uint16_t>(0xB4 + Base(ch)), static_cast<uint8_t>(pan | amsPms));
   }
   void Pitch(int ch, uint16_t fnum, int block) {
-    chip.Write(static_cast<uint16_t>(0xA4 + Base(ch)), static_cast<uint8_t>((block << 3) | (fnum >> 8)));
+    chip.Write(static_cast<uint16_t>(0xA4 + Base(ch)),
+               static_cast<uint8_t>((block << 3) | (fnum >> 8)));
     chip.Write(static_cast<uint16_t>(0xA0 + Base(ch)), static_cast<uint8_t>(fnum));
   }
   static uint8_t KeyCode(int ch) { return static_cast<uint8_t>(ch < 3 ? ch : ch + 1); }

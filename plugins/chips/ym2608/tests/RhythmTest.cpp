@@ -23,7 +23,8 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
 }
 
 // A mono 16-bit WAV holding `samples`.
-std::vector<uint8_t> Wav(const std::vector<int16_t>& samples, uint32_t rate, uint16_t channels = 1, uint16_t bits = 16) {
+std::vector<uint8_t> Wav(const std::vector<int16_t>& samples, uint32_t rate, uint16_t channels = 1,
+                         uint16_t bits = 16) {
   std::vector<uint8_t> v = {'R', 'I', 'F', 'F'};
   const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
   Put32(v, 36 + dataBytes);
@@ -93,7 +94,8 @@ TEST(RhythmTest, WavAtAnotherRateIsResampled) {
   // 1000 samples at 11 kHz last about 5042 output samples.
   Ym2608 chip;
   std::string error;
-  ASSERT_TRUE(chip.SetRhythmSound(1, Wav(std::vector<int16_t>(1000, 12000), 11000), &error)) << error;
+  ASSERT_TRUE(chip.SetRhythmSound(1, Wav(std::vector<int16_t>(1000, 12000), 11000), &error))
+      << error;
   chip.Write(0x11, 0x3F);
   chip.Write(0x19, 0xDF);
   chip.Write(0x10, 0x02);
@@ -107,15 +109,17 @@ TEST(RhythmTest, WavAtAnotherRateIsResampled) {
 class RhythmFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("hibiki_rhythm_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("hibiki_rhythm_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream(folder_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   std::filesystem::path folder_;
 };
@@ -142,8 +146,8 @@ TEST_F(RhythmFolderTest, FindsSoundsInAnyLetterCaseAndReportsBadOnes) {
   EXPECT_TRUE(chip.HasRhythmSound(0));
   EXPECT_TRUE(chip.HasRhythmSound(5));
   EXPECT_FALSE(chip.HasRhythmSound(2));
-  const std::vector<std::string> expected = {"2608_TOP.WAV: not a RIFF WAVE file", "2608_HH.WAV: not found",
-                                             "2608_TOM.WAV: not found"};
+  const std::vector<std::string> expected = {"2608_TOP.WAV: not a RIFF WAVE file",
+                                             "2608_HH.WAV: not found", "2608_TOM.WAV: not found"};
   EXPECT_EQ(report.messages, expected);
 }
 
@@ -156,13 +160,17 @@ TEST(WavFileTest, MalformedFilesAreRefused) {
   };
   std::vector<Case> cases;
   cases.push_back({"empty", {}, "not a RIFF WAVE file"});
-  cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 12), "no format chunk"});
-  cases.push_back({"truncated data", std::vector<uint8_t>(good.begin(), good.end() - 3), "chunk runs past the end of the file"});
+  cases.push_back(
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 12), "no format chunk"});
+  cases.push_back({"truncated data", std::vector<uint8_t>(good.begin(), good.end() - 3),
+                   "chunk runs past the end of the file"});
   std::vector<uint8_t> wrongTag = good;
   wrongTag[8] = 'X';
   cases.push_back({"not WAVE", wrongTag, "not a RIFF WAVE file"});
-  cases.push_back({"24-bit", Wav({0, 0, 0}, 44100, 1, 24), "not 8- or 16-bit PCM in one or two channels"});
-  cases.push_back({"no channels", Wav({0}, 44100, 0, 16), "not 8- or 16-bit PCM in one or two channels"});
+  cases.push_back(
+      {"24-bit", Wav({0, 0, 0}, 44100, 1, 24), "not 8- or 16-bit PCM in one or two channels"});
+  cases.push_back(
+      {"no channels", Wav({0}, 44100, 0, 16), "not 8- or 16-bit PCM in one or two channels"});
   std::vector<uint8_t> huge = good;
   huge[40] = huge[41] = huge[42] = huge[43] = 0xFF;  // data size past the end
   cases.push_back({"data size too large", huge, "chunk runs past the end of the file"});

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Ssg.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "Ssg.h"
 #include "fm/SignalMeasure.h"
 
 namespace hibiki::chips::opna {
@@ -64,7 +63,8 @@ TEST(SsgTest, FixedLevelsStepBy3Db) {
   };
   EXPECT_EQ(levelOf(0), 0);
   EXPECT_EQ(levelOf(15), Ssg::kFullScale);
-  for (uint8_t v = 2; v <= 15; ++v) EXPECT_NEAR(testing::Db(levelOf(v) / levelOf(static_cast<uint8_t>(v - 1))), 3.0, 0.05);
+  for (uint8_t v = 2; v <= 15; ++v)
+    EXPECT_NEAR(testing::Db(levelOf(v) / levelOf(static_cast<uint8_t>(v - 1))), 3.0, 0.05);
 }
 
 // Each envelope period classified as 'D' (falling), 'U' (rising), 'H' (held loud) or 'S' (silent).
@@ -85,7 +85,8 @@ TEST_P(SsgEnvelopeTest, FollowsItsShape) {
   const std::vector<double> x = RenderSsg(ssg, 142 * 4 + 8, false);
   std::string seen;
   for (int p = 0; p < 4; ++p) {
-    const double early = x[static_cast<size_t>(142 * p + 20)], late = x[static_cast<size_t>(142 * p + 120)];
+    const double early = x[static_cast<size_t>(142 * p + 20)],
+                 late = x[static_cast<size_t>(142 * p + 120)];
     if (early == late)
       seen += early == 0 ? 'S' : 'H';
     else
@@ -94,12 +95,13 @@ TEST_P(SsgEnvelopeTest, FollowsItsShape) {
   EXPECT_EQ(seen, GetParam().periods) << "shape " << int{GetParam().shape};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, SsgEnvelopeTest,
-    ::testing::Values(EnvelopeShape{0, "DSSS"}, EnvelopeShape{3, "DSSS"}, EnvelopeShape{4, "USSS"},
-                      EnvelopeShape{7, "USSS"}, EnvelopeShape{8, "DDDD"}, EnvelopeShape{9, "DSSS"},
-                      EnvelopeShape{10, "DUDU"}, EnvelopeShape{11, "DHHH"}, EnvelopeShape{12, "UUUU"},
-                      EnvelopeShape{13, "UHHH"}, EnvelopeShape{14, "UDUD"}, EnvelopeShape{15, "USSS"}));
+INSTANTIATE_TEST_SUITE_P(Shapes, SsgEnvelopeTest,
+                         ::testing::Values(EnvelopeShape{0, "DSSS"}, EnvelopeShape{3, "DSSS"},
+                                           EnvelopeShape{4, "USSS"}, EnvelopeShape{7, "USSS"},
+                                           EnvelopeShape{8, "DDDD"}, EnvelopeShape{9, "DSSS"},
+                                           EnvelopeShape{10, "DUDU"}, EnvelopeShape{11, "DHHH"},
+                                           EnvelopeShape{12, "UUUU"}, EnvelopeShape{13, "UHHH"},
+                                           EnvelopeShape{14, "UDUD"}, EnvelopeShape{15, "USSS"}));
 
 TEST(SsgTest, EnvelopeRunsThirtyTwoStepsPerPeriod) {
   Ssg ssg;

@@ -16,8 +16,8 @@ namespace hibiki::chips {
 namespace {
 
 using testing::HashScriptedRun;
-using testing::ScriptRandom;
 using testing::ScriptedRunResult;
+using testing::ScriptRandom;
 
 // A mono 16-bit WAV of a decaying pseudo-random drum.
 std::vector<uint8_t> DrumWav(ScriptRandom& rng, size_t samples, uint32_t rate) {
@@ -42,8 +42,8 @@ std::vector<uint8_t> DrumWav(ScriptRandom& rng, size_t samples, uint32_t rate) {
   std::memcpy(v.data() + 36, "data", 4);
   put32(40, static_cast<uint32_t>(2 * samples));
   for (size_t i = 0; i < samples; ++i) {
-    const auto s = static_cast<int32_t>(static_cast<int16_t>(rng.Next())) * static_cast<int32_t>(samples - i) /
-                   static_cast<int32_t>(samples);
+    const auto s = static_cast<int32_t>(static_cast<int16_t>(rng.Next())) *
+                   static_cast<int32_t>(samples - i) / static_cast<int32_t>(samples);
     put16(44 + 2 * i, static_cast<uint16_t>(s));
   }
   return v;
@@ -59,21 +59,28 @@ void SongLikeWrites(Ym2608& chip, ScriptRandom& rng, bool fmOnly) {
   const auto key = static_cast<uint8_t>(ch < 3 ? ch : ch + 1);
   const uint32_t kind = rng.Below(14);
   switch (fmOnly ? kind % 7 : kind) {
-    case 0: case 1:  // a new FM voice
+    case 0:
+    case 1:  // a new FM voice
       chip.Write(0xB0 + base, rng.Byte());
-      chip.Write(0xB4 + base, static_cast<uint8_t>(rng.Chance(80) ? 0xC0 | (rng.Byte() & 0x37) : rng.Byte()));
+      chip.Write(0xB4 + base,
+                 static_cast<uint8_t>(rng.Chance(80) ? 0xC0 | (rng.Byte() & 0x37) : rng.Byte()));
       for (int op = 0; op < 4; ++op) {
         const auto r = static_cast<uint16_t>(base + 4 * op);
         chip.Write(0x30 + r, rng.Byte());
-        chip.Write(0x40 + r, static_cast<uint8_t>(rng.Chance(20) ? rng.Byte() & 0x7F : rng.Byte() & 0x3F));
-        chip.Write(0x50 + r, static_cast<uint8_t>((rng.Byte() & 0xC0) | (rng.Chance(80) ? 16 + rng.Below(16) : rng.Below(32))));
+        chip.Write(0x40 + r,
+                   static_cast<uint8_t>(rng.Chance(20) ? rng.Byte() & 0x7F : rng.Byte() & 0x3F));
+        chip.Write(0x50 + r,
+                   static_cast<uint8_t>((rng.Byte() & 0xC0) |
+                                        (rng.Chance(80) ? 16 + rng.Below(16) : rng.Below(32))));
         chip.Write(0x60 + r, rng.Byte());
         chip.Write(0x70 + r, rng.Byte());
         chip.Write(0x80 + r, rng.Byte());
         chip.Write(0x90 + r, static_cast<uint8_t>(rng.Chance(25) ? 8 | rng.Below(8) : 0));
       }
       break;
-    case 2: case 3: case 4:  // a note
+    case 2:
+    case 3:
+    case 4:  // a note
       chip.Write(0x28, key);
       chip.Write(0xA4 + base, rng.Byte());
       chip.Write(0xA0 + base, rng.Byte());
@@ -95,7 +102,8 @@ void SongLikeWrites(Ym2608& chip, ScriptRandom& rng, bool fmOnly) {
         chip.Write(0x27, rng.Byte());
       }
       break;
-    case 7: case 8:  // SSG
+    case 7:
+    case 8:  // SSG
       chip.Write(static_cast<uint16_t>(rng.Below(14)), rng.Byte());
       break;
     case 9:  // rhythm
@@ -104,7 +112,8 @@ void SongLikeWrites(Ym2608& chip, ScriptRandom& rng, bool fmOnly) {
       chip.Write(0x10, static_cast<uint8_t>(rng.Chance(85) ? rng.Byte() & 0x3F : rng.Byte()));
       break;
     case 10: {  // ADPCM
-      const uint16_t start = static_cast<uint16_t>(rng.Below(0x2000)), length = static_cast<uint16_t>(rng.Below(0x400));
+      const uint16_t start = static_cast<uint16_t>(rng.Below(0x2000)),
+                     length = static_cast<uint16_t>(rng.Below(0x400));
       chip.Write(0x101, static_cast<uint8_t>((rng.Below(4) << 6) | (rng.Below(4) == 0 ? 0 : 2)));
       chip.Write(0x102, static_cast<uint8_t>(start));
       chip.Write(0x103, static_cast<uint8_t>(start >> 8));
@@ -113,12 +122,11 @@ void SongLikeWrites(Ym2608& chip, ScriptRandom& rng, bool fmOnly) {
       chip.Write(0x109, rng.Byte());
       chip.Write(0x10A, rng.Byte());
       chip.Write(0x10B, rng.Byte());
-      chip.Write(0x100, static_cast<uint8_t>(rng.Chance(80) ? 0xA0 | (rng.Byte() & 0x10) : rng.Byte()));
+      chip.Write(0x100,
+                 static_cast<uint8_t>(rng.Chance(80) ? 0xA0 | (rng.Byte() & 0x10) : rng.Byte()));
       break;
     }
-    case 11:
-      chip.Write(0x110, rng.Byte());
-      break;
+    case 11: chip.Write(0x110, rng.Byte()); break;
     default:  // any register of either bank
       chip.Write(static_cast<uint16_t>(rng.Below(0x200)), rng.Byte());
       break;
@@ -144,7 +152,8 @@ TEST(Ym2608Golden, ScriptedRunsRenderTheSameBits) {
     ScriptRandom rng(c.seed);
     std::string error;
     for (int drum = 0; drum < Ym2608::kRhythmDrums; ++drum)
-      ASSERT_TRUE(chip.SetRhythmSound(drum, DrumWav(rng, 2000 + rng.Below(20000), 44100), &error)) << error;
+      ASSERT_TRUE(chip.SetRhythmSound(drum, DrumWav(rng, 2000 + rng.Below(20000), 44100), &error))
+          << error;
     std::vector<uint8_t> memory(Ym2608::kAdpcmMemoryBytes);
     for (uint8_t& b : memory) b = rng.Byte();
     ASSERT_TRUE(chip.LoadAdpcmMemory(0, memory));
@@ -152,7 +161,8 @@ TEST(Ym2608Golden, ScriptedRunsRenderTheSameBits) {
     if (c.seed == 3) chip.SetAdpcmInterpolation(pcm::Interpolation::Nearest);
     const ScriptedRunResult run = HashScriptedRun(
         rng, c.frames, 8, [&] { SongLikeWrites(chip, rng, c.fmOnly); },
-        [&](int16_t* stereo, size_t n) { chip.Render(stereo, n); }, [&] { return chip.ReadExtendedStatus(); });
+        [&](int16_t* stereo, size_t n) { chip.Render(stereo, n); },
+        [&] { return chip.ReadExtendedStatus(); });
     EXPECT_GT(run.sounding, c.frames) << "the script should keep most of the run sounding";
     EXPECT_EQ(run.hash, c.expected) << std::hex << "0x" << run.hash;
   }

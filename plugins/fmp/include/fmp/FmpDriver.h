@@ -17,7 +17,7 @@ namespace hibiki::chips {
 class Ym2608;
 namespace pc98pcm {
 class Ppz8;
-}
+}  // namespace pc98pcm
 }  // namespace hibiki::chips
 
 namespace hibiki::fmp {
@@ -86,7 +86,8 @@ class Driver {
   bool Measure(int loops, int32_t* ticks, int32_t* ms, int32_t tickLimit = kMeasureTickLimit) const;
   // Length to the first loop and the length of one loop, in ms (loop 0 when the
   // song ends).
-  bool MeasureLength(int32_t* lengthMs, int32_t* loopMs, int32_t tickLimit = kMeasureTickLimit) const;
+  bool MeasureLength(int32_t* lengthMs, int32_t* loopMs,
+                     int32_t tickLimit = kMeasureTickLimit) const;
 
   void Fadeout(int32_t durationMs);
   bool FadeFinished() const { return fadeStep_ != 0 && fadeLevel_ == 0; }
@@ -181,7 +182,8 @@ class Driver {
   // PPZ8 (SSG-PPZ mode and PDZF).
   void PpzPlay(int channel, int voice, int bank = 0);
   bool AdpcmOnPpz8(PartState& p, uint16_t delta);
-  static bool DecodedPviBank(std::span<const uint8_t> file, std::vector<uint8_t>* bank, std::string* error);
+  static bool DecodedPviBank(std::span<const uint8_t> file, std::vector<uint8_t>* bank,
+                             std::string* error);
   void PpzStop(int channel);
   void PpzVolume(int channel, int volume);
   void PpzPan(int channel, int pan);
@@ -217,8 +219,8 @@ class Driver {
   bool adpcmBankLoaded_ = false;  // the PVI bank decoded into PPZ8 bank 1
 
   bool playing_ = false;
-  bool sound_ = true;     // false while measuring: nothing reaches the chips
-  bool seeking_ = false;  // while seeking the chip takes everything but key-ons
+  bool sound_ = true;       // false while measuring: nothing reaches the chips
+  bool seeking_ = false;    // while seeking the chip takes everything but key-ons
   bool songEnded_ = false;  // every counted part has ended; playback stops after this tick
   uint8_t timerB_ = 0xCA, songTimerB_ = 0xCA;
   uint8_t ssgMixer_ = 0x38;

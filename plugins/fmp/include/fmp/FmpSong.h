@@ -14,7 +14,14 @@ namespace hibiki::fmp {
 // Parts in the order of the header (layouts 2 and 3) and of the part bits:
 // FM1-6, SSG1-3, rhythm, ADPCM, FMEX1-3.
 enum Part : int {
-  kFm1 = 0, kFm6 = 5, kSsg1 = 6, kSsg3 = 8, kRhythm = 9, kAdpcm = 10, kFmex1 = 11, kFmex3 = 13,
+  kFm1 = 0,
+  kFm6 = 5,
+  kSsg1 = 6,
+  kSsg3 = 8,
+  kRhythm = 9,
+  kAdpcm = 10,
+  kFmex1 = 11,
+  kFmex3 = 13,
   kPartCount = 14,
 };
 
@@ -25,9 +32,9 @@ constexpr size_t kMaxSongBytes = 65535;
 
 struct SongHeader {
   Layout layout = Layout::Opn;
-  uint8_t version = 0;      // V, the byte after "FMC" (7 for PLAY6)
-  uint8_t dataVersion = 0;  // V & 0x0F
-  uint16_t info = 0;        // O: where "FMC"/"ELF" stands
+  uint8_t version = 0;                       // V, the byte after "FMC" (7 for PLAY6)
+  uint8_t dataVersion = 0;                   // V & 0x0F
+  uint16_t info = 0;                         // O: where "FMC"/"ELF" stands
   std::array<uint16_t, kPartCount> start{};  // kNone when the part is absent
   std::array<uint16_t, kPartCount> loop{};   // kNone when the part does not loop
   uint8_t ticksPerWhole = 0;                 // B

@@ -14,11 +14,11 @@ namespace hibiki::lzx {
 
 enum class LzxResult {
   Ok,
-  NoMarker,        // the stream's start marker is missing
-  TooLarge,        // the stated length is beyond what the caller accepts
-  PastLength,      // the stream writes beyond its stated length
-  PastInput,       // the stream reads beyond the end of the input
-  BadReference,    // a copy reaches before the start of the output
+  NoMarker,      // the stream's start marker is missing
+  TooLarge,      // the stated length is beyond what the caller accepts
+  PastLength,    // the stream writes beyond its stated length
+  PastInput,     // the stream reads beyond the end of the input
+  BadReference,  // a copy reaches before the start of the output
 };
 
 // Whether a packed block starts at start ("LZX " at start + 4).

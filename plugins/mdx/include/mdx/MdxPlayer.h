@@ -61,9 +61,9 @@ class MdxPlayer {
   void StartFadeout(int speed = kDefaultFadeSpeed);
 
   void SetMute(int channel, bool muted);
-  void SetTempoOffset(int offset);   // -128..128: speed x 2^(offset / 64), as every driver
-  void SetPcmVolume(int volume);     // 0..8192, 1024 = unity (the "Mercury" PCM level)
-  void SetPcmInterpolation(int mode);// 0 silent, 1 nearest, 2 linear
+  void SetTempoOffset(int offset);     // -128..128: speed x 2^(offset / 64), as every driver
+  void SetPcmVolume(int volume);       // 0..8192, 1024 = unity (the "Mercury" PCM level)
+  void SetPcmInterpolation(int mode);  // 0 silent, 1 nearest, 2 linear
   void SetPlus17(bool on);
 
   bool Ended() const { return ended_; }

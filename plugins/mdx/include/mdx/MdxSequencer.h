@@ -19,18 +19,18 @@ namespace hibiki::mdx {
 // Per-channel values for the track display.
 struct ChannelView {
   bool noteOn = false;
-  uint8_t keyCode = 0;    // last KC register value (FM) or sample number (PCM)
+  uint8_t keyCode = 0;  // last KC register value (FM) or sample number (PCM)
   int voice = 0;
   int pan = 3;
-  int realVolume = 0;     // 0..127, louder is larger
-  int pitch = 0;          // 1/64 semitone, MIDI-based, 0 = none
-  int note = -1;          // 0..95 (0 = o0 D#) or -1
-  int volume = 8;         // raw volume byte (0..15, or 0x80|attenuation)
+  int realVolume = 0;  // 0..127, louder is larger
+  int pitch = 0;       // 1/64 semitone, MIDI-based, 0 = none
+  int note = -1;       // 0..95 (0 = o0 D#) or -1
+  int volume = 8;      // raw volume byte (0..15, or 0x80|attenuation)
   int detune = 0;
-  int gate = 8;           // F8 byte
+  int gate = 8;  // F8 byte
   int keyOnDelay = 0;
-  uint32_t dataPos = 0;   // offset of the next command in the song bytes
-  int32_t portamento = 0; // accumulated portamento, 1/64 semitone x 256
+  uint32_t dataPos = 0;       // offset of the next command in the song bytes
+  int32_t portamento = 0;     // accumulated portamento, 1/64 semitone x 256
   int32_t pitchLfoValue = 0;  // current pitch LFO offset, 1/64 semitone x 256
   bool ended = false;
   bool muted = false;
@@ -76,7 +76,10 @@ class MdxSequencer {
     uint32_t phase = 0;
     int64_t value = 0;
     void Set(int w, int p, int a);
-    void Reset() { phase = 0; value = 0; }
+    void Reset() {
+      phase = 0;
+      value = 0;
+    }
     void Step();
   };
   struct Repeat {

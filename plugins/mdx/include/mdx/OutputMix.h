@@ -17,6 +17,7 @@ inline int16_t MixSample(int16_t fm, int32_t pcm, double pcmGain, double gain) {
 
 // MixSample over `frames` interleaved stereo frames at a steady gain; with
 // SSE2 a frame at a time in vector registers, to the same bits.
-void MixFrames(const int16_t* fm, const int32_t* pcm, size_t frames, double pcmGain, double gain, int16_t* out);
+void MixFrames(const int16_t* fm, const int32_t* pcm, size_t frames, double pcmGain, double gain,
+               int16_t* out);
 
 }  // namespace hibiki::mdx

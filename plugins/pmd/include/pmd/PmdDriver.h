@@ -92,7 +92,8 @@ class Driver {
   // (half an hour unless a caller, such as a fuzzer, bounds its work tighter).
   // False when it cannot be measured.
   static constexpr int32_t kMeasureLimitSeconds = 60 * 30;
-  bool MeasureLength(int32_t* lengthMs, int32_t* loopMs, int32_t limitSeconds = kMeasureLimitSeconds) const;
+  bool MeasureLength(int32_t* lengthMs, int32_t* loopMs,
+                     int32_t limitSeconds = kMeasureLimitSeconds) const;
 
   void Fadeout(int32_t durationMs);
   void SetMask(int part, bool masked);
@@ -136,9 +137,7 @@ class Driver {
   void Effects(Part& p);
   void Write(uint16_t address, uint8_t value);
   uint8_t Byte(uint32_t at) const { return at < data_.size() ? data_[at] : 0x80; }
-  uint16_t Word(uint32_t at) const {
-    return static_cast<uint16_t>(Byte(at) | (Byte(at + 1) << 8));
-  }
+  uint16_t Word(uint32_t at) const { return static_cast<uint16_t>(Byte(at) | (Byte(at + 1) << 8)); }
   int32_t SamplesPerTick() const;
   void Advance(bool sound, int64_t samples);
 

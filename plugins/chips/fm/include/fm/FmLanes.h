@@ -52,33 +52,45 @@ struct NetworkMasks {
   bool a1, b1, b2, c1, c2, c3, o1, o2, o3;
 };
 constexpr NetworkMasks kNetworks[8] = {
-    {true, false, true, false, false, true, false, false, false},   // 0: m1 > c1 > m2 > c2
-    {false, true, true, false, false, true, false, false, false},   // 1: (m1 + c1) > m2 > c2
-    {false, false, true, true, false, true, false, false, false},   // 2: (m1 + (c1 > m2)) > c2
-    {true, false, false, false, true, true, false, false, false},   // 3: ((m1 > c1) + m2) > c2
-    {true, false, false, false, false, true, false, true, false},   // 4: m1 > c1, m2 > c2
-    {true, true, false, true, false, false, false, true, true},     // 5: m1 > c1, m2, c2
-    {true, false, false, false, false, false, false, true, true},   // 6: m1 > c1; m2; c2
-    {false, false, false, false, false, false, true, true, true},   // 7: all four
+    {true, false, true, false, false, true, false, false, false},  // 0: m1 > c1 > m2 > c2
+    {false, true, true, false, false, true, false, false, false},  // 1: (m1 + c1) > m2 > c2
+    {false, false, true, true, false, true, false, false, false},  // 2: (m1 + (c1 > m2)) > c2
+    {true, false, false, false, true, true, false, false, false},  // 3: ((m1 > c1) + m2) > c2
+    {true, false, false, false, false, true, false, true, false},  // 4: m1 > c1, m2 > c2
+    {true, true, false, true, false, false, false, true, true},    // 5: m1 > c1, m2, c2
+    {true, false, false, false, false, false, false, true, true},  // 6: m1 > c1; m2; c2
+    {false, false, false, false, false, false, true, true, true},  // 7: all four
 };
 
 // signedOutput[wave[index] + attenuation] in every lane 0..Lanes-1; the rest 0.
 template <int... L>
-inline __m128i Gather(const Tables& t, __m128i index, const uint16_t* attenuation, std::integer_sequence<int, L...>) {
+inline __m128i Gather(const Tables& t, __m128i index, const uint16_t* attenuation,
+                      std::integer_sequence<int, L...>) {
   __m128i r = _mm_setzero_si128();
-  ((r = _mm_insert_epi16(r,
-                         t.signedOutput[uint32_t{t.wave[static_cast<uint32_t>(_mm_extract_epi16(index, L))]} +
-                                        uint32_t{attenuation[L]}],
-                         L)),
+  ((r = _mm_insert_epi16(
+        r,
+        t.signedOutput[uint32_t{t.wave[static_cast<uint32_t>(_mm_extract_epi16(index, L))]} +
+                       uint32_t{attenuation[L]}],
+        L)),
    ...);
   return r;
 }
 
-inline __m128i Load(const int16_t* lanes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)); }
-inline __m128i Load(const uint16_t* lanes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)); }
-inline __m128i Load(const uint32_t* lanes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)); }
-inline void Store(uint32_t* lanes, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v); }
-inline void Store(int16_t* lanes, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v); }
+inline __m128i Load(const int16_t* lanes) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+}
+inline __m128i Load(const uint16_t* lanes) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+}
+inline __m128i Load(const uint32_t* lanes) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+}
+inline void Store(uint32_t* lanes, __m128i v) {
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+}
+inline void Store(int16_t* lanes, __m128i v) {
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
+}
 
 }  // namespace lanes
 
@@ -86,8 +98,8 @@ inline void Store(int16_t* lanes, __m128i v) { _mm_store_si128(reinterpret_cast<
 // `onPitch(lane, pm)` sets that channel's phase steps for an LFO pitch value.
 // Noise makes the last operator of the last lane the OPM's noise slot.
 template <int Lanes, bool WithSsgEg, bool Noise, class Op, class OnPitch>
-void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& channels, const Block& block,
-                 int32_t* mix, OnPitch&& onPitch) {
+void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& channels,
+                 const Block& block, int32_t* mix, OnPitch&& onPitch) {
   static_assert(Lanes > 0 && Lanes <= kMaxLanes);
   using Seq = std::make_integer_sequence<int, Lanes>;
   // The lanes' values, laid out for vector loads: [operator][lane].
@@ -95,7 +107,8 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
   alignas(16) uint32_t increment[4][kMaxLanes] = {};
   alignas(16) uint16_t attenuation[4][kMaxLanes] = {};
   alignas(16) int16_t feedback[2][kMaxLanes] = {};
-  alignas(16) int16_t feedbackScale[kMaxLanes] = {};  // 2^(6 + FB): (fb0 + fb1) · scale >> 16 = (fb0 + fb1) >> (10 - FB)
+  alignas(16) int16_t feedbackScale[kMaxLanes] =
+      {};  // 2^(6 + FB): (fb0 + fb1) · scale >> 16 = (fb0 + fb1) >> (10 - FB)
   alignas(16) int16_t panLeft[kMaxLanes] = {}, panRight[kMaxLanes] = {};
   alignas(16) int16_t mask[9][kMaxLanes] = {};
 
@@ -108,9 +121,12 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
     bool followLfo = false, levelsChanged = true;
   };
   std::array<Events, Lanes> events{};
-  auto base = [](const Op& op) { return std::min(kSilentAttenuation, EnvelopeOutput(op) + op.tlAttenuation); };
+  auto base = [](const Op& op) {
+    return std::min(kSilentAttenuation, EnvelopeOutput(op) + op.tlAttenuation);
+  };
   for (size_t c = 0; c < Lanes; ++c) {
-    for (size_t k = 0; k < 4; ++k) attenuation[k][c] = static_cast<uint16_t>(LogAttenuation(kSilentAttenuation));
+    for (size_t k = 0; k < 4; ++k)
+      attenuation[k][c] = static_cast<uint16_t>(LogAttenuation(kSilentAttenuation));
     const LaneChannel<Op>& lane = channels[c];
     if (!lane.voice) continue;
     Voice<Op>& v = *lane.voice;
@@ -161,7 +177,8 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
     }
     if (e.levelsChanged) {
       for (size_t k = 0; k < 4; ++k)
-        attenuation[k][c] = static_cast<uint16_t>(LogAttenuation(e.base[k] + (e.am & v.op[k].amMask)));
+        attenuation[k][c] =
+            static_cast<uint16_t>(LogAttenuation(e.base[k] + (e.am & v.op[k].amMask)));
       e.levelsChanged = false;
     }
     while (e.clock < block.clocks && (block.clockValue[e.clock] & e.gate.quietMask)) {
@@ -169,7 +186,8 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
       v.audible = e.gate.audible;
     }
     e.next = e.clock < block.clocks ? block.clockAt[e.clock] : block.frames;
-    if (e.followLfo && e.change < block.lfoChanges) e.next = std::min<size_t>(e.next, block.lfoAt[e.change]);
+    if (e.followLfo && e.change < block.lfoChanges)
+      e.next = std::min<size_t>(e.next, block.lfoAt[e.change]);
   };
 
   const __m128i indexMask = _mm_set1_epi16(1023);
@@ -182,11 +200,14 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
   const __m128i fbScale = lanes::Load(feedbackScale);
   const __m128i left = lanes::Load(panLeft), right = lanes::Load(panRight);
   const __m128i a1 = lanes::Load(mask[0]), b1 = lanes::Load(mask[1]), b2 = lanes::Load(mask[2]);
-  const __m128i c1Mask = lanes::Load(mask[3]), c2Mask = lanes::Load(mask[4]), c3 = lanes::Load(mask[5]);
+  const __m128i c1Mask = lanes::Load(mask[3]), c2Mask = lanes::Load(mask[4]),
+                c3 = lanes::Load(mask[5]);
   const __m128i o1 = lanes::Load(mask[6]), o2 = lanes::Load(mask[7]), o3 = lanes::Load(mask[8]);
   // The sine index of a phase pair plus a modulation, as 16-bit lanes.
   auto index = [&](__m128i a, __m128i b, __m128i mod) {
-    return _mm_and_si128(_mm_add_epi16(_mm_packs_epi32(_mm_srli_epi32(a, 22), _mm_srli_epi32(b, 22)), mod), indexMask);
+    return _mm_and_si128(
+        _mm_add_epi16(_mm_packs_epi32(_mm_srli_epi32(a, 22), _mm_srli_epi32(b, 22)), mod),
+        indexMask);
   };
 
   const size_t frames = block.frames;
@@ -211,39 +232,46 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
     // once per sample, in order.
     const size_t begin = i;
     auto inRun = [&](size_t k, size_t behind) { return k >= begin + behind && k - behind < end; };
-    __m128i m1Back1 = _mm_setzero_si128(), m1Back2 = m1Back1, m1Back3 = m1Back1;  // m1 of samples k - 1..3
-    __m128i c1Back2 = m1Back1, c1Back3 = m1Back1;                                   // c1 of samples k - 2..3
-    __m128i m2Back3 = m1Back1;                                                       // m2 of sample k - 3
+    __m128i m1Back1 = _mm_setzero_si128(), m1Back2 = m1Back1,
+            m1Back3 = m1Back1;                     // m1 of samples k - 1..3
+    __m128i c1Back2 = m1Back1, c1Back3 = m1Back1;  // c1 of samples k - 2..3
+    __m128i m2Back3 = m1Back1;                     // m2 of sample k - 3
     for (size_t k = begin; k < end + 3; ++k) {
       __m128i m1 = _mm_setzero_si128(), c1 = m1, m2 = m1;
       if (k < end) {
-        m1 = lanes::Gather(t, index(p1a, p1b, _mm_mulhi_epi16(_mm_add_epi16(fb0, fb1), fbScale)), attenuation[0],
-                           Seq{});
+        m1 = lanes::Gather(t, index(p1a, p1b, _mm_mulhi_epi16(_mm_add_epi16(fb0, fb1), fbScale)),
+                           attenuation[0], Seq{});
         fb1 = fb0;
         fb0 = m1;
         p1a = _mm_add_epi32(p1a, i1a);
         p1b = _mm_add_epi32(p1b, i1b);
       }
       if (inRun(k, 1)) {
-        c1 = lanes::Gather(t, index(p3a, p3b, _mm_srai_epi16(_mm_and_si128(m1Back1, a1), 1)), attenuation[2], Seq{});
+        c1 = lanes::Gather(t, index(p3a, p3b, _mm_srai_epi16(_mm_and_si128(m1Back1, a1), 1)),
+                           attenuation[2], Seq{});
         p3a = _mm_add_epi32(p3a, i3a);
         p3b = _mm_add_epi32(p3b, i3b);
       }
       if (inRun(k, 2)) {
         m2 = lanes::Gather(
             t,
-            index(p2a, p2b, _mm_srai_epi16(_mm_add_epi16(_mm_and_si128(m1Back2, b1), _mm_and_si128(c1Back2, b2)), 1)),
+            index(p2a, p2b,
+                  _mm_srai_epi16(
+                      _mm_add_epi16(_mm_and_si128(m1Back2, b1), _mm_and_si128(c1Back2, b2)), 1)),
             attenuation[1], Seq{});
         p2a = _mm_add_epi32(p2a, i2a);
         p2b = _mm_add_epi32(p2b, i2b);
       }
       if (inRun(k, 3)) {
         const size_t at = k - 3;
-        const __m128i toC2 = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(m1Back3, c1Mask), _mm_and_si128(c1Back3, c2Mask)),
-                                           _mm_and_si128(m2Back3, c3));
-        __m128i c2 = lanes::Gather(t, index(p4a, p4b, _mm_srai_epi16(toC2, 1)), attenuation[3], Seq{});
+        const __m128i toC2 = _mm_add_epi16(
+            _mm_add_epi16(_mm_and_si128(m1Back3, c1Mask), _mm_and_si128(c1Back3, c2Mask)),
+            _mm_and_si128(m2Back3, c3));
+        __m128i c2 =
+            lanes::Gather(t, index(p4a, p4b, _mm_srai_epi16(toC2, 1)), attenuation[3], Seq{});
         if constexpr (Noise)
-          c2 = _mm_insert_epi16(c2, NoiseOutput(t, block.noise[at], attenuation[3][Lanes - 1]), Lanes - 1);
+          c2 = _mm_insert_epi16(c2, NoiseOutput(t, block.noise[at], attenuation[3][Lanes - 1]),
+                                Lanes - 1);
         p4a = _mm_add_epi32(p4a, i4a);
         p4b = _mm_add_epi32(p4b, i4b);
         const __m128i out = _mm_add_epi16(
@@ -291,14 +319,14 @@ void RenderLanes(const Tables& t, const std::array<LaneChannel<Op>, Lanes>& chan
 // them is the noise channel and takes the last lane. `onPitch(index, pm)`
 // gets the channel's own number.
 template <bool WithSsgEg, bool Noise, class Op, class OnPitch>
-void RenderActiveLanes(const Tables& t, const LaneChannel<Op>* active, size_t count, const Block& block, int32_t* mix,
-                       OnPitch&& onPitch) {
+void RenderActiveLanes(const Tables& t, const LaneChannel<Op>* active, size_t count,
+                       const Block& block, int32_t* mix, OnPitch&& onPitch) {
   auto render = [&]<int Lanes>() {
     std::array<LaneChannel<Op>, Lanes> lanes{};
     std::copy_n(active, count, lanes.begin());
     if (Noise && count < Lanes) std::swap(lanes[count - 1], lanes[Lanes - 1]);
-    RenderLanes<Lanes, WithSsgEg, Noise>(t, lanes, block, mix,
-                                         [&](size_t lane, int32_t pm) { onPitch(lanes[lane].index, pm); });
+    RenderLanes<Lanes, WithSsgEg, Noise>(
+        t, lanes, block, mix, [&](size_t lane, int32_t pm) { onPitch(lanes[lane].index, pm); });
   };
   if (count <= 2)
     render.template operator()<2>();

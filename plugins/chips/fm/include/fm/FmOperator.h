@@ -17,12 +17,12 @@ namespace hibiki::chips::fm {
 
 enum class EgPhase : uint8_t { Attack, Decay, Sustain, Release };
 
-constexpr int32_t kMaxLevel = 1023;  // envelope attenuation of a silent operator
+constexpr int32_t kMaxLevel = 1023;     // envelope attenuation of a silent operator
 constexpr int32_t kSsgEgLimit = 0x200;  // the SSG-type envelope turns around here
 
 struct Operator {
-  uint32_t phase = 0;      // phase accumulator; the top 10 bits address the sine
-  uint32_t increment = 0;  // per-sample phase step including detune and multiplier
+  uint32_t phase = 0;         // phase accumulator; the top 10 bits address the sine
+  uint32_t increment = 0;     // per-sample phase step including detune and multiplier
   int32_t level = kMaxLevel;  // envelope attenuation, 0 = loudest, 1023 = silent
   EgPhase eg = EgPhase::Release;
   bool keyed = false;    // envelope keyed on (by the key register or a CSM pulse)
@@ -31,9 +31,9 @@ struct Operator {
   // scaling, attack, decay, sustain (second decay) and release rates, sustain level.
   uint8_t dt = 0, mul = 0, tl = 0, ks = 0, ar = 0, dr = 0, sr = 0, sl = 0, rr = 0;
   bool amEnable = false;
-  int32_t tlAttenuation = 0;  // TL in envelope units (0.09375 dB)
-  int32_t amMask = 0;         // -1 when the LFO's amplitude modulation applies
-  int32_t sustainLevel = 0;   // SL in envelope units
+  int32_t tlAttenuation = 0;       // TL in envelope units (0.09375 dB)
+  int32_t amMask = 0;              // -1 when the LFO's amplitude modulation applies
+  int32_t sustainLevel = 0;        // SL in envelope units
   uint8_t rate[4] = {0, 0, 0, 0};  // effective rate 0..63 per envelope phase, key scaling applied
   // SSG-type envelope: bit 3 on, bit 2 attack (start inverted), bit 1 alternate, bit 0 hold.
   uint8_t ssgEg = 0;
@@ -53,7 +53,9 @@ inline void SetSustainLevel(Operator& op, uint8_t sl) {
   op.sustainLevel = op.sl == 15 ? 0x3E0 : op.sl << 5;
 }
 
-inline int EffectiveRate(int rate, int ksValue) { return rate == 0 ? 0 : std::min(63, 2 * rate + ksValue); }
+inline int EffectiveRate(int rate, int ksValue) {
+  return rate == 0 ? 0 : std::min(63, 2 * rate + ksValue);
+}
 
 // Recomputes the effective rates from the rate fields and the five-bit key code.
 inline void UpdateRates(Operator& op, int keyCode5) {
@@ -61,7 +63,8 @@ inline void UpdateRates(Operator& op, int keyCode5) {
   op.rate[static_cast<int>(EgPhase::Attack)] = static_cast<uint8_t>(EffectiveRate(op.ar, ksValue));
   op.rate[static_cast<int>(EgPhase::Decay)] = static_cast<uint8_t>(EffectiveRate(op.dr, ksValue));
   op.rate[static_cast<int>(EgPhase::Sustain)] = static_cast<uint8_t>(EffectiveRate(op.sr, ksValue));
-  op.rate[static_cast<int>(EgPhase::Release)] = static_cast<uint8_t>(EffectiveRate(op.rr * 2 + 1, ksValue));
+  op.rate[static_cast<int>(EgPhase::Release)] =
+      static_cast<uint8_t>(EffectiveRate(op.rr * 2 + 1, ksValue));
 }
 
 inline bool SsgEgOn(const Operator& op) { return (op.ssgEg & 8) != 0; }
@@ -198,11 +201,14 @@ inline int32_t OperatorOutput(const Tables& t, uint32_t index, int32_t attenuati
 
 // Attenuation as the render loops keep it: capped where the operator is
 // silent anyway, times 4 (log units).
-inline int32_t LogAttenuation(int32_t attenuation) { return std::min(attenuation, kSilentAttenuation) << 2; }
+inline int32_t LogAttenuation(int32_t attenuation) {
+  return std::min(attenuation, kSilentAttenuation) << 2;
+}
 
 // OperatorAt for the render loops, from the folded tables: `logAttenuation` from LogAttenuation().
 inline int32_t OperatorFast(const Tables& t, uint32_t phase, int32_t mod, int32_t logAttenuation) {
-  return t.signedOutput[t.wave[((phase >> 22) + static_cast<uint32_t>(mod)) & 1023] + static_cast<uint32_t>(logAttenuation)];
+  return t.signedOutput[t.wave[((phase >> 22) + static_cast<uint32_t>(mod)) & 1023] +
+                        static_cast<uint32_t>(logAttenuation)];
 }
 
 // Output of an operator at `phase` with phase modulation `mod` (sine-index units).
@@ -211,7 +217,9 @@ inline int32_t OperatorAt(const Tables& t, uint32_t phase, int32_t mod, int32_t 
 }
 
 // Feedback modulation of the first operator from its last two outputs.
-inline int32_t FeedbackModulation(int32_t fb0, int32_t fb1, int fb) { return fb ? (fb0 + fb1) >> (10 - fb) : 0; }
+inline int32_t FeedbackModulation(int32_t fb0, int32_t fb1, int fb) {
+  return fb ? (fb0 + fb1) >> (10 - fb) : 0;
+}
 
 // The network of one algorithm (connection). Operators are named by register
 // order: the first (S1/M1) has already run and gave `first`; `second(mod)`

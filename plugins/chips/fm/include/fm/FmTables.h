@@ -48,9 +48,12 @@ const Tables& GetTables();
 // (octave · 4 + the top two bits of the note). Detune & 4 makes it negative.
 constexpr std::array<std::array<uint8_t, 32>, 4> kDetune = {{
     {0},
-    {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 8, 8},
-    {1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 16, 16, 16},
-    {2, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20, 22, 22, 22, 22},
+    {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2,
+     2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 8, 8, 8, 8},
+    {1, 1, 1, 1, 2, 2, 2, 2,  2,  3,  3,  3,  4,  4,  4,  5,
+     5, 6, 6, 7, 8, 8, 9, 10, 11, 12, 13, 14, 16, 16, 16, 16},
+    {2, 2, 2, 2,  2,  3,  3,  3,  4,  4,  4,  5,  5,  6,  6,  7,
+     8, 8, 9, 10, 11, 12, 13, 14, 16, 17, 19, 20, 22, 22, 22, 22},
 }};
 
 // Signed detune in phase-counter units for a three-bit detune field.
@@ -64,10 +67,14 @@ constexpr int32_t DetuneOf(uint8_t dt, int keyCode5) {
 // rate steps by 0 or 1 every 2^(11 - rate/4) clocks, from 48 by 1 or 2 every
 // clock times 2^(rate/4 - 12), and from 60 by 8 every clock.
 inline int EgIncrement(int rate, uint32_t counter) {
-  static constexpr uint8_t kSlow[4][8] = {
-      {0, 1, 0, 1, 0, 1, 0, 1}, {0, 1, 0, 1, 1, 1, 0, 1}, {0, 1, 1, 1, 0, 1, 1, 1}, {0, 1, 1, 1, 1, 1, 1, 1}};
-  static constexpr uint8_t kFast[4][8] = {
-      {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 2}, {1, 2, 1, 2, 1, 2, 1, 2}, {1, 2, 2, 2, 1, 2, 2, 2}};
+  static constexpr uint8_t kSlow[4][8] = {{0, 1, 0, 1, 0, 1, 0, 1},
+                                          {0, 1, 0, 1, 1, 1, 0, 1},
+                                          {0, 1, 1, 1, 0, 1, 1, 1},
+                                          {0, 1, 1, 1, 1, 1, 1, 1}};
+  static constexpr uint8_t kFast[4][8] = {{1, 1, 1, 1, 1, 1, 1, 1},
+                                          {1, 1, 1, 2, 1, 1, 1, 2},
+                                          {1, 2, 1, 2, 1, 2, 1, 2},
+                                          {1, 2, 2, 2, 1, 2, 2, 2}};
   if (rate < 2) return 0;
   if (rate < 48) {
     const int shift = 11 - (rate >> 2);

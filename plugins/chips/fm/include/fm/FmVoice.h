@@ -23,7 +23,7 @@ constexpr size_t kBlockFrames = 64;
 
 template <class Op>
 struct Voice {
-  std::array<Op, 4> op{};  // register order: S1 (M1), S3 (M2), S2 (C1), S4 (C2)
+  std::array<Op, 4> op{};        // register order: S1 (M1), S3 (M2), S2 (C1), S4 (C2)
   int32_t feedback[2] = {0, 0};  // last two outputs of the first operator
   uint8_t fb = 0, algorithm = 0;
   bool left = false, right = false;
@@ -41,7 +41,8 @@ struct Block {
   size_t clocks = 0;
   std::array<uint8_t, kBlockFrames> clockAt;
   std::array<uint32_t, kBlockFrames> clockValue;
-  // LFO: from sample lfoAt[k] on the amplitude value is am[k] and the pitch value pm[k] (chip units).
+  // LFO: from sample lfoAt[k] on the amplitude value is am[k] and the pitch value pm[k] (chip
+  // units).
   size_t lfoChanges = 0;
   std::array<uint8_t, kBlockFrames> lfoAt;
   std::array<int32_t, kBlockFrames> am;
@@ -99,7 +100,9 @@ void RenderVoice(const Tables& t, Voice<Op>& v, const Block& block, int32_t* mix
   uint32_t p1 = o1.phase, p2 = o2.phase, p3 = o3.phase, p4 = o4.phase;
   uint32_t i1 = o1.increment, i2 = o2.increment, i3 = o3.increment, i4 = o4.increment;
   // Envelope plus TL, capped where the operator is silent anyway.
-  auto base = [](const Op& op) { return std::min(kSilentAttenuation, EnvelopeOutput(op) + op.tlAttenuation); };
+  auto base = [](const Op& op) {
+    return std::min(kSilentAttenuation, EnvelopeOutput(op) + op.tlAttenuation);
+  };
   int32_t b1 = base(o1), b2 = base(o2), b3 = base(o3), b4 = base(o4);
   const int32_t k1 = o1.amMask, k2 = o2.amMask, k3 = o3.amMask, k4 = o4.amMask;
   const bool followLfo = Am || lfo.followPitch;

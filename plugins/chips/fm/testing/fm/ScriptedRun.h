@@ -21,8 +21,8 @@ struct ScriptedRunResult {
 // `render(stereo, frames)` of 1 to 5000 frames, whose samples and `status()`
 // go into the fingerprint, until `frames` are rendered.
 template <class Write, class Render, class Status>
-ScriptedRunResult HashScriptedRun(ScriptRandom& rng, size_t frames, uint32_t maxWrites, Write&& write, Render&& render,
-                                  Status&& status) {
+ScriptedRunResult HashScriptedRun(ScriptRandom& rng, size_t frames, uint32_t maxWrites,
+                                  Write&& write, Render&& render, Status&& status) {
   OutputHash hash;
   std::vector<int16_t> buffer;
   ScriptedRunResult result;
@@ -34,8 +34,8 @@ ScriptedRunResult HashScriptedRun(ScriptRandom& rng, size_t frames, uint32_t max
     render(buffer.data(), n);
     hash.Add(buffer);
     hash.Add(status());
-    result.sounding +=
-        static_cast<size_t>(std::count_if(buffer.begin(), buffer.end(), [](int16_t s) { return s != 0; }));
+    result.sounding += static_cast<size_t>(
+        std::count_if(buffer.begin(), buffer.end(), [](int16_t s) { return s != 0; }));
     done += n;
   }
   result.hash = hash.Value();

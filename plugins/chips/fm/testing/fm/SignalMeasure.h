@@ -15,7 +15,8 @@ namespace hibiki::chips::testing {
 inline double MeasureFrequency(const std::vector<double>& x, double rate) {
   std::vector<double> t;
   for (size_t i = 1; i < x.size(); ++i)
-    if (x[i - 1] < 0 && x[i] >= 0) t.push_back(static_cast<double>(i - 1) + x[i - 1] / (x[i - 1] - x[i]));
+    if (x[i - 1] < 0 && x[i] >= 0)
+      t.push_back(static_cast<double>(i - 1) + x[i - 1] / (x[i - 1] - x[i]));
   if (t.size() < 2) return 0;
   const double n = static_cast<double>(t.size());
   double sk = 0, st = 0, skk = 0, skt = 0;
@@ -30,7 +31,9 @@ inline double MeasureFrequency(const std::vector<double>& x, double rate) {
   return rate / period;
 }
 
-inline double Cents(double measured, double expected) { return 1200.0 * std::log2(measured / expected); }
+inline double Cents(double measured, double expected) {
+  return 1200.0 * std::log2(measured / expected);
+}
 
 // Amplitude of the component at `hz` (single-bin DFT with a Hann window).
 inline double Amplitude(const std::vector<double>& x, double hz, double rate) {

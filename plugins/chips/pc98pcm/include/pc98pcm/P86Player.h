@@ -19,7 +19,8 @@ class SampleVoice;
 class P86Player {
  public:
   // The 86 board's eight playback rates, index 0..7.
-  static constexpr uint32_t kBoardRatesHz[8] = {4135, 5513, 8270, 11025, 16540, 22050, 33075, 44100};
+  static constexpr uint32_t kBoardRatesHz[8] = {4135,  5513,  8270,  11025,
+                                                16540, 22050, 33075, 44100};
 
   explicit P86Player(uint32_t outputRateHz = 55466);
   ~P86Player();

@@ -16,8 +16,9 @@ namespace hibiki::chips::pc98pcm {
 // One sample of a bank, decoded to 16-bit mono.
 struct PcmSample {
   std::vector<int16_t> data;
-  uint32_t rateHz = 0;     // the rate it plays at its original pitch
-  int64_t loopStart = -1;  // sample indexes of a loop [loopStart, loopEnd); -1 when it does not loop
+  uint32_t rateHz = 0;  // the rate it plays at its original pitch
+  int64_t loopStart =
+      -1;  // sample indexes of a loop [loopStart, loopEnd); -1 when it does not loop
   int64_t loopEnd = -1;
   uint8_t pitch = 0, volume = 0;  // PPS only: the values stored with the sample
   bool Empty() const { return data.empty(); }

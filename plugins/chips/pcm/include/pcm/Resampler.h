@@ -63,7 +63,8 @@ class Resampler {
         emit(i, current);
       } else {
         const int64_t delta = static_cast<int64_t>(next) - current;
-        emit(i, current + static_cast<int32_t>((delta * static_cast<int64_t>(fraction >> 16)) >> 16));
+        emit(i,
+             current + static_cast<int32_t>((delta * static_cast<int64_t>(fraction >> 16)) >> 16));
       }
       ++i;
       uint64_t position = static_cast<uint64_t>(fraction) + step;
@@ -91,7 +92,8 @@ class Resampler {
   // fraction + i · step, which takes no branch per sample. Returns 0 (and
   // does nothing) while the current pair does not fit 16 bits.
   template <Interpolation Mode>
-  size_t RenderOver(const int16_t* data, size_t next, size_t end, size_t frames, int32_t* out, size_t* pulled) {
+  size_t RenderOver(const int16_t* data, size_t next, size_t end, size_t frames, int32_t* out,
+                    size_t* pulled) {
     if (!Fits16(current_) || !Fits16(next_)) return 0;
     const int16_t* source = data + next;
     size_t available = end - next;
@@ -120,7 +122,8 @@ class Resampler {
     uint64_t position = fraction;
     size_t i = 0;
 #if defined(__SSE2__)
-    if constexpr (Mode == Interpolation::Linear) i = InterpolateFour(window, position, step, n, out);
+    if constexpr (Mode == Interpolation::Linear)
+      i = InterpolateFour(window, position, step, n, out);
     position += i * step;
 #endif
     for (; i < n; ++i, position += step) {
@@ -162,25 +165,28 @@ class Resampler {
   // and the weight w = 2w' + w0 (16 bits), a + ((b - a) · w >> 16) is
   // a + ((b - a) · w' + ((b - a) · w0 >> 1)) >> 15, whose products come from
   // 16-bit multiply-adds and whose sum stays within 32 bits.
-  static size_t InterpolateFour(const int16_t* window, uint64_t position, uint64_t step, size_t n, int32_t* out) {
+  static size_t InterpolateFour(const int16_t* window, uint64_t position, uint64_t step, size_t n,
+                                int32_t* out) {
     const auto stepLow = static_cast<uint32_t>(step);
     __m128i fraction = sse2::FourFractions(position, step);
     const __m128i fractionStep = _mm_set1_epi32(static_cast<int32_t>(4 * stepLow));
     const __m128i low16 = _mm_set1_epi32(0xFFFF), one = _mm_set1_epi32(1);
     // Lanes of (-x, x) as 16-bit pairs, for x in 0..32767.
     auto pairWeights = [&](__m128i x) {
-      return _mm_or_si128(_mm_and_si128(_mm_sub_epi32(_mm_setzero_si128(), x), low16), _mm_slli_epi32(x, 16));
+      return _mm_or_si128(_mm_and_si128(_mm_sub_epi32(_mm_setzero_si128(), x), low16),
+                          _mm_slli_epi32(x, 16));
     };
     auto pairAt = [&](uint64_t p) {
-      int32_t pair;  // window[at] in the low half, window[at + 1] in the high half (little-endian x86)
+      int32_t
+          pair;  // window[at] in the low half, window[at + 1] in the high half (little-endian x86)
       std::memcpy(&pair, window + (p >> 32), sizeof pair);
       return _mm_cvtsi32_si128(pair);
     };
     size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-      const __m128i pairs =
-          _mm_unpacklo_epi64(_mm_unpacklo_epi32(pairAt(position), pairAt(position + step)),
-                             _mm_unpacklo_epi32(pairAt(position + 2 * step), pairAt(position + 3 * step)));
+      const __m128i pairs = _mm_unpacklo_epi64(
+          _mm_unpacklo_epi32(pairAt(position), pairAt(position + step)),
+          _mm_unpacklo_epi32(pairAt(position + 2 * step), pairAt(position + 3 * step)));
       position += 4 * step;
       const __m128i weight = _mm_srli_epi32(fraction, 16);
       fraction = _mm_add_epi32(fraction, fractionStep);

@@ -31,14 +31,16 @@ inline __m128i MultiplyLow(__m128i values, __m128i gain) {
 inline __m128i FourFractions(uint64_t position, uint64_t step) {
   const auto at = static_cast<uint32_t>(position), stepLow = static_cast<uint32_t>(step);
   return _mm_setr_epi32(static_cast<int32_t>(at), static_cast<int32_t>(at + stepLow),
-                        static_cast<int32_t>(at + 2 * stepLow), static_cast<int32_t>(at + 3 * stepLow));
+                        static_cast<int32_t>(at + 2 * stepLow),
+                        static_cast<int32_t>(at + 3 * stepLow));
 }
 
 }  // namespace sse2
 #endif
 
 template <int Shift>
-inline void AddToStereo(const int32_t* mono, size_t frames, int32_t left, int32_t right, int32_t* stereo) {
+inline void AddToStereo(const int32_t* mono, size_t frames, int32_t left, int32_t right,
+                        int32_t* stereo) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i gainLeft = _mm_set1_epi32(left), gainRight = _mm_set1_epi32(right);

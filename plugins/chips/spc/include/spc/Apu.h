@@ -54,12 +54,12 @@ class Apu {
 
  private:
   struct Timer {
-    int period = 128;        // CPU cycles per stage-1 tick
+    int period = 128;  // CPU cycles per stage-1 tick
     int64_t nextTick = 0;
     bool enabled = false;
-    uint8_t target = 0;      // 0 = 256
+    uint8_t target = 0;  // 0 = 256
     int divider = 0;
-    uint8_t out = 0;         // 4-bit counter
+    uint8_t out = 0;  // 4-bit counter
   };
 
   // Runs the instruction whose opcode was fetched. The program counter and a
@@ -146,7 +146,7 @@ class Apu {
   template <int kGroup, int kMode>
   void AluOp(uint16_t& pc);
   template <int kRow>
-  void TableCall(uint16_t& pc);      // TCALL n
+  void TableCall(uint16_t& pc);  // TCALL n
   template <int kRow>
   void SetOrClearBit(uint16_t& pc);  // SET1 / CLR1 dp.bit
   template <int kRow>
@@ -176,7 +176,7 @@ class Apu {
   bool flagC_ = false;
   bool halted_ = false;
 
-  int64_t cycles_ = 0;     // cycles executed
+  int64_t cycles_ = 0;       // cycles executed
   int64_t sampleClock_ = 0;  // end of the sample being run
   // How far a timer poll may be fast-forwarded: the end of the last sample the
   // current Generate call renders (the end of the sample otherwise).

@@ -27,9 +27,9 @@ class Dsp {
     uint8_t brrHeader = 0;          // header of the current block
     int konDelay = 0;
     EnvPhase phase = EnvPhase::Release;
-    int env = 0;                    // 0..0x7FF
+    int env = 0;  // 0..0x7FF
     int hiddenEnv = 0;
-    int output = 0;                 // last output after the envelope (16 bit, even)
+    int output = 0;  // last output after the envelope (16 bit, even)
   };
 
   explicit Dsp(uint8_t* ram64k);
@@ -70,8 +70,8 @@ class Dsp {
   // Registers the voices read, taken once per sample.
   struct SampleInputs {
     uint8_t pmon = 0, non = 0, eon = 0;
-    uint8_t audible = 0xFF;  // voices mixed in (not muted by the player)
-    uint8_t silent = 0;      // voices silent at the start of the sample
+    uint8_t audible = 0xFF;     // voices mixed in (not muted by the player)
+    uint8_t silent = 0;         // voices silent at the start of the sample
     uint8_t kon = 0, koff = 0;  // non-zero only on the samples that poll them
     bool softReset = false;
     int dirBase = 0;
@@ -90,13 +90,14 @@ class Dsp {
   int ModulatorOutput(int v_index, const SampleInputs& in) const;
   // Decodes the next group when due, follows block ends and loops, and steps
   // the position by pitch.
-  void AdvanceSample(Voice& v, int& interpPos, int vbit, int srcn, int pitch, const SampleInputs& in);
+  void AdvanceSample(Voice& v, int& interpPos, int vbit, int srcn, int pitch,
+                     const SampleInputs& in);
   // Steps the settled silent voices still inside their group; returns them.
   uint8_t StepSettledVoices(uint8_t settled);
   void RunEcho(const Mix& mix, int16_t& left, int16_t& right);
   void SetFirCoefficient(int tap, uint8_t value) {
-    firCoefficients_[static_cast<size_t>(2 * tap)] = firCoefficients_[static_cast<size_t>(2 * tap + 1)] =
-        static_cast<int8_t>(value);
+    firCoefficients_[static_cast<size_t>(2 * tap)] =
+        firCoefficients_[static_cast<size_t>(2 * tap + 1)] = static_cast<int8_t>(value);
   }
 
   uint8_t* ram_;
@@ -130,7 +131,7 @@ class Dsp {
   uint8_t kon_ = 0;
   uint8_t koff_ = 0;
 
-  std::array<int16_t, 32> echoHist_{};  // 8 (left, right) pairs, stored twice
+  std::array<int16_t, 32> echoHist_{};         // 8 (left, right) pairs, stored twice
   std::array<int16_t, 16> firCoefficients_{};  // FIR tap k at 2k and 2k + 1, from C0..C7
   int echoHistPos_ = 0;
   static constexpr int kFirTaps = 8;

@@ -75,8 +75,8 @@ class SpcTestImage {
   static std::vector<int16_t> Sine(int samples, int periods, double amplitude) {
     std::vector<int16_t> pcm(static_cast<size_t>(samples));
     for (int i = 0; i < samples; ++i)
-      pcm[static_cast<size_t>(i)] = static_cast<int16_t>(
-          std::lround(amplitude * std::sin(2 * M_PI * periods * i / samples)));
+      pcm[static_cast<size_t>(i)] =
+          static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * periods * i / samples)));
     return pcm;
   }
 

@@ -21,8 +21,8 @@ struct AdpcmState {
 class Msm6258 {
  public:
   static constexpr std::array<int16_t, 49> kStepTable = {
-      16,  17,  19,  21,  23,  25,  28,  31,  34,  37,  41,  45,  50,  55,  60,  66,  73,
-      80,  88,  97,  107, 118, 130, 143, 157, 173, 190, 209, 230, 253, 279, 307, 337, 371,
+      16,  17,  19,  21,  23,  25,  28,  31,  34,  37,  41,   45,   50,   55,   60,  66,  73,
+      80,  88,  97,  107, 118, 130, 143, 157, 173, 190, 209,  230,  253,  279,  307, 337, 371,
       408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552};
   static constexpr std::array<int8_t, 8> kIndexAdjust = {-1, -1, -1, -1, 2, 4, 6, 8};
   static constexpr int32_t kMinSample = -2048;
@@ -36,8 +36,9 @@ class Msm6258 {
     for (size_t i = 0; i < 49; ++i)
       for (int m = 0; m < 8; ++m) {
         const int step = kStepTable[i];
-        d[i][static_cast<size_t>(m)] = static_cast<int16_t>((step >> 3) + ((m & 4) ? step : 0) +
-                                                             ((m & 2) ? step >> 1 : 0) + ((m & 1) ? step >> 2 : 0));
+        d[i][static_cast<size_t>(m)] =
+            static_cast<int16_t>((step >> 3) + ((m & 4) ? step : 0) + ((m & 2) ? step >> 1 : 0) +
+                                 ((m & 1) ? step >> 2 : 0));
       }
     return d;
   }();

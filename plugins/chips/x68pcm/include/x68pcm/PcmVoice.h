@@ -45,10 +45,10 @@ class PcmVoice {
   size_t position_ = 0;  // source index of current_
   PcmFormat format_ = PcmFormat::Adpcm;
   int32_t predictor_ = 0, stepIndex_ = 0;  // ADPCM decoder
-  int32_t current_ = 0, next_ = 0;         // the two source samples around the output time (16-bit scale)
-  uint32_t fraction_ = 0;  // position between current_ and next_, 32 fraction bits
-  uint64_t step_ = 0;      // source samples per output sample, 32 fraction bits
-  int32_t gain_ = 0;       // Q12
+  int32_t current_ = 0, next_ = 0;  // the two source samples around the output time (16-bit scale)
+  uint32_t fraction_ = 0;           // position between current_ and next_, 32 fraction bits
+  uint64_t step_ = 0;               // source samples per output sample, 32 fraction bits
+  int32_t gain_ = 0;                // Q12
   bool left_ = false, right_ = false;
   bool playing_ = false;
 };

@@ -13,7 +13,6 @@
 
 namespace hibiki::chips {
 
-
 class Ym2151 {
  public:
   static constexpr uint32_t kX68000Clock = 4000000;
@@ -22,7 +21,7 @@ class Ym2151 {
 
   explicit Ym2151(uint32_t clockHz = kX68000Clock);
 
-  uint32_t SampleRate() const;                    // clock / 64 (62500 Hz on the X68000)
+  uint32_t SampleRate() const;  // clock / 64 (62500 Hz on the X68000)
   void Reset();
   void Write(uint8_t reg, uint8_t value);         // any value, any order, always safe
   uint8_t ReadStatus() const;                     // bit0 timer A overflow, bit1 timer B overflow
@@ -76,8 +75,8 @@ class Ym2151 {
   bool lfoHold_ = false;
   uint8_t lfoNoise_ = 0;
   int lfoLastStep_ = -1;  // LFO position the AM/PM values were computed for; -1 = recompute
-  int32_t lfoAm_ = 0;  // 0..254, attenuation units before the AMS shift
-  int32_t lfoPm_ = 0;  // -127..127
+  int32_t lfoAm_ = 0;     // 0..254, attenuation units before the AMS shift
+  int32_t lfoPm_ = 0;     // -127..127
 
   // Noise on channel 8 operator 4.
   bool noiseEnable_ = false;

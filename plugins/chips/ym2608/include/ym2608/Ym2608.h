@@ -37,7 +37,7 @@ class Ym2608 {
     kAdpcmEnd = 0x04,    // the ADPCM unit passed its stop address
     kAdpcmReady = 0x08,  // a sample-memory byte was transferred
     kAdpcmZero = 0x10,
-    kAdpcmBusy = 0x20,   // ADPCM playback running
+    kAdpcmBusy = 0x20,  // ADPCM playback running
   };
 
   // Level offsets per part in dB (0 = as the chip mixes them; negative is quieter).
