@@ -62,11 +62,12 @@ endfunction()
 set(HIBIKI_TEST_PLUGIN_FOLDER_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestPluginFolder.cpp)
 
 # A GoogleTest executable registered with CTest test by test.
-#   hibiki_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [CONCURRENCY] [LABELS l] [RESOURCE_LOCK r])
+#   hibiki_add_gtest(NAME SOURCES a.cpp b.cpp LIBS x y [CONCURRENCY] [LABELS l] [RESOURCE_LOCK r]
+#                    [ENVIRONMENT VAR=value...])
 # CONCURRENCY marks tests that the ThreadSanitizer build runs (target concurrency_tests).
 # RESOURCE_LOCK keeps the tests of every program naming the same resource from running at once.
 function(hibiki_add_gtest name)
-  cmake_parse_arguments(T "CONCURRENCY" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "CONCURRENCY" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${HIBIKI_TEST_PLUGIN_FOLDER_SOURCE})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -83,6 +84,9 @@ function(hibiki_add_gtest name)
     add_dependencies(concurrency_tests ${name})
   endif()
   set(props TIMEOUT 600)
+  if(T_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
   if(T_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK ${T_RESOURCE_LOCK})
   endif()
