@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "abi/TempoOffset.h"
+#include "drivers/LibraryText.h"
 #include "drivers/gFileInfo.h"
 #include "records/Visual.h"
 #include "records/VisualSink.h"
@@ -23,24 +24,24 @@ namespace wf = hibiki::winfmp;
 // Every entry point the library must export, bound at opening.
 #define HIBIKI_FMP_ENTRIES(X)                                                                      \
   X(fmp_getversion)                                                                                \
-  X(fmp_getinterfaceversion) X(fmp_CoCreateInstance) X(fmp_init) X(fmp_load) X(fmp_load2)          \
-      X(fmp_start) X(fmp_stop) X(fmp_getpcmdata) X(fmp_maskon) X(fmp_maskoff)                      \
-          X(fmp_loadrhythmsample) X(fmp_setpcmdir) X(fmp_setpcmrate) X(fmp_setppzrate)             \
-              X(fmp_fadeout) X(fmp_fadeout2) X(fmp_setfmcalc55k) X(fmp_setppzinterpolation) X(     \
-                  fmp_setadpcmppz8emulate) X(fmp_getcomment) X(fmp_getcomment2) X(fmp_getcomment3) \
-                  X(fmp_fgetcomment) X(fmp_fgetcomment2) X(fmp_fgetcomment3) X(                    \
-                      fmp_getdefinedpcmfilename) X(fmp_getdefinedppzfilename)                      \
-                      X(fmp_fgetdefinedpcmfilename) X(fmp_fgetdefinedppzfilename) X(               \
-                          fmp_getmusicfilename) X(fmp_getpcmfilename) X(fmp_getppzfilename)        \
-                          X(fmp_setfmvoldown) X(fmp_setssgvoldown) X(fmp_setrhythmvoldown) X(      \
-                              fmp_setadpcmvoldown) X(fmp_setppzvoldown) X(fmp_getfmvoldown)        \
-                              X(fmp_getssgvoldown) X(fmp_getrhythmvoldown) X(fmp_getadpcmvoldown)  \
-                                  X(fmp_getppzvoldown) X(fmp_setpos) X(fmp_setpos2) X(fmp_getpos)  \
-                                      X(fmp_getpos2) X(fmp_getlength) X(fmp_getlength2)            \
-                                          X(fmp_getloopcount) X(fmp_setfmwait) X(fmp_setssgwait)   \
-                                              X(fmp_setrhythmwait) X(fmp_setadpcmwait)             \
-                                                  X(fmp_getsyncscnt) X(fmp_getlastsyncexttime)     \
-                                                      X(fmp_getworks) X(fmp_getarenabase)
+  X(fmp_getinterfaceversion)                                                                       \
+  X(fmp_CoCreateInstance) X(fmp_init) X(fmp_load) X(fmp_load2) X(fmp_start) X(fmp_stop) X(         \
+      fmp_getpcmdata) X(fmp_maskon) X(fmp_maskoff) X(fmp_loadrhythmsample) X(fmp_setpcmdir)        \
+      X(fmp_setpcmrate) X(fmp_setppzrate) X(fmp_fadeout) X(fmp_fadeout2) X(fmp_setfmcalc55k) X(    \
+          fmp_setppzinterpolation) X(fmp_setadpcmppz8emulate) X(fmp_getcomment) X(fmp_getcomment2) \
+          X(fmp_getcomment3) X(fmp_fgetcomment) X(fmp_fgetcomment2) X(fmp_fgetcomment3) X(         \
+              fmp_getdefinedpcmfilename) X(fmp_getdefinedppzfilename)                              \
+              X(fmp_fgetdefinedpcmfilename) X(fmp_fgetdefinedppzfilename) X(fmp_getmusicfilename)  \
+                  X(fmp_getpcmfilename) X(fmp_getppzfilename) X(fmp_setfmvoldown)                  \
+                      X(fmp_setssgvoldown) X(fmp_setrhythmvoldown) X(fmp_setadpcmvoldown)          \
+                          X(fmp_setppzvoldown) X(fmp_getfmvoldown) X(fmp_getssgvoldown)            \
+                              X(fmp_getrhythmvoldown) X(fmp_getadpcmvoldown) X(fmp_getppzvoldown)  \
+                                  X(fmp_setpos) X(fmp_setpos2) X(fmp_getpos) X(fmp_getpos2)        \
+                                      X(fmp_getlength) X(fmp_getlength2) X(fmp_getloopcount)       \
+                                          X(fmp_setfmwait) X(fmp_setssgwait) X(fmp_setrhythmwait)  \
+                                              X(fmp_setadpcmwait) X(fmp_getsyncscnt)               \
+                                                  X(fmp_getlastsyncexttime) X(fmp_getworks)        \
+                                                      X(fmp_getarenabase)
 
 struct TFMP::Entry {
 #define HIBIKI_FMP_SLOT(name) decltype(&::name) name = nullptr;
@@ -58,34 +59,6 @@ constexpr size_t kDefinedNameLimit = 14;
 constexpr int kDisplayParts[16] = {0, 1, 2, 18, 19, 20, 10, 6, 3, 4, 5, 11, 12, 13, 14, 15};
 constexpr int kMuteParts[16] = {0, 1, 2, 18, 19, 20, -1, 21, 3, 4, 5, -1, -1, -1, -1, -1};
 constexpr const char* kSampleLabels[3] = {"PVI", "PPZ1", "PPZ2"};
-
-template <typename Fn>
-bool Bind(LibraryLoader& library, const char* name, Fn& slot) {
-  slot = library.Bind<Fn>(name);
-  return slot != nullptr;
-}
-
-int32_t Read32(const uint8_t* at) {
-  int32_t value;
-  std::memcpy(&value, at, 4);
-  return value;
-}
-
-std::string TextOf(const char* buffer, size_t limit) {
-  return std::string(buffer, strnlen(buffer, limit));
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
-std::string FileNamePart(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool SameFileName(const std::string& a, const std::string& b) {
   const std::string x = FileNamePart(a), y = FileNamePart(b);
@@ -112,7 +85,7 @@ bool IsFile(const std::string& path) {
 }
 
 std::string WithFileName(const std::string& text, const std::string& path) {
-  const std::string trimmed = Trimmed(text);
+  const std::string trimmed = TrimmedText(text);
   if (trimmed.empty() || trimmed == "||") return "[" + FileNamePart(path) + "]";
   return text;
 }
@@ -125,8 +98,8 @@ TFMP::~TFMP() { Close(); }
 
 bool TFMP::CheckVersion() {
   e_ = std::make_unique<Entry>();
-  if (!Bind(Library(), "fmp_getinterfaceversion", e_->fmp_getinterfaceversion) ||
-      !Bind(Library(), "fmp_getversion", e_->fmp_getversion)) {
+  if (!BindEntry(Library(), "fmp_getinterfaceversion", e_->fmp_getinterfaceversion) ||
+      !BindEntry(Library(), "fmp_getversion", e_->fmp_getversion)) {
     ShowMessage("WinFMP.DLLが破損しています。", kCaption);
     return false;
   }
@@ -149,7 +122,7 @@ bool TFMP::BindEntries() {
   Entry& e = *e_;
   LibraryLoader& library = Library();
   bool ok = true;
-#define HIBIKI_FMP_BIND(name) ok = Bind(library, #name, e.name) && ok;
+#define HIBIKI_FMP_BIND(name) ok = BindEntry(library, #name, e.name) && ok;
   HIBIKI_FMP_ENTRIES(HIBIKI_FMP_BIND)
 #undef HIBIKI_FMP_BIND
   // A library without every entry point is refused (the program carries on).
@@ -272,7 +245,7 @@ void TFMP::ReadSongFiles(const std::string& path) {
   std::array<std::array<char, kLineBuffer>, 3> lines{};
   char* buffers[3] = {lines[0].data(), lines[1].data(), lines[2].data()};
   e_->fmp_fgetcomment3(buffers, path.c_str());
-  for (size_t i = 0; i < 3; ++i) comments_[i] = TextOf(lines[i].data(), kLineBuffer - 1);
+  for (size_t i = 0; i < 3; ++i) comments_[i] = BufferText(lines[i].data(), kLineBuffer - 1);
   for (int i = 0; i < 3; ++i) {
     char defined[kNameBuffer] = {};
     char loaded[kNameBuffer] = {};
@@ -285,8 +258,8 @@ void TFMP::ReadSongFiles(const std::string& path) {
     }
     SampleSlot& slot = samples_[static_cast<size_t>(i)];
     slot.label = kSampleLabels[i];
-    slot.defined = TextOf(defined, kDefinedNameLimit);
-    const std::string file = TextOf(loaded, kNameBuffer - 1);
+    slot.defined = BufferText(defined, kDefinedNameLimit);
+    const std::string file = BufferText(loaded, kNameBuffer - 1);
     slot.loaded = !slot.defined.empty() && !file.empty() && SameFileName(slot.defined, file);
   }
 }
@@ -337,7 +310,9 @@ void TFMP::ApplyTempo(int32_t offset) {
   work_[wf::kWorkTempo] = static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
-int32_t TFMP::WorkValue(int offset) const { return work_ == nullptr ? 0 : Read32(work_ + offset); }
+int32_t TFMP::WorkValue(int offset) const {
+  return work_ == nullptr ? 0 : ReadField32(work_ + offset);
+}
 
 const uint8_t* TFMP::PartRecord(int channel) const {
   const int part = DisplayPart(channel);
@@ -346,8 +321,8 @@ const uint8_t* TFMP::PartRecord(int channel) const {
 }
 
 int32_t TFMP::Velocity(int c, const uint8_t* r) {
-  const int32_t alternative = Read32(r + wf::kPartVolume2);
-  const int32_t v = alternative != 0 ? alternative : Read32(r + wf::kPartVolume);
+  const int32_t alternative = ReadField32(r + wf::kPartVolume2);
+  const int32_t v = alternative != 0 ? alternative : ReadField32(r + wf::kPartVolume);
   if ((c >= 0 && c <= 2) || (c >= 8 && c <= 10)) return v * 4;
   if (c == 7) return v * 2;
   if (c >= 3 && c <= 5) return alternative == 0 ? v * 8 : (v + 1) / 2;
@@ -356,7 +331,7 @@ int32_t TFMP::Velocity(int c, const uint8_t* r) {
 
 int32_t TFMP::Pan(int c, const uint8_t* r) {
   if ((c >= 3 && c <= 5) || c == 7) return 3;
-  switch (Read32(r + wf::kPartPan) & 0xC0) {
+  switch (ReadField32(r + wf::kPartPan) & 0xC0) {
     case 0x40: return 2;
     case 0x80: return 1;
     case 0xC0: return 3;
@@ -369,17 +344,17 @@ void TFMP::TrackInfo(TVisual& visual) {
   for (int c = 0; c < 16; ++c) {
     const uint8_t* r = PartRecord(c);
     if (r == nullptr) continue;
-    const int32_t key = Read32(r + wf::kPartKey);
+    const int32_t key = ReadField32(r + wf::kPartKey);
     const int32_t keyCode = std::max(0, key - 3);
-    const int32_t voice = Read32(r + wf::kPartVoice);
+    const int32_t voice = ReadField32(r + wf::kPartVoice);
     const int32_t velocity = Velocity(c, r);
-    const auto data = static_cast<uint32_t>(Read32(r + wf::kPartData));
+    const auto data = static_cast<uint32_t>(ReadField32(r + wf::kPartData));
     TVisualChannel& channel = visual.Channels[static_cast<size_t>(c)];
     if (c < 8) {
       char text[160];
       std::snprintf(text, sizeof text,
                     "K%3d D:%4d   Pitch:%4d Data:", key == wf::kKeyNone ? 0 : keyCode,
-                    Read32(r + wf::kPartDetune), Read32(r + wf::kPartPitch));
+                    ReadField32(r + wf::kPartDetune), ReadField32(r + wf::kPartPitch));
       std::string line1 = text;
       if (data == 0 || base_ == nullptr) {
         line1 += "0000:000000";
@@ -392,21 +367,21 @@ void TFMP::TrackInfo(TVisual& visual) {
       char pointer[16];
       std::snprintf(pointer, sizeof pointer, "%08X", data);
       std::snprintf(text, sizeof text, "@%3d v%3d-%3d Freq:%5d-%5d P:%s", voice,
-                    Read32(r + wf::kPartVolume), velocity, Read32(r + wf::kPartFreq1),
-                    Read32(r + wf::kPartFreq2), pointer);
+                    ReadField32(r + wf::kPartVolume), velocity, ReadField32(r + wf::kPartFreq1),
+                    ReadField32(r + wf::kPartFreq2), pointer);
       channel.Line2 = text;
     } else {
       channel.Line1.clear();
       channel.Line2.clear();
     }
     ChannelCache& entry = cache_[static_cast<size_t>(c)];
-    if (Read32(r + wf::kPartSounding) == 0) {
+    if (ReadField32(r + wf::kPartSounding) == 0) {
       entry = ChannelCache{};
       sink.KeyOff(c);
       continue;
     }
     visual.Pitch[static_cast<size_t>(c)] =
-        keyCode * 64 + (Read32(r + wf::kPartDetune) + Read32(r + wf::kPartPitch)) * 4;
+        keyCode * 64 + (ReadField32(r + wf::kPartDetune) + ReadField32(r + wf::kPartPitch)) * 4;
     if (entry.sounding && entry.keyCode == keyCode && entry.voice == voice) continue;
     entry = ChannelCache{true, keyCode, voice};
     sink.KeyOn(c, velocity);
@@ -454,8 +429,8 @@ std::string TFMP::FileTitle(const std::string& path) {
     std::array<std::array<char, kLineBuffer>, 3> lines{};
     char* buffers[3] = {lines[0].data(), lines[1].data(), lines[2].data()};
     e_->fmp_getcomment3(buffers, bytes.data(), static_cast<int32_t>(bytes.size()));
-    joined = TextOf(lines[0].data(), 255) + "|" + TextOf(lines[1].data(), 255) + "|" +
-             TextOf(lines[2].data(), 255);
+    joined = BufferText(lines[0].data(), 255) + "|" + BufferText(lines[1].data(), 255) + "|" +
+             BufferText(lines[2].data(), 255);
   }
   return WithFileName(joined, path);
 }
@@ -498,7 +473,7 @@ std::string TFMP::DefinedName(const std::string& path, bool ppz) {
     e_->fmp_fgetdefinedppzfilename(buffer, path.c_str(), 0);
   else
     e_->fmp_fgetdefinedpcmfilename(buffer, path.c_str());
-  return TextOf(buffer, kDefinedNameLimit);
+  return BufferText(buffer, kDefinedNameLimit);
 }
 
 std::string TFMP::DefinedPviName(const std::string& path) { return DefinedName(path, false); }

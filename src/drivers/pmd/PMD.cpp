@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "abi/TempoOffset.h"
+#include "drivers/LibraryText.h"
 #include "drivers/PluginFolder.h"
 #include "drivers/gFileInfo.h"
 #include "records/Visual.h"
@@ -102,34 +103,6 @@ constexpr const char* kMemoPrefix[6] = {
     "Title   :", "Composer:", "Arranger:", "Memo1   :", "Memo2   :", "Memo3   :"};
 constexpr const char* kSampleLabels[3] = {"PCM,PPC", "PPS", "PPZ"};
 
-template <typename Fn>
-bool Bind(LibraryLoader& library, const char* name, Fn& slot) {
-  slot = library.Bind<Fn>(name);
-  return slot != nullptr;
-}
-
-int32_t Read32(const uint8_t* at) {
-  int32_t value;
-  std::memcpy(&value, at, 4);
-  return value;
-}
-
-std::string TextOf(const char* buffer, size_t limit) {
-  return std::string(buffer, strnlen(buffer, limit));
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
-}
-
-std::string FileNamePart(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::vector<uint8_t> ReadRegularFile(const std::string& path) {
   std::vector<uint8_t> bytes;
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -157,7 +130,7 @@ TPMD::~TPMD() { Close(); }
 bool TPMD::CheckVersion() {
   e_ = std::make_unique<Entry>();
   // A library without the version entry is a damaged one.
-  if (!Bind(Library(), "getinterfaceversion", e_->getinterfaceversion)) {
+  if (!BindEntry(Library(), "getinterfaceversion", e_->getinterfaceversion)) {
     ShowMessage("PMDWin.DLLが破損しています。", kCaption);
     return false;
   }
@@ -180,75 +153,75 @@ bool TPMD::BindEntries() {
   Entry& e = *e_;
   LibraryLoader& library = Library();
   bool ok = true;
-  ok = Bind(library, "getversion", e.getversion) && ok;
-  ok = Bind(library, "pmd_CoCreateInstance", e.pmd_CoCreateInstance) && ok;
-  ok = Bind(library, "pmdwininit", e.pmdwininit) && ok;
-  ok = Bind(library, "loadrhythmsample", e.loadrhythmsample) && ok;
-  ok = Bind(library, "setpcmdir", e.setpcmdir) && ok;
-  ok = Bind(library, "setpcmrate", e.setpcmrate) && ok;
-  ok = Bind(library, "setppzrate", e.setppzrate) && ok;
-  ok = Bind(library, "setppsuse", e.setppsuse) && ok;
-  ok = Bind(library, "setrhythmwithssgeffect", e.setrhythmwithssgeffect) && ok;
-  ok = Bind(library, "setpmd86pcmmode", e.setpmd86pcmmode) && ok;
-  ok = Bind(library, "getpmd86pcmmode", e.getpmd86pcmmode) && ok;
-  ok = Bind(library, "music_load", e.music_load) && ok;
-  ok = Bind(library, "music_load2", e.music_load2) && ok;
-  ok = Bind(library, "music_start", e.music_start) && ok;
-  ok = Bind(library, "music_stop", e.music_stop) && ok;
-  ok = Bind(library, "fadeout", e.fadeout) && ok;
-  ok = Bind(library, "fadeout2", e.fadeout2) && ok;
-  ok = Bind(library, "getpcmdata", e.getpcmdata) && ok;
-  ok = Bind(library, "setfmcalc55k", e.setfmcalc55k) && ok;
-  ok = Bind(library, "setppsinterpolation", e.setppsinterpolation) && ok;
-  ok = Bind(library, "setp86interpolation", e.setp86interpolation) && ok;
-  ok = Bind(library, "setppzinterpolation", e.setppzinterpolation) && ok;
-  ok = Bind(library, "getmemo", e.getmemo) && ok;
-  ok = Bind(library, "getmemo2", e.getmemo2) && ok;
-  ok = Bind(library, "getmemo3", e.getmemo3) && ok;
-  ok = Bind(library, "fgetmemo", e.fgetmemo) && ok;
-  ok = Bind(library, "fgetmemo2", e.fgetmemo2) && ok;
-  ok = Bind(library, "fgetmemo3", e.fgetmemo3) && ok;
-  ok = Bind(library, "getmusicfilename", e.getmusicfilename) && ok;
-  ok = Bind(library, "getpcmfilename", e.getpcmfilename) && ok;
-  ok = Bind(library, "getppcfilename", e.getppcfilename) && ok;
-  ok = Bind(library, "getppsfilename", e.getppsfilename) && ok;
-  ok = Bind(library, "getp86filename", e.getp86filename) && ok;
-  ok = Bind(library, "getppzfilename", e.getppzfilename) && ok;
-  ok = Bind(library, "ppc_load", e.ppc_load) && ok;
-  ok = Bind(library, "pps_load", e.pps_load) && ok;
-  ok = Bind(library, "p86_load", e.p86_load) && ok;
-  ok = Bind(library, "ppz_load", e.ppz_load) && ok;
-  ok = Bind(library, "maskon", e.maskon) && ok;
-  ok = Bind(library, "maskoff", e.maskoff) && ok;
-  ok = Bind(library, "setfmvoldown", e.setfmvoldown) && ok;
-  ok = Bind(library, "setssgvoldown", e.setssgvoldown) && ok;
-  ok = Bind(library, "setrhythmvoldown", e.setrhythmvoldown) && ok;
-  ok = Bind(library, "setadpcmvoldown", e.setadpcmvoldown) && ok;
-  ok = Bind(library, "setppzvoldown", e.setppzvoldown) && ok;
-  ok = Bind(library, "getfmvoldown", e.getfmvoldown) && ok;
-  ok = Bind(library, "getfmvoldown2", e.getfmvoldown2) && ok;
-  ok = Bind(library, "getssgvoldown", e.getssgvoldown) && ok;
-  ok = Bind(library, "getssgvoldown2", e.getssgvoldown2) && ok;
-  ok = Bind(library, "getrhythmvoldown", e.getrhythmvoldown) && ok;
-  ok = Bind(library, "getrhythmvoldown2", e.getrhythmvoldown2) && ok;
-  ok = Bind(library, "getadpcmvoldown", e.getadpcmvoldown) && ok;
-  ok = Bind(library, "getadpcmvoldown2", e.getadpcmvoldown2) && ok;
-  ok = Bind(library, "getppzvoldown", e.getppzvoldown) && ok;
-  ok = Bind(library, "getppzvoldown2", e.getppzvoldown2) && ok;
-  ok = Bind(library, "setpos", e.setpos) && ok;
-  ok = Bind(library, "setpos2", e.setpos2) && ok;
-  ok = Bind(library, "getpos", e.getpos) && ok;
-  ok = Bind(library, "getpos2", e.getpos2) && ok;
-  ok = Bind(library, "getlength", e.getlength) && ok;
-  ok = Bind(library, "getlength2", e.getlength2) && ok;
-  ok = Bind(library, "getloopcount", e.getloopcount) && ok;
-  ok = Bind(library, "setfmwait", e.setfmwait) && ok;
-  ok = Bind(library, "setssgwait", e.setssgwait) && ok;
-  ok = Bind(library, "setrhythmwait", e.setrhythmwait) && ok;
-  ok = Bind(library, "setadpcmwait", e.setadpcmwait) && ok;
-  ok = Bind(library, "getopenwork", e.getopenwork) && ok;
-  ok = Bind(library, "getpartwork", e.getpartwork) && ok;
-  ok = Bind(library, "getarenabase", e.getarenabase) && ok;
+  ok = BindEntry(library, "getversion", e.getversion) && ok;
+  ok = BindEntry(library, "pmd_CoCreateInstance", e.pmd_CoCreateInstance) && ok;
+  ok = BindEntry(library, "pmdwininit", e.pmdwininit) && ok;
+  ok = BindEntry(library, "loadrhythmsample", e.loadrhythmsample) && ok;
+  ok = BindEntry(library, "setpcmdir", e.setpcmdir) && ok;
+  ok = BindEntry(library, "setpcmrate", e.setpcmrate) && ok;
+  ok = BindEntry(library, "setppzrate", e.setppzrate) && ok;
+  ok = BindEntry(library, "setppsuse", e.setppsuse) && ok;
+  ok = BindEntry(library, "setrhythmwithssgeffect", e.setrhythmwithssgeffect) && ok;
+  ok = BindEntry(library, "setpmd86pcmmode", e.setpmd86pcmmode) && ok;
+  ok = BindEntry(library, "getpmd86pcmmode", e.getpmd86pcmmode) && ok;
+  ok = BindEntry(library, "music_load", e.music_load) && ok;
+  ok = BindEntry(library, "music_load2", e.music_load2) && ok;
+  ok = BindEntry(library, "music_start", e.music_start) && ok;
+  ok = BindEntry(library, "music_stop", e.music_stop) && ok;
+  ok = BindEntry(library, "fadeout", e.fadeout) && ok;
+  ok = BindEntry(library, "fadeout2", e.fadeout2) && ok;
+  ok = BindEntry(library, "getpcmdata", e.getpcmdata) && ok;
+  ok = BindEntry(library, "setfmcalc55k", e.setfmcalc55k) && ok;
+  ok = BindEntry(library, "setppsinterpolation", e.setppsinterpolation) && ok;
+  ok = BindEntry(library, "setp86interpolation", e.setp86interpolation) && ok;
+  ok = BindEntry(library, "setppzinterpolation", e.setppzinterpolation) && ok;
+  ok = BindEntry(library, "getmemo", e.getmemo) && ok;
+  ok = BindEntry(library, "getmemo2", e.getmemo2) && ok;
+  ok = BindEntry(library, "getmemo3", e.getmemo3) && ok;
+  ok = BindEntry(library, "fgetmemo", e.fgetmemo) && ok;
+  ok = BindEntry(library, "fgetmemo2", e.fgetmemo2) && ok;
+  ok = BindEntry(library, "fgetmemo3", e.fgetmemo3) && ok;
+  ok = BindEntry(library, "getmusicfilename", e.getmusicfilename) && ok;
+  ok = BindEntry(library, "getpcmfilename", e.getpcmfilename) && ok;
+  ok = BindEntry(library, "getppcfilename", e.getppcfilename) && ok;
+  ok = BindEntry(library, "getppsfilename", e.getppsfilename) && ok;
+  ok = BindEntry(library, "getp86filename", e.getp86filename) && ok;
+  ok = BindEntry(library, "getppzfilename", e.getppzfilename) && ok;
+  ok = BindEntry(library, "ppc_load", e.ppc_load) && ok;
+  ok = BindEntry(library, "pps_load", e.pps_load) && ok;
+  ok = BindEntry(library, "p86_load", e.p86_load) && ok;
+  ok = BindEntry(library, "ppz_load", e.ppz_load) && ok;
+  ok = BindEntry(library, "maskon", e.maskon) && ok;
+  ok = BindEntry(library, "maskoff", e.maskoff) && ok;
+  ok = BindEntry(library, "setfmvoldown", e.setfmvoldown) && ok;
+  ok = BindEntry(library, "setssgvoldown", e.setssgvoldown) && ok;
+  ok = BindEntry(library, "setrhythmvoldown", e.setrhythmvoldown) && ok;
+  ok = BindEntry(library, "setadpcmvoldown", e.setadpcmvoldown) && ok;
+  ok = BindEntry(library, "setppzvoldown", e.setppzvoldown) && ok;
+  ok = BindEntry(library, "getfmvoldown", e.getfmvoldown) && ok;
+  ok = BindEntry(library, "getfmvoldown2", e.getfmvoldown2) && ok;
+  ok = BindEntry(library, "getssgvoldown", e.getssgvoldown) && ok;
+  ok = BindEntry(library, "getssgvoldown2", e.getssgvoldown2) && ok;
+  ok = BindEntry(library, "getrhythmvoldown", e.getrhythmvoldown) && ok;
+  ok = BindEntry(library, "getrhythmvoldown2", e.getrhythmvoldown2) && ok;
+  ok = BindEntry(library, "getadpcmvoldown", e.getadpcmvoldown) && ok;
+  ok = BindEntry(library, "getadpcmvoldown2", e.getadpcmvoldown2) && ok;
+  ok = BindEntry(library, "getppzvoldown", e.getppzvoldown) && ok;
+  ok = BindEntry(library, "getppzvoldown2", e.getppzvoldown2) && ok;
+  ok = BindEntry(library, "setpos", e.setpos) && ok;
+  ok = BindEntry(library, "setpos2", e.setpos2) && ok;
+  ok = BindEntry(library, "getpos", e.getpos) && ok;
+  ok = BindEntry(library, "getpos2", e.getpos2) && ok;
+  ok = BindEntry(library, "getlength", e.getlength) && ok;
+  ok = BindEntry(library, "getlength2", e.getlength2) && ok;
+  ok = BindEntry(library, "getloopcount", e.getloopcount) && ok;
+  ok = BindEntry(library, "setfmwait", e.setfmwait) && ok;
+  ok = BindEntry(library, "setssgwait", e.setssgwait) && ok;
+  ok = BindEntry(library, "setrhythmwait", e.setrhythmwait) && ok;
+  ok = BindEntry(library, "setadpcmwait", e.setadpcmwait) && ok;
+  ok = BindEntry(library, "getopenwork", e.getopenwork) && ok;
+  ok = BindEntry(library, "getpartwork", e.getpartwork) && ok;
+  ok = BindEntry(library, "getarenabase", e.getarenabase) && ok;
   // A library without every entry point is refused (the program carries on).
   if (!ok) ShowMessage("PMDWin.DLLが破損しています。", kCaption);
   return ok;
@@ -397,12 +370,13 @@ void TPMD::ReadSongFiles(const std::string& path) {
   for (int i = 0; i < 6; ++i) {
     std::memset(buffer, 0, sizeof buffer);
     e_->fgetmemo3(buffer, nullptr, i + 1);
-    memo_[static_cast<size_t>(i)] = std::string(kMemoPrefix[i]) + TextOf(buffer, kMemoBuffer - 1);
+    memo_[static_cast<size_t>(i)] =
+        std::string(kMemoPrefix[i]) + BufferText(buffer, kMemoBuffer - 1);
   }
   for (int i = 0; i < 3; ++i) {
     std::memset(buffer, 0, sizeof buffer);
     e_->fgetmemo3(buffer, nullptr, -i);
-    sampleNames_[static_cast<size_t>(i)] = TextOf(buffer, kMemoBuffer - 1);
+    sampleNames_[static_cast<size_t>(i)] = BufferText(buffer, kMemoBuffer - 1);
   }
 }
 
@@ -422,7 +396,8 @@ void TPMD::PollLibrary(TPlayStatus& status) {
   bool inUse = false;
   for (int c = 0; c < 16 && !inUse; ++c) {
     const uint8_t* r = PartRecord(c);
-    inUse = r != nullptr && Read32(r + pw::kPartData) != 0 && Read32(r + pw::kPartLength) >= 0;
+    inUse = r != nullptr && ReadField32(r + pw::kPartData) != 0 &&
+            ReadField32(r + pw::kPartLength) >= 0;
   }
   status.Stopped = WorkValue(pw::kWorkPlaying) == 0 || !inUse;
 }
@@ -457,13 +432,15 @@ void TPMD::ApplyTempo(int32_t offset) {
   std::memcpy(work_ + pw::kWorkTempo, &tempo, 4);
 }
 
-int32_t TPMD::WorkValue(int offset) const { return work_ == nullptr ? 0 : Read32(work_ + offset); }
+int32_t TPMD::WorkValue(int offset) const {
+  return work_ == nullptr ? 0 : ReadField32(work_ + offset);
+}
 
 const uint8_t* TPMD::PartRecord(int channel) const {
   if (work_ == nullptr || base_ == nullptr) return nullptr;
   const int part = ChannelPart(channel);
   if (part < 0 || part >= pw::kWorkParts) return nullptr;
-  const uint32_t offset = static_cast<uint32_t>(Read32(work_ + 4 * part));
+  const uint32_t offset = static_cast<uint32_t>(ReadField32(work_ + 4 * part));
   return offset == 0 ? nullptr : base_ + offset;
 }
 
@@ -472,23 +449,23 @@ void TPMD::TrackInfo(TVisual& visual) {
   for (int c = 0; c < 16; ++c) {
     const uint8_t* r = PartRecord(c);
     if (r == nullptr) continue;
-    const int32_t volume = Read32(r + pw::kPartVolume);
+    const int32_t volume = ReadField32(r + pw::kPartVolume);
     const int32_t velocity = (c >= 3 && c <= 5) ? volume * 8 : c == 6 ? volume * 4 : volume;
-    const int32_t panBits = Read32(r + pw::kPartPan) & 0xC0;
+    const int32_t panBits = ReadField32(r + pw::kPartPan) & 0xC0;
     const int32_t pan = (c >= 3 && c <= 5) || c == 7 ? 3
                         : panBits == 0x40            ? 2
                         : panBits == 0x80            ? 1
                         : panBits == 0xC0            ? 3
                                                      : 0;
     const uint8_t note = r[pw::kPartNote];
-    const uint32_t data = static_cast<uint32_t>(Read32(r + pw::kPartData));
-    const int32_t voice = Read32(r + pw::kPartVoice);
+    const uint32_t data = static_cast<uint32_t>(ReadField32(r + pw::kPartData));
+    const int32_t voice = ReadField32(r + pw::kPartVoice);
     TVisualChannel& channel = visual.Channels[static_cast<size_t>(c)];
     if (c < 8) {
       const int x = std::max(0, (note == 255 ? 0 : note) - 3);
       char text[160];
       std::snprintf(text, sizeof text, "K%3d D:%4d   Pitch:%4d Data:", (x / 16) * 12 + x % 16,
-                    Read32(r + pw::kPartDetune), Read32(r + pw::kPartPitch));
+                    ReadField32(r + pw::kPartDetune), ReadField32(r + pw::kPartPitch));
       std::string line1 = text;
       if (data == 0) {
         line1 += "0000:000000";
@@ -498,9 +475,9 @@ void TPMD::TrackInfo(TVisual& visual) {
         line1 += text;
       }
       channel.Line1 = line1;
-      const int32_t length = std::max(0, Read32(r + pw::kPartLength));
+      const int32_t length = std::max(0, ReadField32(r + pw::kPartLength));
       std::snprintf(text, sizeof text, "@%3d v%3d-%3d L:%3d P:%08X", voice, velocity,
-                    Read32(r + pw::kPartVolume2), length, data);
+                    ReadField32(r + pw::kPartVolume2), length, data);
       channel.Line2 = text;
     } else {
       channel.Line1.clear();
@@ -515,7 +492,7 @@ void TPMD::TrackInfo(TVisual& visual) {
     const int n = (note >> 4) * 12 + (note & 15);
     const int32_t keyCode = n > 2 ? n - 3 : 0;
     visual.Pitch[static_cast<size_t>(c)] =
-        Read32(r + pw::kPartDetune) + Read32(r + pw::kPartPitch) + keyCode * 64;
+        ReadField32(r + pw::kPartDetune) + ReadField32(r + pw::kPartPitch) + keyCode * 64;
     if (entry.sounding && entry.keyCode == keyCode && entry.voice == voice) continue;
     entry = ChannelCache{true, keyCode, voice};
     sink.KeyOn(c, velocity);
@@ -558,7 +535,7 @@ std::string TPMD::FileMemo(const std::string& path, int index) {
   if (!Ready() || !IsFile(path)) return {};
   char buffer[kMemoBuffer] = {};
   e_->fgetmemo3(buffer, path.c_str(), index);
-  return TextOf(buffer, kMemoBuffer - 1);
+  return BufferText(buffer, kMemoBuffer - 1);
 }
 
 std::string TPMD::JoinedMemo(const std::string& path, bool comment) {
@@ -577,10 +554,10 @@ std::string TPMD::JoinedMemo(const std::string& path, bool comment) {
         e_->getmemo3(buffer, bytes.data(), size, i);
       }
       if (i > 1) joined += "|";
-      joined += TextOf(buffer, kMemoBuffer - 1);
+      joined += BufferText(buffer, kMemoBuffer - 1);
     }
   }
-  const std::string trimmed = Trimmed(joined);
+  const std::string trimmed = TrimmedText(joined);
   if (trimmed.empty() || trimmed == "||") return "[" + FileNamePart(path) + "]";
   return joined;
 }
