@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Input: a 2-byte big-endian song length, the song bytes, then the bytes of one
 // sample bank (tried as the PVI of the ADPCM part and as the PPZ8 bank). Reads
-// the header and comments, loads, measures a bounded length and renders up to
-// two seconds, masking, seeking, changing the tempo and fading on the way.
+// the header and comments, loads, measures a bounded length and renders some
+// 30 ms, masking, seeking, changing the tempo and fading on the way: little work
+// per input, so that the fuzzer explores.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,8 +14,8 @@
 #include "fmp/FmpSong.h"
 
 namespace {
-// Enough for a few minutes of song; a longer one is measured as "no length".
-constexpr int32_t kTickLimit = 20000;
+// Some seconds of song; a longer one is measured as "no length".
+constexpr int32_t kTickLimit = 2000;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t length = 0, loop = 0;
   driver.MeasureLength(&length, &loop, kTickLimit);
   driver.Start();
-  static std::vector<int16_t> buffer(4096 * 2);
-  for (int block = 0; block < 27 && driver.Playing(); ++block) {
-    driver.Render(buffer.data(), 4096);
-    if (block == 5) driver.SetMask(hibiki::fmp::kFm1, true);
-    if (block == 8) driver.SetPpzMask(3, true);
-    if (block == 10) driver.SeekMs(driver.PositionMs() + 500);
-    if (block == 15) driver.SetTimerB(250);
-    if (block == 20) driver.Fadeout(300);
+  static std::vector<int16_t> buffer(128 * 2);
+  for (int block = 0; block < 12 && driver.Playing(); ++block) {
+    driver.Render(buffer.data(), 128);
+    if (block == 2) driver.SetMask(hibiki::fmp::kFm1, true);
+    if (block == 3) driver.SetPpzMask(3, true);
+    if (block == 4) driver.SeekMs(driver.PositionMs() + 500);
+    if (block == 6) driver.SetTimerB(250);
+    if (block == 8) driver.Fadeout(300);
   }
   for (int part = 0; part < hibiki::fmp::kPartCount; ++part) (void)driver.View(part);
   for (int channel = 0; channel < 8; ++channel) (void)driver.PpzView(channel);

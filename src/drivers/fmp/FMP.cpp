@@ -222,7 +222,12 @@ bool TFMP::LoadSong() {
   IUiHost* host = Context().UiHost();
   int32_t length = 0, loop = 0;
   if (e_->fmp_getlength(path.c_str(), &length, &loop) == 0) {
-    if (host != nullptr) host->ShowInformation("FMPerr:曲長の取得に失敗しました。");
+    // Most often the file is no FMP song at all, or cannot be read: the load tells which.
+    const int32_t code = e_->fmp_load(path.c_str());
+    const std::string text =
+        LoadCodePlays(code) ? std::string("FMPerr:曲長の取得に失敗しました。") : LoadCodeText(code);
+    e_->fmp_stop();
+    if (host != nullptr) host->ShowInformation(text);
     return false;
   }
   length_ = length + loop;

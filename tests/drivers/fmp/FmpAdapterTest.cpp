@@ -127,10 +127,13 @@ TEST_F(FmpAdapterTest, MissingPviWarnsAndPlaysAndIsFoundInTheSampleFolders) {
 }
 
 TEST_F(FmpAdapterTest, SongsThatAreNotFmpOrMissingFail) {
+  // The message names what is wrong with the file, not a length that could not be measured.
   host_.ClearMessages();
   EXPECT_FALSE(Play(Write("TEXT.OVI", std::vector<uint8_t>(200, 'x'))));
+  EXPECT_EQ(CountMessages("FMPerr:FMP以外の形式のファイルです"), 1);
   EXPECT_FALSE(Play((dir_ / "absent.opi").string()));
-  EXPECT_EQ(CountMessages("FMPerr:曲長の取得に失敗しました。"), 2);
+  EXPECT_EQ(CountMessages("FMPerr:ファイルを開けません"), 1);
+  EXPECT_EQ(CountMessages("FMPerr:曲長の取得に失敗しました。"), 0);
 }
 
 TEST_F(FmpAdapterTest, EndLoopsTempoAndMutes) {
