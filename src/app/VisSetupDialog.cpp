@@ -2,7 +2,6 @@
 #include "app/VisSetupDialog.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -17,15 +16,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/ColorPickDialog.h"
+
 namespace hibiki::app {
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
 QColor ColourOf(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-uint32_t BgrOf(const QColor& c) {
-  return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-         static_cast<uint32_t>(c.blue()) << 16;
-}
 
 QCheckBox* Box(const char* text, QWidget* parent, const char* hint = nullptr) {
   auto* box = new QCheckBox(U(text), parent);
@@ -36,7 +33,10 @@ QCheckBox* Box(const char* text, QWidget* parent, const char* hint = nullptr) {
 }  // namespace
 
 TVisSetupDialog::TVisSetupDialog(IUiHost& host, const std::string& settingsFile, QWidget* parent)
-    : QDialog(parent, Qt::Tool), logic_(host, settingsFile), pages_(new QTabWidget(this)) {
+    : QDialog(parent, Qt::Tool),
+      host_(host),
+      logic_(host, settingsFile),
+      pages_(new QTabWidget(this)) {
   setWindowTitle(U(TVisSetupLogic::kCaption));
   setMinimumSize(416, 248);
 
@@ -111,6 +111,7 @@ TVisSetupDialog::TVisSetupDialog(IUiHost& host, const std::string& settingsFile,
   sonarAntialias_ = Box("簡易アンチエイリアスと太線化、加色合成をする。", sonar);
   colourLabel_ = new QLabel(sonar);
   swatch_ = new QLabel(sonar);
+  swatch_->setObjectName(QStringLiteral("sonarSwatch"));
   swatch_->setFixedSize(32, 32);
   swatch_->setCursor(Qt::PointingHandCursor);
   swatch_->installEventFilter(this);
@@ -231,16 +232,15 @@ void TVisSetupDialog::RefreshSonar() {
   strip_->setPixmap(QPixmap::fromImage(strip));
 }
 
-void TVisSetupDialog::PickColour() {
-  const QColor chosen = QColorDialog::getColor(ColourOf(colour_), this);
-  if (chosen.isValid()) colour_ = BgrOf(chosen);  // Cancel keeps the colour
+void TVisSetupDialog::ChooseBaseColour() {
+  colour_ = PickColour(host_, colour_, this);  // Cancel gives the starting colour back
   RefreshSonar();
 }
 
 bool TVisSetupDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == swatch_ && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    PickColour();
+    ChooseBaseColour();
     return true;
   }
   return QDialog::eventFilter(watched, event);

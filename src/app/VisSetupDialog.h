@@ -37,8 +37,9 @@ class TVisSetupDialog final : public QDialog {
 
  private:
   void RefreshSonar();
-  void PickColour();
+  void ChooseBaseColour();
 
+  IUiHost& host_;
   TVisSetupLogic logic_;
   uint32_t colour_ = 0;  // the sonar base colour being edited
   std::mt19937 random_{std::random_device{}()};
