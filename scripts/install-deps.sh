@@ -13,7 +13,7 @@ run_packages=(
   libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g libcurl4 ca-certificates
   libqt6widgets6 libqt6network6 libqt6dbus6 libqt6svg6 qt6-wayland
   shared-mime-info desktop-file-utils
-  libsndfile1 libmp3lame0 liblilv-0-0
+  libsndfile1 libmp3lame0 liblilv-0-0 libebur128-1 libflac12
 )
 # Building it.
 build_packages=(
@@ -22,7 +22,7 @@ build_packages=(
   zlib1g-dev libstb-dev libpng-dev libcurl4-openssl-dev
   libfftw3-dev libfreetype-dev libfontconfig-dev
   qt6-base-dev libgl-dev
-  libsndfile1-dev libmp3lame-dev liblilv-dev
+  libsndfile1-dev libmp3lame-dev liblilv-dev libebur128-dev libflac-dev
 )
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark,
 # clang with libFuzzer, a JACK server and ALSA's tools for the device tests, libgme as

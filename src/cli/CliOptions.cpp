@@ -89,6 +89,7 @@ const std::vector<CliOption>& OptionTable() {
       {"--mdx-driver", OptionKind::Text},
       {"--dsp", OptionKind::Text},
       {"--json", OptionKind::Flag},
+      {"--loudness", OptionKind::Flag},
   };
   return table;
 }

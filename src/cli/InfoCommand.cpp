@@ -3,10 +3,13 @@
 // report; with --json the song record alone.
 
 #include <cstdio>
+#include <optional>
 
 #include "CliOptions.h"
 #include "CliSession.h"
 #include "Commands.h"
+#include "Interrupt.h"
+#include "convert/SongConvert.h"
 #include "drivers/DriverTable.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
@@ -47,13 +50,42 @@ std::string TerminalLine(const std::string& line) {
   return IsValidUtf8(line) ? line : Cp932ToUtf8(line);
 }
 
+void PrintLoudness(const TLoudness& loudness) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "Loudness: %.1f LUFS\nLoudnessRange: %.1f LU\nSamplePeak: %.1f dBFS\n"
+                "TruePeak: %.1f dBTP\nReplayGain: %s\n",
+                loudness.IntegratedLufs, loudness.RangeLu, MagnitudeDb(loudness.SamplePeak),
+                MagnitudeDb(loudness.TruePeak), ReplayGainText(GainOf(loudness).GainDb).c_str());
+  std::fputs(text, stdout);
+}
+
+// The song rendered as "render" renders it by default, measured; none with the
+// reason on stderr.
+std::optional<TLoudness> MeasuredLoudness(CliSession& session, const std::string& song) {
+  Twaveenc renderer;
+  renderer.SetExternalAbort(&InstallInterruptHandlers());
+  std::optional<TLoudness> loudness;
+  std::string reason;
+  const auto start = [&](std::string& why) { return session.Control().PlayFile(song, why); };
+  const TRenderResult result =
+      MeasureSong(renderer, start, session.Window(), TRenderOptions{}, loudness, reason);
+  if (result == TRenderResult::Aborted || Interrupted()) DieOfInterrupt();
+  if (result != TRenderResult::Written) {
+    Error(song + ": loudness not measured: " + reason);
+  } else if (!loudness) {
+    Error(song + ": loudness not measured: the song stays below -70 LUFS");
+  }
+  return loudness;
+}
+
 }  // namespace
 
 int InfoCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--mdx-driver", "--json"}, a) || a.positional.size() != 1 ||
+  if (!ParseArgs(args, {"--mdx-driver", "--json", "--loudness"}, a) || a.positional.size() != 1 ||
       a.positional[0].empty()) {
-    Error("usage: hibiki-cli info FILE [--json] [--mdx-driver kagura|mxdrvg]");
+    Error("usage: hibiki-cli info FILE [--json] [--loudness] [--mdx-driver kagura|mxdrvg]");
     return kExitUsage;
   }
   const std::string& file = a.positional[0];
@@ -68,8 +100,10 @@ int InfoCommand(const std::vector<std::string>& args) {
       Error(reason);
       return kExitSongFailed;
     }
-    std::printf("%s\n", SongRecordJson(PlayingSongRecord(session.Control(), file)).c_str());
+    TSongRecord record = PlayingSongRecord(session.Control(), file);
     sdStop();
+    if (a.Has("--loudness")) record.Loudness = MeasuredLoudness(session, SongPathArgument(file));
+    std::printf("%s\n", SongRecordJson(record).c_str());
     return kExitOk;
   }
   const DriverMode mode = session.Control().FileInfo().GetDriverMode();
@@ -92,6 +126,10 @@ int InfoCommand(const std::vector<std::string>& args) {
     }
     if (!line.empty()) PrintLine(TerminalLine(line));
     sdStop();
+    if (a.Has("--loudness")) {
+      if (const std::optional<TLoudness> loudness = MeasuredLoudness(session, SongPathArgument(file)))
+        PrintLoudness(*loudness);
+    }
     return kExitOk;
   }
   Error(reason);

@@ -117,6 +117,10 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   switch (outcome.Result) {
     case TRenderResult::Written:
       for (const auto& file : outcome.Files) PrintLine(song + " -> " + file);
+      if (outcome.Loudness) {
+        PrintLine(out + ": " + LoudnessSummary(*outcome.Loudness) + ", ReplayGain " +
+                  ReplayGainText(GainOf(*outcome.Loudness).GainDb));
+      }
       if (outcome.TagWarning) Error(out + ": the tag block could not be appended");
       std::fflush(stdout);
       return kExitOk;

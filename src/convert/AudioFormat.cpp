@@ -66,4 +66,10 @@ bool FormatTakesRate(TAudioFormat format, int rate) {
   return false;
 }
 
+std::vector<TTextField> ReplayGainFields(const TLoudness& loudness) {
+  const TSongGain gain = GainOf(loudness);
+  return {{"REPLAYGAIN_TRACK_GAIN", ReplayGainText(gain.GainDb)},
+          {"REPLAYGAIN_TRACK_PEAK", ReplayGainPeakText(gain.Peak)}};
+}
+
 }  // namespace hibiki

@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "loudness/Loudness.h"
 
 namespace hibiki {
 
@@ -30,6 +33,16 @@ struct TAudioTags {
   std::string Year;
   std::string Track;  // track number
   std::string Genre;
+  // The song's measured loudness, known once it is rendered: the ReplayGain
+  // track gain and peak (R128_TRACK_GAIN in Opus) of the formats that have fields for it.
+  std::optional<TLoudness> Loudness;
 };
+
+// The ReplayGain fields of a loudness, as (name, text) pairs in the order they are written.
+struct TTextField {
+  std::string Name;
+  std::string Text;
+};
+std::vector<TTextField> ReplayGainFields(const TLoudness& loudness);
 
 }  // namespace hibiki

@@ -84,6 +84,11 @@ void SetTags(lame_global_flags* lame, const TAudioTags& tags) {
   if (!tags.Comment.empty()) {
     id3tag_set_comment_utf16(lame, "jpn", Utf16("").data(), Utf16(tags.Comment).data());
   }
+  // ReplayGain as the user-defined text frames players read it from.
+  if (tags.Loudness) {
+    for (const TTextField& field : ReplayGainFields(*tags.Loudness))
+      id3tag_set_fieldvalue(lame, ("TXXX=" + field.Name + "=" + field.Text).c_str());
+  }
 }
 
 void Configure(lame_global_flags* lame, const TLameSettings& s, int rate) {

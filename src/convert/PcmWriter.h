@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "loudness/Loudness.h"
+
 namespace hibiki {
 
 class IPcmWriter {
@@ -13,6 +15,9 @@ class IPcmWriter {
   virtual ~IPcmWriter() = default;
   // Interleaved 16-bit stereo frames; false on a write error.
   virtual bool Write(const int16_t* samples, size_t frames) = 0;
+  // The song's loudness, once the audio is written and before Close: a format
+  // with fields for it tags it (ReplayGain). Ignored by the others.
+  virtual void SetLoudness(const TLoudness& /*loudness*/) {}
   // Completes the file (its header last); false on a write error.
   virtual bool Close() = 0;
 };

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/SndFileWriter.h"
 
+#include "convert/AddedComments.h"
+
 #include <algorithm>
+#include <optional>
 #include <sndfile.h>
 #include <utility>
 #include <vector>
@@ -31,8 +34,11 @@ class TSndFileWriter final : public IPcmWriter {
  public:
   // closingTags: set once the audio is written (a WAV file's INFO list then
   // follows its data, and the file begins with the plain 44-byte header).
-  TSndFileWriter(SNDFILE* file, TAudioTags closingTags)
-      : file_(file), closingTags_(std::move(closingTags)) {
+  TSndFileWriter(SNDFILE* file, TAudioFormat format, std::string path, TAudioTags closingTags)
+      : file_(file),
+        format_(format),
+        path_(std::move(path)),
+        closingTags_(std::move(closingTags)) {
     buffer_.reserve(2 * kBufferFrames);
   }
   ~TSndFileWriter() override {
@@ -47,12 +53,17 @@ class TSndFileWriter final : public IPcmWriter {
     return buffer_.size() < 2 * kBufferFrames || Flush();
   }
 
+  void SetLoudness(const TLoudness& loudness) override { loudness_ = loudness; }
+
   bool Close() override {
     if (file_ == nullptr) return false;
     bool ok = Flush();
     SetStrings(file_, closingTags_);
     ok = sf_close(file_) == 0 && ok;
     file_ = nullptr;
+    // WAV's INFO list has no field for the gain.
+    if (ok && loudness_ && format_ == TAudioFormat::Flac)
+      ok = AddFlacComments(path_, ReplayGainFields(*loudness_));
     return ok;
   }
 
@@ -65,7 +76,10 @@ class TSndFileWriter final : public IPcmWriter {
   }
 
   SNDFILE* file_;
+  TAudioFormat format_;
+  std::string path_;
   TAudioTags closingTags_;
+  std::optional<TLoudness> loudness_;
   std::vector<int16_t> buffer_;
 };
 
@@ -106,9 +120,9 @@ std::unique_ptr<IPcmWriter> OpenSndFileWriter(TAudioFormat format, const std::st
     sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
   }
   // FLAC and Ogg write their comments before the audio, so they go in first.
-  if (format == TAudioFormat::Wav) return std::make_unique<TSndFileWriter>(file, tags);
+  if (format == TAudioFormat::Wav) return std::make_unique<TSndFileWriter>(file, format, path, tags);
   SetStrings(file, tags);
-  return std::make_unique<TSndFileWriter>(file, TAudioTags{});
+  return std::make_unique<TSndFileWriter>(file, format, path, TAudioTags{});
 }
 
 }  // namespace hibiki

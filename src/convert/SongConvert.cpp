@@ -10,6 +10,7 @@
 #include "convert/SndFileWriter.h"
 #include "drivers/DriverTable.h"
 #include "engine/driver/SndDrv.h"
+#include "loudness/LoudnessMeter.h"
 #include "records/PlayStatus.h"
 
 namespace hibiki {
@@ -41,7 +42,45 @@ class MuteScope {
   std::array<bool, TPlayStatus::kChannels> saved_{};
 };
 
+// Passes the audio on to the file's writer and measures its loudness on the way.
+class TMeasuredWriter final : public IPcmWriter {
+ public:
+  TMeasuredWriter(IPcmWriter& writer, int32_t rate) : writer_(writer), meter_(rate) {}
+  bool Write(const int16_t* samples, size_t frames) override {
+    meter_.Add(samples, frames);
+    return writer_.Write(samples, frames);
+  }
+  void SetLoudness(const TLoudness& loudness) override { writer_.SetLoudness(loudness); }
+  bool Close() override { return writer_.Close(); }
+  std::optional<TLoudness> Loudness() const { return meter_.Result(); }
+
+ private:
+  IPcmWriter& writer_;
+  TLoudnessMeter meter_;
+};
+
+// The audio of a measurement goes nowhere.
+class TDiscardingWriter final : public IPcmWriter {
+ public:
+  bool Write(const int16_t*, size_t) override { return true; }
+  bool Close() override { return true; }
+};
+
 }  // namespace
+
+TRenderResult MeasureSong(Twaveenc& renderer, const TStartSong& startSong,
+                          TPlayerWindowFlags& window, const TRenderOptions& options,
+                          std::optional<TLoudness>& loudness, std::string& reason) {
+  TDiscardingWriter nowhere;
+  TMeasuredWriter measured(nowhere, options.rate);
+  std::error_code ec;
+  // Nothing is written, but the renderer watches a folder's free space.
+  std::string folder = fs::temp_directory_path(ec).string();
+  if (ec) folder = ".";
+  const TRenderResult result = renderer.Render(startSong, window, measured, folder, options, reason);
+  loudness = result == TRenderResult::Written ? measured.Loudness() : std::nullopt;
+  return result;
+}
 
 std::string StemPath(const std::string& target, const std::string& label) {
   fs::path path(target);
@@ -92,22 +131,27 @@ TConvertOutcome TSongConverter::RenderOne(const TConvertJob& job, const std::str
     outcome.Failure = TRenderFailure::CannotCreate;
     return outcome;
   }
+  TMeasuredWriter measured(*writer, options.rate);
   outcome.Result =
-      renderer_.Render(startSong, window, *writer, FolderOf(target), options, outcome.Reason);
+      renderer_.Render(startSong, window, measured, FolderOf(target), options, outcome.Reason);
   outcome.Failure = renderer_.Failure();
   if (outcome.Result != TRenderResult::Written) return outcome;
   if (quietIsSilent && renderer_.WrittenPeak() <= Twaveenc::kAudibleLevel) {
     outcome.Result = TRenderResult::Silent;
     return outcome;
   }
-  if (!writer->Close()) {
+  outcome.Loudness = measured.Loudness();
+  if (outcome.Loudness) measured.SetLoudness(*outcome.Loudness);
+  if (!measured.Close()) {
     outcome.Result = TRenderResult::Failed;
     outcome.Failure = TRenderFailure::WriteFailed;
     outcome.Reason = "write error: " + target;
     return outcome;
   }
   writer.reset();
-  if (mp3 && !mp3_.Encode(job.Settings, wav.Path(), file.Path(), job.Tag, job.Tags, outcome.Reason,
+  TAudioTags mp3Tags = job.Tags;
+  mp3Tags.Loudness = outcome.Loudness;
+  if (mp3 && !mp3_.Encode(job.Settings, wav.Path(), file.Path(), job.Tag, mp3Tags, outcome.Reason,
                           &outcome.TagWarning)) {
     outcome.Result = TRenderResult::Failed;
     outcome.Failure = TRenderFailure::WriteFailed;
@@ -125,6 +169,7 @@ TConvertOutcome TSongConverter::RenderOne(const TConvertJob& job, const std::str
 TConvertOutcome TSongConverter::Convert(const TConvertJob& job, const TStartSong& startSong,
                                         TPlayerWindowFlags& window) {
   TConvertOutcome outcome = RenderOne(job, job.Target, job.Options, startSong, window, false);
+  // Each stem file carries its own gain; the song's is the mix's.
   if (outcome.Result != TRenderResult::Written || !job.Settings.Stems) return outcome;
   // Each channel alone, with the mix's timing: the same leading frames dropped,
   // so that the channels add up to the mix sample by sample.

@@ -6,6 +6,7 @@
 // Shared by the conversion window and hibiki-cli; the song path is already
 // resolved (a local file, or an online song once it is local).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +34,21 @@ struct TConvertOutcome {
   std::string Reason;
   std::vector<std::string> Files;  // written, the mix first
   bool TagWarning = false;         // an MP3 tag block could not be appended
+  // The mix as written (none for a song that stayed below the absolute gate).
+  std::optional<TLoudness> Loudness;
 };
 
 // The file of one channel beside the mix: "song.OPM1.wav" for "song.wav".
 std::string StemPath(const std::string& target, const std::string& label);
 // A channel's label for a file name: the driver's family and number ("OPM1").
 std::string ChannelLabel(int channel);
+
+// Renders the song started by startSong as a conversion would, writing nothing,
+// and measures it; Written with the loudness (none below the absolute gate), or
+// why not.
+TRenderResult MeasureSong(Twaveenc& renderer, const TStartSong& startSong,
+                          TPlayerWindowFlags& window, const TRenderOptions& options,
+                          std::optional<TLoudness>& loudness, std::string& reason);
 
 class TSongConverter {
  public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "play/SongRecord.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "drivers/DriverTable.h"
@@ -15,6 +16,13 @@ namespace {
 std::optional<int64_t> KnownLength(int32_t ms) {
   if (ms < 0) return std::nullopt;
   return ms;
+}
+
+// A finite number with at most that many decimals.
+std::string JsonNumber(double value, int decimals) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f", decimals, std::isfinite(value) ? value : 0.0);
+  return text;
 }
 
 std::string JsonLength(const std::optional<int64_t>& ms) {
@@ -78,7 +86,17 @@ std::string SongRecordJson(const TSongRecord& record) {
     json += "{\"kind\":" + JsonString(bank.Kind) + ",\"name\":" + JsonString(bank.Name) +
             ",\"found\":" + (bank.Found ? (*bank.Found ? "true" : "false") : "null") + "}";
   }
-  json += "]}";
+  json += "]";
+  if (record.Loudness) {
+    const TLoudness& l = *record.Loudness;
+    const TSongGain gain = GainOf(l);
+    json += ",\"loudness\":{\"integrated_lufs\":" + JsonNumber(l.IntegratedLufs, 2) +
+            ",\"range_lu\":" + JsonNumber(l.RangeLu, 2) +
+            ",\"sample_peak\":" + JsonNumber(l.SamplePeak, 6) +
+            ",\"true_peak\":" + JsonNumber(l.TruePeak, 6) +
+            ",\"replaygain_track_gain_db\":" + JsonNumber(gain.GainDb, 2) + "}";
+  }
+  json += "}";
   return json;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "loudness/Loudness.h"
+
 namespace hibiki {
 
 class TPlayControl;
@@ -26,6 +28,7 @@ struct TSongRecord {
   std::optional<int64_t> LengthMs;
   std::optional<int64_t> LoopLengthMs;
   std::vector<TSongRecordBank> Banks;
+  std::optional<TLoudness> Loudness;  // measured only when asked for
 };
 
 // The record of the song the control opened last (path as the user named it).

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <numeric>
 
+#include <ebur128.h>
+
 #include "CliFixture.h"
 
 namespace {
@@ -165,6 +167,59 @@ TEST_F(RenderFormats, LossyFilesOfARealSongFollowTheRender) {
     const Wav b = ReadWav(dir_ / "decoded.wav");
     ASSERT_TRUE(a.valid && b.valid) << c.out;
     EXPECT_GT(BestCorrelation(a.left, b.left, 2), 0.99) << c.out;
+  }
+}
+
+// The ReplayGain fields of every format that has them, read back with the
+// format's own tools, against the WAV of the same render measured here.
+TEST_F(RenderFormats, ReplayGainTagsDescribeTheWrittenAudio) {
+  ASSERT_EQ(Render("a.wav").status, 0);
+  const Wav wav = ReadWav(dir_ / "a.wav");
+  ASSERT_TRUE(wav.valid);
+  ebur128_state* meter = ebur128_init(2, wav.rate, EBUR128_MODE_I);
+  std::vector<int16_t> frames;
+  int peak = 0;
+  for (size_t i = 0; i < wav.left.size(); ++i) {
+    frames.push_back(wav.left[i]);
+    frames.push_back(wav.right[i]);
+    peak = std::max({peak, std::abs(int{wav.left[i]}), std::abs(int{wav.right[i]})});
+  }
+  ebur128_add_frames_short(meter, frames.data(), wav.left.size());
+  double lufs = 0;
+  ebur128_loudness_global(meter, &lufs);
+  ebur128_destroy(&meter);
+
+  struct Case {
+    std::string file, tool, list;
+  };
+  const Case cases[] = {
+      {"a.flac", "metaflac", "metaflac --export-tags-to=- '%f'"},
+      {"a.mp3", "id3v2", "id3v2 -l '%f'"},
+  };
+  for (const Case& c : cases) {
+    if (!HaveTool(c.tool)) continue;
+    const RunResult r = Render(c.file);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string list = c.list;
+    list.replace(list.find("%f"), 2, (dir_ / c.file).string());
+    const std::string tags = Shell(list);
+    // "REPLAYGAIN_TRACK_GAIN=-6.02 dB" or "(REPLAYGAIN_TRACK_GAIN): -6.02 dB".
+    const auto value = [&](const std::string& name) {
+      const size_t at = tags.find(name);
+      if (at == std::string::npos) return std::nan("");
+      size_t from = at + name.size();
+      while (from < tags.size() && (tags[from] == '=' || tags[from] == ')' ||
+                                    tags[from] == ':' || tags[from] == ' '))
+        ++from;
+      return std::atof(tags.c_str() + from);
+    };
+    EXPECT_NEAR(value("REPLAYGAIN_TRACK_GAIN"), -18.0 - lufs, 0.006) << c.file << tags;
+    EXPECT_NE(tags.find(" dB"), std::string::npos) << c.file << tags;
+    EXPECT_NEAR(value("REPLAYGAIN_TRACK_PEAK"), peak / 32768.0, 2e-6) << c.file << tags;
+    // The render's notice tells the same measurement.
+    char gain[32];
+    std::snprintf(gain, sizeof gain, "ReplayGain %.2f dB", -18.0 - lufs);
+    EXPECT_NE(r.output.find(gain), std::string::npos) << r.output;
   }
 }
 

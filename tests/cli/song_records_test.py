@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """hibiki-cli info --json and list --json (of a folder and of a playlist) against
 the song record schema: a song of each format (the demo MDX and FMP songs, the PMD and SPC test songs when
-present), control characters in names kept escaped, and the lengths measured."""
+present), control characters in names kept escaped, the lengths measured, and the
+loudness when asked for."""
 
 import json
 import os
@@ -70,6 +71,13 @@ def main():
                 failures.append(f"{song}: no length")
             if bank is not None and not any(b["kind"] == bank and b["found"] for b in record["banks"]):
                 failures.append(f"{song}: no {bank} found: {record['banks']}")
+
+        # The loudness of a render, asked for.
+        (measured,) = records(run(cli, home, "info", os.path.join(demo, "02_drums.mdx"), "--json", "--loudness"))
+        failures += [f"loudness: {e.message}" for e in validator.iter_errors(measured)]
+        loudness = measured.get("loudness")
+        if not loudness or abs(loudness["replaygain_track_gain_db"] - (-18 - loudness["integrated_lufs"])) > 0.011:
+            failures.append(f"loudness: {measured}")
 
         # A folder with a control character in a song's name.
         folder = os.path.join(home, "list")

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Comments added to a FLAC file once it is written: what is known only after
+// the audio (the song's loudness) joins the Vorbis comments written before it.
+
+#include <string>
+#include <vector>
+
+#include "convert/AudioFormat.h"
+
+namespace hibiki {
+
+// Appends the fields to the file's Vorbis comment block (made when it has none);
+// false when the file is not a FLAC file that libFLAC can rewrite.
+bool AddFlacComments(const std::string& path, const std::vector<TTextField>& fields);
+
+}  // namespace hibiki
