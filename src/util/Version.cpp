@@ -4,4 +4,5 @@
 namespace hibiki {
 // HIBIKI_VERSION is the project version of the build (CMakeLists.txt).
 const char* ProgramVersion() { return HIBIKI_VERSION; }
+const char* ProgramHomePage() { return HIBIKI_PROJECT_URL; }
 }  // namespace hibiki

@@ -57,4 +57,16 @@ std::string sdGetDriverCredits(DriverMode mode) {
   return adapter != nullptr ? adapter->GetCredits() : "no DriverDLL";
 }
 
+std::string sdReadDriverCredits(DriverMode mode) {
+  const TDriverRow* row = FindDriverRow(mode);
+  if (row == nullptr || sdIsDriverLoaded(mode) || row->create == nullptr)
+    return sdGetDriverCredits(mode);
+  // Outside the output lock, like every load: the reading adapter is nobody's
+  // but this function's.
+  std::unique_ptr<TDriverAdapter> adapter = row->create(detail::State().context);
+  std::string credits = adapter->Open(row->nativeRate) ? adapter->GetCredits() : "no DriverDLL";
+  adapter->Close();
+  return credits;
+}
+
 }  // namespace hibiki

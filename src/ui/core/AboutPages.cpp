@@ -61,20 +61,33 @@ TAboutPages BuildAboutPages() {
   pages.TextPages = {{"Information", std::string(kProgramName) + " " + ProgramVersion() + "\n" +
                                          kLicenceLine + "\n" +
                                          NormaliseLineEnds(sdGetDriverInfoText())}};
-  // One page per group of drivers: the credits of the loaded one, else its first.
+  // One page per group of drivers with the credits of every driver of the group
+  // (both MDX drivers on one page), each under its name when the group has more.
   std::vector<int32_t> groups;
+  std::vector<std::vector<const TDriverRow*>> members;
   for (const TDriverRow& row : DriverRows()) {
     const auto seen = std::find(groups.begin(), groups.end(), row.group);
     if (seen == groups.end()) {
       groups.push_back(row.group);
-      pages.TextPages.push_back({row.aboutPage, NormaliseLineEnds(sdGetDriverCredits(row.mode))});
-    } else if (sdIsDriverLoaded(row.mode)) {
-      pages.TextPages[1 + static_cast<size_t>(seen - groups.begin())].Text =
-          NormaliseLineEnds(sdGetDriverCredits(row.mode));
+      members.push_back({&row});
+    } else {
+      members[static_cast<size_t>(seen - groups.begin())].push_back(&row);
     }
+  }
+  for (const auto& rows : members) {
+    std::string text;
+    for (const TDriverRow* row : rows) {
+      if (rows.size() > 1) text += std::string(text.empty() ? "" : "\n") + "[" + row->name + "]\n";
+      text += NormaliseLineEnds(sdReadDriverCredits(row->mode));
+      if (!text.empty() && text.back() != '\n') text += '\n';
+    }
+    pages.TextPages.push_back({rows.front()->aboutPage, text});
   }
   pages.TextPages.push_back({"FFT", WithLeadingEmptyLine(kFftCredits)});
   pages.TextPages.push_back({"MP3", WithLeadingEmptyLine(kMp3Credits)});
+  pages.UrlLines.emplace_back();
+  pages.UrlLines.push_back(std::string(kProgramName) + " (this program)");
+  pages.UrlLines.emplace_back(ProgramHomePage());
   for (const TLink& link : kLinks) {
     pages.UrlLines.emplace_back();
     pages.UrlLines.emplace_back(link.caption);
