@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/Catalog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
@@ -153,10 +154,10 @@ void TCatalog::ScanFiles() {
   SortFileNames(names_);
 }
 
-bool TCatalog::ReadStoredPairs(const std::string& folder, std::vector<TCatalogPair>& pairs,
-                               bool& headerBad) const {
+bool TCatalog::ReadStoredBlock(const std::string& folder, TCatalogBlock& block,
+                               int32_t& offset, bool& headerBad) const {
   headerBad = false;
-  const int32_t offset = FindFolder(folder);
+  offset = FindFolder(folder);
   if (offset == 0) return false;
   TCatalogFile data;
   if (!data.Open(DataFileName(), TCatalogFile::Mode::Read) ||
@@ -166,22 +167,74 @@ bool TCatalog::ReadStoredPairs(const std::string& folder, std::vector<TCatalogPa
     headerBad = true;
     return false;
   }
-  const int64_t fileSize = data.Size();
-  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) ||
-      int64_t{offset} + 8 > fileSize)
-    return false;
-  std::vector<uint8_t> head;
-  if (!data.ReadAt(offset, 4, head)) return false;
-  TByteReader sizeReader(head.data(), head.size());
-  int32_t size = 0;
-  sizeReader.ReadInt(size);
-  if (size < 4 || offset + static_cast<int64_t>(size) + 4 > fileSize) return false;
-  std::vector<uint8_t> bytes;
-  if (!data.ReadAt(offset, static_cast<size_t>(size) + 4, bytes)) return false;
+  std::vector<uint8_t> raw;
+  return ReadCatalogBlock(data, offset, raw, block) && block.Folder == folder;
+}
+
+bool TCatalog::ReadStoredPairs(const std::string& folder, std::vector<TCatalogPair>& pairs,
+                               bool& headerBad) const {
   TCatalogBlock block;
-  if (!ParseBlock(bytes.data(), bytes.size(), block) || block.Folder != folder) return false;
+  int32_t offset = 0;
+  if (!ReadStoredBlock(folder, block, offset, headerBad)) return false;
   pairs = std::move(block.Pairs);
   return true;
+}
+
+std::optional<TSongGain> TCatalog::StoredGain(const std::string& folder,
+                                              const std::string& name) const {
+  TCatalogBlock block;
+  int32_t offset = 0;
+  bool headerBad = false;
+  if (!ReadStoredBlock(folder, block, offset, headerBad)) return std::nullopt;
+  for (const TCatalogPair& pair : block.Pairs)
+    if (pair.Name == name) return pair.Gain;
+  return std::nullopt;
+}
+
+bool TCatalog::StoreGain(const std::string& folder, const std::string& name,
+                         const std::string& title, const TSongGain& gain) {
+  if (name.empty() || name.size() > kMaxCatalogString) return false;
+  std::vector<TCatalogPair> pairs;
+  {
+    // The index is locked as a store locks it, so the block found is the folder's last.
+    TCatalogFile index;
+    if (!index.Open(IndexFileName(), TCatalogFile::Mode::ReadWrite) || !index.Lock(true)) {
+      pairs.push_back({name, title, gain});
+      return StoreFolder(folder, pairs);
+    }
+    std::vector<uint8_t> indexBytes;
+    if (!index.ReadAll(indexBytes)) return false;
+    TIndexContents contents = ParseIndex(indexBytes.data(), indexBytes.size());
+    if (!contents.HeaderOk) return false;
+    items_ = std::move(contents.Items);
+    TCatalogBlock block;
+    int32_t offset = 0;
+    bool headerBad = false;
+    if (ReadStoredBlock(folder, block, offset, headerBad)) {
+      pairs = std::move(block.Pairs);
+      for (size_t i = 0; i < pairs.size(); ++i) {
+        if (pairs[i].Name != name) continue;
+        if (block.HasGainSlots) {
+          // A slot of its own: written in place, nothing appended.
+          TCatalogFile data;
+          const std::vector<uint8_t> slot = EncodeGainSlot(gain);
+          return data.Open(DataFileName(), TCatalogFile::Mode::ReadWrite) &&
+                 data.WriteAt(offset + static_cast<int64_t>(block.GainSlotOffset(i)), slot) &&
+                 data.Sync();
+        }
+        pairs[i].Gain = gain;
+        break;
+      }
+    } else if (headerBad) {
+      return false;
+    }
+  }
+  // A new block with slots for every song: the folder's titles as they were and
+  // this song's gain (the song itself added when the folder lacks it).
+  const bool listed = std::any_of(pairs.begin(), pairs.end(),
+                                  [&](const TCatalogPair& p) { return p.Name == name; });
+  if (!listed) pairs.push_back({name, title, gain});
+  return StoreFolder(folder, pairs);
 }
 
 bool TCatalog::MergeTitles(const std::string& folder, std::vector<TFilesItem>& rows) {
@@ -250,11 +303,25 @@ bool TCatalog::StoreFolder(const std::string& folder, const std::vector<TCatalog
     return false;
   }
 
+  // The gains measured for the folder's songs stay with them.
+  std::unordered_map<std::string, TSongGain> gains;
+  {
+    items_ = contents.Items;
+    TCatalogBlock previous;
+    int32_t previousOffset = 0;
+    bool previousBad = false;
+    if (ReadStoredBlock(folder, previous, previousOffset, previousBad)) {
+      for (const TCatalogPair& p : previous.Pairs)
+        if (p.Gain) gains[p.Name] = *p.Gain;
+    }
+  }
   std::vector<TCatalogPair> stored;
   stored.reserve(pairs.size());
   for (const TCatalogPair& p : pairs) {
     if (p.Name.empty() || p.Name.size() > kMaxCatalogString) continue;
-    stored.push_back({p.Name, CutCp932(TrimBlanks(p.Title), kMaxCatalogString)});
+    std::optional<TSongGain> gain = p.Gain;
+    if (auto kept = gains.find(p.Name); !gain && kept != gains.end()) gain = kept->second;
+    stored.push_back({p.Name, CutCp932(TrimBlanks(p.Title), kMaxCatalogString), gain});
   }
   std::vector<uint8_t> block;
   if (!EncodeBlock(folder, stored, block)) return false;

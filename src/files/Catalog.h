@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,14 @@ class TCatalog {
   // not fit a record is left out).
   bool StoreFolder(const std::string& folder, const std::vector<TCatalogPair>& pairs);
 
+  // The gain stored beside a song's title; none when it was never measured.
+  std::optional<TSongGain> StoredGain(const std::string& folder, const std::string& name) const;
+  // Keeps a song's measured gain beside its title: in place when the folder's
+  // block has a slot for it, else in a new block of the folder (the song added
+  // with title when the folder does not list it yet). True when written.
+  bool StoreGain(const std::string& folder, const std::string& name, const std::string& title,
+                 const TSongGain& gain);
+
   // Data offset of the folder's last record under the folder's key; 0 for none.
   int32_t FindFolder(const std::string& folder) const;
   // Key of a folder: its volume's serial number for a local path, else 0.
@@ -82,6 +91,10 @@ class TCatalog {
   std::string DataFileName() const;
 
  private:
+  // The block of a folder's record and its offset; false when there is none or
+  // it is damaged (headerBad: the data file's header is wrong).
+  bool ReadStoredBlock(const std::string& folder, TCatalogBlock& block, int32_t& offset,
+                       bool& headerBad) const;
   // The stored pairs of a folder's record; false when there is none or it is damaged
   // (headerBad: the data file's header is wrong).
   bool ReadStoredPairs(const std::string& folder, std::vector<TCatalogPair>& pairs,

@@ -28,22 +28,12 @@ bool Exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-// The block of a record as raw bytes (size field to terminator) when it is
-// complete; folderOut receives its folder string.
-bool ReadRawBlock(const TCatalogFile& data, int64_t fileSize, int32_t offset,
-                  std::vector<uint8_t>& raw, std::string& folderOut) {
-  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) ||
-      int64_t{offset} + 8 > fileSize)
-    return false;
-  std::vector<uint8_t> head;
-  if (!data.ReadAt(offset, 4, head)) return false;
-  TByteReader r(head.data(), head.size());
-  int32_t size = 0;
-  r.ReadInt(size);
-  if (size < 4 || offset + static_cast<int64_t>(size) + 4 > fileSize) return false;
-  if (!data.ReadAt(offset, static_cast<size_t>(size) + 4, raw)) return false;
+// The block of a record as raw bytes (size field to terminator, and its gain
+// slots) when it is complete; folderOut receives its folder string.
+bool ReadRawBlock(const TCatalogFile& data, int32_t offset, std::vector<uint8_t>& raw,
+                  std::string& folderOut) {
   TCatalogBlock block;
-  if (!ParseBlock(raw.data(), raw.size(), block)) return false;
+  if (!ReadCatalogBlock(data, offset, raw, block)) return false;
   folderOut = block.Folder;
   return true;
 }
@@ -167,7 +157,6 @@ bool TCatalogCompress::Optimise() {
   if (!index.ReadAll(bytes)) return fail();
   const TIndexContents contents = ParseIndex(bytes.data(), bytes.size());
   if (!contents.HeaderOk || !FileHasHeader(dataFile, kCatalogDataHeader)) return fail();
-  const int64_t dataSize = data.Size();
 
   // The fresh files are written in full beside the old ones before anything is
   // renamed, so a failure half-way leaves the catalog as it was.
@@ -179,7 +168,7 @@ bool TCatalogCompress::Optimise() {
     if (item.Invalid() || !folderExists_(item.Folder)) continue;
     std::vector<uint8_t> raw;
     std::string folder;
-    if (!ReadRawBlock(data, dataSize, item.DataOffset, raw, folder) || folder != item.Folder)
+    if (!ReadRawBlock(data, item.DataOffset, raw, folder) || folder != item.Folder)
       continue;
     if (outData.size() + raw.size() > static_cast<size_t>(INT32_MAX)) break;
     const std::vector<uint8_t> record =

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/CatalogFile.h"
 
+#include "files/CatalogFormat.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -101,5 +104,31 @@ bool TCatalogFile::Truncate(int64_t size) {
 }
 
 bool TCatalogFile::Sync() { return fd_ >= 0 && ::fdatasync(fd_) == 0; }
+
+bool ReadCatalogBlock(const TCatalogFile& data, int64_t offset, std::vector<uint8_t>& raw,
+                      TCatalogBlock& block) {
+  const int64_t fileSize = data.Size();
+  if (offset < static_cast<int64_t>(HeaderSize(kCatalogDataHeader)) || offset + 8 > fileSize)
+    return false;
+  std::vector<uint8_t> head;
+  if (!data.ReadAt(offset, 4, head)) return false;
+  TByteReader sizeReader(head.data(), head.size());
+  int32_t size = 0;
+  sizeReader.ReadInt(size);
+  if (size < 4 || offset + static_cast<int64_t>(size) + 4 > fileSize) return false;
+  // The block and, when the file goes on, the head of its gain slots.
+  const int64_t withHead =
+      std::min<int64_t>(offset + size + 4 + static_cast<int64_t>(kGainSlotsHeadBytes), fileSize);
+  if (!data.ReadAt(offset, static_cast<size_t>(withHead - offset), raw)) return false;
+  const size_t extent = BlockExtent(raw.data(), raw.size());
+  if (extent > raw.size() && offset + static_cast<int64_t>(extent) <= fileSize) {
+    if (!data.ReadAt(offset, extent, raw)) return false;
+  } else {
+    raw.resize(static_cast<size_t>(size) + 4);  // slots cut off: the block without them
+  }
+  if (!ParseBlock(raw.data(), raw.size(), block)) return false;
+  raw.resize(block.Extent());
+  return true;
+}
 
 }  // namespace hibiki

@@ -46,4 +46,11 @@ class TCatalogFile {
   int fd_ = -1;
 };
 
+struct TCatalogBlock;
+
+// The whole block at offset of an open data file (its gain slots included) as
+// raw bytes and parsed; false when it is incomplete or damaged.
+bool ReadCatalogBlock(const TCatalogFile& data, int64_t offset, std::vector<uint8_t>& raw,
+                      TCatalogBlock& block);
+
 }  // namespace hibiki

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/CatalogFormat.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -85,6 +87,54 @@ std::vector<uint8_t> EncodeIndexRecord(int32_t key, int32_t dataOffset, const st
   return out;
 }
 
+namespace {
+
+constexpr int32_t kGainUnknown = std::numeric_limits<int32_t>::min();
+
+int32_t Scaled(double value, double scale) {
+  const double v = std::round(value * scale);
+  return static_cast<int32_t>(std::clamp(v, -2147483647.0, 2147483647.0));
+}
+
+// The slot count of a block's gain slots, or -1 when the bytes after the
+// terminator are no slots.
+int64_t SlotCount(const uint8_t* data, size_t size, size_t counted) {
+  if (size < counted + 4 + kGainSlotsHeadBytes) return -1;
+  TByteReader in(data + counted + 4, kGainSlotsHeadBytes);
+  int32_t magic = 0, n = 0;
+  in.ReadInt(magic);
+  in.ReadInt(n);
+  return magic == kGainSlotsMagic && n >= 0 ? n : -1;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeGainSlot(const std::optional<TSongGain>& gain) {
+  std::vector<uint8_t> out;
+  const bool known = gain && std::isfinite(gain->GainDb) && std::isfinite(gain->Peak);
+  AppendInt(out, known ? Scaled(gain->GainDb, 100.0) : kGainUnknown);
+  AppendInt(out, known ? Scaled(gain->Peak, 1e6) : 0);
+  return out;
+}
+
+size_t TCatalogBlock::Extent() const {
+  const size_t base = static_cast<size_t>(Size) + 4;
+  return HasGainSlots ? base + kGainSlotsHeadBytes + kGainSlotBytes * Pairs.size() : base;
+}
+
+size_t TCatalogBlock::GainSlotOffset(size_t pair) const {
+  return static_cast<size_t>(Size) + 4 + kGainSlotsHeadBytes + kGainSlotBytes * pair;
+}
+
+size_t BlockExtent(const uint8_t* data, size_t size) {
+  TByteReader head(data, size);
+  int32_t counted = 0;
+  if (!head.ReadInt(counted) || counted < 4) return 0;
+  const auto base = static_cast<size_t>(counted) + 4;
+  const int64_t n = SlotCount(data, size, static_cast<size_t>(counted));
+  return n < 0 ? base : base + kGainSlotsHeadBytes + kGainSlotBytes * static_cast<size_t>(n);
+}
+
 bool ParseBlock(const uint8_t* data, size_t size, TCatalogBlock& block) {
   block = TCatalogBlock{};
   TByteReader head(data, size);
@@ -102,7 +152,20 @@ bool ParseBlock(const uint8_t* data, size_t size, TCatalogBlock& block) {
   }
   TByteReader tail(data + counted, 4);
   int32_t terminator = -1;
-  return tail.ReadInt(terminator) && terminator == 0;
+  if (!tail.ReadInt(terminator) || terminator != 0) return false;
+  const int64_t n = SlotCount(data, size, counted);
+  if (n < 0 || static_cast<size_t>(n) != block.Pairs.size() ||
+      size < counted + 4 + kGainSlotsHeadBytes + kGainSlotBytes * block.Pairs.size())
+    return true;
+  block.HasGainSlots = true;
+  TByteReader slots(data + counted + 4 + kGainSlotsHeadBytes, kGainSlotBytes * block.Pairs.size());
+  for (TCatalogPair& pair : block.Pairs) {
+    int32_t gain = 0, peak = 0;
+    slots.ReadInt(gain);
+    slots.ReadInt(peak);
+    if (gain != kGainUnknown && peak >= 0) pair.Gain = TSongGain{gain / 100.0, peak / 1e6};
+  }
+  return true;
 }
 
 bool EncodeBlock(const std::string& folder, const std::vector<TCatalogPair>& pairs,
@@ -117,6 +180,16 @@ bool EncodeBlock(const std::string& folder, const std::vector<TCatalogPair>& pai
   for (int i = 0; i < 4; ++i)
     block[static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(size) >> (8 * i));
   AppendInt(block, 0);
+  const bool gains = std::any_of(pairs.begin(), pairs.end(),
+                                 [](const TCatalogPair& p) { return p.Gain.has_value(); });
+  if (gains) {
+    AppendInt(block, kGainSlotsMagic);
+    AppendInt(block, static_cast<int32_t>(pairs.size()));
+    for (const TCatalogPair& p : pairs) {
+      const std::vector<uint8_t> slot = EncodeGainSlot(p.Gain);
+      block.insert(block.end(), slot.begin(), slot.end());
+    }
+  }
   out.insert(out.end(), block.begin(), block.end());
   return true;
 }

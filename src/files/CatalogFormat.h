@@ -11,11 +11,22 @@
 // a block is complete when the int32 at its offset + size reads 0. Integers are
 // little-endian and signed; a string is one length byte and up to 255 bytes.
 // An invalid index record has the first character of its folder replaced by ".".
+//
+// A block may be followed by the songs' gains (normalised playback), where a
+// program that does not know them never looks: after the terminator,
+//               int32 "HRGN", int32 n (the block's number of pairs),
+//               n times: int32 gain in 1/100 dB (INT32_MIN: not measured),
+//                        int32 peak in millionths of full scale
+// one slot per pair in the pairs' order, so that a gain measured later is
+// written in place. Blocks without a measured gain carry no slots.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "loudness/Loudness.h"
 
 namespace hibiki {
 
@@ -36,7 +47,13 @@ struct TCatalogIndex {
 struct TCatalogPair {
   std::string Name;
   std::string Title;
+  std::optional<TSongGain> Gain{};  // measured loudness, kept beside the title
 };
+
+inline constexpr int32_t kGainSlotsMagic = 0x4E475248;  // "HRGN"
+inline constexpr size_t kGainSlotBytes = 8;
+// The bytes of one gain slot (none: not measured).
+std::vector<uint8_t> EncodeGainSlot(const std::optional<TSongGain>& gain);
 
 // Reads integers and strings from bytes in memory; never reads past the end. A
 // failed read leaves the position where it was.
@@ -84,13 +101,25 @@ struct TCatalogBlock {
   int32_t Size = 0;
   std::string Folder;
   std::vector<TCatalogPair> Pairs;
+  bool HasGainSlots = false;
+  // Bytes from the size field to the end of the block: the gain slots included.
+  size_t Extent() const;
+  // Where pair i's gain slot begins, from the size field (HasGainSlots only).
+  size_t GainSlotOffset(size_t pair) const;
 };
+// The bytes needed after the terminator to know a block's extent: the slots'
+// magic and count, when a block has them.
+inline constexpr size_t kGainSlotsHeadBytes = 8;
+// The block's extent given its first size + 4 + kGainSlotsHeadBytes bytes (or
+// fewer, at the end of the file).
+size_t BlockExtent(const uint8_t* data, size_t size);
 // Parses a whole block from bytes that start at its size field and hold at least
-// size + 4 bytes. False for a negative or too small size, pairs that overrun the
-// counted bytes, or a terminator other than 0.
+// size + 4 bytes (and its gain slots when they hold them; slots that do not
+// match the pairs are ignored). False for a negative or too small size, pairs
+// that overrun the counted bytes, or a terminator other than 0.
 bool ParseBlock(const uint8_t* data, size_t size, TCatalogBlock& block);
-// A complete block: size, folder, pairs and the terminator. False when a text is
-// longer than 255 bytes.
+// A complete block: size, folder, pairs and the terminator, and the gain slots
+// when a pair has a gain. False when a text is longer than 255 bytes.
 bool EncodeBlock(const std::string& folder, const std::vector<TCatalogPair>& pairs,
                  std::vector<uint8_t>& out);
 
