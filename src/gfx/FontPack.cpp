@@ -65,10 +65,12 @@ std::optional<TFontPack> TFontPack::Parse(const std::vector<uint8_t>& bytes) {
   TCursor c(bytes);
   const int size = c.Byte();
   std::string name = c.Str();
-  for (int i = 0; i < 8; ++i) c.Byte();
+  const uint8_t layout = c.Byte();
+  for (int i = 1; i < 8; ++i) c.Byte();
   std::array<uint8_t, 4> levels{};
   for (auto& level : levels) level = c.Byte();
   if (c.Damaged() || size < kMinGlyphSize || size > kMaxGlyphSize) return std::nullopt;
+  if (layout != kLineLayoutFlag) return std::nullopt;  // glyphs of an earlier layout
 
   TFontPack pack(std::move(name));
   pack.size_ = size;
@@ -101,7 +103,8 @@ bool TFontPack::Save(const std::filesystem::path& file) {
   const std::string name = fontName_.substr(0, 255);
   out.push_back(static_cast<uint8_t>(name.size()));
   out.insert(out.end(), name.begin(), name.end());
-  out.insert(out.end(), 8, 0xFF);
+  out.push_back(kLineLayoutFlag);
+  out.insert(out.end(), 7, 0xFF);
   out.insert(out.end(), levels_.begin(), levels_.end());
   for (size_t code = 0; code < glyphs_.size(); ++code) {
     const TFontData* g = glyphs_[code].get();
@@ -182,17 +185,29 @@ std::vector<uint8_t> TFontPack::Render(uint16_t code, IGlyphRasteriser& rasteris
   TGreyPicture work(4 * s, 2 * s);
   const auto lead = static_cast<uint8_t>(code >> 8);
   const auto trail = static_cast<uint8_t>(code);
+  // The line is drawn between the cell's first and last rows, which stay blank
+  // (the reduction reads one work row above and below each cell row): a strip
+  // or list row of S pixels with a frame or rule along its edge still shows
+  // underscores and descenders whole.
+  const int top = 2 * kGlyphLineMargin + 1, line = 2 * s - 2 * top;
   if (IsX68LeadByte(lead)) {
     const std::string mapped =
         ConvertX68Chars(std::string{static_cast<char>(lead), static_cast<char>(trail)});
-    const int top = lead >= 0xF2 ? s : 0;
-    rasteriser.DrawText(work, 0, top, s, Cp932ToUtf8(mapped));
+    // 0x80 is drawn at cell height and reduced row for row; the quarter-size
+    // codes 0xF0..0xF3 take the upper or the lower half of the line.
+    if (lead == 0x80)
+      rasteriser.DrawText(work, 0, 2 * kGlyphLineMargin, s - 3 * kGlyphLineMargin,
+                          Cp932ToUtf8(mapped));
+    else
+      rasteriser.DrawText(work, 0, lead >= 0xF2 ? top + line / 2 : top, line / 2,
+                          Cp932ToUtf8(mapped));
   } else if (trail == 0 && IsSingleByteChar(lead)) {
     if (lead >= 0x20)
-      rasteriser.DrawText(work, 0, 0, 2 * s, Cp932ToUtf8(std::string(1, static_cast<char>(lead))));
+      rasteriser.DrawText(work, 0, top, line,
+                          Cp932ToUtf8(std::string(1, static_cast<char>(lead))));
   } else {
     rasteriser.DrawText(
-        work, 0, 0, 2 * s,
+        work, 0, top, line,
         Cp932ToUtf8(std::string{static_cast<char>(lead), static_cast<char>(trail)}));
   }
 

@@ -6,7 +6,8 @@
 // them again.
 //
 // File (little-endian; a string is one length byte and its bytes):
-//   S (byte), font name (string), 8 flag bytes (255), 4 grey levels (bytes),
+//   S (byte), font name (string), 8 flag bytes (the line layout, then 255),
+//   4 grey levels (bytes),
 //   then per glyph in ascending code order: code (uint16), K (byte), symbol
 //   count n (uint16, even), n / 2 bytes of two symbols each, high nibble first.
 // A damaged file is never trusted: loading fails and the pack starts afresh.
@@ -28,6 +29,11 @@ namespace hibiki {
 class TFontPack {
  public:
   static constexpr int kGlyphSize = 18;
+  // Cell rows left blank above and below the line of every glyph.
+  static constexpr int kGlyphLineMargin = 1;
+  // The first flag byte of a pack whose glyphs keep that margin; a pack with
+  // another value (255: written before the margin) is rendered again.
+  static constexpr uint8_t kLineLayoutFlag = 1;
   static constexpr std::array<uint8_t, 4> kDefaultLevels = {128, 160, 192, 224};
 
   // An empty pack of the font (S = 18, anti-aliasing on).

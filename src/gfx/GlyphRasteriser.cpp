@@ -47,10 +47,15 @@ class TFreeTypeRasteriser final : public IGlyphRasteriser {
   TFreeTypeRasteriser& operator=(const TFreeTypeRasteriser&) = delete;
 
   void DrawText(TGreyPicture& work, int x, int y, int pixelHeight, std::string_view utf8) override {
-    if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelHeight)) != 0) return;
-    const long ascender = face_->size->metrics.ascender >> 6;
-    const long descender = -(face_->size->metrics.descender >> 6);
-    const long line = std::max(ascender + descender, 1L);
+    // The face's whole line, ascender to descender, fits the height: the em is
+    // made smaller for a face whose line is taller than its em, so underscores
+    // and descenders stay inside.
+    const long units = std::max<long>(face_->units_per_EM, 1);
+    const long lineUnits = std::max<long>(face_->ascender - face_->descender, 1);
+    const long em = lineUnits > units ? pixelHeight * units / lineUnits : pixelHeight;
+    if (FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(std::max(em, 1L))) != 0) return;
+    const long ascender = face_->ascender * em / units;
+    const long line = std::max(lineUnits * em / units, 1L);
     const int baseline = y + static_cast<int>(ascender * pixelHeight / line);
     int penX = x;
     for (char32_t c : CodePoints(utf8)) {

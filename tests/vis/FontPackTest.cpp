@@ -159,13 +159,45 @@ TEST_F(FontPackFiles, DamagedFilesAreNeverTrusted) {
   auto swapped = good;  // the second glyph's code below the first's
   const size_t second = header + 5 + (good[header + 3] | good[header + 4] << 8) / 2;
   swapped[second + 1] = 0x01;
-  const std::vector<std::vector<uint8_t>> damaged = {{},       {18},      cut,    badSize,
-                                                     oddCount, badStream, swapped};
+  auto earlierLayout = good;  // glyphs drawn to the cell's edges: rendered again
+  earlierLayout[1 + 2] = 0xFF;
+  const std::vector<std::vector<uint8_t>> damaged = {
+      {}, {18}, cut, badSize, oddCount, badStream, swapped, earlierLayout};
   for (size_t i = 0; i < damaged.size(); ++i) EXPECT_FALSE(TFontPack::Parse(damaged[i])) << i;
   EXPECT_FALSE(TFontPack::Load(folder / "missing.fpk"));
   // A folder in place of the cache file (it aborted start-up) is no pack either.
   std::filesystem::create_directories(folder / "G.fpk");
   EXPECT_FALSE(TFontPack::Load(folder / "G.fpk"));
+}
+
+// Whatever a face draws inside the line it is given, the cell's first and last
+// rows stay blank, so an 18-pixel strip with a frame or rule along its edges
+// shows underscores and descenders whole.
+TEST(FontPackRender, TheLineLeavesTheCellsFirstAndLastRowsBlank) {
+  struct FillsItsLine final : IGlyphRasteriser {
+    void DrawText(TGreyPicture& work, int, int y, int height, std::string_view) override {
+      for (int row = y; row < y + height; ++row)
+        for (int x = 0; x < work.Width(); ++x) work.Row(row)[x] = 255;
+    }
+  } rasteriser;
+  TFontPack pack("t");
+  // ASCII, a whole-width kana, and the X68000 codes drawn at cell height and as
+  // the upper and lower quarter-size halves.
+  for (uint16_t code : {uint16_t{'_' << 8}, uint16_t{0x82A0}, uint16_t{0x8041}, uint16_t{0xF041},
+                        uint16_t{0xF241}}) {
+    const auto* g = pack.Glyph(code, rasteriser);
+    ASSERT_NE(g, nullptr) << code;
+    auto inked = [&](int row) {
+      int n = 0;
+      for (int x = 0; x < S; ++x) n += (*g)[static_cast<size_t>(row * S + x)] != kGlyphEmpty;
+      return n;
+    };
+    EXPECT_EQ(inked(0), 0) << code;
+    EXPECT_EQ(inked(S - 1), 0) << code;
+    int rows = 0;
+    for (int row = 1; row < S - 1; ++row) rows += inked(row) > 0;
+    EXPECT_GE(rows, code >> 8 >= 0xF0 ? 7 : S - 3) << code;
+  }
 }
 
 // A proportional face draws some half-width characters wider than their cell:

@@ -92,13 +92,14 @@ TEST_F(TitleTextFixture, EscapeColoursX68000AndFullWidthCharacters) {
   EXPECT_EQ(p[0], 0);
   ASSERT_NE(last, nullptr);
   ASSERT_EQ(last->calls.size(), 4u);
-  EXPECT_EQ(last->calls[1].Height, S);
-  EXPECT_EQ(last->calls[1].Y, S);
+  // The line leaves the cell's first and last rows blank: work rows 3..32.
+  EXPECT_EQ(last->calls[1].Height, 15);
+  EXPECT_EQ(last->calls[1].Y, 18);
   EXPECT_EQ(last->calls[2].Text, "あ");
-  EXPECT_EQ(last->calls[2].Height, 2 * S);
+  EXPECT_EQ(last->calls[2].Height, 2 * S - 6);
   // Cells: A at 0, the X68000 code at 9, あ at 18..35, X at 36.
   EXPECT_EQ(picture.ColourAt(36 + 4, 9), 0xFFFFFFu);
-  EXPECT_TRUE(MatchesGolden(picture, 0x6372ace389bd1425ull, "title_escapes"));
+  EXPECT_TRUE(MatchesGolden(picture, 0xa78fab99e65ddbe1ull, "title_escapes"));
 }
 
 TEST_F(TitleTextFixture, ModeZeroDropsSequencesAndStopsAtTheLastWholeCell) {
@@ -176,6 +177,27 @@ TEST(SystemFont, JapaneseGlyphsComeOutOfTheInstalledFont) {
   EXPECT_GT(inked, 20);
 }
 
+// Underscores and descenders of the installed face come out whole, inside the
+// rows an 18-pixel strip shows between its frame lines.
+TEST(SystemFont, UnderscoresAndDescendersStayInsideTheCell) {
+  auto font = MatchSystemFont("ＭＳ 明朝");
+  if (!font.Rasteriser) GTEST_SKIP() << "no font installed";
+  constexpr int S = TFontPack::kGlyphSize;
+  TFontPack pack("ＭＳ 明朝");
+  for (char c : std::string("_gjpqy")) {
+    const auto* g = pack.Glyph(static_cast<uint16_t>(c << 8), *font.Rasteriser);
+    ASSERT_NE(g, nullptr) << c;
+    int lowest = -1;
+    for (int row = 0; row < S; ++row)
+      for (int x = 0; x < S; ++x)
+        if ((*g)[static_cast<size_t>(row * S + x)] != 0) lowest = row;
+    // The ink reaches below the middle of the cell, and not into its last row.
+    EXPECT_GT(lowest, S / 2 + 2) << c;
+    EXPECT_LT(lowest, S - 1) << c;
+    for (int x = 0; x < S; ++x) EXPECT_EQ((*g)[static_cast<size_t>(x)], 0) << c;
+  }
+}
+
 // Real titles through the installed IPA Gothic face, compared with pictures
 // checked by eye: the escape colours of both consoles, kana and kanji at full
 // width, half-width text beside them. Another face or FreeType build draws other
@@ -200,7 +222,7 @@ TEST_F(TitleTextFixture, RealTitlesInTheIpaGothicFace) {
        "\x88\xAB\x96\x82\x8F\xE9\x83\x68\x83\x89\x83\x4C\x83\x85\x83\x89"
        "\x1b[m"
        " (C)KONAMI",
-       0x3d4919c3c4e1c90dull},
+       0xb4ab3efb955254ecull},
       // PC-98: reverse green, full-width brackets and katakana, then hiragana.
       {"title_pc98_reverse", 2,
        "\x1b[7;32m"
@@ -208,7 +230,7 @@ TEST_F(TitleTextFixture, RealTitlesInTheIpaGothicFace) {
        "\x1b[0m"
        " by "
        "\x82\xCB\x82\xCB\x82\xC1\x82\xC6",
-       0x327794fd6b38d4a1ull},
+       0xfe7d83a272bd841full},
   };
   for (const auto& c : cases) {
     TTitleText title(folder, ipaGothic);
