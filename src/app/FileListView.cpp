@@ -31,19 +31,17 @@ void TFileListView::SetFiles(TCurrentFiles* files, std::function<std::string()> 
   Changed();
 }
 
-void TFileListView::SetSkin(const TCSkin& skin, TTextDrawer text,
-                            std::shared_ptr<const TGridScrollPictures> bars, IUiHost& host) {
+void TFileListView::SetSkin(const TCSkin& skin, std::shared_ptr<const TGridScrollPictures> bars,
+                            IUiHost& host) {
   skin_ = &skin;
-  text_ = std::move(text);
   scroll_ = std::make_unique<TGridScroll>(host, std::move(bars));
   scroll_->Attach(*this);
-  rowHeight_ = kListRowHeight;
   Changed();
 }
 
-void TFileListView::SetRowHeight(int height) {
-  if (skin_ != nullptr) return;  // the skinned list keeps the glyph line's height
-  rowHeight_ = std::max(height, 8);
+void TFileListView::SetText(TTextDrawer text, int rowHeight) {
+  text_ = std::move(text);
+  rowHeight_ = std::max(rowHeight, 8);
   Changed();
 }
 

@@ -32,9 +32,9 @@ class TFileListView final : public QWidget, public IFileGrid, public IScrollable
 
   void SetFiles(TCurrentFiles* files, std::function<std::string()> currentPath);
   // Draws from the skin from now on (without it: the plain drawing).
-  void SetSkin(const TCSkin& skin, TTextDrawer text,
-               std::shared_ptr<const TGridScrollPictures> bars, IUiHost& host);
-  void SetRowHeight(int height);
+  void SetSkin(const TCSkin& skin, std::shared_ptr<const TGridScrollPictures> bars, IUiHost& host);
+  // The rows' text and their height (the list font's line + 2).
+  void SetText(TTextDrawer text, int rowHeight);
   int RowHeight() const { return rowHeight_; }
 
   // Mouse work the window decides on.

@@ -159,6 +159,7 @@ class TMain final : public QWidget,
   void Shutdown();
   void ReflectionINILocate();
   void ReflectionMainSetting();
+  void ReflectListFont();
   void ShowInformationText(const std::string& text);
   void RewriteTick();
   void SetRedrawInterval();

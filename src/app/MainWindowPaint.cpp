@@ -147,7 +147,7 @@ void TMain::ReloadSkin() {
     host_.ShowMessage(error, kMessageCaption);
     return;
   }
-  listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
+  listView_->SetSkin(display_->Skin(), display_->BarPictures(), host_);
   if (floating_) floating_->RedrawFrame();
   update();
 }

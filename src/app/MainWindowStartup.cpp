@@ -3,8 +3,6 @@
 // closing (the shut-down), each step written to the trace log.
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFont>
-#include <QFontMetrics>
 #include <QHideEvent>
 #include <QLocale>
 #include <QScreen>
@@ -192,7 +190,8 @@ void TMain::Startup() {
   }
   display_->SetChangedArea(
       [this](const TRect& r) { update(r.Left, r.Top, r.Width(), r.Height()); });
-  listView_->SetSkin(display_->Skin(), display_->ListText(), display_->BarPictures(), host_);
+  listView_->SetSkin(display_->Skin(), display_->BarPictures(), host_);
+  ReflectListFont();
   TermLog("GridScroll", "LoadSkin");
   TermLog("Func", "Create");
   TermLog("FuncImg", "SetMaterial");
@@ -343,11 +342,15 @@ void TMain::ReflectionINILocate() {
 
 void TMain::ReflectionMainSetting() {
   SetProcessPriority(MainINI.SystemConfig.MainPriorityLevel);
-  QFont font(QString::fromStdString(ListFontINI.Name));
-  if (ListFontINI.Size > 0) font.setPointSize(ListFontINI.Size);
-  listView_->SetRowHeight(QFontMetrics(font).height() + 2);
+  ReflectListFont();
   PlaceFileList();
   if (rewriteTimer_ != nullptr) SetRedrawInterval();
+}
+
+void TMain::ReflectListFont() {
+  if (!display_) return;  // taken when the display is made
+  display_->ReflectListFont();
+  listView_->SetText(display_->ListText(), display_->ListRowHeight());
 }
 
 void TMain::showEvent(QShowEvent* event) {

@@ -11,14 +11,7 @@
 
 namespace hibiki {
 
-const char* const kNoJapaneseFontNotice =
-    "日本語のフォントが見つかりません。曲名の日本語は表示できません。"
-    "日本語フォント (fonts-ipafont-gothic など) をインストールしてください。";
-
-namespace {
-
-// The code points of a UTF-8 text; bytes that do not decode are skipped.
-std::vector<char32_t> CodePoints(std::string_view text) {
+std::vector<char32_t> Utf8CodePoints(std::string_view text) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < text.size();) {
     const auto b = static_cast<uint8_t>(text[i]);
@@ -35,6 +28,12 @@ std::vector<char32_t> CodePoints(std::string_view text) {
   }
   return out;
 }
+
+const char* const kNoJapaneseFontNotice =
+    "日本語のフォントが見つかりません。曲名の日本語は表示できません。"
+    "日本語フォント (fonts-ipafont-gothic など) をインストールしてください。";
+
+namespace {
 
 class TFreeTypeRasteriser final : public IGlyphRasteriser {
  public:
@@ -58,7 +57,7 @@ class TFreeTypeRasteriser final : public IGlyphRasteriser {
     const long line = std::max(lineUnits * em / units, 1L);
     const int baseline = y + static_cast<int>(ascender * pixelHeight / line);
     int penX = x;
-    for (char32_t c : CodePoints(utf8)) {
+    for (char32_t c : Utf8CodePoints(utf8)) {
       if (FT_Load_Char(face_, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         continue;
       const FT_GlyphSlot g = face_->glyph;
@@ -94,9 +93,11 @@ struct TFcPattern {
   FcPattern* pattern;
 };
 
-// The file of the best match for a family with Japanese wanted; hasJapanese
-// tells whether that file covers Japanese.
-std::string MatchFile(const std::string& family, bool* hasJapanese) {
+}  // namespace
+
+TFontFile MatchFontFile(const std::string& family) {
+  TFontFile found;
+  if (FcInit() == FcFalse) return found;
   TFcPattern query(FcPatternCreate());
   FcPatternAddString(query.pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddString(query.pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
@@ -104,33 +105,36 @@ std::string MatchFile(const std::string& family, bool* hasJapanese) {
   FcDefaultSubstitute(query.pattern);
   FcResult result = FcResultNoMatch;
   TFcPattern match(FcFontMatch(nullptr, query.pattern, &result));
-  if (match.pattern == nullptr) return {};
+  if (match.pattern == nullptr) return found;
   FcChar8* file = nullptr;
-  if (FcPatternGetString(match.pattern, FC_FILE, 0, &file) != FcResultMatch) return {};
+  if (FcPatternGetString(match.pattern, FC_FILE, 0, &file) != FcResultMatch) return found;
   FcLangSet* langs = nullptr;
-  *hasJapanese = FcPatternGetLangSet(match.pattern, FC_LANG, 0, &langs) == FcResultMatch &&
-                 FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
-  return reinterpret_cast<const char*>(file);
+  found.HasJapanese =
+      FcPatternGetLangSet(match.pattern, FC_LANG, 0, &langs) == FcResultMatch &&
+      FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+  found.File = reinterpret_cast<const char*>(file);
+  return found;
 }
 
-}  // namespace
-
-TFontMatch MatchSystemFont(const std::string& family) {
-  TFontMatch found;
-  if (FcInit() == FcFalse) return found;
+TFontFile MatchJapaneseFontFile(const std::string& family) {
+  TFontFile found;
   const bool serif =
       family.find("明朝") != std::string::npos || family.find("Mincho") != std::string::npos;
   for (const std::string& name : {family, std::string(serif ? "serif" : "sans-serif"),
                                   std::string(serif ? "sans-serif" : "serif")}) {
-    bool japanese = false;
-    const std::string file = MatchFile(name, &japanese);
-    if (file.empty()) continue;
-    if (found.File.empty() || japanese) {
-      found.File = file;
-      found.HasJapanese = japanese;
-    }
-    if (japanese) break;
+    const TFontFile file = MatchFontFile(name);
+    if (file.File.empty()) continue;
+    if (found.File.empty() || file.HasJapanese) found = file;
+    if (file.HasJapanese) break;
   }
+  return found;
+}
+
+TFontMatch MatchSystemFont(const std::string& family) {
+  TFontMatch found;
+  const TFontFile file = MatchJapaneseFontFile(family);
+  found.File = file.File;
+  found.HasJapanese = file.HasJapanese;
   if (found.File.empty()) return found;
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) return found;

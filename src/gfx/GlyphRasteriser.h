@@ -6,10 +6,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Picture.h"
 
 namespace hibiki {
+
+// The code points of a UTF-8 text; bytes that do not decode are skipped.
+std::vector<char32_t> Utf8CodePoints(std::string_view text);
 
 class IGlyphRasteriser {
  public:
@@ -25,6 +29,17 @@ struct TFontMatch {
   std::string File;                              // the font file chosen
   bool HasJapanese = false;                      // false: Japanese characters would come out empty
 };
+
+// The font file fontconfig gives for a family (UTF-8) with Japanese asked for;
+// an empty file when there is no font at all.
+struct TFontFile {
+  std::string File;
+  bool HasJapanese = false;  // the file covers Japanese
+};
+TFontFile MatchFontFile(const std::string& family);
+// The family's file when it covers Japanese, else the first Japanese serif
+// ("明朝" names) or sans-serif face, else the family's file.
+TFontFile MatchJapaneseFontFile(const std::string& family);
 
 // The system font best matching the family name (UTF-8) through fontconfig,
 // preferring one with Japanese characters: the named family when it has them,

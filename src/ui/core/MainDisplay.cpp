@@ -95,8 +95,22 @@ bool TMainDisplay::Tick(uint32_t nowMs, uint32_t latencyMs, TVisualDraw draw) {
   return true;
 }
 
+void TMainDisplay::ReflectListFont() {
+  auto font = std::make_shared<TListFont>(ListFontINI.Name, ListFontINI.Size);
+  if (font->Ready()) listFont_ = std::move(font);
+  else listFont_.reset();
+}
+
 TTextDrawer TMainDisplay::ListText() {
-  return FontCacheText(titles_, MainINI.TitleText.FontName, 0);
+  if (!listFont_) return FontCacheText(titles_, MainINI.TitleText.FontName, 0);
+  return [font = listFont_](TPicture& picture, int x, int y, uint32_t colour,
+                           const std::string& text) {
+    font->Draw(picture, x, y, colour, text);
+  };
+}
+
+int TMainDisplay::ListRowHeight() const {
+  return listFont_ ? listFont_->RowHeight() : kListRowHeight;
 }
 
 }  // namespace hibiki

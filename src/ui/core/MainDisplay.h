@@ -13,6 +13,7 @@
 
 #include "gfx/GridScroll.h"
 #include "gfx/Images.h"
+#include "gfx/ListFont.h"
 #include "gfx/MainPanels.h"
 #include "gfx/Skin.h"
 #include "gfx/TitleText.h"
@@ -89,13 +90,20 @@ class TMainDisplay {
   const TImages& Images() const { return images_; }
   const TCSkin& Skin() const { return skin_; }
   std::shared_ptr<const TGridScrollPictures> BarPictures() const { return bars_; }
-  // Plain text (no escapes) in the title font, for the file list.
+  // The file list's font taken again from the list-font setting (`ListFont`
+  // Name and Size); until then, and when no font can be opened, the list is
+  // drawn in the title font at the glyphs' height.
+  void ReflectListFont();
+  // Plain text (no escapes) for the file list, in the list font of the moment.
   TTextDrawer ListText();
+  // The height of a list row: the list font's line + 2.
+  int ListRowHeight() const;
 
  private:
   TCSkin skin_;
   TImages images_;
   TTitleText titles_;
+  std::shared_ptr<TListFont> listFont_;  // drawers keep the font they were given
   TMainScreen parts_;
   TImagesVisCanvas canvas_;
   TDriverLayerVisSource source_;

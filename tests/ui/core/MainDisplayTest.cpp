@@ -4,6 +4,8 @@
 // pictures it had.
 #include <gtest/gtest.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,7 @@
 
 #include "engine/driver/SndDrv.h"
 #include "records/VisualSink.h"
+#include "gfx/ListFont.h"
 #include "ui/core/MainDisplay.h"
 #include "util/Settings.h"
 #include "vis/VisAreas.h"
@@ -172,6 +175,39 @@ TEST_F(MainDisplayVisTest, HoldingTheDrawingLeavesNoLitMeter) {
   RenderKeyOn(t + 33);
   display.Tick(t, 0, TDraw::StatusOnly);
   EXPECT_TRUE(MeterAreaEmpty());
+}
+
+// fontconfig keeps its configuration until FcFini; the test program gives it
+// back so the leak checker sees only the program's own memory.
+class FontconfigTeardown : public ::testing::Environment {
+ public:
+  void TearDown() override { FcFini(); }
+};
+const auto* const kFontconfigTeardown = ::testing::AddGlobalTestEnvironment(new FontconfigTeardown);
+
+// The list-font setting reaches the display: its rows follow a new size.
+TEST_F(MainDisplayTest, TheListFontSettingSetsTheListsRows) {
+  const TListFontINI saved = ListFontINI;
+  TMainDisplay display(dir_.string());
+  EXPECT_EQ(display.ListRowHeight(), kListRowHeight);  // the title glyphs until a font is taken
+  ListFontINI.Size = 10;
+  display.ReflectListFont();
+  const int small = display.ListRowHeight();
+  ListFontINI.Size = 20;
+  display.ReflectListFont();
+  const int large = display.ListRowHeight();
+  ListFontINI = saved;
+  if (!TListFont("ＭＳ ゴシック", 10).Ready()) GTEST_SKIP() << "no font installed";
+  EXPECT_GT(large, small);
+  // The drawer draws in the new font: "g" of the large one reaches below
+  // where the small one's whole line ends.
+  TPicture row(100, large, 0);
+  display.ListText()(row, 0, 1, 0xFFFFFF, "g");
+  int lowest = -1;
+  for (int y = 0; y < row.Height(); ++y)
+    for (int x = 0; x < row.Width(); ++x)
+      if (row.ColourAt(x, y) != 0) lowest = y;
+  EXPECT_GT(lowest, small);
 }
 
 }  // namespace
