@@ -22,6 +22,8 @@ build_packages=(
   zlib1g-dev libstb-dev libpng-dev libcurl4-openssl-dev
   libfftw3-dev libfreetype-dev libfontconfig-dev
   qt6-base-dev libgl-dev
+  # lupdate and lrelease: the window's translations (translations/*.ts into .qm files)
+  qt6-tools-dev qt6-l10n-tools
   libsndfile1-dev libmp3lame-dev liblilv-dev libebur128-dev libflac-dev
 )
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark,

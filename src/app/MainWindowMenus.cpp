@@ -7,11 +7,14 @@
 
 #include "app/MainWindow.h"
 #include "ui/core/PopupMenus.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+// The core builds its menus from source texts; they are shown translated.
+QString T(const std::string& source) { return QString::fromStdString(Tr(source)); }
 
 }  // namespace
 
@@ -20,17 +23,17 @@ void TMain::FillMenu(QMenu& menu, const TPopupMenu& items) {
     switch (item.Kind) {
       case TPopupMenuItem::TKind::Separator: menu.addSeparator(); break;
       case TPopupMenuItem::TKind::SubMenu:
-        FillMenu(*menu.addMenu(Q(item.Caption)), item.Items);
+        FillMenu(*menu.addMenu(T(item.Caption)), item.Items);
         break;
       case TPopupMenuItem::TKind::Command: {
-        QAction* action = menu.addAction(Q(item.Caption));
+        QAction* action = menu.addAction(T(item.Caption));
         action->setCheckable(item.Checkable);
         action->setChecked(item.Checked);
         if (!item.UnavailableReason.empty()) {
           // Not built yet: shown disabled, its reason on the information line while pointed at.
           action->setEnabled(false);
-          action->setToolTip(Q(item.UnavailableReason));
-          const std::string reason = item.UnavailableReason;
+          action->setToolTip(T(item.UnavailableReason));
+          const std::string reason = Tr(item.UnavailableReason);
           connect(action, &QAction::hovered, this, [this, reason] { ShowInformationText(reason); });
           break;
         }

@@ -18,6 +18,7 @@
 #include "app/MainWindowFlags.h"
 #include "app/NetFindWindow.h"
 #include "app/ProgramCursor.h"
+#include "app/ProgramTranslator.h"
 #include "app/SingleInstance.h"
 #include "app/SplashWindow.h"
 #include "app/ToolTipWindow.h"
@@ -36,6 +37,7 @@
 #include "util/Settings.h"
 #include "util/SimpleDialog.h"
 #include "util/TermLog.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 namespace {
@@ -148,6 +150,8 @@ void TMain::Startup() {
 
   TermLog("HibikiINIFileload", SettingsFilePath());
   session_->LoadSettings();
+  TermLog("Translation", ActiveTextLanguage() == TextLanguage::English ? "en" : "ja");
+  ApplyProgramLanguage();
   TermLog("ReflectionINILocate", "");
   ReflectionINILocate();
   TermLog("ReflectionMainSetting", "");

@@ -13,11 +13,14 @@
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
 #include "util/TermLog.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+// The core hands its texts over in their source form; they are shown translated.
+QString T(const std::string& source) { return QString::fromStdString(Tr(source)); }
 
 class TQtTimer final : public IUiTimer {
  public:
@@ -54,7 +57,7 @@ void TQtUiHost::RunOnUiThread(std::function<void()> fn) {
 void TQtUiHost::ShowMessage(const std::string& text, const std::string& caption) {
   TermLog("Message", text);
   if (quiet_) return;
-  QMessageBox::information(owner_, Q(caption), Q(text));
+  QMessageBox::information(owner_, T(caption), T(text));
 }
 
 Confirm TQtUiHost::AskConfirmation(const std::string& text, const std::string& caption,
@@ -62,7 +65,7 @@ Confirm TQtUiHost::AskConfirmation(const std::string& text, const std::string& c
   if (quiet_) return Confirm::No;
   auto buttons = QMessageBox::Yes | QMessageBox::No;
   if (withCancel) buttons |= QMessageBox::Cancel;
-  switch (QMessageBox::question(owner_, Q(caption), Q(text), buttons)) {
+  switch (QMessageBox::question(owner_, T(caption), T(text), buttons)) {
     case QMessageBox::Yes: return Confirm::Yes;
     case QMessageBox::No: return Confirm::No;
     default: return Confirm::Cancel;
@@ -74,13 +77,13 @@ bool TQtUiHost::InputBox(const std::string& caption, const std::string& prompt,
   if (quiet_) return false;
   bool ok = false;
   const QString text =
-      QInputDialog::getText(owner_, Q(caption), Q(prompt), QLineEdit::Normal, Q(value), &ok);
+      QInputDialog::getText(owner_, T(caption), T(prompt), QLineEdit::Normal, Q(value), &ok);
   if (ok) value = text.toStdString();
   return ok;
 }
 
 void TQtUiHost::ShowInformation(const std::string& text) {
-  if (info_) info_(text);
+  if (info_) info_(Tr(text));
 }
 
 void TQtUiHost::SetClipboardText(const std::string& text, const std::string& html) {

@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/MprisService.h"
 #include "util/ProgramFolders.h"
+#include "util/Texts.h"
 #include "util/Version.h"
 
 namespace {
@@ -58,6 +59,7 @@ bool AnsweredInfoOption(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  hibiki::FollowLocaleLanguage();
   std::vector<std::string> args(argv, argv + argc);
   if (AnsweredInfoOption(args)) return 0;
   if (!hibiki::ApplyHomeOption(args)) {

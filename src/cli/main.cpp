@@ -8,6 +8,7 @@
 #include "CliOptions.h"
 #include "Commands.h"
 #include "util/ProgramFolders.h"
+#include "util/Texts.h"
 #include "util/Version.h"
 
 namespace {
@@ -39,6 +40,7 @@ void Usage() {
 
 int main(int argc, char** argv) {
   using namespace hibiki::cli;
+  hibiki::FollowLocaleLanguage();
   std::vector<std::string> args(argv, argv + argc);
   if (!hibiki::ApplyHomeOption(args)) {
     Error("--home needs a folder");

@@ -8,6 +8,7 @@
 #include "util/OldFolders.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 
@@ -33,6 +34,7 @@ TPlayerSession::~TPlayerSession() {
 void TPlayerSession::LoadSettings() {
   MoveOldProgramFilesAndTell();
   hibiki::LoadSettings(SettingsFilePath(), access_);
+  ApplyTextLanguageSetting(MainINI.SystemConfig.Language);
 }
 
 void TPlayerSession::CreateFileList() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "util/TerminalText.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 
@@ -69,9 +70,10 @@ void PlainUiHost::RunOnUiThread(std::function<void()> fn) {
   posted_.notify_all();
 }
 
-void PlainUiHost::ShowMessage(const std::string& text, const std::string& caption) {
+void PlainUiHost::ShowMessage(const std::string& source, const std::string& caption) {
+  const std::string text = Tr(source);
   if (!quiet_)
-    std::fprintf(stderr, "[%s] %s\n", TerminalSafe(caption).c_str(),
+    std::fprintf(stderr, "[%s] %s\n", TerminalSafe(Tr(caption)).c_str(),
                  TerminalSafe(text, true).c_str());
   std::lock_guard<std::mutex> lk(mutex_);
   messages_.push_back(text);
@@ -89,7 +91,8 @@ bool PlainUiHost::InputBox(const std::string& caption, const std::string& prompt
   return confirmAnswer_ == Confirm::Yes;
 }
 
-void PlainUiHost::ShowInformation(const std::string& text) {
+void PlainUiHost::ShowInformation(const std::string& source) {
+  const std::string text = Tr(source);
   if (!quiet_) std::fprintf(stderr, "%s\n", TerminalSafe(text, true).c_str());
   std::lock_guard<std::mutex> lk(mutex_);
   messages_.push_back(text);

@@ -22,6 +22,7 @@
 #include "util/Platform.h"
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 
@@ -131,6 +132,7 @@ void VisitKeys(V& v, const Places& p) {
   v.Int(s, "SoundlakeBufferSize", m.SystemConfig.SoundlakeBufferSize, 8192, Within(64, 1 << 20));
   v.Str(s, "SoundlakeServiceURL", m.SystemConfig.SoundlakeServiceURL, "");
   v.Int(s, "SoundlakeMaxFileSizeMB", m.SystemConfig.SoundlakeMaxFileSizeMB, 64, Within(1, 4096));
+  v.Str(s, "Language", m.SystemConfig.Language, kLanguageAuto);
 
   s = "CompactWindow";
   v.Bool(s, "Enabled", m.CompactWindow.Enabled, false);

@@ -38,6 +38,7 @@ struct TMainINI {
     int32_t SoundlakeBufferSize{};
     std::string SoundlakeServiceURL;   // "" = no online service configured
     int32_t SoundlakeMaxFileSizeMB{};  // largest body or unpacked file, 1..4096
+    std::string Language;              // the program's texts: "auto" (the locale's), "ja" or "en"
   } SystemConfig;
   struct {
     bool Enabled{};

@@ -125,8 +125,9 @@ class CliTest : public ::testing::Test {
   RunResult Run(const std::string& arguments, const std::string& cli = HIBIKI_CLI,
                 const std::string& pluginDir = HIBIKI_TEST_PLUGIN_DIR) {
     const std::string command = (cwd_.empty() ? std::string() : "cd '" + cwd_.string() + "' && ") +
-                                "HIBIKI_PLUGIN_DIR='" + pluginDir + "' '" + cli + "' --home '" +
-                                (dir_ / "home").string() + "' " + arguments + " 2>&1";
+                                "LC_ALL= LC_MESSAGES= LANG='" + locale_ + "' HIBIKI_PLUGIN_DIR='" +
+                                pluginDir + "' '" + cli + "' --home '" + (dir_ / "home").string() +
+                                "' " + arguments + " 2>&1";
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
@@ -140,6 +141,8 @@ class CliTest : public ::testing::Test {
 
   fs::path dir_;
   fs::path cwd_;  // the folder the command runs in, when set
+  // The command's locale: its messages are read in Japanese unless a test says otherwise.
+  std::string locale_ = "ja_JP.UTF-8";
 };
 
 // The names in a folder, sorted.

@@ -316,18 +316,23 @@ TEST_F(CliTest, PlayOnADeviceThatFailsSaysSoOnceAndExitsNonZero) {
   std::ofstream(conf) << "pcm.!default {\n  type hw\n  card 99\n}\n";
   setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
   setenv("JACK_DEFAULT_SERVER", ("hibiki-none-" + std::to_string(::getpid())).c_str(), 1);
-  for (const char* device : {"stream", "pro"}) {
-    SCOPED_TRACE(device);
-    const RunResult r = Run("play '" + song + "' --device " + device + " --seconds 2");
-    EXPECT_EQ(r.status, 4) << r.output;
-    const std::string message = "一時的に無音ドライバに切り替えました。";
-    const auto at = r.output.find(message);
-    EXPECT_NE(at, std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find(message, at + 1), std::string::npos) << r.output;
-    for (const char* noise : {"ALSA lib", "Cannot connect to server", "jack server", "JackShm"})
-      EXPECT_EQ(r.output.find(noise), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("a.mdx"), std::string::npos) << r.output;
-  }
+  // The message in the locale's language.
+  const std::pair<const char*, const char*> languages[] = {
+      {"ja_JP.UTF-8", "一時的に無音ドライバに切り替えました。"},
+      {"en_US.UTF-8", "Switched to the silent driver for now."}};
+  for (const auto& [locale, message] : languages)
+    for (const char* device : {"stream", "pro"}) {
+      SCOPED_TRACE(std::string(device) + " " + locale);
+      locale_ = locale;
+      const RunResult r = Run("play '" + song + "' --device " + device + " --seconds 2");
+      EXPECT_EQ(r.status, 4) << r.output;
+      const auto at = r.output.find(message);
+      EXPECT_NE(at, std::string::npos) << r.output;
+      EXPECT_EQ(r.output.find(message, at + 1), std::string::npos) << r.output;
+      for (const char* noise : {"ALSA lib", "Cannot connect to server", "jack server", "JackShm"})
+        EXPECT_EQ(r.output.find(noise), std::string::npos) << r.output;
+      EXPECT_NE(r.output.find("a.mdx"), std::string::npos) << r.output;
+    }
   unsetenv("ALSA_CONFIG_PATH");
   unsetenv("JACK_DEFAULT_SERVER");
 }

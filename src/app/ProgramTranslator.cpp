@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ProgramTranslator.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <memory>
+
+#include "util/ProgramFolders.h"
+#include "util/TermLog.h"
+#include "util/Texts.h"
+
+namespace hibiki::app {
+
+namespace {
+
+// The installed translator; owned here so that a second call replaces it.
+std::unique_ptr<QTranslator>& Installed() {
+  static std::unique_ptr<QTranslator> translator;
+  return translator;
+}
+
+}  // namespace
+
+QString TranslationFilePath() {
+  return QString::fromStdString(InstallFolder() + "translations/hibiki_en.qm");
+}
+
+bool ApplyProgramLanguage() {
+  std::unique_ptr<QTranslator>& installed = Installed();
+  if (installed) {
+    QCoreApplication::removeTranslator(installed.get());
+    installed.reset();
+  }
+  if (ActiveTextLanguage() != TextLanguage::English) return true;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(TranslationFilePath())) {
+    TermLog("Translation", "NotLoaded " + TranslationFilePath().toStdString());
+    return false;
+  }
+  QCoreApplication::installTranslator(translator.get());
+  installed = std::move(translator);
+  return true;
+}
+
+QString UiText(const char* source) { return QCoreApplication::translate(kTextContext, source); }
+
+}  // namespace hibiki::app
