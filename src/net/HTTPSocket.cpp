@@ -15,6 +15,8 @@
 #include "net/NetworkOverride.h"
 #include "net/Szip.h"
 #include "net/TransferProgress.h"
+#include "util/SystemLibrary.h"
+#include "util/TermLog.h"
 
 namespace hibiki {
 namespace {
@@ -31,9 +33,40 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is loaded and initialised by the first transfer: a command that never
+// goes online does not load it (nor the TLS libraries it brings).
+// clang-format off
+#define HIBIKI_CURL_ENTRIES(X) \
+  X(curl_global_init) \
+  X(curl_easy_init) \
+  X(curl_easy_setopt) \
+  X(curl_easy_perform) \
+  X(curl_easy_cleanup) \
+  X(curl_easy_getinfo) \
+  X(curl_easy_strerror) \
+  X(curl_slist_append) \
+  X(curl_slist_free_all)
+// clang-format on
+
+struct TCurlLibrary {
+  HIBIKI_CURL_ENTRIES(HIBIKI_LIBRARY_ENTRY)
+};
+
+// The library, initialised; nullptr when it cannot be loaded.
+const TCurlLibrary* LoadCurl() {
+  static const auto loaded = [] {
+    auto l = LoadSystemLibrary<TCurlLibrary>(
+        HIBIKI_SONAME_CURL, [](SystemLibrary& lib, TCurlLibrary& t) {
+          return HIBIKI_CURL_ENTRIES(HIBIKI_BIND_LIBRARY_ENTRY) true;
+        });
+    if (l.table) {
+      l.table->curl_global_init(CURL_GLOBAL_DEFAULT);
+    } else {
+      TermLog("libcurl", l.Error());
+    }
+    return l;
+  }();
+  return loaded.Get();
 }
 
 std::string TrimLine(const char* data, size_t size) {
@@ -84,10 +117,10 @@ struct THTTPSocket::Attempt {
       a.socket->AddLog("Info:" + line);
       a.socket->Progress(true, false, 0, 0, line);
     } else if (line.empty()) {
-      curl_easy_getinfo(a.curl, CURLINFO_RESPONSE_CODE, &a.httpCode);
+      LoadCurl()->curl_easy_getinfo(a.curl, CURLINFO_RESPONSE_CODE, &a.httpCode);
       if (a.Success()) {
         curl_off_t length = -1;
-        curl_easy_getinfo(a.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        LoadCurl()->curl_easy_getinfo(a.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         a.socket->announced_ = length > 0 ? length : 0;
         a.workBegun = true;
         a.socket->AddLog("Info:WorkBegin(" + std::to_string(a.socket->announced_) + "byte)");
@@ -147,7 +180,7 @@ struct THTTPSocket::Attempt {
   }
 };
 
-THTTPSocket::THTTPSocket() { InitCurlOnce(); }
+THTTPSocket::THTTPSocket() = default;
 THTTPSocket::~THTTPSocket() = default;
 
 void THTTPSocket::Startup(const std::string& logFolder, const std::string& overrideFolder,
@@ -217,9 +250,10 @@ void THTTPSocket::RunAttempt(const std::string& host, int32_t port, const std::s
   Attempt a;
   a.socket = this;
   a.bufferSize = request_.BufferSize;
-  a.curl = curl_easy_init();
+  const TCurlLibrary* curl = LoadCurl();
+  a.curl = curl != nullptr ? curl->curl_easy_init() : nullptr;
   if (a.curl == nullptr || host.empty() || port <= 0 || port > 65535) {
-    if (a.curl != nullptr) curl_easy_cleanup(a.curl);
+    if (a.curl != nullptr) curl->curl_easy_cleanup(a.curl);
     result_ = kTransferFailed;
     errorText_ = kUndefinedErrorText;
     retry_ = false;
@@ -231,45 +265,45 @@ void THTTPSocket::RunAttempt(const std::string& host, int32_t port, const std::s
   const std::string path =
       request_.URL.empty() || request_.URL[0] != '/' ? "/" + request_.URL : request_.URL;
   const std::string url = std::string(secure_ ? "https://" : "http://") + authority + path;
-  curl_slist* headers = curl_slist_append(nullptr, ("Host: " + authority).c_str());
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, request_.UserAgent.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);  // the body as it was sent
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSec_) * 1000L);
+  curl_slist* headers = curl->curl_slist_append(nullptr, ("Host: " + authority).c_str());
+  curl->curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl->curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  curl->curl_easy_setopt(c, CURLOPT_USERAGENT, request_.UserAgent.c_str());
+  curl->curl_easy_setopt(c, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+  curl->curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl->curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl->curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, nullptr);  // the body as it was sent
+  curl->curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl->curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutSec_) * 1000L);
   // The read timeout: no byte for the whole timeout ends the transfer.
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeoutSec_));
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
-  curl_easy_setopt(c, CURLOPT_BUFFERSIZE,
-                   std::clamp<long>(request_.BufferSize, 1024L, CURL_MAX_READ_SIZE));
-  curl_easy_setopt(c, CURLOPT_PROXY,
-                   proxy.empty() ? "" : (proxy + ":" + std::to_string(proxyPort)).c_str());
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Attempt::OnHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &a);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Attempt::OnBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &a);
-  curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &Attempt::OnConnected);
-  curl_easy_setopt(c, CURLOPT_PREREQDATA, &a);
-  curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &Attempt::OnClose);
-  curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &a);
-  curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &Attempt::OnSocket);
-  curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &a);
+  curl->curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl->curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeoutSec_));
+  curl->curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+  curl->curl_easy_setopt(c, CURLOPT_BUFFERSIZE,
+                         std::clamp<long>(request_.BufferSize, 1024L, CURL_MAX_READ_SIZE));
+  curl->curl_easy_setopt(c, CURLOPT_PROXY,
+                         proxy.empty() ? "" : (proxy + ":" + std::to_string(proxyPort)).c_str());
+  curl->curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Attempt::OnHeader);
+  curl->curl_easy_setopt(c, CURLOPT_HEADERDATA, &a);
+  curl->curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Attempt::OnBody);
+  curl->curl_easy_setopt(c, CURLOPT_WRITEDATA, &a);
+  curl->curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &Attempt::OnConnected);
+  curl->curl_easy_setopt(c, CURLOPT_PREREQDATA, &a);
+  curl->curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &Attempt::OnClose);
+  curl->curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &a);
+  curl->curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &Attempt::OnSocket);
+  curl->curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &a);
 
-  const CURLcode rc = curl_easy_perform(c);
+  const CURLcode rc = curl->curl_easy_perform(c);
   if (a.workBegun) {
     AddLog("Info:WorkEnd");
     Progress(true, true, 0, 0, "Download End.");
   }
-  curl_easy_cleanup(c);  // disconnects
-  curl_slist_free_all(headers);
+  curl->curl_easy_cleanup(c);  // disconnects
+  curl->curl_slist_free_all(headers);
   const std::string message =
-      error[0] != 0 ? std::string(error) : std::string(curl_easy_strerror(rc));
+      error[0] != 0 ? std::string(error) : std::string(curl->curl_easy_strerror(rc));
 
   if (rc == CURLE_OK && a.Success()) {
     body_ = std::move(a.body);

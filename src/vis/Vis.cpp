@@ -24,7 +24,11 @@ TPicture CutOut(const TPicture& from, const TRect& rect) {
 }  // namespace
 
 TVis::TVis(IVisCanvas& canvas, IVisSource& source, TSndEff* sndEff, uint32_t sonarSeed)
-    : canvas_(canvas), source_(source), sndEff_(sndEff), sonar_(sonarSeed) {}
+    : canvas_(canvas), source_(source), sndEff_(sndEff), sonar_(sonarSeed) {
+  // The transform is made here, on the UI thread, not by the render thread's
+  // first spectrum.
+  if (sndEff_ != nullptr) sndEff_->PrepareTransform();
+}
 
 TVis::~TVis() = default;
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/devices/AudioLibraryLog.h"
+#include "engine/devices/JackLibrary.h"
 
 namespace hibiki {
 namespace {
@@ -17,12 +18,13 @@ constexpr const char* kLibraryName = "JACK";
 struct ProbeClient {
   jack_client_t* client = nullptr;
   ProbeClient() {
+    if (LoadJack() == nullptr) return;
     RouteAudioLibraryMessages();
     jack_status_t status{};
-    client = jack_client_open("HibikiList", JackNoStartServer, &status);
+    client = Jack().jack_client_open("HibikiList", JackNoStartServer, &status);
   }
   ~ProbeClient() {
-    if (client) jack_client_close(client);
+    if (client) Jack().jack_client_close(client);
   }
   ProbeClient(const ProbeClient&) = delete;
   ProbeClient& operator=(const ProbeClient&) = delete;
@@ -31,8 +33,8 @@ struct ProbeClient {
 // The physical playback ports grouped by client, in the server's order.
 std::vector<AsioDriverEntry> PlaybackDevices(jack_client_t* client) {
   std::vector<AsioDriverEntry> list;
-  const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
-                                      JackPortIsPhysical | JackPortIsInput);
+  const char** ports = Jack().jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE,
+                                             JackPortIsPhysical | JackPortIsInput);
   if (!ports) return list;
   for (const char** p = ports; *p; ++p) {
     const std::string port = *p;
@@ -46,7 +48,7 @@ std::vector<AsioDriverEntry> PlaybackDevices(jack_client_t* client) {
     }
     it->ports.push_back(port);
   }
-  jack_free(ports);
+  Jack().jack_free(ports);
   return list;
 }
 
@@ -60,30 +62,32 @@ std::vector<AsioDriverEntry> ListAsioDrivers() {
 
 JackAsioDriver::~JackAsioDriver() {
   DisposeBuffers();
-  if (client_) jack_client_close(client_);
+  if (client_) Jack().jack_client_close(client_);
 }
 
 bool JackAsioDriver::Init(const AsioDriverEntry& entry, AsioServerEvents events) {
+  if (LoadJack() == nullptr) return false;
   RouteAudioLibraryMessages();
   jack_status_t status{};
-  client_ = jack_client_open(kClientName, JackNoStartServer, &status);
+  client_ = Jack().jack_client_open(kClientName, JackNoStartServer, &status);
   if (!client_) return false;
   for (const AsioDriverEntry& e : PlaybackDevices(client_))
     if (e.name == entry.name) ports_ = e.ports;
   if (ports_.empty()) return false;
   name_ = entry.name;
-  rate_ = jack_get_sample_rate(client_);
-  period_ = jack_get_buffer_size(client_);
+  rate_ = Jack().jack_get_sample_rate(client_);
+  period_ = Jack().jack_get_buffer_size(client_);
   events_ = std::move(events);
-  jack_on_shutdown(client_, &Shutdown, this);
-  jack_set_sample_rate_callback(client_, &RateChanged, this);
-  jack_set_process_callback(client_, &Process, this);
+  Jack().jack_on_shutdown(client_, &Shutdown, this);
+  Jack().jack_set_sample_rate_callback(client_, &RateChanged, this);
+  Jack().jack_set_process_callback(client_, &Process, this);
   return true;
 }
 
 int32_t JackAsioDriver::Version() const {
   int major = 0, minor = 0, micro = 0;
-  std::sscanf(jack_get_version_string(), "%d.%d.%d", &major, &minor, &micro);
+  if (LoadJack() == nullptr) return 0;
+  std::sscanf(Jack().jack_get_version_string(), "%d.%d.%d", &major, &minor, &micro);
   return major * 10000 + minor * 100 + micro;
 }
 
@@ -127,8 +131,10 @@ int32_t JackAsioDriver::CreateBuffers(int32_t left, int32_t right, int32_t size,
   if (!client_ || lost_) return kAseNotPresent;
   if (left < 0 || right < 0 || left >= OutputChannels() || right >= OutputChannels() || size < 1)
     return kAseInvalidParameter;
-  out_[0] = jack_port_register(client_, "out_left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-  out_[1] = jack_port_register(client_, "out_right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  out_[0] =
+      Jack().jack_port_register(client_, "out_left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+  out_[1] =
+      Jack().jack_port_register(client_, "out_right", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
   if (!out_[0] || !out_[1]) {
     DisposeBuffers();
     return kAseNoMemory;
@@ -145,7 +151,7 @@ int32_t JackAsioDriver::CreateBuffers(int32_t left, int32_t right, int32_t size,
 void JackAsioDriver::DisposeBuffers() {
   Stop();
   for (jack_port_t*& port : out_) {
-    if (port && client_ && !lost_) jack_port_unregister(client_, port);
+    if (port && client_ && !lost_) Jack().jack_port_unregister(client_, port);
     port = nullptr;
   }
   onSwitch_ = nullptr;
@@ -154,12 +160,14 @@ void JackAsioDriver::DisposeBuffers() {
 int32_t JackAsioDriver::Start() {
   if (!out_[0] || lost_) return kAseInvalidMode;
   if (active_) return kAseOK;
-  if (jack_activate(client_) != 0) return kAseHWMalfunction;
+  if (Jack().jack_activate(client_) != 0) return kAseHWMalfunction;
   active_ = true;
   // Connecting is a courtesy: a device that refuses still plays to whoever
   // connects to our ports.
-  jack_connect(client_, jack_port_name(out_[0]), ports_[static_cast<size_t>(left_)].c_str());
-  jack_connect(client_, jack_port_name(out_[1]), ports_[static_cast<size_t>(right_)].c_str());
+  Jack().jack_connect(client_, Jack().jack_port_name(out_[0]),
+                      ports_[static_cast<size_t>(left_)].c_str());
+  Jack().jack_connect(client_, Jack().jack_port_name(out_[1]),
+                      ports_[static_cast<size_t>(right_)].c_str());
   return kAseOK;
 }
 
@@ -167,15 +175,15 @@ int32_t JackAsioDriver::Stop() {
   if (!active_) return kAseOK;
   active_ = false;
   // Deactivating waits for the process thread; a lost server has none.
-  if (!lost_ && jack_deactivate(client_) != 0) return kAseHWMalfunction;
+  if (!lost_ && Jack().jack_deactivate(client_) != 0) return kAseHWMalfunction;
   return kAseOK;
 }
 
 int JackAsioDriver::Process(jack_nframes_t frames, void* self) {
   auto* me = static_cast<JackAsioDriver*>(self);
   if (!me->out_[0] || !me->out_[1]) return 0;
-  auto* out0 = static_cast<float*>(jack_port_get_buffer(me->out_[0], frames));
-  auto* out1 = static_cast<float*>(jack_port_get_buffer(me->out_[1], frames));
+  auto* out0 = static_cast<float*>(Jack().jack_port_get_buffer(me->out_[0], frames));
+  auto* out1 = static_cast<float*>(Jack().jack_port_get_buffer(me->out_[1], frames));
   jack_nframes_t done = 0;
   while (done < frames) {
     if (me->blockUsed_ >= me->size_) {

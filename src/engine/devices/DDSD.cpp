@@ -3,9 +3,9 @@
 
 #include <cstdio>
 #include <fstream>
-#include <portaudio.h>
 
 #include "engine/devices/PaHost.h"
+#include "engine/devices/PortAudioLibrary.h"
 #include "engine/devices/StreamDevice.h"
 #include "util/ProgramFolders.h"
 
@@ -87,7 +87,8 @@ void TDDSD::SetPrimaryFormat(int32_t rate, int bits, bool stereo) {
   p.channelCount = stereo ? 2 : 1;
   p.sampleFormat = bits == 8 ? paUInt8 : bits == 24 ? paInt24 : bits == 32 ? paInt32 : paInt16;
   p.suggestedLatency = 0;
-  const PaError err = rate > 0 ? Pa_IsFormatSupported(nullptr, &p, rate) : paInvalidSampleRate;
+  const PaError err =
+      rate > 0 ? PortAudio().Pa_IsFormatSupported(nullptr, &p, rate) : paInvalidSampleRate;
   Check(err == paFormatIsSupported ? 0 : err,
         "プライマリ・バッファのフォーマットの設定に失敗しました");
 }

@@ -3,10 +3,9 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <pa_jack.h>
-#include <portaudio.h>
 
 #include "engine/devices/AudioLibraryLog.h"
+#include "engine/devices/PortAudioLibrary.h"
 
 namespace hibiki {
 namespace {
@@ -33,41 +32,47 @@ void NameStreamForSoundServer() {
 }  // namespace
 
 PaSession::PaSession() {
+  // Without the library there is no streaming output, as without a sound card.
+  if (LoadPortAudio() == nullptr) {
+    error_ = paNotInitialized;
+    return;
+  }
   RouteAudioLibraryMessages();
   std::lock_guard<std::mutex> lock(SessionMutex());
   NameStreamForSoundServer();
   // The name our ports carry in the JACK graph ("Hibiki:out_0", …).
-  PaJack_SetClientName("Hibiki");
-  error_ = Pa_Initialize();
+  PortAudio().PaJack_SetClientName("Hibiki");
+  error_ = PortAudio().Pa_Initialize();
 }
 
 PaSession::~PaSession() {
   std::lock_guard<std::mutex> lock(SessionMutex());
-  if (error_ == paNoError) Pa_Terminate();
+  if (error_ == paNoError) PortAudio().Pa_Terminate();
 }
 
 std::string PaErrorText(int error) {
-  const char* t = Pa_GetErrorText(static_cast<PaError>(error));
+  if (LoadPortAudio() == nullptr) return "PortAudio cannot be loaded: " + PortAudioLibraryError();
+  const char* t = PortAudio().Pa_GetErrorText(static_cast<PaError>(error));
   return t ? std::string(t) : std::string();
 }
 
 int PaDefaultOutputOf(int hostApiType) {
   const PaHostApiIndex api =
-      Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(hostApiType));
+      PortAudio().Pa_HostApiTypeIdToHostApiIndex(static_cast<PaHostApiTypeId>(hostApiType));
   if (api < 0) return paNoDevice;
-  const PaHostApiInfo* info = Pa_GetHostApiInfo(api);
+  const PaHostApiInfo* info = PortAudio().Pa_GetHostApiInfo(api);
   if (!info) return paNoDevice;
   const PaDeviceIndex dev = info->defaultOutputDevice;
   if (dev == paNoDevice) return paNoDevice;
-  const PaDeviceInfo* d = Pa_GetDeviceInfo(dev);
+  const PaDeviceInfo* d = PortAudio().Pa_GetDeviceInfo(dev);
   if (!d || d->maxOutputChannels < 1) return paNoDevice;
   return dev;
 }
 
 int PaDefaultHostApiType() {
-  const PaHostApiIndex api = Pa_GetDefaultHostApi();
+  const PaHostApiIndex api = PortAudio().Pa_GetDefaultHostApi();
   if (api < 0) return -1;
-  const PaHostApiInfo* info = Pa_GetHostApiInfo(api);
+  const PaHostApiInfo* info = PortAudio().Pa_GetHostApiInfo(api);
   return info ? static_cast<int>(info->type) : -1;
 }
 

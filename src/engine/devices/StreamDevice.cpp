@@ -2,7 +2,8 @@
 #include "engine/devices/StreamDevice.h"
 
 #include <algorithm>
-#include <portaudio.h>
+
+#include "engine/devices/PortAudioLibrary.h"
 
 namespace hibiki {
 
@@ -18,7 +19,7 @@ int PaBufferStream::Open(int device, uint32_t rate, int channels, int bits, Stre
     case 32: format = paInt32; break;
     default: return paSampleFormatNotSupported;
   }
-  const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+  const PaDeviceInfo* info = PortAudio().Pa_GetDeviceInfo(device);
   if (!info || rate == 0 || channels < 1) return paInvalidDevice;
   frameBytes_ = static_cast<uint32_t>(channels * bits / 8);
   buffer_ = &buffer;
@@ -35,12 +36,13 @@ int PaBufferStream::Open(int device, uint32_t rate, int channels, int bits, Stre
   out.sampleFormat = format;
   out.suggestedLatency = std::max(info->defaultLowOutputLatency, std::min(halfSeconds / 2, 0.25));
   PaStream* s = nullptr;
-  const PaError err = Pa_OpenStream(&s, nullptr, &out, rate, paFramesPerBufferUnspecified,
-                                    paPrimeOutputBuffersUsingStreamCallback,
-                                    reinterpret_cast<PaStreamCallback*>(&Callback), this);
+  const PaError err =
+      PortAudio().Pa_OpenStream(&s, nullptr, &out, rate, paFramesPerBufferUnspecified,
+                                paPrimeOutputBuffersUsingStreamCallback,
+                                reinterpret_cast<PaStreamCallback*>(&Callback), this);
   if (err != paNoError) return err;
   stream_ = s;
-  Pa_SetStreamFinishedCallback(s, &Finished);
+  PortAudio().Pa_SetStreamFinishedCallback(s, &Finished);
   return paNoError;
 }
 
@@ -59,20 +61,20 @@ int PaBufferStream::Callback(const void*, void* output, unsigned long frames, co
 
 int PaBufferStream::Start() {
   if (!stream_) return paBadStreamPtr;
-  if (Pa_IsStreamActive(static_cast<PaStream*>(stream_)) == 1) return paNoError;
+  if (PortAudio().Pa_IsStreamActive(static_cast<PaStream*>(stream_)) == 1) return paNoError;
   // A stream that ended by itself is stopped before it starts again.
   stopping_ = true;
-  if (Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 0)
-    Pa_AbortStream(static_cast<PaStream*>(stream_));
+  if (PortAudio().Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 0)
+    PortAudio().Pa_AbortStream(static_cast<PaStream*>(stream_));
   stopping_ = false;
-  return Pa_StartStream(static_cast<PaStream*>(stream_));
+  return PortAudio().Pa_StartStream(static_cast<PaStream*>(stream_));
 }
 
 int PaBufferStream::Stop() {
   if (!stream_) return paNoError;
   stopping_ = true;
-  if (Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 1) return paNoError;
-  return Pa_AbortStream(static_cast<PaStream*>(stream_));
+  if (PortAudio().Pa_IsStreamStopped(static_cast<PaStream*>(stream_)) == 1) return paNoError;
+  return PortAudio().Pa_AbortStream(static_cast<PaStream*>(stream_));
 }
 
 void PaBufferStream::Close() {
@@ -80,13 +82,13 @@ void PaBufferStream::Close() {
   // Stop wakes a callback that waits for a half to be written.
   if (buffer_) buffer_->Close();
   stopping_ = true;
-  Pa_AbortStream(static_cast<PaStream*>(stream_));
-  Pa_CloseStream(static_cast<PaStream*>(stream_));
+  PortAudio().Pa_AbortStream(static_cast<PaStream*>(stream_));
+  PortAudio().Pa_CloseStream(static_cast<PaStream*>(stream_));
   stream_ = nullptr;
 }
 
 bool PaBufferStream::IsActive() const {
-  return stream_ && Pa_IsStreamActive(static_cast<PaStream*>(stream_)) == 1;
+  return stream_ && PortAudio().Pa_IsStreamActive(static_cast<PaStream*>(stream_)) == 1;
 }
 
 }  // namespace hibiki

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "abi/PluginSettingsFile.h"
+#include "util/SystemLibrary.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -23,13 +24,61 @@ constexpr size_t kChunkFrames = 4096;
 // Room for the event ports (larger than the minimum sizes LV2 effects ask for).
 constexpr size_t kAtomBytes = 1 << 17;
 
-template <class T, void (*Free)(T*)>
+// lilv is loaded by the first LV2 effect chosen: a run without one never loads it.
+// clang-format off
+#define HIBIKI_LILV_ENTRIES(X) \
+  X(lilv_world_new) \
+  X(lilv_world_free) \
+  X(lilv_world_load_all) \
+  X(lilv_world_get_all_plugins) \
+  X(lilv_new_uri) \
+  X(lilv_node_free) \
+  X(lilv_node_as_uri) \
+  X(lilv_node_as_string) \
+  X(lilv_nodes_begin) \
+  X(lilv_nodes_is_end) \
+  X(lilv_nodes_next) \
+  X(lilv_nodes_get) \
+  X(lilv_nodes_free) \
+  X(lilv_plugins_get_by_uri) \
+  X(lilv_plugin_get_required_features) \
+  X(lilv_plugin_get_num_ports) \
+  X(lilv_plugin_get_port_ranges_float) \
+  X(lilv_plugin_get_port_by_index) \
+  X(lilv_plugin_get_name) \
+  X(lilv_plugin_instantiate) \
+  X(lilv_port_is_a) \
+  X(lilv_port_get_name) \
+  X(lilv_port_get_symbol) \
+  X(lilv_port_has_property) \
+  X(lilv_instance_free)
+// clang-format on
+
+struct TLilvLibrary {
+  HIBIKI_LILV_ENTRIES(HIBIKI_LIBRARY_ENTRY)
+};
+
+const TLoadedLibrary<TLilvLibrary>& LoadedLilv() {
+  static const auto loaded =
+      LoadSystemLibrary<TLilvLibrary>(HIBIKI_SONAME_LILV, [](SystemLibrary& lib, TLilvLibrary& t) {
+        return HIBIKI_LILV_ENTRIES(HIBIKI_BIND_LIBRARY_ENTRY) true;
+      });
+  return loaded;
+}
+
+// The loaded library, for code that runs once LoadPlugin has found it.
+const TLilvLibrary& Lilv() {
+  const TLilvLibrary* lilv = LoadedLilv().Get();
+  if (lilv == nullptr) std::abort();
+  return *lilv;
+}
+
 struct NodeDeleter {
-  void operator()(T* p) const {
-    if (p != nullptr) Free(p);
+  void operator()(LilvNode* p) const {
+    if (p != nullptr) Lilv().lilv_node_free(p);
   }
 };
-using NodePtr = std::unique_ptr<LilvNode, NodeDeleter<LilvNode, lilv_node_free>>;
+using NodePtr = std::unique_ptr<LilvNode, NodeDeleter>;
 
 }  // namespace
 
@@ -61,9 +110,9 @@ struct TLv2Plugin::World {
   ~World() {
     if (instance != nullptr) {
       lilv_instance_deactivate(instance);
-      lilv_instance_free(instance);
+      Lilv().lilv_instance_free(instance);
     }
-    if (world != nullptr) lilv_world_free(world);
+    if (world != nullptr) Lilv().lilv_world_free(world);
   }
 };
 
@@ -75,72 +124,81 @@ TLv2Plugin::~TLv2Plugin() { UnloadPlugin(); }
 bool TLv2Plugin::LoadPlugin() {
   UnloadPlugin();
   error_.clear();
+  if (LoadedLilv().Get() == nullptr) {
+    error_ = "LV2 effects cannot be used here: " + LoadedLilv().Error();
+    return false;
+  }
   auto w = std::make_unique<World>();
-  w->world = lilv_world_new();
+  w->world = Lilv().lilv_world_new();
   if (w->world == nullptr) {
     error_ = "LV2 cannot start";
     return false;
   }
-  lilv_world_load_all(w->world);
-  NodePtr uri(lilv_new_uri(w->world, uri_.c_str()));
+  Lilv().lilv_world_load_all(w->world);
+  NodePtr uri(Lilv().lilv_new_uri(w->world, uri_.c_str()));
   w->plugin =
-      uri ? lilv_plugins_get_by_uri(lilv_world_get_all_plugins(w->world), uri.get()) : nullptr;
+      uri ? Lilv().lilv_plugins_get_by_uri(Lilv().lilv_world_get_all_plugins(w->world), uri.get())
+          : nullptr;
   if (w->plugin == nullptr) {
     error_ = "no LV2 plug-in \"" + uri_ + "\" is installed";
     return false;
   }
   // Every feature it needs must be one this host offers.
-  if (LilvNodes* required = lilv_plugin_get_required_features(w->plugin)) {
+  if (LilvNodes* required = Lilv().lilv_plugin_get_required_features(w->plugin)) {
     std::string missing;
-    LILV_FOREACH(nodes, i, required) {
-      const char* feature = lilv_node_as_uri(lilv_nodes_get(required, i));
+    const TLilvLibrary& lilv = Lilv();
+    for (LilvIter* i = lilv.lilv_nodes_begin(required); !lilv.lilv_nodes_is_end(required, i);
+         i = lilv.lilv_nodes_next(required, i)) {
+      const char* feature = lilv.lilv_node_as_uri(lilv.lilv_nodes_get(required, i));
       if (std::strcmp(feature, LV2_URID__map) != 0)
         missing += std::string(missing.empty() ? "" : ", ") + feature;
     }
-    lilv_nodes_free(required);
+    Lilv().lilv_nodes_free(required);
     if (!missing.empty()) {
       error_ = "the LV2 plug-in \"" + uri_ + "\" needs what this player does not offer: " + missing;
       return false;
     }
   }
-  NodePtr audio(lilv_new_uri(w->world, LV2_CORE__AudioPort)),
-      control(lilv_new_uri(w->world, LV2_CORE__ControlPort)),
-      input(lilv_new_uri(w->world, LV2_CORE__InputPort)),
-      output(lilv_new_uri(w->world, LV2_CORE__OutputPort)),
-      atom(lilv_new_uri(w->world, LV2_ATOM__AtomPort)),
-      optional(lilv_new_uri(w->world, LV2_CORE__connectionOptional)),
-      integer(lilv_new_uri(w->world, LV2_CORE__integer)),
-      toggled(lilv_new_uri(w->world, LV2_CORE__toggled)),
-      enumeration(lilv_new_uri(w->world, LV2_CORE__enumeration));
-  const uint32_t ports = lilv_plugin_get_num_ports(w->plugin);
+  NodePtr audio(Lilv().lilv_new_uri(w->world, LV2_CORE__AudioPort)),
+      control(Lilv().lilv_new_uri(w->world, LV2_CORE__ControlPort)),
+      input(Lilv().lilv_new_uri(w->world, LV2_CORE__InputPort)),
+      output(Lilv().lilv_new_uri(w->world, LV2_CORE__OutputPort)),
+      atom(Lilv().lilv_new_uri(w->world, LV2_ATOM__AtomPort)),
+      optional(Lilv().lilv_new_uri(w->world, LV2_CORE__connectionOptional)),
+      integer(Lilv().lilv_new_uri(w->world, LV2_CORE__integer)),
+      toggled(Lilv().lilv_new_uri(w->world, LV2_CORE__toggled)),
+      enumeration(Lilv().lilv_new_uri(w->world, LV2_CORE__enumeration));
+  const uint32_t ports = Lilv().lilv_plugin_get_num_ports(w->plugin);
   std::vector<float> mins(ports), maxs(ports), defs(ports);
-  lilv_plugin_get_port_ranges_float(w->plugin, mins.data(), maxs.data(), defs.data());
+  Lilv().lilv_plugin_get_port_ranges_float(w->plugin, mins.data(), maxs.data(), defs.data());
   w->values.assign(ports, 0.0f);
   std::vector<uint32_t> ins, outs;
   controls_.clear();
   for (uint32_t i = 0; i < ports; ++i) {
-    const LilvPort* port = lilv_plugin_get_port_by_index(w->plugin, i);
-    const bool isIn = lilv_port_is_a(w->plugin, port, input.get());
-    if (lilv_port_is_a(w->plugin, port, audio.get())) {
+    const LilvPort* port = Lilv().lilv_plugin_get_port_by_index(w->plugin, i);
+    const bool isIn = Lilv().lilv_port_is_a(w->plugin, port, input.get());
+    if (Lilv().lilv_port_is_a(w->plugin, port, audio.get())) {
       (isIn ? ins : outs).push_back(i);
-    } else if (lilv_port_is_a(w->plugin, port, control.get())) {
+    } else if (Lilv().lilv_port_is_a(w->plugin, port, control.get())) {
       const float lo = std::isnan(mins[i]) ? 0.0f : mins[i];
       const float hi = std::isnan(maxs[i]) ? std::max(1.0f, lo) : maxs[i];
       const float def =
           std::isnan(defs[i]) ? lo : std::clamp(defs[i], std::min(lo, hi), std::max(lo, hi));
       w->values[i] = def;
       if (isIn) {
-        NodePtr name(lilv_port_get_name(w->plugin, port));
-        const char* symbol = lilv_node_as_string(lilv_port_get_symbol(w->plugin, port));
-        const bool whole = lilv_port_has_property(w->plugin, port, integer.get()) ||
-                           lilv_port_has_property(w->plugin, port, toggled.get()) ||
-                           lilv_port_has_property(w->plugin, port, enumeration.get());
+        NodePtr name(Lilv().lilv_port_get_name(w->plugin, port));
+        const char* symbol =
+            Lilv().lilv_node_as_string(Lilv().lilv_port_get_symbol(w->plugin, port));
+        const bool whole = Lilv().lilv_port_has_property(w->plugin, port, integer.get()) ||
+                           Lilv().lilv_port_has_property(w->plugin, port, toggled.get()) ||
+                           Lilv().lilv_port_has_property(w->plugin, port, enumeration.get());
         controls_.push_back({i, symbol != nullptr ? symbol : "",
-                             name ? lilv_node_as_string(name.get()) : "", lo, hi, def, whole});
+                             name ? Lilv().lilv_node_as_string(name.get()) : "", lo, hi, def,
+                             whole});
       }
-    } else if (lilv_port_is_a(w->plugin, port, atom.get())) {
+    } else if (Lilv().lilv_port_is_a(w->plugin, port, atom.get())) {
       (isIn ? w->atomIn : w->atomOut).push_back(i);
-    } else if (!lilv_port_has_property(w->plugin, port, optional.get())) {
+    } else if (!Lilv().lilv_port_has_property(w->plugin, port, optional.get())) {
       error_ = "the LV2 plug-in \"" + uri_ + "\" has a port this player cannot connect";
       return false;
     }
@@ -218,8 +276,8 @@ void TLv2Plugin::ConfigPlugin() {
     params.push_back({c.symbol, c.name.empty() ? c.symbol : c.name, c.minimum, c.maximum,
                       chosen_[k].load(), c.integer});
   }
-  NodePtr name(lilv_plugin_get_name(world_->plugin));
-  if (!ui_->EditParameters(name ? lilv_node_as_string(name.get()) : uri_, params)) return;
+  NodePtr name(Lilv().lilv_plugin_get_name(world_->plugin));
+  if (!ui_->EditParameters(name ? Lilv().lilv_node_as_string(name.get()) : uri_, params)) return;
   for (size_t k = 0; k < controls_.size() && k < params.size(); ++k) {
     const Control& c = controls_[k];
     float v = static_cast<float>(params[k].value);
@@ -234,10 +292,10 @@ bool TLv2Plugin::Instantiate(int32_t rate) {
   World& w = *world_;
   if (w.instance != nullptr) {
     lilv_instance_deactivate(w.instance);
-    lilv_instance_free(w.instance);
+    Lilv().lilv_instance_free(w.instance);
     w.instance = nullptr;
   }
-  w.instance = lilv_plugin_instantiate(w.plugin, rate, w.features);
+  w.instance = Lilv().lilv_plugin_instantiate(w.plugin, rate, w.features);
   if (w.instance == nullptr) return false;
   w.rate = rate;
   for (uint32_t i = 0; i < w.values.size(); ++i)

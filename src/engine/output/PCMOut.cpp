@@ -48,6 +48,9 @@ bool TPCMOut::Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t
   StopDevice();
   {
     RWLock::WriteGuard guard(lock_);
+    // The block comes zeroed from its allocation (and untouched, costs no
+    // memory until written); only a block played before needs clearing.
+    const bool played = configured_;
     kind_ = kind;
     fps_ = fps;
     fftThinning_ = fftThinning;
@@ -62,7 +65,7 @@ bool TPCMOut::Configure(int32_t kind, int32_t fps, int32_t fftThinning, uint32_t
     const int64_t bytes = static_cast<int64_t>(safeRate) * 4 * blockMs_ / 1000;
     const int64_t unit = 4 * static_cast<int64_t>(subBlockFrames_);
     halfBufferBytes_ = static_cast<int32_t>(bytes / unit * unit);
-    std::memset(block_.data(), 0, static_cast<size_t>(safeRate) * 4);
+    if (played) std::memset(block_.data(), 0, static_cast<size_t>(safeRate) * 4);
     silent_ = true;
     dspEnabled_ = true;
   }

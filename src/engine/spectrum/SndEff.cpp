@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstring>
 #include <fftw3.h>
+#include <mutex>
 #include <numbers>
+#include <string>
+
+#include "util/SystemLibrary.h"
+#include "util/TermLog.h"
 
 namespace hibiki {
 
@@ -15,28 +20,76 @@ const std::array<int, TSndEff::kBands> TSndEff::kBandLimits = {
     90,  98,  105, 114, 123, 133, 144, 156, 168, 182, 196, 212, 229, 248, 268, 289,
     313, 338, 365, 395, 427, 461, 499, 539, 582, 629, 680, 735, 794, 858, 928, 1003};
 
+namespace {
+
+// FFTW is loaded by the first spectrum drawn: a command that shows none never
+// loads it.
+// clang-format off
+#define HIBIKI_FFTW_ENTRIES(X) \
+  X(fftwf_malloc) \
+  X(fftwf_free) \
+  X(fftwf_plan_dft_1d) \
+  X(fftwf_execute) \
+  X(fftwf_destroy_plan)
+// clang-format on
+
+struct TFftwLibrary {
+  HIBIKI_FFTW_ENTRIES(HIBIKI_LIBRARY_ENTRY)
+};
+
+const TFftwLibrary* LoadFftw() {
+  static const auto loaded = [] {
+    auto l = LoadSystemLibrary<TFftwLibrary>(
+        HIBIKI_SONAME_FFTW3F, [](SystemLibrary& lib, TFftwLibrary& t) {
+          return HIBIKI_FFTW_ENTRIES(HIBIKI_BIND_LIBRARY_ENTRY) true;
+        });
+    if (!l.table) TermLog("FFTW", l.Error());
+    return l;
+  }();
+  return loaded.Get();
+}
+
+// FFTW's planner is not thread-safe, and each engine makes its plan on the
+// thread that draws its first spectrum.
+std::mutex& PlannerMutex() {
+  static std::mutex m;
+  return m;
+}
+
+}  // namespace
+
 // The transform's buffers and plan (single precision, in place).
 struct TSndEff::FftState {
-  FftState() {
-    data = static_cast<fftwf_complex*>(fftwf_malloc(sizeof(fftwf_complex) * kFftPoints));
+  explicit FftState(const TFftwLibrary& library) : fftw(library) {
+    data = static_cast<fftwf_complex*>(fftw.fftwf_malloc(sizeof(fftwf_complex) * kFftPoints));
     if (data == nullptr) throw std::bad_alloc();
-    plan = fftwf_plan_dft_1d(kFftPoints, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
+    std::lock_guard<std::mutex> lock(PlannerMutex());
+    plan = fftw.fftwf_plan_dft_1d(kFftPoints, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
   }
   ~FftState() {
-    if (plan != nullptr) fftwf_destroy_plan(plan);
-    fftwf_free(data);
+    std::lock_guard<std::mutex> lock(PlannerMutex());
+    if (plan != nullptr) fftw.fftwf_destroy_plan(plan);
+    fftw.fftwf_free(data);
   }
   FftState(const FftState&) = delete;
   FftState& operator=(const FftState&) = delete;
 
+  const TFftwLibrary& fftw;
   fftwf_complex* data = nullptr;
   fftwf_plan plan = nullptr;
 };
 
-TSndEff::TSndEff() : fft_(std::make_unique<FftState>()) {
+TSndEff::TSndEff() = default;
+
+bool TSndEff::PrepareTransform() {
+  if (fft_) return fft_->plan != nullptr;
+  const TFftwLibrary* fftw = LoadFftw();
+  if (fftw == nullptr) return false;
+  fft_ = std::make_unique<FftState>(*fftw);
   for (int i = 0; i < kFftPoints; ++i)
     window_[static_cast<size_t>(i)] =
         static_cast<float>(0.54 - 0.46 * std::cos(2.0 * std::numbers::pi * i / (kFftPoints - 1)));
+  return fft_->plan != nullptr;
 }
 
 TSndEff::~TSndEff() = default;
@@ -76,6 +129,8 @@ void TSndEff::Analyze(int thinning, TVisual& visual, size_t frameCount, size_t f
 }
 
 void TSndEff::ComputeBands(TVisual& visual) {
+  // Without FFTW the bands stay where they are.
+  if (!PrepareTransform()) return;
   fftwf_complex* data = fft_->data;
   for (int i = 0; i < kFftPoints; ++i) {
     const size_t frame = 2 * static_cast<size_t>(i);
@@ -83,7 +138,7 @@ void TSndEff::ComputeBands(TVisual& visual) {
     data[i][0] = sum * window_[static_cast<size_t>(i)];
     data[i][1] = 0.0f;
   }
-  fftwf_execute(fft_->plan);
+  fft_->fftw.fftwf_execute(fft_->plan);
 
   constexpr float kScale = 1.0f / kFftPoints;
   int bin = 1;

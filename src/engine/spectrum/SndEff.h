@@ -37,6 +37,12 @@ class TSndEff {
   // Appends frames first .. first + count - 1 of a block of capacity samples
   // (stereo, interleaved) to the history. Frames beyond the block are ignored.
   void Feed(const int16_t* block, size_t capacity, size_t firstFrame, size_t frameCount);
+  // Loads FFTW and makes the transform's plan and window, once; the first
+  // Analyze that works out bands does it if no one did before. False without
+  // FFTW (the bands then stay as they are). A program without a spectrum
+  // never loads the library.
+  bool PrepareTransform();
+
   // Appends, and every thinning-th call works out the 64 bands into the snapshot.
   void Analyze(int thinning, TVisual& visual, size_t frameCount, size_t firstFrame, size_t capacity,
                const int16_t* block);

@@ -3,7 +3,7 @@
 
 namespace hibiki::chips::opna {
 
-AdpcmB::AdpcmB() : memory_(kMemoryBytes, 0) { Reset(); }
+AdpcmB::AdpcmB() : memory_(kMemoryBytes) { Reset(); }
 
 void AdpcmB::Reset() {
   for (uint8_t& r : regs_) r = 0;

@@ -11,6 +11,7 @@
 
 #include "pcm/Resampler.h"
 #include "pcm/YamahaAdpcm.h"
+#include "pcm/ZeroedBytes.h"
 
 namespace hibiki::chips::opna {
 
@@ -50,7 +51,7 @@ class AdpcmB {
   void Start();
   int32_t NextSample();  // decodes the next nibble; handles the stop address
 
-  std::vector<uint8_t> memory_;
+  pcm::ZeroedBytes memory_;
   uint8_t regs_[16] = {};
   bool playing_ = false;
   bool ended_ = false;         // passed the stop address during this render
