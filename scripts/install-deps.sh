@@ -13,7 +13,7 @@ run_packages=(
   libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g libcurl4 ca-certificates
   libqt6widgets6 libqt6network6 libqt6dbus6 libqt6svg6 qt6-wayland
   shared-mime-info desktop-file-utils
-  libsndfile1 libmp3lame0 liblilv-0-0 libebur128-1 libflac12
+  libsndfile1 libmp3lame0 liblilv-0-0 libebur128-1 libflac12 libarchive13
 )
 # Building it.
 build_packages=(
@@ -24,7 +24,7 @@ build_packages=(
   qt6-base-dev libgl-dev
   # lupdate and lrelease: the window's translations (translations/*.ts into .qm files)
   qt6-tools-dev qt6-l10n-tools
-  libsndfile1-dev libmp3lame-dev liblilv-dev libebur128-dev libflac-dev
+  libsndfile1-dev libmp3lame-dev liblilv-dev libebur128-dev libflac-dev libarchive-dev
 )
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark,
 # clang with libFuzzer, a JACK server and ALSA's tools for the device tests, libgme as

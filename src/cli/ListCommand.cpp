@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// hibiki-cli list FOLDER|PLAYLIST: the rows of the file list for a folder, as the
-// window draws them, with the titles read through the title catalog, or the
-// songs of a playlist in its order; with --json one song record per song row.
+// hibiki-cli list FOLDER|ARCHIVE|PLAYLIST: the rows of the file list for a folder
+// (an archive is one), as the window draws them, with the titles read through the
+// title catalog, or the songs of a playlist in its order; with --json one song
+// record per song row.
 
 #include <cstdio>
 #include <filesystem>
@@ -83,7 +84,7 @@ int ListPlaylist(const std::string& path, bool json) {
 int ListCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
   if (!ParseArgs(args, {"--json"}, a) || a.positional.size() != 1 || a.positional[0].empty()) {
-    Error("usage: hibiki-cli list FOLDER|PLAYLIST.m3u8 [--json]");
+    Error("usage: hibiki-cli list FOLDER|ARCHIVE[/FOLDER]|PLAYLIST.m3u8 [--json]");
     return kExitUsage;
   }
   const std::string& folder = a.positional[0];
@@ -104,14 +105,12 @@ int ListCommand(const std::vector<std::string>& args) {
   std::error_code ec;
   if (IsPlaylistFile(folder) && !std::filesystem::is_directory(folder, ec))
     return ListPlaylist(folder, json);
-  if (!std::filesystem::is_directory(folder, ec)) {
-    Error("no such folder: " + folder);
-    return kExitSongFailed;
-  }
+  // FOLDER may be an archive or a folder inside one ("set.zip/disk1").
   CliSession session;
   session.Host().SetQuiet(false);
   SessionPlayer player(session.Control());
-  TFileBrowser browser(session.Host(), player, CatalogFolderSetting());
+  TFileBrowser browser(session.Host(), player, CatalogFolderSetting(), {}, nullptr,
+                       &session.Session().Archives());
   if (!browser.ListFolder(folder)) {
     Error("no such folder: " + folder);
     return kExitSongFailed;

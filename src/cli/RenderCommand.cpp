@@ -20,6 +20,7 @@
 #include "convert/OutputFile.h"
 #include "convert/SongConvert.h"
 #include "engine/driver/SndDrv.h"
+#include "files/Archive.h"
 #include "engine/output/PCMOut.h"
 #include "records/Visual.h"
 #include "util/Settings.h"
@@ -88,10 +89,13 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   const std::string& song = batch.songs[i];
   const std::string& out = batch.outputs[i];
   TgFileInfo info;
-  info.SetFile(song);
+  std::error_code ec;
+  const std::string absolute = fs::absolute(song, ec).lexically_normal().string();
+  const bool archived = !ec && IsArchiveMemberPath(absolute);
+  info.SetFile(archived ? absolute : song);
   std::string title;
-  if (info.GetDriverMode() != dmUnknown && fs::is_regular_file(song)) {
-    info.ReadTitles();
+  if (info.GetDriverMode() != dmUnknown && (archived || fs::is_regular_file(song))) {
+    session.Session().Archives().ReadTitles(info);
     title = info.DisplayTitle();
   }
   TConvertJob job;

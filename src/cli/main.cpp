@@ -26,6 +26,7 @@ void Usage() {
       "  play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S]\n"
       "         [--loops N]             play songs with a one-line status\n"
       "  list FOLDER|PLAYLIST [--json]  songs of a folder or an M3U/M3U8 playlist with titles\n"
+      "  FILE and FOLDER may be inside a ZIP, 7z, RAR/RSN or LZH archive (SET.zip/disk1/a.mdx)\n"
       "  --json prints one JSON record per song (docs/schema/song-info.schema.json)\n"
       "  FILE and FOLDER may be online paths (#:\\FOLDER\\SONG.mdx) or snlk:/// links of\n"
       "  the online catalog named by --service URL (or SoundlakeServiceURL)\n"

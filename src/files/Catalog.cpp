@@ -2,6 +2,7 @@
 #include "files/Catalog.h"
 
 #include <algorithm>
+
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
@@ -134,22 +135,26 @@ void TCatalog::AddExtension(const std::string& extension) {
 }
 
 void TCatalog::ScanFiles() {
+  std::vector<std::string> names;
+  if (!extensions_.empty() && !listedFolder_.empty()) {
+    std::error_code ec;
+    fs::directory_iterator it(listedFolder_, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      std::error_code sec;
+      if (!it->is_directory(sec)) names.push_back(it->path().filename().string());
+    }
+  }
+  ScanNames(names);
+}
+
+void TCatalog::ScanNames(const std::vector<std::string>& names) {
   names_.clear();
   if (extensions_.empty() || listedFolder_.empty()) return;
-  std::error_code ec;
-  fs::directory_iterator it(listedFolder_, fs::directory_options::skip_permission_denied, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::error_code sec;
-    if (it->is_directory(sec)) continue;
-    std::string name = it->path().filename().string();
+  for (const std::string& name : names) {
     const std::string ext = ExtensionOf(name);
     if (ext.empty()) continue;
-    for (const std::string& accepted : extensions_) {
-      if (ext == accepted) {
-        names_.push_back(std::move(name));
-        break;
-      }
-    }
+    if (std::find(extensions_.begin(), extensions_.end(), ext) != extensions_.end())
+      names_.push_back(name);
   }
   SortFileNames(names_);
 }

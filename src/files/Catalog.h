@@ -59,6 +59,8 @@ class TCatalog {
   void AddExtension(const std::string& extension);
   // Collects the names of the folder's files with one of the extensions, sorted.
   void ScanFiles();
+  // The same over given names (the files of an archive's folder).
+  void ScanNames(const std::vector<std::string>& names);
   int32_t FileCount() const { return static_cast<int32_t>(names_.size()); }
   const std::vector<std::string>& FileNames() const { return names_; }
 

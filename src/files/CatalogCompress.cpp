@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "files/Archive.h"
 #include "files/Catalog.h"
 #include "files/CatalogFile.h"
 #include "files/CatalogFormat.h"
@@ -75,7 +76,7 @@ TCatalogCompress::TCatalogCompress(TCatalog& catalog, IUiHost& host)
 void TCatalogCompress::SetFolderExists(FolderExists exists) {
   folderExists_ = exists ? std::move(exists) : [](const std::string& folder) {
     std::error_code ec;
-    return fs::is_directory(folder, ec);
+    return fs::is_directory(folder, ec) || IsArchiveFolderPath(folder + "/");
   };
 }
 

@@ -3,24 +3,31 @@
 
 #include <filesystem>
 
+#include "files/Archive.h"
+#include "files/FilePaths.h"
+
 namespace hibiki {
 
 TFileBrowser::TFileBrowser(IUiHost& host, IFilePlayer& player, const std::string& catalogFolder,
-                           std::vector<TDriveEntry> drives, IOnlineFolders* online)
+                           std::vector<TDriveEntry> drives, IOnlineFolders* online,
+                           TArchiveCache* archives)
     : files_(grid_),
       catalog_(host),
       online_(host),
       list_(TFileListParts{host, files_, catalog_, player, online != nullptr ? *online : online_,
-                           nullptr, nullptr, std::move(drives)}) {
+                           nullptr, nullptr, std::move(drives), archives}) {
   catalog_.Init(catalogFolder);
   catalog_.LoadIndex();
 }
 
 bool TFileBrowser::ListFolder(const std::string& folder) {
   std::error_code ec;
-  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return false;
+  if (folder.empty()) return false;
   std::string path = std::filesystem::absolute(folder, ec).lexically_normal().string();
   if (ec) return false;
+  // A folder on disk, or an archive or a folder inside one.
+  if (!std::filesystem::is_directory(path, ec) && !IsArchiveFolderPath(WithFolderSeparator(path)))
+    return false;
   list_.SetCurrentPath(path);
   list_.SetDrivePath(list_.CurrentPath());
   list_.RefreshList();

@@ -19,11 +19,13 @@ namespace hibiki {
 class TFileBrowser {
  public:
   // catalogFolder: where catalog.idx and catalog.dat live; drives: the drive list
-  // (empty: the system's); online: the online catalog (null: the stand-in).
+  // (empty: the system's); online: the online catalog (null: the stand-in);
+  // archives: where songs inside archives are unpacked for their titles.
   TFileBrowser(IUiHost& host, IFilePlayer& player, const std::string& catalogFolder,
-               std::vector<TDriveEntry> drives = {}, IOnlineFolders* online = nullptr);
+               std::vector<TDriveEntry> drives = {}, IOnlineFolders* online = nullptr,
+               TArchiveCache* archives = nullptr);
 
-  // Lists a local folder, reads every missing title and stores the folder in the
+  // Lists a local folder (or an archive, or a folder inside one), reads every missing title and stores the folder in the
   // catalog when anything changed. False when the folder does not exist.
   bool ListFolder(const std::string& folder);
   // Lists an online folder ("#:\" or "#:\a\b", code page 932) as the window does.

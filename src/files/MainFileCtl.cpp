@@ -9,6 +9,8 @@
 #include "drivers/DriverTable.h"
 #include "drivers/gFileInfo.h"
 #include "engine/output/PlayerWindow.h"
+#include "files/Archive.h"
+#include "files/ArchiveCache.h"
 #include "files/Catalog.h"
 #include "files/CurrentFiles.h"
 #include "files/FilePaths.h"
@@ -32,6 +34,11 @@ constexpr size_t kLetterSlots = 26;
 bool IsFolder(const std::string& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+// A folder the list can show: a folder on disk, an archive, or a folder in one.
+bool IsListableFolder(const std::string& path) {
+  return IsFolder(path) || IsArchiveFolderPath(path);
 }
 
 // The song formats in listing order, by the driver that plays them.
@@ -58,6 +65,7 @@ TMainFileCtl::TMainFileCtl(TFileListParts parts)
       online_(parts.Online),
       converter_(parts.Converter),
       window_(parts.Window),
+      archives_(parts.Archives),
       drives_(std::move(parts.Drives)),
       driverAvailable_(DriverLibrariesPresent) {
   if (drives_.empty()) BuildDriveList();
@@ -132,7 +140,7 @@ std::string TMainFileCtl::GetDrivePath(const std::string& path) const {
   if (remembered.empty()) return path;
   if (slot == kOnlineSlot) return remembered;
   if (slot >= kFirstDigitSlot) return path;  // reserved drives have no folders
-  if (IsFolder(remembered) && DriveSlot(remembered) == slot) return remembered;
+  if (IsListableFolder(remembered) && DriveSlot(remembered) == slot) return remembered;
   return path;
 }
 
@@ -153,6 +161,8 @@ void TMainFileCtl::RefreshList() {
       row.Name = CutCp932(row.Name, kMaxRowTextBytes);
       row.Title = CutCp932(row.Title, kMaxRowTextBytes);
     }
+  } else if (IsArchiveFolderPath(current)) {
+    ScanArchiveFolder(rows);
   } else if (!current.empty()) {
     ScanLocalFolder(rows);
   }
@@ -173,8 +183,10 @@ void TMainFileCtl::ScanLocalFolder(std::vector<TFilesItem>& rows) {
   fs::directory_iterator it(truePath, fs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code sec;
-    if (!it->is_directory(sec)) continue;
     std::string name = it->path().filename().string();
+    // An archive is shown as a folder of its own.
+    const bool archive = IsArchiveFile(name) && it->is_regular_file(sec);
+    if (!archive && !it->is_directory(sec)) continue;
     if (name == "System Volume Information" || name == "RECYCLER") continue;
     folders.push_back(std::move(name));
   }
@@ -182,13 +194,43 @@ void TMainFileCtl::ScanLocalFolder(std::vector<TFilesItem>& rows) {
   // Every folder but the root has a parent to go up to.
   if (current != "/") rows.push_back({fkFolder, "..", ""});
   for (std::string& f : folders) rows.push_back({fkFolder, std::move(f), ""});
+  AppendSongRows(rows, nullptr);
+}
 
-  const std::string folder = CatalogFolderOf(current);
+void TMainFileCtl::ScanArchiveFolder(std::vector<TFilesItem>& rows) {
+  const std::string current = CurrentPath();
+  const auto split = SplitArchivePath(current);
+  rows.push_back({fkFolder, "..", ""});
+  TArchiveListing listing;
+  std::string error;
+  if (!split || !ListArchive({split->Archive, {}}, listing, error)) {
+    Message(error);
+    return;
+  }
+  if (!listing.Refused.empty()) {
+    std::string text = listing.Refused.front();
+    if (listing.Refused.size() > 1)
+      text += " (+" + std::to_string(listing.Refused.size() - 1) + ")";
+    host_.ShowInformation(text);
+  }
+  std::vector<std::string> folders, files;
+  ArchiveFolderEntries(listing, split->Inner, folders, files);
+  SortFolderNames(folders);
+  for (std::string& f : folders) rows.push_back({fkFolder, std::move(f), ""});
+  AppendSongRows(rows, &files);
+}
+
+void TMainFileCtl::AppendSongRows(std::vector<TFilesItem>& rows,
+                                  const std::vector<std::string>* names) {
+  const std::string folder = CatalogFolderOf(CurrentPath());
   catalog_.BeginFolder(folder);
   for (DriverMode mode : FormatModes())
     if (driverAvailable_(mode))
       for (const std::string& ext : ExtensionsOf(mode)) catalog_.AddExtension(ext);
-  catalog_.ScanFiles();
+  if (names != nullptr)
+    catalog_.ScanNames(*names);
+  else
+    catalog_.ScanFiles();
   if (catalog_.FileCount() == 0) return;
   catalogDirty_ = catalog_.MergeTitles(folder, rows);
   // The first folder row again below the files, so that ".." is near at either end.
@@ -237,7 +279,10 @@ void TMainFileCtl::ReadRowTitle(int32_t i) {
   TFilesItem row = files_.GetRow(i);
   TgFileInfo info;
   info.SetFile(CurrentPath() + row.Name);
-  info.ReadTitlesCataloged();
+  if (archives_ != nullptr)
+    archives_->ReadTitles(info);
+  else
+    info.ReadTitlesCataloged();
   std::string title = info.DisplayTitle();
   if (title.empty()) title = "[" + row.Name + "]";
   row.Title = CutCp932(title, kMaxRowTextBytes);
@@ -275,7 +320,7 @@ void TMainFileCtl::EnterFolder(const std::string& name) {
       name.find('/') != std::string::npos)
     return;
   const std::string path = RepairDoubledSeparator(current + name + sep);
-  if (sep == '/' && !IsFolder(path)) return;
+  if (sep == '/' && !IsListableFolder(path)) return;
   SetCurrentPath(path);
   SetDrivePath(path);
   RefreshList();
@@ -333,7 +378,7 @@ void TMainFileCtl::OpenPath(const std::string& path, bool forceSelect) {
   // A file gone since the list was read (moved, deleted, a medium taken out) is
   // named, and what plays goes on.
   std::error_code ec;
-  if (p[0] == '/' && !fs::exists(p, ec)) {
+  if (p[0] == '/' && !fs::exists(p, ec) && !IsArchiveMemberPath(p)) {
     Message(p + kFileMissingSuffix);
     return;
   }

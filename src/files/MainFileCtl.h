@@ -25,6 +25,7 @@ namespace hibiki {
 class IPlayerWindow;
 class IUiHost;
 class IUiTimer;
+class TArchiveCache;
 class TCatalog;
 class TCurrentFiles;
 
@@ -38,6 +39,9 @@ struct TFileListParts {
   const IPlayerWindow* Window = nullptr;  // PlayStarting holds the title reader off
   // The drive list; empty: built from the system.
   std::vector<TDriveEntry> Drives;
+  // Where songs inside archives are unpacked to read their titles; null: the
+  // rows of an archive keep their file names as titles.
+  TArchiveCache* Archives = nullptr;
 };
 
 // Which file CopyFileText describes.
@@ -130,6 +134,10 @@ class TMainFileCtl {
  private:
   TConvertEntry ConvertEntryFor(int32_t row) const;
   void ScanLocalFolder(std::vector<TFilesItem>& rows);
+  void ScanArchiveFolder(std::vector<TFilesItem>& rows);
+  // The song rows of the listed folder among names (none: the folder's files),
+  // with the catalog's titles, then the first row again.
+  void AppendSongRows(std::vector<TFilesItem>& rows, const std::vector<std::string>* names);
   void ReadRowTitle(int32_t row);
   void StoreTitles();
   void Message(const std::string& text) const;
@@ -143,6 +151,7 @@ class TMainFileCtl {
   IOnlineFolders& online_;
   IConverterSink* converter_;
   const IPlayerWindow* window_;
+  TArchiveCache* archives_;
   std::vector<TDriveEntry> drives_;
   std::array<std::string, kDrivePathSlots> drivePaths_;
   std::function<bool(DriverMode)> driverAvailable_;

@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "drivers/DriverTable.h"
+#include "drivers/mdx/MdxCommon.h"
 #include "engine/driver/SndDrv.h"
+#include "files/Archive.h"
+#include "files/ArchiveCache.h"
 #include "net/Network.h"
 #include "util/Cp932Text.h"
 
@@ -47,14 +50,18 @@ std::string NotAFileReason(const std::string& path) {
 
 // A name of the current folder is a native path, whatever characters it holds
 // (":" and "\" are ordinary in POSIX names): it is made absolute so that it
-// is never read as a path of the drive form.
+// is never read as a path of the drive form. So is a song inside an archive
+// named from the current folder ("set.zip/a.mdx").
 std::string NativeSongPath(const std::string& path) {
   std::error_code ec;
-  if (path.empty() || path[0] == '/' ||
-      !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-    return path;
+  if (path.empty() || path[0] == '/') return path;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  return ec ? path : absolute.lexically_normal().string();
+  if (ec) return path;
+  const std::string native = absolute.lexically_normal().string();
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)) ||
+      IsArchiveMemberPath(native))
+    return native;
+  return path;
 }
 
 }  // namespace
@@ -76,6 +83,17 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
     } else {
       fileInfo_.ReadTitlesCataloged();
       ok = StartSong(mode, Cp932ToUtf8(path), reason);
+    }
+  } else if (IsArchiveMemberPath(path)) {
+    if (mode == dmUnknown) {
+      reason = "not a song file: " + path;
+    } else if (archives_ == nullptr) {
+      reason = "songs inside archives cannot be played here: " + path;
+    } else if (archives_->ExtractSong(TArchiveCache::TSlot::Playing, path, reason).empty()) {
+      reason = "cannot play " + path + ": " + reason;
+    } else {
+      fileInfo_.ReadTitles();
+      ok = StartSong(mode, path, reason);
     }
   } else if (!std::filesystem::is_regular_file(path, ec)) {
     reason = NotAFileReason(path);
@@ -100,6 +118,17 @@ bool TPlayControl::StartSong(DriverMode mode, const std::string& path, std::stri
     reason = "the song could not be downloaded: " + path;
     return false;
   }
+  // A song of an archive gets the sample files it names from the same archive.
+  if (archives_ != nullptr && IsArchiveMemberPath(fileInfo_.VirtualPath())) {
+    const std::string song = fileInfo_.RealPath();
+    std::vector<std::string> names;
+    if (mode == dmKagura || mode == dmMXDRVg) {
+      names = MdxPdxFileNames(song);
+    } else {
+      for (const TSongSampleFile& file : sdGetSongSampleFiles(mode, song)) names.push_back(file.Name);
+    }
+    archives_->ExtractSamples(TArchiveCache::TSlot::Playing, names);
+  }
   if (!sdPlay()) {
     sdStop();
     reason = "the song could not be loaded: " + path;
@@ -110,6 +139,22 @@ bool TPlayControl::StartSong(DriverMode mode, const std::string& path, std::stri
 
 std::vector<std::string> TPlayControl::SongsOf(const std::string& path) {
   std::error_code ec;
+  const std::string native = NativeSongPath(path);
+  const std::string folder = native.empty() || native.back() == '/' ? native : native + '/';
+  const bool song = IsArchiveMemberPath(native) && TgFileInfo::ClassifyExtension(native) != dmUnknown;
+  if (!song && IsArchiveFolderPath(folder)) {
+    // The songs of an archive, or of a folder inside one.
+    const auto split = SplitArchivePath(folder);
+    TArchiveListing listing;
+    std::string error;
+    if (!ListArchive({split->Archive, {}}, listing, error)) return {path};
+    std::vector<std::string> folders, files, songs;
+    ArchiveFolderEntries(listing, split->Inner, folders, files);
+    for (const std::string& file : files)
+      if (TgFileInfo::ClassifyExtension(file) != dmUnknown) songs.push_back(folder + file);
+    std::sort(songs.begin(), songs.end());
+    return songs;
+  }
   if (!std::filesystem::is_directory(path, ec)) return {path};
   std::vector<std::string> songs;
   for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {

@@ -15,6 +15,7 @@
 
 namespace hibiki {
 
+class TArchiveCache;
 class TNetwork;
 
 class TPlayControl {
@@ -31,13 +32,17 @@ class TPlayControl {
 
   // The online client that fetches songs of "#:\" paths; none: they do not play.
   void SetOnline(TNetwork* network) { online_ = network; }
+  // Where songs inside archives are unpacked; none: they do not play.
+  void SetArchives(TArchiveCache* archives) { archives_ = archives; }
 
   // The play request: stops the current song and starts the file; false with the
   // reason otherwise (the song stays stopped). An online path ("#:\...") is
-  // fetched with its sample files first.
+  // fetched with its sample files first; a song inside an archive
+  // ("/a/set.zip/x.mdx") is unpacked with the sample files it names.
   bool PlayFile(const std::string& path, std::string& reason);
 
-  // The songs of a path: the file itself, or a folder's song files in name order.
+  // The songs of a path: the file itself, or the song files of a folder (or of
+  // an archive, or a folder inside one) in name order.
   static std::vector<std::string> SongsOf(const std::string& path);
   // Sets the play list; the position goes before its first song.
   void SetPlayList(std::vector<std::string> songs);
@@ -68,6 +73,7 @@ class TPlayControl {
   TPlayerWindowFlags& window_;
   TgFileInfo fileInfo_;
   TNetwork* online_ = nullptr;
+  TArchiveCache* archives_ = nullptr;
   std::vector<std::string> playList_;
   int index_ = -1;
   std::atomic<bool> songEnded_{false};

@@ -20,9 +20,11 @@ TPlayerSession::TPlayerSession(IUiHost& host, TPlayerWindowFlags& window, TSetti
       files_(std::make_unique<TCurrentFiles>(grid != nullptr ? *grid : plainGrid_)),
       catalog_(std::make_unique<TCatalog>(host)),
       online_(std::make_unique<TNetwork>(host)),
+      archives_(std::make_unique<TArchiveCache>(CacheFolder())),
       player_(host, window, display != nullptr ? *display : noDisplay_) {
   online_->Startup(CacheFolder(), StateFolder(), ConfigFolder());
   player_.Control().SetOnline(online_.get());
+  player_.Control().SetArchives(archives_.get());
 }
 
 TPlayerSession::~TPlayerSession() {
@@ -39,7 +41,8 @@ void TPlayerSession::LoadSettings() {
 
 void TPlayerSession::CreateFileList() {
   fileCtl_ = std::make_unique<TMainFileCtl>(
-      TFileListParts{host_, *files_, *catalog_, player_, *online_, converter_, &window_, {}});
+      TFileListParts{host_, *files_, *catalog_, player_, *online_, converter_, &window_, {},
+                     archives_.get()});
   player_.SetFileList(fileCtl_.get(), files_.get());
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "files/ArchiveCache.h"
 #include "files/FileGrid.h"
 #include "files/FileListServices.h"
 #include "net/Network.h"
@@ -89,6 +90,7 @@ class TPlayerSession {
   TCatalog& Catalog() { return *catalog_; }
   // The online catalog client behind the drive "#:\" and the online play requests.
   TNetwork& Network() { return *online_; }
+  TArchiveCache& Archives() { return *archives_; }
 
  private:
   IConverterSink* converter_ = nullptr;
@@ -100,6 +102,7 @@ class TPlayerSession {
   std::unique_ptr<TCurrentFiles> files_;
   std::unique_ptr<TCatalog> catalog_;
   std::unique_ptr<TNetwork> online_;  // the online drive's listings and songs
+  std::unique_ptr<TArchiveCache> archives_;  // songs inside archives, unpacked
   TMainPlayer player_;
   std::unique_ptr<TMainFileCtl> fileCtl_;
   bool wired_ = false;

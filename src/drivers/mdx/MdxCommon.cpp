@@ -98,7 +98,7 @@ std::string WithPdxExtension(const std::string& name) {
   return name + ".pdx";
 }
 
-std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath) {
+std::vector<std::string> MdxPdxFileNames(const std::string& mdxPath) {
   std::string base = MdxPdxName(mdxPath);
   const auto dot = base.find_last_of('.');
   const auto slash = base.find_last_of("/\\");
@@ -108,6 +108,18 @@ std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath) 
   const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   const std::string namePart = base.substr(nameStart);
   const std::string base8 = base.substr(0, nameStart) + namePart.substr(0, 8);
+  if (base8 == base) return {base + ".pdx"};
+  return {base + ".pdx", base8 + ".pdx"};
+}
+
+std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath) {
+  const std::vector<std::string> names = MdxPdxFileNames(mdxPath);
+  if (names.empty()) return {};
+  const std::string& full = names.front();
+  const std::string& cut = names.back();
+  const size_t slash = full.find_last_of("/\\");
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string namePart = full.substr(nameStart, full.size() - 4 - nameStart);
   const auto songSlash = mdxPath.find_last_of('/');
   const std::string folder =
       songSlash == std::string::npos ? std::string(".") : mdxPath.substr(0, songSlash);
@@ -119,14 +131,14 @@ std::string FindMdxPdxFile(IDriverContext& context, const std::string& mdxPath) 
     const auto& onlineFolder = FileInfoServices().OnlinePdxFolder;
     const std::string online = onlineFolder ? onlineFolder() : std::string();
     if (!online.empty()) {
-      candidates.emplace_back(online, base + ".pdx");
-      candidates.emplace_back(online, base8 + ".pdx");
+      candidates.emplace_back(online, full);
+      candidates.emplace_back(online, cut);
     }
   }
-  candidates.emplace_back(folder, base + ".pdx");
-  if (!pdxFolder.empty()) candidates.emplace_back(pdxFolder, base + ".pdx");
-  candidates.emplace_back(folder, base8 + ".pdx");
-  if (!pdxFolder.empty()) candidates.emplace_back(pdxFolder, base8 + ".pdx");
+  candidates.emplace_back(folder, full);
+  if (!pdxFolder.empty()) candidates.emplace_back(pdxFolder, full);
+  candidates.emplace_back(folder, cut);
+  if (!pdxFolder.empty()) candidates.emplace_back(pdxFolder, cut);
   for (const auto& [where, name] : candidates) {
     std::string found = samplefile::FindInFolder(where, name);
     if (!found.empty()) return found;

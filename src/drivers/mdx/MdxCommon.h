@@ -23,6 +23,9 @@ std::vector<uint8_t> MdxHeaderBytes(const std::string& fileName);
 std::string MdxTitleLine(const std::string& fileName);
 // The PDX bank name stored in an MDX header; "" when there is none.
 std::string MdxPdxName(const std::string& fileName);
+// The file names the PDX bank of an MDX song is looked for under: the header's
+// name with ".pdx", then with its file name cut to 8 characters (when shorter).
+std::vector<std::string> MdxPdxFileNames(const std::string& mdxPath);
 // The PDX name with its extension replaced by ".pdx".
 std::string WithPdxExtension(const std::string& name);
 

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Real songs inside a ZIP and an RSN (RAR) through the installed command with
+// its real drivers: listed with their titles, played with the PDX bank from the
+// same archive, and rendered exactly as the unpacked files are; refused
+// archives say why and leave nothing behind.
+
+#include "ArchiveBuilder.h"
+#include "CliFixture.h"
+
+namespace cli_test {
+namespace {
+
+using archive_test::Member;
+
+std::vector<uint8_t> FileBytes(const fs::path& path) { return archive_test::ReadBytes(path.string()); }
+
+// The rows of a listing without the ".." rows, which name the folder.
+std::vector<std::string> SongRows(const std::string& output) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start < output.size()) {
+    size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    const std::string line = output.substr(start, end - start);
+    if (line.find("< Directory > ..") == std::string::npos && line.find(" Drive - ") == std::string::npos)
+      rows.push_back(line);
+    start = end + 1;
+  }
+  return rows;
+}
+
+TEST_F(CliTest, SongsInAZipAndAnRsnListPlayAndRenderLikeTheUnpackedFiles) {
+  const fs::path songs = fs::path(HIBIKI_TESTSONGS_DIR);
+  if (!fs::exists(songs / "mdx" / "DRA02.MDX") || !fs::exists(songs / "spc" / "smbcastle.spc"))
+    GTEST_SKIP() << "no test songs at " << songs;
+  const std::vector<Member> members = {
+      {"set/DRA02.MDX", FileBytes(songs / "mdx" / "DRA02.MDX")},
+      {"set/DRA00.PDX", FileBytes(songs / "mdx" / "DRA00.PDX")},
+      {"set/smbcastle.spc", FileBytes(songs / "spc" / "smbcastle.spc")},
+  };
+  const fs::path plain = dir_ / "plain" / "set";
+  fs::create_directories(plain);
+  for (const Member& m : members)
+    archive_test::WriteBytes((dir_ / "plain" / m.Name).string(), m.Data);
+  const std::string plainList = Run("list '" + plain.string() + "'", HIBIKI_INSTALLED_CLI).output;
+  ASSERT_NE(plainList.find("smbcastle"), std::string::npos) << plainList;
+
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+  };
+  const Case cases[] = {{"songs.zip", archive_test::WriteWithLibarchive("zip", members)},
+                        {"songs.rsn", archive_test::StoredRar(members)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const fs::path archive = dir_ / c.Name;
+    archive_test::WriteBytes(archive.string(), c.Bytes);
+
+    const RunResult top = Run("list '" + archive.string() + "'", HIBIKI_INSTALLED_CLI);
+    EXPECT_EQ(top.status, 0) << top.output;
+    EXPECT_NE(top.output.find("< Directory > set"), std::string::npos) << top.output;
+    const RunResult list = Run("list '" + archive.string() + "/set'", HIBIKI_INSTALLED_CLI);
+    EXPECT_EQ(list.status, 0) << list.output;
+    EXPECT_EQ(SongRows(list.output), SongRows(plainList));
+
+    const RunResult info = Run("info '" + archive.string() + "/set/DRA02.MDX'", HIBIKI_INSTALLED_CLI);
+    EXPECT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("PDXFilename=dra00.pdx loaded."), std::string::npos) << info.output;
+
+    for (const char* song : {"DRA02.MDX", "smbcastle.spc"}) {
+      const fs::path packed = dir_ / "packed.wav", unpacked = dir_ / "unpacked.wav";
+      const RunResult a = Run("render '" + archive.string() + "/set/" + song + "' -o '" +
+                                  packed.string() + "' --max-seconds 3",
+                              HIBIKI_INSTALLED_CLI);
+      const RunResult b = Run("render '" + (plain / song).string() + "' -o '" + unpacked.string() +
+                                  "' --max-seconds 3",
+                              HIBIKI_INSTALLED_CLI);
+      ASSERT_EQ(a.status, 0) << a.output;
+      ASSERT_EQ(b.status, 0) << b.output;
+      EXPECT_EQ(FileBytes(packed), FileBytes(unpacked)) << song;
+      fs::remove(packed);
+      fs::remove(unpacked);
+    }
+  }
+  // Every run took its unpacked files away with it.
+  if (fs::exists(dir_ / "home" / "archives"))
+    for (const auto& e : fs::directory_iterator(dir_ / "home" / "archives"))
+      ADD_FAILURE() << e.path() << " left behind";
+}
+
+TEST_F(CliTest, RefusedArchiveMembersAreToldAndNothingIsWritten) {
+  const fs::path archive = dir_ / "hostile.zip";
+  archive_test::WriteBytes(archive.string(),
+                           archive_test::StoredZip({{"../../escape.spc", {1, 2, 3}},
+                                                    {"huge.spc", {1, 2, 3}, 0xFFFFFFF0u}}));
+  const RunResult list = Run("list '" + archive.string() + "'", HIBIKI_INSTALLED_CLI);
+  EXPECT_NE(list.output.find("\"..\""), std::string::npos) << list.output;
+  const fs::path out = dir_ / "huge.wav";
+  const RunResult render =
+      Run("render '" + archive.string() + "/huge.spc' -o '" + out.string() + "'", HIBIKI_INSTALLED_CLI);
+  EXPECT_EQ(render.status, 1) << render.output;
+  EXPECT_NE(render.output.find("claims 4294967280 bytes"), std::string::npos) << render.output;
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_FALSE(fs::exists(dir_.parent_path() / "escape.spc"));
+  EXPECT_FALSE(fs::exists(dir_ / "escape.spc"));
+}
+
+}  // namespace
+}  // namespace cli_test
