@@ -91,8 +91,11 @@ class TImages {
   };
   void DrawTrackLabels(const std::vector<TTrackLabel>& rows, uint32_t textColour,
                        uint32_t digitColour);
-  // The columns of the track area the labels take (area coordinates).
-  static constexpr TRect kTrackLabelColumns{0, 0, 30 + 2 * kDigitWidth, 8 * 34};
+  // Where the labels of track row i (0..7) lie in the track area: above the
+  // row's keyboard, which starts 18 rows down.
+  static constexpr TRect TrackLabelRect(int i) {
+    return {0, 34 * i, 30 + 2 * kDigitWidth, 34 * i + kDigitHeight + 1};
+  }
   const TGreyPicture& AnkFont() const { return ankFont_; }
   const TGreyPicture& SmallFont() const { return smallFont_; }
   const TPicture& HSVMap() const { return hsvMap_; }

@@ -223,8 +223,7 @@ void TImages::DrawTrackLabels(const std::vector<TTrackLabel>& rows, uint32_t tex
   // background.
   const TRect area = layout::kTrackArea;
   for (int i = 0; i < 8; ++i) {
-    const TRect label = ClipTo({0, 34 * i, 30 + 2 * kDigitWidth, 34 * i + kDigitHeight + 1},
-                               trackArea_.Width(), trackArea_.Height());
+    const TRect label = ClipTo(TrackLabelRect(i), trackArea_.Width(), trackArea_.Height());
     if (label.Empty()) continue;
     screen_.CopyFrom(trackArea_, label, area.Left + label.Left, area.Top + label.Top);
     CopyToWindow(ClipTo({area.Left + label.Left, area.Top + label.Top, area.Left + label.Right,

@@ -70,9 +70,10 @@ class TMainDisplay {
   // Brings the window's own parts up to the state; the changed window rectangles.
   std::vector<TRect> UpdateParts(const TMainScreenState& state, int windowHeight) {
     std::vector<TRect> changed = parts_.Update(state, windowHeight);
-    // New track labels are part of the background the visualiser's copy shows.
+    // New track labels are part of the background the visualiser's copy shows;
+    // the keyboards below them stay as they are drawn.
     if (vis_ && state.TrackLabels != visLabels_)
-      vis_->TrackBackgroundChanged(TImages::kTrackLabelColumns);
+      for (int i = 0; i < 8; ++i) vis_->TrackBackgroundChanged(TImages::TrackLabelRect(i));
     visLabels_ = state.TrackLabels;
     return changed;
   }

@@ -177,6 +177,26 @@ TEST_F(MainDisplayVisTest, HoldingTheDrawingLeavesNoLitMeter) {
   EXPECT_TRUE(MeterAreaEmpty());
 }
 
+// The first song's track labels (drawn beside the keyboards' top) leave the
+// keys of the two lowest octaves as they were.
+TEST_F(MainDisplayVisTest, TrackLabelsLeaveTheLowestOctavesOfTheKeyboards) {
+  VisINI.VisGlobal.VisualMode = 0;
+  VisINI.VisKeyboard.RealKeys = true;
+  display.ResetVisualiser();
+  display.Visualiser()->Draw(false);
+  const TPicture keyboards = display.Visualiser()->TrackArea();
+  TMainScreenState state;
+  state.TrackLabels.assign(8, {"OPM", 1});
+  for (int i = 0; i < 8; ++i) state.TrackLabels[static_cast<size_t>(i)].Number = i + 1;
+  display.UpdateParts(state, 451);
+  display.Visualiser()->Draw(false);
+  const TPicture& after = display.Visualiser()->TrackArea();
+  for (int band = 0; band < 8; ++band)
+    for (int y = 34 * band + 18; y < 34 * band + 32; ++y)
+      for (int x = 0; x < 2 * 28 + 2; ++x)
+        ASSERT_EQ(after.ColourAt(x, y), keyboards.ColourAt(x, y)) << band << " " << x << "," << y;
+}
+
 // fontconfig keeps its configuration until FcFini; the test program gives it
 // back so the leak checker sees only the program's own memory.
 class FontconfigTeardown : public ::testing::Environment {
