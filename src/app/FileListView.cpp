@@ -42,7 +42,7 @@ void TFileListView::SetSkin(const TCSkin& skin, std::shared_ptr<const TGridScrol
 void TFileListView::SetText(TTextDrawer text, int rowHeight) {
   text_ = std::move(text);
   rowHeight_ = std::max(rowHeight, 8);
-  Changed();
+  RowsFitChanged();
 }
 
 void TFileListView::Changed() {
@@ -91,7 +91,12 @@ TGridMetrics TFileListView::Metrics() const {
   return {height(), 0, rows_, height() / rowHeight_, top_};
 }
 
-void TFileListView::resizeEvent(QResizeEvent*) { Changed(); }
+void TFileListView::resizeEvent(QResizeEvent*) { RowsFitChanged(); }
+
+void TFileListView::RowsFitChanged() {
+  if (files_ != nullptr) files_->GridResized();
+  Changed();
+}
 
 void TFileListView::Redraw() {
   if (picture_.Width() != width() || picture_.Height() != height())

@@ -71,6 +71,8 @@ class TFileListView final : public QWidget, public IFileGrid, public IScrollable
 
  private:
   void Changed();
+  // Another number of rows fits: the list's top row is fitted again.
+  void RowsFitChanged();
   void Redraw();
   int RowsWidth() const;
 

@@ -38,6 +38,7 @@
 #include "util/SimpleDialog.h"
 #include "util/TermLog.h"
 #include "util/Texts.h"
+#include "util/Version.h"
 
 namespace hibiki::app {
 namespace {
@@ -266,9 +267,10 @@ void TMain::Startup() {
   TermLog("Screen Init", "");
   TermLog("MusicTitle", "Init");
   TermLog("MusicTitle", "SetString");
-  title_ = "Hibiki Ver2.60-2017/05/19 use X68Sound.DLL WinFMP/PMDWin.DLL";
-  titleCp932_ =
-      title_;  // plain ASCII: the same bytes in CP932; the strip shows it until a song starts
+  // The program's line, naming the libraries it loads here; plain ASCII, so the
+  // same bytes in CP932. The strip shows it until a song starts.
+  title_ = std::string("Hibiki Ver") + ProgramVersion() + " use X68Sound.so WinFMP/PMDWin.so";
+  titleCp932_ = title_;
   TermLog("MusicTitle", "SetString");
   TermLog("FileGrid", "SetColor");
   TermLog("GridScroll", "Create");

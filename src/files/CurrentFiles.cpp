@@ -148,4 +148,13 @@ void TCurrentFiles::ScrollPage(int32_t direction, uint32_t modifiers) {
   grid_.SetTopRow(std::clamp(grid_.TopRow() + direction * step, 0, last));
 }
 
+void TCurrentFiles::GridResized() {
+  const int32_t visible = std::max(grid_.VisibleRowCount(), 1);
+  int32_t top = std::clamp(grid_.TopRow(), 0, std::max(RowCount() - visible, 0));
+  const int32_t cursor = CursorRow();
+  if (cursor >= top + visible) top = cursor - visible + 1;
+  if (cursor < top) top = cursor;
+  if (top != grid_.TopRow()) grid_.SetTopRow(top);
+}
+
 }  // namespace hibiki

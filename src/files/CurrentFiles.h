@@ -52,6 +52,9 @@ class TCurrentFiles {
   void MoveCursorPage(int32_t direction, uint32_t modifiers);
   // direction half pages (doubled the same way); the last page stays full.
   void ScrollPage(int32_t direction, uint32_t modifiers);
+  // The grid shows another number of rows: the top row moves so that no empty
+  // rows show below the last while rows lie above, and the cursor stays in view.
+  void GridResized();
 
  private:
   bool Inside(int32_t i) const { return i >= 0 && i < RowCount(); }

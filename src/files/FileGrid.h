@@ -46,6 +46,7 @@ class TPlainFileGrid final : public IFileGrid {
   void InvalidateRow(int32_t row) override { invalidated.push_back(row); }
 
   int32_t RowCount() const { return rows_; }
+  void SetVisibleRowCount(int32_t rows) { visible_ = rows; }
   std::vector<int32_t> invalidated;
 
  private:

@@ -111,5 +111,29 @@ TEST(CurrentFiles, PagingMovesByQuarterAndHalfPagesAndStaysInTheList) {
   EXPECT_EQ(few.CursorRow(), 1);
 }
 
+// The grid shows another number of rows (the list moved into the taller
+// floating window, a new list font): no empty rows below the last while rows
+// lie above, and the cursor stays in view.
+TEST(CurrentFiles, AResizedGridShowsNoEmptyRowsAndKeepsTheCursorInView) {
+  struct Case {
+    int32_t before, after, cursor, top;
+  } cases[] = {
+      {4, 20, 29, 10},  // End in a short list, then a tall one: the last page full
+      {4, 40, 29, 0},   // taller than the list: from the first row
+      {20, 4, 15, 12},  // shorter: the cursor row is the last visible one
+      {20, 4, 2, 0},    // shorter, cursor near the top: the top stays
+  };
+  for (const Case& c : cases) {
+    TPlainFileGrid grid(c.before);
+    TCurrentFiles files(grid);
+    files.SetRowCount(30);
+    files.SelectRow(c.cursor);
+    grid.SetVisibleRowCount(c.after);
+    files.GridResized();
+    EXPECT_EQ(grid.TopRow(), c.top) << c.before << " -> " << c.after;
+    EXPECT_EQ(files.CursorRow(), c.cursor);
+  }
+}
+
 }  // namespace
 }  // namespace hibiki

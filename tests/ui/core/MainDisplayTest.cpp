@@ -4,18 +4,17 @@
 // pictures it had.
 #include <gtest/gtest.h>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstring>
 #include <filesystem>
+#include <fontconfig/fontconfig.h>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/driver/SndDrv.h"
-#include "records/VisualSink.h"
 #include "gfx/ListFont.h"
+#include "records/VisualSink.h"
 #include "ui/core/MainDisplay.h"
 #include "util/Settings.h"
 #include "vis/VisAreas.h"
