@@ -121,13 +121,17 @@ QWidget* TSetupDialog::GeneralPage() {
   buffer->addWidget(bufferSize_);
   buffer->addWidget(new QLabel(QStringLiteral("byte"), page));
   buffer->addStretch();
+  // The online catalog's address on a row of its own, wide enough to read.
   serviceUrl_ = new QLineEdit(page);
   serviceUrl_->setPlaceholderText(QStringLiteral("http://host:port/folder/"));
   serviceUrl_->setToolTip(
       U("#:\\ ドライブのオンラインカタログのアドレス (http:// または "
         "https://)。空なら接続しません。"));
-  buffer->addWidget(new QLabel(U("Soundlake"), page));
-  buffer->addWidget(serviceUrl_, 1);
+  auto* service = new QHBoxLayout;
+  auto* serviceLabel = new QLabel(U("Soundlake"), page);
+  serviceLabel->setBuddy(serviceUrl_);
+  service->addWidget(serviceLabel);
+  service->addWidget(serviceUrl_, 1);
 
   auto* layout = new QGridLayout(page);
   layout->addWidget(splash_, 0, 0);
@@ -137,15 +141,16 @@ QWidget* TSetupDialog::GeneralPage() {
                           "通常は、標準値8192で使って下さい。"},
                          page),
                     3, 0);
+  layout->addLayout(service, 4, 0);
   layout->addWidget(Note({"グラフィック関連の設定項目は移動しました。",
                           "VisSetボタンもしくはF7メニュー[3D]の中です。"},
                          page),
-                    4, 0);
+                    5, 0);
   layout->addWidget(
-      Note({"WinAMP DSPPlugin [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 5,
+      Note({"WinAMP DSPPlugin [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 6,
       0);
-  layout->addWidget(sound, 0, 1, 6, 1);
-  layout->setRowStretch(6, 1);
+  layout->addWidget(sound, 0, 1, 7, 1);
+  layout->setRowStretch(7, 1);
   return page;
 }
 
