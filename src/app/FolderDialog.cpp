@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -79,8 +81,28 @@ TFolderDialog::TFolderDialog(IUiHost& host, const QString& title, QWidget* paren
   });
   connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) {
-            if (index.isValid()) SelectFolder(folders_->filePath(index));
+            if (!index.isValid()) return;
+            const QString path = folders_->filePath(index);
+            if (path != selected_) following_ = false;  // the user chose another folder
+            SelectFolder(path);
           });
+  // The model reads folders in the background: each folder read along the way
+  // to the selection inserts rows above it and sorts them, so the tree opens and
+  // scrolls to it again until the user scrolls or chooses for themselves.
+  auto follow = [this] {
+    if (following_ && !followPending_) {
+      followPending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        followPending_ = false;
+        FollowSelection();
+      });
+    }
+  };
+  connect(folders_, &QFileSystemModel::directoryLoaded, this, follow);
+  connect(folders_, &QFileSystemModel::layoutChanged, this, follow);
+  connect(folders_, &QFileSystemModel::rowsInserted, this, follow);
+  connect(tree_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this] { following_ = false; });
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(create_, &QPushButton::clicked, this, &TFolderDialog::CreateFolder);
@@ -96,23 +118,41 @@ void TFolderDialog::StartAt(const QString& path) {
   places_->setCurrentIndex(folder == home || folder.startsWith(home + QLatin1Char('/')) ? 0 : 1);
   places_->blockSignals(false);
   tree_->setRootIndex(folders_->index(places_->currentText()));
+  following_ = true;
   SelectFolder(folder);
 }
 
 void TFolderDialog::SelectFolder(const QString& path) {
   selected_ = WithoutTrailingSlash(path);
   status_->setText(selected_);
-  const QModelIndex index = folders_->index(selected_);
-  if (index.isValid() && tree_->currentIndex() != index) {
-    tree_->setCurrentIndex(index);
-    tree_->scrollTo(index);
-  }
+  FollowSelection();
   list_->setRootIndex(files_->setRootPath(selected_));
+}
+
+void TFolderDialog::FollowSelection() {
+  const QModelIndex index = folders_->index(selected_);
+  if (!index.isValid()) return;
+  for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+    tree_->expand(parent);
+  if (tree_->currentIndex() != index) tree_->setCurrentIndex(index);
+  tree_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+bool TFolderDialog::SelectionShown() const {
+  const QModelIndex index = folders_->index(selected_);
+  if (!index.isValid() || tree_->currentIndex() != index) return false;
+  for (QModelIndex parent = index.parent(); parent.isValid() && parent != tree_->rootIndex();
+       parent = parent.parent())
+    if (!tree_->isExpanded(parent)) return false;
+  const QRect row = tree_->visualRect(index);
+  return !row.isEmpty() && tree_->viewport()->rect().contains(row.center());
 }
 
 void TFolderDialog::CreateFolder() {
   const std::string created = CreateSubFolder(host_, selected_.toStdString());
-  if (!created.empty()) SelectFolder(QString::fromStdString(created));
+  if (created.empty()) return;
+  following_ = true;
+  SelectFolder(QString::fromStdString(created));
 }
 
 QString ChooseFolder(IUiHost& host, const QString& title, const QString& start, QWidget* parent) {

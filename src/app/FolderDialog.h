@@ -30,16 +30,24 @@ class TFolderDialog final : public QDialog {
   // The selected folder (no trailing separator).
   QString SelectedFolder() const { return selected_; }
   void SelectFolder(const QString& path);
+  // Whether the tree shows the selected folder: opened down to it, current and
+  // in view (the folders are read in the background; tests wait for this).
+  bool SelectionShown() const;
 
   QComboBox* Places() const { return places_; }
+  QFileSystemModel* FolderModel() const { return folders_; }
   QPushButton* CreateButton() const { return create_; }
   QLabel* Status() const { return status_; }
 
  private:
   void CreateFolder();
+  // Opens the tree down to the selected folder, makes it current and scrolls to it.
+  void FollowSelection();
 
   IUiHost& host_;
   QString selected_;
+  bool following_ = false;  // the tree keeps the selection in view while folders load
+  bool followPending_ = false;
   QComboBox* places_;
   QFileSystemModel* folders_;
   QFileSystemModel* files_;
