@@ -326,6 +326,8 @@ bool TConvertWindow::ConvertEntry(size_t index) {
   const TConvertOutcome outcome = converter.Convert(job, start, *host_.Flags);
   sdStop();
   if (outcome.TagWarning) Message(Tmp3enc::kTagWriteFailedText);
+  if (outcome.Result == TRenderResult::Written && host_.StoreLoudness)
+    host_.StoreLoudness(entry.FullPath, entry.Title, outcome.Loudness, job.Options.volume);
   switch (outcome.Result) {
     case TRenderResult::Written: return true;
     case TRenderResult::Silent: return true;  // nothing to write; the run goes on

@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "convert/ConvertList.h"
 #include "convert/Mp3Encoder.h"
 #include "convert/WaveEnc.h"
+#include "loudness/Loudness.h"
 
 class QLabel;
 class QProgressBar;
@@ -35,6 +37,10 @@ struct TConvertHost {
   std::function<void(bool running)> SetRunState;
   // Starts a song for the renderer (a resolved local path); false with the reason.
   std::function<bool(const std::string& path, std::string& reason)> StartSong;
+  // Keeps the measured loudness of a whole song rendered at volume (normalised playback).
+  std::function<void(const std::string& path, const std::string& titleCp932,
+                     const std::optional<TLoudness>& loudness, int32_t volume)>
+      StoreLoudness;
   // Plays an entry's song in the main window ("テスト再生").
   std::function<void(const std::string& path)> TestPlay;
   // Whether the file information knows the file as a song.

@@ -20,6 +20,7 @@
 #include "files/Catalog.h"
 #include "files/MainFileCtl.h"
 #include "gfx/Skin.h"
+#include "play/SongGains.h"
 #include "ui/core/MainDisplay.h"
 #include "ui/core/SkinChoice.h"
 #include "util/ProgramFolders.h"
@@ -112,6 +113,10 @@ void TMain::OpenConverterWindow() {
     };
     host.StartSong = [this](const std::string& path, std::string& reason) {
       return session_->Control().PlayFile(path, reason);
+    };
+    host.StoreLoudness = [this](const std::string& path, const std::string& title,
+                                const std::optional<TLoudness>& loudness, int32_t volume) {
+      session_->SongGains().StoreRendered(path, title, loudness, volume, true);
     };
     host.TestPlay = [this](const std::string& path) { FileList().OpenPath(path, true); };
     host.IsSong = [](const std::string& path) {

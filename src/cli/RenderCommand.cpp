@@ -19,6 +19,7 @@
 #include "convert/Mp3Encoder.h"
 #include "convert/OutputFile.h"
 #include "convert/SongConvert.h"
+#include "play/SongGains.h"
 #include "engine/driver/SndDrv.h"
 #include "files/Archive.h"
 #include "engine/output/PCMOut.h"
@@ -120,6 +121,10 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   if (line) line->Clear();
   switch (outcome.Result) {
     case TRenderResult::Written:
+      // The gain of the whole song at unity volume, for normalised playback.
+      session.Session().SongGains().StoreRendered(song, title, outcome.Loudness,
+                                                  batch.options.volume,
+                                                  batch.options.maxSeconds <= 0);
       for (const auto& file : outcome.Files) PrintLine(song + " -> " + file);
       if (outcome.Loudness) {
         PrintLine(out + ": " + LoudnessSummary(*outcome.Loudness) + ", ReplayGain " +
@@ -140,8 +145,15 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   return kExitSongFailed;
 }
 
+// The catalog the songs' gains are kept in.
+void OpenCatalog(CliSession& session) {
+  session.Session().InitCatalog();
+  session.Session().LoadCatalogIndex();
+}
+
 int RenderInProcess(const TBatch& batch, const ParsedArgs& a) {
   CliSession session;
+  OpenCatalog(session);
   if (!ApplyMdxDriverOption(a)) return kExitUsage;
   ApplyDspOption(a);
   MainINI.SystemConfig.UseDSound = kDeviceNull;  // rendering needs no audio device
@@ -169,6 +181,7 @@ int RenderInProcesses(const TBatch& batch, const ParsedArgs& a, size_t jobs) {
       const pid_t pid = fork();
       if (pid == 0) {
         CliSession session;
+        OpenCatalog(session);
         if (!ApplyMdxDriverOption(a)) std::_Exit(kExitUsage);
         ApplyDspOption(a);
         MainINI.SystemConfig.UseDSound = kDeviceNull;

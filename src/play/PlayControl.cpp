@@ -10,6 +10,8 @@
 #include "files/Archive.h"
 #include "files/ArchiveCache.h"
 #include "net/Network.h"
+#include "play/SongGains.h"
+#include "util/Settings.h"
 #include "util/Cp932Text.h"
 
 namespace hibiki {
@@ -21,6 +23,7 @@ TPlayControl::~TPlayControl() = default;
 void TPlayControl::Attach() {
   sdSetFileInfo(&fileInfo_);
   window_.SetOnNextSong([this] {
+    StorePlayedGain();
     songEnded_ = true;
     if (onSongEnded_) onSongEnded_();
   });
@@ -70,6 +73,7 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
   window_.playStarting = true;
   sdStop();
   songEnded_ = false;
+  measuredPath_.clear();
   const std::string path = NativeSongPath(requested);
   fileInfo_.SetFile(path);
   const DriverMode mode = fileInfo_.GetDriverMode();
@@ -102,9 +106,27 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
   } else {
     fileInfo_.ReadTitles();
     ok = StartSong(mode, path, reason);
+    if (ok) ApplySongGain(path);
   }
+  if (ok && fileInfo_.IsOnline()) sdSetSongGain(std::nullopt, false);
   window_.playStarting = false;
   return ok;
+}
+
+void TPlayControl::ApplySongGain(const std::string& path) {
+  const std::optional<TSongGain> gain = gains_ ? gains_->Stored(path) : std::nullopt;
+  const bool measure = gains_ != nullptr && !gain && MainINI.SystemConfig.LoudnessNormalize;
+  measuredPath_ = measure ? path : std::string();
+  sdSetSongGain(gain, measure);
+}
+
+void TPlayControl::StorePlayedGain() {
+  if (measuredPath_.empty() || gains_ == nullptr) return;
+  const std::string path = std::move(measuredPath_);
+  measuredPath_.clear();
+  // Measured at unity volume.
+  if (const std::optional<TLoudness> loudness = sdTakePlayedLoudness())
+    gains_->Store(path, fileInfo_.DisplayTitle(), GainOf(*loudness));
 }
 
 bool TPlayControl::StartSong(DriverMode mode, const std::string& path, std::string& reason) {

@@ -17,6 +17,7 @@ namespace hibiki {
 
 class TArchiveCache;
 class TNetwork;
+class TSongGains;
 
 class TPlayControl {
  public:
@@ -34,6 +35,9 @@ class TPlayControl {
   void SetOnline(TNetwork* network) { online_ = network; }
   // Where songs inside archives are unpacked; none: they do not play.
   void SetArchives(TArchiveCache* archives) { archives_ = archives; }
+  // Where the songs' measured gains are kept; none: songs play as they are and
+  // nothing is measured.
+  void SetSongGains(TSongGains* gains) { gains_ = gains; }
 
   // The play request: stops the current song and starts the file; false with the
   // reason otherwise (the song stays stopped). An online path ("#:\...") is
@@ -69,11 +73,18 @@ class TPlayControl {
  private:
   bool PlayAt(int index, std::string& reason);
   bool StartSong(DriverMode mode, const std::string& path, std::string& reason);
+  // The song's stored gain to the renderer, or a measurement while it plays
+  // when normalising and it has none.
+  void ApplySongGain(const std::string& path);
+  // After a song played to its end: its measured gain into the catalog.
+  void StorePlayedGain();
 
   TPlayerWindowFlags& window_;
   TgFileInfo fileInfo_;
   TNetwork* online_ = nullptr;
   TArchiveCache* archives_ = nullptr;
+  TSongGains* gains_ = nullptr;
+  std::string measuredPath_;  // the song being measured while it plays
   std::vector<std::string> playList_;
   int index_ = -1;
   std::atomic<bool> songEnded_{false};

@@ -5,6 +5,7 @@
 #include "files/Catalog.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
+#include "play/SongGains.h"
 #include "util/OldFolders.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
@@ -25,6 +26,8 @@ TPlayerSession::TPlayerSession(IUiHost& host, TPlayerWindowFlags& window, TSetti
   online_->Startup(CacheFolder(), StateFolder(), ConfigFolder());
   player_.Control().SetOnline(online_.get());
   player_.Control().SetArchives(archives_.get());
+  songGains_ = std::make_unique<TSongGains>(*catalog_);
+  player_.Control().SetSongGains(songGains_.get());
 }
 
 TPlayerSession::~TPlayerSession() {
@@ -103,6 +106,7 @@ bool TPlayerSession::SaveSettings() {
 
 void TPlayerSession::Release() {
   player_.Control().SetOnline(nullptr);
+  player_.Control().SetSongGains(nullptr);
   if (attached_) player_.Control().Detach();
   attached_ = false;
   if (wired_) {

@@ -27,6 +27,7 @@ class IUiHost;
 class TCatalog;
 class TCurrentFiles;
 class TMainFileCtl;
+class TSongGains;
 
 class TPlayerSession {
  public:
@@ -88,6 +89,8 @@ class TPlayerSession {
   TMainFileCtl& FileList() { return *fileCtl_; }
   bool HasFileList() const { return fileCtl_ != nullptr; }
   TCatalog& Catalog() { return *catalog_; }
+  // The songs' measured gains, in the catalog.
+  TSongGains& SongGains() { return *songGains_; }
   // The online catalog client behind the drive "#:\" and the online play requests.
   TNetwork& Network() { return *online_; }
   TArchiveCache& Archives() { return *archives_; }
@@ -101,6 +104,7 @@ class TPlayerSession {
   TPlainFileGrid plainGrid_;
   std::unique_ptr<TCurrentFiles> files_;
   std::unique_ptr<TCatalog> catalog_;
+  std::unique_ptr<TSongGains> songGains_;  // in the catalog
   std::unique_ptr<TNetwork> online_;  // the online drive's listings and songs
   std::unique_ptr<TArchiveCache> archives_;  // songs inside archives, unpacked
   TMainPlayer player_;

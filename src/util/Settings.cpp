@@ -126,6 +126,7 @@ void VisitKeys(V& v, const Places& p) {
   v.Int(s, "LoopMax", m.SystemConfig.LoopMax, 2, Nearest(1, 99));
   v.Int(s, "UseDSound", m.SystemConfig.UseDSound, 2, TIntRule{0, 0, false, kDeviceKinds});
   v.Int(s, "UseSRCMode", m.SystemConfig.UseSRCMode, 2, Within(0, 2));
+  v.Bool(s, "LoudnessNormalize", m.SystemConfig.LoudnessNormalize, false);
   v.Int(s, "DSoundSafeTime", m.SystemConfig.DSoundSafeTime, 200, Nearest(100, 1000));
   v.Int(s, "DSoundRate", m.SystemConfig.DSoundRate, 48000, Within(kOutputRateMin, kOutputRateMax));
   v.Int(s, "SoundlakeTimeoutSec", m.SystemConfig.SoundlakeTimeoutSec, 5, Within(1, 600));

@@ -32,6 +32,7 @@ struct TMainINI {
     int32_t LoopMax{};
     int32_t UseDSound{};
     int32_t UseSRCMode{};
+    bool LoudnessNormalize{};  // songs played at the loudness measured for them
     int32_t DSoundSafeTime{};
     int32_t DSoundRate{};
     int32_t SoundlakeTimeoutSec{};

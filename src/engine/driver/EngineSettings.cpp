@@ -12,6 +12,7 @@ TEngineSettings EngineSettingsFromRecords() {
   s.loopMax = MainINI.SystemConfig.LoopMax;
   s.compactWindow = MainINI.CompactWindow.Enabled;
   s.alreadyRefresh = VisINI.VisGlobal.AlreadyRefresh;
+  s.normalize = MainINI.SystemConfig.LoudnessNormalize;
   return s;
 }
 

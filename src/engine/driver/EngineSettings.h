@@ -19,6 +19,7 @@ struct TEngineSettings {
   int32_t loopMax = 0;          // SystemConfig.LoopMax
   bool compactWindow = false;   // CompactWindow.Enabled
   bool alreadyRefresh = false;  // VisGlobal.AlreadyRefresh
+  bool normalize = false;       // SystemConfig.LoudnessNormalize
 };
 
 // The snapshot of the current records (UI thread).

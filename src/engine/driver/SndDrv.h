@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "drivers/DriverAdapter.h"
 #include "drivers/DriverTable.h"
 #include "engine/driver/EngineSettings.h"
+#include "loudness/Loudness.h"
 #include "records/DriverMode.h"
 #include "records/PlayStatus.h"
 #include "util/SimpleDialog.h"
@@ -167,6 +169,20 @@ TSndEff* sdSndEff();
 
 // ---- Generation (the caller holds the output lock or holds the engine off) ----
 void sdMakePCM(int16_t* destination, uint32_t frames, int32_t outputRate);
+
+// ---- Normalised playback (setting LoudnessNormalize) ----
+// The gain of the song about to play, as stored for it (none: it plays as it
+// is), and whether its loudness is measured while it plays. UI thread, before
+// the renderer may run the song (PlayStarting held); takes the output lock.
+void sdSetSongGain(const std::optional<TSongGain>& gain, bool measure);
+// The factor the renderer applies now: the song's gain while normalising, else 1.
+double sdSongGainFactor();
+// The renderer, after each generated sub-block (output lock held): the block
+// is measured when asked (at unity volume) and multiplied by the song's gain.
+void sdApplySongGain(int16_t* block, uint32_t frames, int32_t rate);
+// The loudness measured over a song that has played to its end (at unity
+// volume), once; none otherwise. UI thread; takes the output lock.
+std::optional<TLoudness> sdTakePlayedLoudness();
 
 // ---- Output device ----
 // rate 0 keeps the configured rate, kind -1 the configured kind. False when the

@@ -8,12 +8,14 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "drivers/DriverAdapter.h"
 #include "drivers/DriverContext.h"
 #include "engine/driver/EngineSettings.h"
 #include "engine/driver/MakePCM.h"
 #include "engine/spectrum/SndEff.h"
+#include "loudness/LoudnessMeter.h"
 #include "records/DriverMode.h"
 #include "records/PlayStatus.h"
 
@@ -60,6 +62,14 @@ struct SndDrvState {
   // The DSP plug-in the layer loaded (sdCreateWADSPPlugin); while it is active
   // dspHost points at it. Changed only under the output lock.
   std::unique_ptr<TDspPlugin> dspPlugin;
+
+  // Normalised playback (SongGain.cpp), under the output lock: the current
+  // song's gain factor, and the measurement of a song without a stored gain.
+  double songGainFactor = 1.0;
+  std::unique_ptr<TLoudnessMeter> playMeter;
+  int32_t playMeterRate = 0;
+  bool playMeterEnded = false;
+  std::vector<float> playMeterBuffer;
 
   TPCMGenerator generator;
   // The spectrum engine; its Volume is the volume the generator applies.

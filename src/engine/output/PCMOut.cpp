@@ -216,6 +216,7 @@ void TPCMOut::RenderSubBlocks(uint32_t lengthBytes, bool direct) {
     if (!status.Stopped && !status.Paused) {
       sdMakePCM(block_.data() + 2 * static_cast<size_t>(r), subFrames, rate_);
       sdUpdateStatus();
+      sdApplySongGain(block_.data() + 2 * static_cast<size_t>(r), subFrames, rate_);
       silent_ = false;
       if (status.Stopped) ended = true;
     }
