@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "app/FolderDialog.h"
+#include "app/ProgramTranslator.h"
 #include "ui/core/HelpFile.h"
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
@@ -32,6 +33,12 @@ namespace hibiki::app {
 namespace {
 
 QString U(const char* text) { return QString::fromUtf8(text); }
+
+constexpr const char* kNormalizeText = "曲ごとの音量をそろえて再生する（ラウドネス正規化）";
+constexpr const char* kNormalizeHint =
+    "変換したときや最後まで再生したときに測った音量（EBU R128）をもとに、"
+    "曲を -18 LUFS にそろえて再生します。まだ測っていない曲はそのまま再生し、"
+    "最後まで再生したときに測ります。";
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
@@ -188,6 +195,8 @@ QWidget* TSetupDialog::PlayPage() {
   loop->addWidget(loop_);
   loop->addWidget(new QLabel(U("回"), page));
   loop->addStretch();
+  normalize_ = new QCheckBox(UiText(kNormalizeText), page);
+  normalize_->setToolTip(UiText(kNormalizeHint));
 
   auto* fmp = new QGroupBox(U("FMP/PMDエミュレート時のみ有効のオプション"), page);
   dllProgress_ = Box("必要になるまでDLLを読み込まない", fmp);
@@ -226,6 +235,7 @@ QWidget* TSetupDialog::PlayPage() {
 
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(loop);
+  layout->addWidget(normalize_);
   layout->addWidget(Note(
       {"メインウィンドウ右下のループ回数表示を、", "左/右クリックしても変更できます。"}, page));
   layout->addWidget(fmp);
@@ -365,6 +375,7 @@ TSetupValues TSetupDialog::Values() const {
   v.TitleFontName = S(titleFont_->text());
   v.LoopText = S(loop_->text());
   v.FMCalc55k = fm55k_->isChecked();
+  v.LoudnessNormalize = normalize_->isChecked();
   v.Interpolation = interpolation_->isChecked();
   for (size_t i = 0; i < 5; ++i) v.VolumeSliders[i] = volumes_[i]->value();
   v.PPSUse = pps_->isChecked();
@@ -406,6 +417,7 @@ void TSetupDialog::SetValues(const TSetupValues& v) {
   loop_->setText(Q(v.LoopText));
   dllProgress_->setChecked(v.DLLProgressLoad);
   fm55k_->setChecked(v.FMCalc55k);
+  normalize_->setChecked(v.LoudnessNormalize);
   interpolation_->setChecked(v.Interpolation);
   loadInitAdpcm_->setChecked(v.LoadInitADPCM);
   for (size_t i = 0; i < 5; ++i) volumes_[i]->setValue(v.VolumeSliders[i]);

@@ -67,6 +67,7 @@ class TSetupDialog final : public QDialog {
   QLineEdit* titleFont_ = nullptr;
   QLineEdit* loop_ = nullptr;
   QCheckBox* dllProgress_ = nullptr;
+  QCheckBox* normalize_ = nullptr;
   QCheckBox* fm55k_ = nullptr;
   QCheckBox* interpolation_ = nullptr;
   QCheckBox* loadInitAdpcm_ = nullptr;

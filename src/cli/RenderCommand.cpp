@@ -19,10 +19,10 @@
 #include "convert/Mp3Encoder.h"
 #include "convert/OutputFile.h"
 #include "convert/SongConvert.h"
-#include "play/SongGains.h"
 #include "engine/driver/SndDrv.h"
 #include "files/Archive.h"
 #include "engine/output/PCMOut.h"
+#include "play/SongGains.h"
 #include "records/Visual.h"
 #include "util/Settings.h"
 #include "util/TerminalText.h"
@@ -122,9 +122,8 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   switch (outcome.Result) {
     case TRenderResult::Written:
       // The gain of the whole song at unity volume, for normalised playback.
-      session.Session().SongGains().StoreRendered(song, title, outcome.Loudness,
-                                                  batch.options.volume,
-                                                  batch.options.maxSeconds <= 0);
+      session.Session().SongGains().StoreRendered(
+          song, title, outcome.Loudness, batch.options.volume, batch.options.maxSeconds <= 0);
       for (const auto& file : outcome.Files) PrintLine(song + " -> " + file);
       if (outcome.Loudness) {
         PrintLine(out + ": " + LoudnessSummary(*outcome.Loudness) + ", ReplayGain " +

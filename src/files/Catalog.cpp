@@ -159,8 +159,8 @@ void TCatalog::ScanNames(const std::vector<std::string>& names) {
   SortFileNames(names_);
 }
 
-bool TCatalog::ReadStoredBlock(const std::string& folder, TCatalogBlock& block,
-                               int32_t& offset, bool& headerBad) const {
+bool TCatalog::ReadStoredBlock(const std::string& folder, TCatalogBlock& block, int32_t& offset,
+                               bool& headerBad) const {
   headerBad = false;
   offset = FindFolder(folder);
   if (offset == 0) return false;

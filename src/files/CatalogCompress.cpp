@@ -169,8 +169,7 @@ bool TCatalogCompress::Optimise() {
     if (item.Invalid() || !folderExists_(item.Folder)) continue;
     std::vector<uint8_t> raw;
     std::string folder;
-    if (!ReadRawBlock(data, item.DataOffset, raw, folder) || folder != item.Folder)
-      continue;
+    if (!ReadRawBlock(data, item.DataOffset, raw, folder) || folder != item.Folder) continue;
     if (outData.size() + raw.size() > static_cast<size_t>(INT32_MAX)) break;
     const std::vector<uint8_t> record =
         EncodeIndexRecord(item.Key, static_cast<int32_t>(outData.size()), item.Folder);

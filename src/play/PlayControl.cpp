@@ -11,8 +11,8 @@
 #include "files/ArchiveCache.h"
 #include "net/Network.h"
 #include "play/SongGains.h"
-#include "util/Settings.h"
 #include "util/Cp932Text.h"
+#include "util/Settings.h"
 
 namespace hibiki {
 

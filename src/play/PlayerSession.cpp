@@ -43,9 +43,8 @@ void TPlayerSession::LoadSettings() {
 }
 
 void TPlayerSession::CreateFileList() {
-  fileCtl_ = std::make_unique<TMainFileCtl>(
-      TFileListParts{host_, *files_, *catalog_, player_, *online_, converter_, &window_, {},
-                     archives_.get()});
+  fileCtl_ = std::make_unique<TMainFileCtl>(TFileListParts{
+      host_, *files_, *catalog_, player_, *online_, converter_, &window_, {}, archives_.get()});
   player_.SetFileList(fileCtl_.get(), files_.get());
 }
 

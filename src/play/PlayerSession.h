@@ -104,8 +104,8 @@ class TPlayerSession {
   TPlainFileGrid plainGrid_;
   std::unique_ptr<TCurrentFiles> files_;
   std::unique_ptr<TCatalog> catalog_;
-  std::unique_ptr<TSongGains> songGains_;  // in the catalog
-  std::unique_ptr<TNetwork> online_;  // the online drive's listings and songs
+  std::unique_ptr<TSongGains> songGains_;    // in the catalog
+  std::unique_ptr<TNetwork> online_;         // the online drive's listings and songs
   std::unique_ptr<TArchiveCache> archives_;  // songs inside archives, unpacked
   TMainPlayer player_;
   std::unique_ptr<TMainFileCtl> fileCtl_;

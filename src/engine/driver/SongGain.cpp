@@ -44,7 +44,8 @@ void sdApplySongGain(int16_t* block, uint32_t frames, int32_t rate) {
       const size_t samples = 2 * static_cast<size_t>(frames);
       if (s.playMeterBuffer.size() < samples) s.playMeterBuffer.resize(samples);
       const float scale = 1024.0f / (32768.0f * static_cast<float>(volume));
-      for (size_t i = 0; i < samples; ++i) s.playMeterBuffer[i] = static_cast<float>(block[i]) * scale;
+      for (size_t i = 0; i < samples; ++i)
+        s.playMeterBuffer[i] = static_cast<float>(block[i]) * scale;
       s.playMeter->Add(s.playMeterBuffer.data(), frames);
       // The driver ended the song within this block: the whole song was heard.
       if (PlayStatus().Stopped) s.playMeterEnded = true;

@@ -99,6 +99,7 @@ void PlainFields(Values& v, Copy copy) {
   copy(v.UseESC, MainINI.TitleText.UseESC);
   copy(v.UseAnk2to1byte, MainINI.TitleText.UseAnk2to1byte);
   copy(v.TitleFontName, MainINI.TitleText.FontName);
+  copy(v.LoudnessNormalize, sys.LoudnessNormalize);
   copy(v.FMCalc55k, FMPMDINI.FMCalc55k);
   copy(v.Interpolation, FMPMDINI.Interpolation);
   copy(v.PPSUse, FMPMDINI.PPSUse);

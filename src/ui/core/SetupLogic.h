@@ -62,6 +62,7 @@ struct TSetupValues {
   std::string TitleFontName;
   // "演奏設定"
   std::string LoopText;
+  bool LoudnessNormalize = false;
   bool FMCalc55k = false;
   bool Interpolation = false;
   std::array<int32_t, 5> VolumeSliders{};  // FM, SSG, Rhythm, ADPCM, PPZ: 255 - value

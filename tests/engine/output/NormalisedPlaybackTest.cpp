@@ -66,7 +66,8 @@ class NormalisedPlayback : public SpineFixture {
 
 TEST_F(NormalisedPlayback, TwoSongsOfDifferentLoudnessPlayWithinOneLu) {
   // One square wave, and eight of them: some 9 LU apart. Four seconds each.
-  const std::string end = "loop=0 end=" + std::to_string(4 * kSongRate) + " fade=100 signal=0 value=0";
+  const std::string end =
+      "loop=0 end=" + std::to_string(4 * kSongRate) + " fade=100 signal=0 value=0";
   const std::string quiet = WriteSong("quiet.mdx", "testsong " + end + " channels=1");
   const std::string loud = WriteSong("loud.mdx", "testsong " + end + " channels=255");
 
@@ -101,7 +102,9 @@ TEST_F(NormalisedPlayback, TwoSongsOfDifferentLoudnessPlayWithinOneLu) {
 
 TEST_F(NormalisedPlayback, ASongStoppedBeforeItsEndIsNotMeasured) {
   SetNormalise(true);
-  const std::string song = WriteSong("song.mdx", "testsong loop=0 end=" + std::to_string(4 * kSongRate) + " fade=100 signal=0 value=0 channels=1");
+  const std::string song =
+      WriteSong("song.mdx", "testsong loop=0 end=" + std::to_string(4 * kSongRate) +
+                                " fade=100 signal=0 value=0 channels=1");
   ASSERT_TRUE(PlaySong(song));
   RenderBlocks(5);
   sdStop();
