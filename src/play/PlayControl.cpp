@@ -106,16 +106,17 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
   } else {
     fileInfo_.ReadTitles();
     ok = StartSong(mode, path, reason);
-    if (ok) ApplySongGain(path);
   }
-  if (ok && fileInfo_.IsOnline()) sdSetSongGain(std::nullopt, false);
+  if (ok) ApplySongGain(path);
   window_.playStarting = false;
   return ok;
 }
 
 void TPlayControl::ApplySongGain(const std::string& path) {
   const std::optional<TSongGain> gain = gains_ ? gains_->Stored(path) : std::nullopt;
-  const bool measure = gains_ != nullptr && !gain && MainINI.SystemConfig.LoudnessNormalize;
+  // Online songs and songs inside archives have no catalog record of their own.
+  const bool measure = gains_ != nullptr && !gain && MainINI.SystemConfig.LoudnessNormalize &&
+                       gains_->Keeps(path);
   measuredPath_ = measure ? path : std::string();
   sdSetSongGain(gain, measure);
 }

@@ -34,6 +34,11 @@ TSongGain UnityGainOf(const TLoudness& loudness, int32_t volume) {
   return gain;
 }
 
+bool TSongGains::Keeps(const std::string& songPath) const {
+  std::string folder, name;
+  return SplitSongPath(songPath, folder, name);
+}
+
 std::optional<TSongGain> TSongGains::Stored(const std::string& songPath) const {
   std::string folder, name;
   if (!SplitSongPath(songPath, folder, name)) return std::nullopt;

@@ -20,6 +20,8 @@ class TSongGains {
  public:
   explicit TSongGains(TCatalog& catalog) : catalog_(catalog) {}
 
+  // Whether a gain of the song can be kept: a local song file.
+  bool Keeps(const std::string& songPath) const;
   // None for a song never measured, or one that is no local file.
   std::optional<TSongGain> Stored(const std::string& songPath) const;
   // titleCp932: the song's title as the file list shows it, for a folder that
