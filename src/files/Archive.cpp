@@ -1,21 +1,67 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/Archive.h"
 
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
-#include <locale.h>
-
-#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
+#include <locale.h>
 #include <memory>
 #include <set>
 
 #include "util/Cp932Text.h"
 #include "util/FileUtil.h"
+#include "util/SystemLibrary.h"
 
 namespace hibiki {
 namespace {
+
+// libarchive is loaded by the first archive opened: a run that opens none
+// never loads it (nor the compression and ICU libraries it brings).
+// clang-format off
+#define HIBIKI_LIBARCHIVE_ENTRIES(X) \
+  X(archive_entry_filetype) \
+  X(archive_entry_is_encrypted) \
+  X(archive_entry_pathname) \
+  X(archive_entry_pathname_utf8) \
+  X(archive_entry_pathname_w) \
+  X(archive_entry_size) \
+  X(archive_entry_size_is_set) \
+  X(archive_error_string) \
+  X(archive_read_data) \
+  X(archive_read_free) \
+  X(archive_read_new) \
+  X(archive_read_next_header) \
+  X(archive_read_open_filename) \
+  X(archive_read_open_memory) \
+  X(archive_read_set_options) \
+  X(archive_read_support_format_7zip) \
+  X(archive_read_support_format_lha) \
+  X(archive_read_support_format_rar) \
+  X(archive_read_support_format_rar5) \
+  X(archive_read_support_format_zip)
+// clang-format on
+
+struct TArchiveLibrary {
+  HIBIKI_LIBARCHIVE_ENTRIES(HIBIKI_LIBRARY_ENTRY)
+};
+
+const TLoadedLibrary<TArchiveLibrary>& LoadedLibarchive() {
+  static const auto loaded = LoadSystemLibrary<TArchiveLibrary>(
+      HIBIKI_SONAME_LIBARCHIVE, [](SystemLibrary& lib, TArchiveLibrary& t) {
+        return HIBIKI_LIBARCHIVE_ENTRIES(HIBIKI_BIND_LIBRARY_ENTRY) true;
+      });
+  return loaded;
+}
+
+// The loaded library, for code that runs on an archive OpenArchive opened.
+const TArchiveLibrary& Libarchive() {
+  const TArchiveLibrary* lib = LoadedLibarchive().Get();
+  if (lib == nullptr) std::abort();
+  return *lib;
+}
 
 namespace fs = std::filesystem;
 
@@ -70,19 +116,19 @@ std::string WideToUtf8(const wchar_t* w) {
 
 // The entry's name as UTF-8 where the archive says what it is, else its bytes.
 std::string StoredName(archive_entry* entry) {
-  if (const char* utf8 = archive_entry_pathname_utf8(entry)) return utf8;
-  if (const char* bytes = archive_entry_pathname(entry)) return bytes;
-  if (const wchar_t* wide = archive_entry_pathname_w(entry)) return WideToUtf8(wide);
+  if (const char* utf8 = Libarchive().archive_entry_pathname_utf8(entry)) return utf8;
+  if (const char* bytes = Libarchive().archive_entry_pathname(entry)) return bytes;
+  if (const wchar_t* wide = Libarchive().archive_entry_pathname_w(entry)) return WideToUtf8(wide);
   return {};
 }
 
 struct ArchiveDeleter {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { Libarchive().archive_read_free(a); }
 };
 using ArchivePtr = std::unique_ptr<archive, ArchiveDeleter>;
 
 std::string ArchiveError(archive* a, const char* fallback) {
-  const char* text = archive_error_string(a);
+  const char* text = Libarchive().archive_error_string(a);
   return text != nullptr && *text != 0 ? text : fallback;
 }
 
@@ -114,32 +160,36 @@ class TUtf8NamesLocale {
 enum class TNameMode { Cp932, Bytes };
 
 bool IsNameConversionError(archive* a) {
-  const char* text = archive_error_string(a);
+  const char* text = Libarchive().archive_error_string(a);
   return text != nullptr && std::string(text).find("cannot be converted") != std::string::npos;
 }
 
 // An archive opened for reading its members in order; null with error.
 ArchivePtr OpenArchive(const TArchiveSource& source, TNameMode mode, std::string& error) {
-  ArchivePtr a(archive_read_new());
+  if (LoadedLibarchive().Get() == nullptr) {
+    error = "archives cannot be read here: " + LoadedLibarchive().Error();
+    return nullptr;
+  }
+  ArchivePtr a(Libarchive().archive_read_new());
   if (!a) {
     error = "the archive reader could not be created";
     return nullptr;
   }
-  archive_read_support_format_zip(a.get());
-  archive_read_support_format_7zip(a.get());
-  archive_read_support_format_rar(a.get());
-  archive_read_support_format_rar5(a.get());
-  archive_read_support_format_lha(a.get());
-  if (mode == TNameMode::Cp932) archive_read_set_options(a.get(), "hdrcharset=CP932");
+  Libarchive().archive_read_support_format_zip(a.get());
+  Libarchive().archive_read_support_format_7zip(a.get());
+  Libarchive().archive_read_support_format_rar(a.get());
+  Libarchive().archive_read_support_format_rar5(a.get());
+  Libarchive().archive_read_support_format_lha(a.get());
+  if (mode == TNameMode::Cp932) Libarchive().archive_read_set_options(a.get(), "hdrcharset=CP932");
   int r;
   if (source.Path.empty()) {
-    r = archive_read_open_memory(a.get(), source.Memory.data(), source.Memory.size());
+    r = Libarchive().archive_read_open_memory(a.get(), source.Memory.data(), source.Memory.size());
   } else {
     if (!IsRegularFile(source.Path)) {
       error = "no such archive: " + source.Path;
       return nullptr;
     }
-    r = archive_read_open_filename(a.get(), source.Path.c_str(), 64 * 1024);
+    r = Libarchive().archive_read_open_filename(a.get(), source.Path.c_str(), 64 * 1024);
   }
   if (r != ARCHIVE_OK) {
     error = "not a readable archive: " + ArchiveError(a.get(), "unknown format");
@@ -268,7 +318,7 @@ bool ListArchiveAs(const TArchiveSource& source, TNameMode mode, TArchiveListing
   std::set<std::string> seen;
   archive_entry* entry = nullptr;
   for (;;) {
-    const int r = archive_read_next_header(a.get(), &entry);
+    const int r = Libarchive().archive_read_next_header(a.get(), &entry);
     if (r == ARCHIVE_EOF) break;
     if (r != ARCHIVE_OK && mode == TNameMode::Cp932 && IsNameConversionError(a.get())) {
       retry = true;
@@ -290,7 +340,7 @@ bool ListArchiveAs(const TArchiveSource& source, TNameMode mode, TArchiveListing
     const std::string stored = StoredName(entry);
     std::string why;
     std::optional<std::string> name = PlainMemberName(stored, why);
-    const auto type = archive_entry_filetype(entry);
+    const auto type = Libarchive().archive_entry_filetype(entry);
     if (!name) {
       listing.Refused.push_back(
           Named(source, "member \"" + (IsValidUtf8(stored) ? stored : Cp932ToUtf8(stored)) +
@@ -304,17 +354,18 @@ bool ListArchiveAs(const TArchiveSource& source, TNameMode mode, TArchiveListing
     } else if (name->back() == '/') {
       name->pop_back();
     }
-    if (archive_entry_is_encrypted(entry)) {
-      listing.Refused.push_back(Named(source, "member \"" + *name + "\" left out: it is encrypted"));
+    if (Libarchive().archive_entry_is_encrypted(entry)) {
+      listing.Refused.push_back(
+          Named(source, "member \"" + *name + "\" left out: it is encrypted"));
       continue;
     }
-    const uint64_t size =
-        archive_entry_size_is_set(entry) ? static_cast<uint64_t>(archive_entry_size(entry)) : 0;
+    const uint64_t size = Libarchive().archive_entry_size_is_set(entry)
+                              ? static_cast<uint64_t>(Libarchive().archive_entry_size(entry))
+                              : 0;
     if (size > kMaxArchiveMemberBytes) {
       listing.Refused.push_back(Named(
           source, "member \"" + *name + "\" left out: it claims " + std::to_string(size) +
-                      " bytes, more than " + std::to_string(kMaxArchiveMemberBytes >> 20) +
-                      " MB"));
+                      " bytes, more than " + std::to_string(kMaxArchiveMemberBytes >> 20) + " MB"));
       continue;
     }
     if (!seen.insert(*name).second) continue;  // the first of two same names is read
@@ -330,7 +381,7 @@ bool ReadArchiveMemberAs(const TArchiveSource& source, TNameMode mode, const std
   if (!a) return false;
   archive_entry* entry = nullptr;
   for (size_t count = 0; count < kMaxArchiveMembers; ++count) {
-    const int r = archive_read_next_header(a.get(), &entry);
+    const int r = Libarchive().archive_read_next_header(a.get(), &entry);
     if (r == ARCHIVE_EOF) break;
     if (r != ARCHIVE_OK && mode == TNameMode::Cp932 && IsNameConversionError(a.get())) {
       retry = true;
@@ -342,20 +393,22 @@ bool ReadArchiveMemberAs(const TArchiveSource& source, TNameMode mode, const std
     }
     std::string why;
     const std::optional<std::string> plain = PlainMemberName(StoredName(entry), why);
-    if (!plain || *plain != name || archive_entry_filetype(entry) != AE_IFREG) continue;
-    if (archive_entry_is_encrypted(entry)) {
+    if (!plain || *plain != name || Libarchive().archive_entry_filetype(entry) != AE_IFREG)
+      continue;
+    if (Libarchive().archive_entry_is_encrypted(entry)) {
       error = Named(source, name + " is encrypted");
       return false;
     }
-    if (archive_entry_size_is_set(entry) &&
-        static_cast<uint64_t>(archive_entry_size(entry)) > kMaxArchiveMemberBytes) {
-      error = Named(source, name + " claims " + std::to_string(archive_entry_size(entry)) +
-                                " bytes, more than a song file can have");
+    if (Libarchive().archive_entry_size_is_set(entry) &&
+        static_cast<uint64_t>(Libarchive().archive_entry_size(entry)) > kMaxArchiveMemberBytes) {
+      error =
+          Named(source, name + " claims " + std::to_string(Libarchive().archive_entry_size(entry)) +
+                            " bytes, more than a song file can have");
       return false;
     }
     std::array<uint8_t, 64 * 1024> block{};
     for (;;) {
-      const la_ssize_t got = archive_read_data(a.get(), block.data(), block.size());
+      const la_ssize_t got = Libarchive().archive_read_data(a.get(), block.data(), block.size());
       if (got == 0) return true;
       if (got < 0) {
         data.clear();

@@ -66,8 +66,9 @@ constexpr int kRateOffset[32] = {1,    0,    1040, 536,  0,    1040, 536,  0,   
                                  0,    1040, 536,  0,    1040, 536,  0,    1040, 0,    0};
 
 // Which rates step on each value of the counter: bit r is set when rate r
-// fires. Looked up once per sample instead of dividing per voice.
-std::array<uint32_t, kCounterRange> BuildFiringRates() {
+// fires. Looked up once per sample instead of dividing per voice; built by the
+// compiler, so loading the library computes and writes nothing.
+constexpr std::array<uint32_t, kCounterRange> BuildFiringRates() {
   // Rate r fires when (counter + offset) is a multiple of its period.
   std::array<uint32_t, kCounterRange> firing{};
   for (int rate = 0; rate < 32; ++rate) {
@@ -77,7 +78,7 @@ std::array<uint32_t, kCounterRange> BuildFiringRates() {
   }
   return firing;
 }
-const std::array<uint32_t, kCounterRange> kFiringRates = BuildFiringRates();
+constexpr std::array<uint32_t, kCounterRange> kFiringRates = BuildFiringRates();
 
 // The chip's 4-point interpolation curve, 512 entries.
 constexpr int16_t kGauss[512] = {
