@@ -25,6 +25,12 @@ class CliSession {
       MainINI.SystemConfig.SoundlakeServiceURL = url;
   }
 
+  // The title catalog, where the songs' measured gains are kept (render, play).
+  void OpenCatalog() {
+    session_.InitCatalog();
+    session_.LoadCatalogIndex();
+  }
+
   PlainUiHost& Host() { return host_; }
   TPlayerWindowFlags& Window() { return window_; }
   TPlayerSession& Session() { return session_; }

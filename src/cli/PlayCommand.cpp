@@ -92,6 +92,7 @@ int PlayCommand(const std::vector<std::string>& args) {
   CliSession session;
   if (!ApplyMdxDriverOption(a)) return kExitUsage;
   ApplyDspOption(a);
+  session.OpenCatalog();  // the songs' gains, when normalising
   auto& sys = MainINI.SystemConfig;
   if (device) sys.UseDSound = *device;
   if (rate) sys.DSoundRate = *rate;

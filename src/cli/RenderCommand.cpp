@@ -20,8 +20,8 @@
 #include "convert/OutputFile.h"
 #include "convert/SongConvert.h"
 #include "engine/driver/SndDrv.h"
-#include "files/Archive.h"
 #include "engine/output/PCMOut.h"
+#include "files/Archive.h"
 #include "play/SongGains.h"
 #include "records/Visual.h"
 #include "util/Settings.h"
@@ -144,15 +144,9 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   return kExitSongFailed;
 }
 
-// The catalog the songs' gains are kept in.
-void OpenCatalog(CliSession& session) {
-  session.Session().InitCatalog();
-  session.Session().LoadCatalogIndex();
-}
-
 int RenderInProcess(const TBatch& batch, const ParsedArgs& a) {
   CliSession session;
-  OpenCatalog(session);
+  session.OpenCatalog();
   if (!ApplyMdxDriverOption(a)) return kExitUsage;
   ApplyDspOption(a);
   MainINI.SystemConfig.UseDSound = kDeviceNull;  // rendering needs no audio device
@@ -180,7 +174,7 @@ int RenderInProcesses(const TBatch& batch, const ParsedArgs& a, size_t jobs) {
       const pid_t pid = fork();
       if (pid == 0) {
         CliSession session;
-        OpenCatalog(session);
+        session.OpenCatalog();
         if (!ApplyMdxDriverOption(a)) std::_Exit(kExitUsage);
         ApplyDspOption(a);
         MainINI.SystemConfig.UseDSound = kDeviceNull;

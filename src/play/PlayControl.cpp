@@ -115,8 +115,8 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
 void TPlayControl::ApplySongGain(const std::string& path) {
   const std::optional<TSongGain> gain = gains_ ? gains_->Stored(path) : std::nullopt;
   // Online songs and songs inside archives have no catalog record of their own.
-  const bool measure = gains_ != nullptr && !gain && MainINI.SystemConfig.LoudnessNormalize &&
-                       gains_->Keeps(path);
+  const bool measure =
+      gains_ != nullptr && !gain && MainINI.SystemConfig.LoudnessNormalize && gains_->Keeps(path);
   measuredPath_ = measure ? path : std::string();
   sdSetSongGain(gain, measure);
 }
@@ -148,7 +148,8 @@ bool TPlayControl::StartSong(DriverMode mode, const std::string& path, std::stri
     if (mode == dmKagura || mode == dmMXDRVg) {
       names = MdxPdxFileNames(song);
     } else {
-      for (const TSongSampleFile& file : sdGetSongSampleFiles(mode, song)) names.push_back(file.Name);
+      for (const TSongSampleFile& file : sdGetSongSampleFiles(mode, song))
+        names.push_back(file.Name);
     }
     archives_->ExtractSamples(TArchiveCache::TSlot::Playing, names);
   }
@@ -164,7 +165,8 @@ std::vector<std::string> TPlayControl::SongsOf(const std::string& path) {
   std::error_code ec;
   const std::string native = NativeSongPath(path);
   const std::string folder = native.empty() || native.back() == '/' ? native : native + '/';
-  const bool song = IsArchiveMemberPath(native) && TgFileInfo::ClassifyExtension(native) != dmUnknown;
+  const bool song =
+      IsArchiveMemberPath(native) && TgFileInfo::ClassifyExtension(native) != dmUnknown;
   if (!song && IsArchiveFolderPath(folder)) {
     // The songs of an archive, or of a folder inside one.
     const auto split = SplitArchivePath(folder);

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "CliFixture.h"
+#include "files/Catalog.h"
+#include "util/PlainUiHost.h"
 
 namespace {
 
@@ -128,3 +130,38 @@ TEST_F(CliTest, AnInterruptedRenderLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gain a render prints: "ReplayGain -6.02 dB".
+double PrintedGain(const std::string& output) {
+  const size_t at = output.find("ReplayGain ");
+  return at == std::string::npos ? std::nan("") : std::atof(output.c_str() + at + 11);
+}
+
+}  // namespace
+
+// A whole song rendered keeps its gain at unity volume in the title catalog, for
+// normalised playback; a render cut short keeps none.
+TEST_F(CliTest, ARenderedSongKeepsItsUnityGainInTheCatalog) {
+  const std::string whole = Song("whole.mdx", kLoopingSong);
+  const std::string cut = Song("cut.mdx", kLoopingSong);
+  const RunResult r =
+      Run("render '" + whole + "' -o '" + (dir_ / "a.wav").string() + "' --volume 2048");
+  ASSERT_EQ(r.status, 0) << r.output;
+  ASSERT_EQ(
+      Run("render '" + cut + "' -o '" + (dir_ / "b.wav").string() + "' --max-seconds 1").status, 0);
+  std::string catalogFolder;
+  for (const auto& e : fs::recursive_directory_iterator(dir_ / "home"))
+    if (e.path().filename() == "catalog.idx") catalogFolder = e.path().parent_path().string();
+  ASSERT_FALSE(catalogFolder.empty());
+  hibiki::PlainUiHost host;
+  hibiki::TCatalog catalog(host);
+  catalog.Init(catalogFolder);
+  catalog.LoadIndex();
+  const auto gain = catalog.StoredGain(dir_.string(), "whole.mdx");
+  ASSERT_TRUE(gain);
+  // Rendered at twice the volume: the song itself needs 6.02 dB more.
+  EXPECT_NEAR(gain->GainDb, PrintedGain(r.output) + 6.02, 0.011);
+  EXPECT_FALSE(catalog.StoredGain(dir_.string(), "cut.mdx"));
+}
