@@ -66,6 +66,7 @@ void TMain::TitleChanged(const std::string& title, int escapeMode) {
   title_ = Cp932ToUtf8(StripEscapeSequences(title));
   titleCp932_ = title;
   escapeMode_ = escapeMode;
+  lengthMs_ = Player().Control().SongLengthMs();
   TermLog("MusicTitle", title_);
   RefreshParts();
 }

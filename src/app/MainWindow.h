@@ -207,6 +207,7 @@ class TMain final : public QWidget,
   std::string title_;       // UTF-8, escapes removed
   std::string titleCp932_;  // as the song holds it
   int escapeMode_ = 0;
+  int32_t lengthMs_ = -1;  // the song's length, read when it starts
   // The track rows' labels depend on the driver alone: read once per driver.
   mutable DriverMode labelsMode_ = dmUnknown;
   mutable std::vector<TImages::TTrackLabel> trackLabels_;

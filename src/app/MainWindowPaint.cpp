@@ -60,6 +60,7 @@ TMainScreenState TMain::PartsState() const {
   s.SpeanaMode = VisINI.VisGlobal.SpeanaMode;
   s.SeekPixel = seekPixel_;
   s.PressedCompactButton = pressedCompactButton_;
+  s.LengthMs = s.Stopped ? -1 : lengthMs_;
   if (s.Compact && !s.Stopped) {
     TVisual song;
     sdGetSongInfo(song);

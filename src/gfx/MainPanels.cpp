@@ -5,6 +5,7 @@
 #include <array>
 
 #include "gfx/Drawing.h"
+#include "gfx/FontPack.h"
 #include "gfx/ScreenLayout.h"
 
 namespace hibiki {
@@ -140,14 +141,24 @@ TRect DrawTempoDisplay(TImages& images, const TCSkin& skin, int32_t shift, std::
 }
 
 TRect DrawTitleStrip(TImages& images, const TCSkin& skin, const std::string& title,
-                     const TTextDrawer& text) {
+                     const std::string& length, const TTextDrawer& text,
+                     const TTextDrawer& lengthText) {
   TPicture& screen = images.Screen();
   const TRect r = layout::kTitleStrip;
   screen.CopyFrom(images.Background(), r, r.Left, r.Top);
   FillBlend(screen, r, skin.Title.BG, skin.General.TitleBGAlpha);
   DrawFrame(screen, r, skin.Frame.Bright, skin.Frame.Mask);
+  int titleRight = r.Right - 2;
+  if (!length.empty() && lengthText) {
+    // Half cells of the title glyphs, one of them a gap before the length.
+    constexpr int kCell = TFontPack::kGlyphSize / 2;
+    const int left = titleRight - static_cast<int>(length.size()) * kCell;
+    DrawInside(screen, {left, r.Top, titleRight, r.Bottom},
+               [&](TPicture& part) { lengthText(part, 0, 0, skin.Title.Text, length); });
+    titleRight = left - kCell;
+  }
   if (text)
-    DrawInside(screen, {r.Left + 4, r.Top, r.Right - 2, r.Bottom},
+    DrawInside(screen, {r.Left + 4, r.Top, titleRight, r.Bottom},
                [&](TPicture& part) { text(part, 0, 0, skin.Title.Text, title); });
   return r;
 }

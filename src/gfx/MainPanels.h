@@ -40,9 +40,11 @@ TRect DrawVolumeDisplay(TImages& images, const TCSkin& skin, int32_t volume, std
 // The tempo text at (299, 72) and the bar lit from its centre towards the shift.
 TRect DrawTempoDisplay(TImages& images, const TCSkin& skin, int32_t shift, std::string_view text);
 // The title strip: the background tinted with the title colour, framed, and the
-// title drawn through the text drawer.
+// title drawn through the text drawer; a length (ASCII, may be empty) sits at the
+// strip's right end, drawn through its own drawer, and the title stops before it.
 TRect DrawTitleStrip(TImages& images, const TCSkin& skin, const std::string& title,
-                     const TTextDrawer& text);
+                     const std::string& length, const TTextDrawer& text,
+                     const TTextDrawer& lengthText);
 // The title bar (lit or unlit) laid onto the screen.
 TRect DrawTitleBar(TImages& images, bool active);
 

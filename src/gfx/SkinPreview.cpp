@@ -94,7 +94,7 @@ TPicture RenderSkinPreview(const TCSkin& skin, TImages& images) {
   images.ShowLoops(1);
   images.ShowCounter(4096);
   images.ShowTempo(200);
-  DrawTitleStrip(images, skin, "Hibiki - skin preview", AnkText(images));
+  DrawTitleStrip(images, skin, "Hibiki - skin preview", "", AnkText(images), {});
 
   TPicture preview(kSkinPreviewWidth, kSkinPreviewHeight);
   preview.CopyFrom(screen, screen.Bounds(), 0, 0);

@@ -218,4 +218,9 @@ std::string TPlayControl::TitleUtf8() const {
   return fileInfo_.Loaded() ? Cp932ToUtf8(fileInfo_.DisplayTitle()) : std::string();
 }
 
+int32_t TPlayControl::SongLengthMs() const {
+  if (sdIsStopped()) return -1;
+  return std::max(sdGetLengthMs(), -1);
+}
+
 }  // namespace hibiki

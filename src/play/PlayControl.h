@@ -69,6 +69,9 @@ class TPlayControl {
   const TgFileInfo& FileInfo() const { return fileInfo_; }
   // The song's display title for a terminal or a window (UTF-8).
   std::string TitleUtf8() const;
+  // The playing song's length in milliseconds, as its driver measured it (MDX,
+  // PMD, FMP) or its tag gives it (SPC); -1 when unknown or nothing plays.
+  int32_t SongLengthMs() const;
 
  private:
   bool PlayAt(int index, std::string& reason);

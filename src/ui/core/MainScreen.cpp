@@ -2,6 +2,7 @@
 #include "ui/core/MainScreen.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "gfx/FontPack.h"
 #include "gfx/ScreenLayout.h"
@@ -29,6 +30,17 @@ std::array<TFuncButtonFace, 11> FunctionButtonFaces(const TMainScreenState& s) {
   faces[2].Lit = s.Stopped;
   faces[5].Lit = s.DisplayDisabled;
   return faces;
+}
+
+std::string TitleLengthText(int32_t ms) {
+  if (ms < 0) return {};
+  const int32_t seconds = ms / 1000, hours = seconds / 3600;
+  char text[24];
+  if (hours > 0)
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", hours, seconds / 60 % 60, seconds % 60);
+  else
+    std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+  return text;
 }
 
 TTextDrawer FontCacheText(TTitleText& titles, const std::string& fontName, int escapeMode) {
@@ -68,9 +80,9 @@ std::vector<TRect> TMainScreen::Update(const TMainScreenState& s, int windowHeig
   if (differs(&TMainScreenState::Active)) changed.push_back(DrawTitleBar(images_, s.Active));
 
   const TTextDrawer title = FontCacheText(titles_, s.FontName, s.EscapeMode);
-  const bool titleChanged = differs(&TMainScreenState::Title) ||
-                            differs(&TMainScreenState::EscapeMode) ||
-                            differs(&TMainScreenState::FontName);
+  const bool titleChanged =
+      differs(&TMainScreenState::Title) || differs(&TMainScreenState::EscapeMode) ||
+      differs(&TMainScreenState::FontName) || differs(&TMainScreenState::LengthMs);
   if (s.Compact) {
     const bool timeChanged = all || CompactTimeText(old.PlayMs) != CompactTimeText(s.PlayMs);
     if (all || !old.Compact || titleChanged || timeChanged ||
@@ -101,7 +113,8 @@ std::vector<TRect> TMainScreen::Update(const TMainScreenState& s, int windowHeig
     if (all || reshown || differs(&TMainScreenState::Tempo))
       changed.push_back(DrawTempoDisplay(images_, skin_, s.Tempo, TempoText(s.Tempo)));
     if (all || reshown || titleChanged)
-      changed.push_back(DrawTitleStrip(images_, skin_, s.Title, title));
+      changed.push_back(DrawTitleStrip(images_, skin_, s.Title, TitleLengthText(s.LengthMs), title,
+                                       FontCacheText(titles_, s.FontName, 0)));
     const TRect seek = layout::kSeekBar;
     if (all || reshown) {
       images_.DrawSeekBar(s.SeekPixel, 0, seek.Width());

@@ -42,8 +42,13 @@ struct TMainScreenState {
   int SeekPixel = 0;  // lit columns of the seek bar
   int PressedCompactButton = -1;
   int32_t PlayMs = 0;
+  int32_t LengthMs = -1;  // the playing song's length; -1 unknown or nothing playing
   bool operator==(const TMainScreenState&) const = default;
 };
+
+// The song's length as the title strip shows it: "3:25", "1:02:03" from an hour
+// on; nothing for an unknown length (below 0).
+std::string TitleLengthText(int32_t ms);
 
 // The eleven function buttons: captions ("PLAY" or "PAUSE", the play mode, the
 // rate) and which are lit (PLAY while a song plays, STOP while stopped, D_OFF

@@ -123,6 +123,46 @@ TEST_F(MainScreenTest, TitleTextReachesAStripLowerThanAGlyph) {
   EXPECT_NE(line, TPicture(100, 16, 0));
 }
 
+TEST(TitleLengthText, MinutesAndSecondsOrNothingWhenUnknown) {
+  const std::pair<int32_t, const char*> cases[] = {
+      {-1, ""}, {0, "0:00"}, {205'000, "3:25"}, {205'999, "3:25"}, {3'723'000, "1:02:03"}};
+  for (const auto& [ms, text] : cases) EXPECT_EQ(TitleLengthText(ms), text) << ms;
+}
+
+// The song's length sits at the right end of the title strip; a title too long
+// for the strip stops before it instead of running over it.
+TEST_F(MainScreenTest, TheLengthSitsAtTheTitleStripsRightEnd) {
+  const TRect strip = layout::kTitleStrip;
+  TMainScreenState state;
+  screen.Update(state, kHeight);
+  const TPicture empty = images.Screen();
+  auto inked = [&](int left, int right) {  // pixels that text changed
+    int n = 0;
+    for (int y = strip.Top + 1; y < strip.Bottom - 1; ++y)
+      for (int x = left; x < right; ++x)
+        n += images.Screen().ColourAt(x, y) != empty.ColourAt(x, y);
+    return n;
+  };
+  state.Title = std::string(80, 'T');
+  screen.Update(state, kHeight);
+  const int lengthCells = 4 * 9 + 2;  // "3:25" and the gap before it
+  const int titleOnly = inked(strip.Right - 2 - lengthCells, strip.Right - 2);
+
+  state.LengthMs = 205'000;
+  const auto changed = screen.Update(state, kHeight);
+  EXPECT_TRUE(Covers(changed, strip));
+  // Four cells of text at the right end, the last one ending at the frame's inner edge.
+  const int withLength = inked(strip.Right - 2 - lengthCells, strip.Right - 2);
+  EXPECT_GT(withLength, 0);
+  EXPECT_EQ(inked(strip.Right - 2 - lengthCells, strip.Right - 2 - 4 * 9), 0)
+      << "the title ran into the length";
+  EXPECT_NE(withLength, titleOnly);
+  // Unknown: the strip is the title's alone again.
+  state.LengthMs = -1;
+  screen.Update(state, kHeight);
+  EXPECT_EQ(inked(strip.Right - 2 - lengthCells, strip.Right - 2), titleOnly);
+}
+
 TEST_F(MainScreenTest, TrackRowsAreLabelledWithTheDriversChannels) {
   TMainScreenState state;
   screen.Update(state, kHeight);
