@@ -21,7 +21,7 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 TAsioSetupDialog::TAsioSetupDialog(TOutASIO& asio, IUiHost& host, QWidget* parent)
     : QDialog(parent), host_(host), logic_(asio, OutAsioINI) {
-  setWindowTitle(QStringLiteral("ASIO2 Setup"));
+  setWindowTitle(QStringLiteral("JACK Setup"));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   driver_ = new QComboBox(this);

@@ -154,7 +154,7 @@ QWidget* TSetupDialog::GeneralPage() {
                          page),
                     5, 0);
   layout->addWidget(
-      Note({"WinAMP DSPPlugin [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 6,
+      Note({"DSPプラグイン [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 6,
       0);
   layout->addWidget(sound, 0, 1, 7, 1);
   layout->setRowStretch(7, 1);
@@ -199,7 +199,7 @@ QWidget* TSetupDialog::PlayPage() {
   normalize_->setToolTip(UiText(kNormalizeHint));
 
   auto* fmp = new QGroupBox(U("FMP/PMDエミュレート時のみ有効のオプション"), page);
-  dllProgress_ = Box("必要になるまでDLLを読み込まない", fmp);
+  dllProgress_ = Box("必要になるまでライブラリを読み込まない", fmp);
   dllProgress_->setEnabled(false);
   fm55k_ = Box("55kHzで音生成を行う（出力はmxdrvと同じ周波数）", fmp);
   interpolation_ = Box("pps/p86/ppzの変換処理で一次補完する", fmp);

@@ -35,7 +35,7 @@ std::vector<TDriverRow> BuiltInRows() {
     r.extensions = {".mdx"};
     r.chosen = [](const TSettingsView& s) { return !s.MXDRVg.Enabled; };
     r.group = kMdxGroup;
-    r.libraryMissingText = "Kagura.dllが見つからないか初期化できませんでした。";
+    r.libraryMissingText = "Kagura.soが見つからないか初期化できませんでした。";
     r.notLoadedText = "MXDRVが起動できませんでした。";
     r.create = Create<TKagura>;
     r.channelName = MdxChannelName;
@@ -53,7 +53,7 @@ std::vector<TDriverRow> BuiltInRows() {
     r.libraryFiles = {TFMP::kLibraryFileName};
     r.extensions = {".opi", ".ovi", ".ozi"};
     r.group = 1;
-    r.notLoadedText = "WinFMP.DLLが組み込まれていません。";
+    r.notLoadedText = "WinFMP.soが組み込まれていません。";
     r.create = Create<TFMP>;
     r.channelName = TFMP::ChannelName;
     r.titleEscapeMode = 2;
@@ -71,7 +71,7 @@ std::vector<TDriverRow> BuiltInRows() {
     // .m26 and .m86 are the names users give songs made for the 26 and 86 boards.
     r.extensions = {".m", ".m2", ".mz", ".m26", ".m86"};
     r.group = 2;
-    r.notLoadedText = "PMDWin.DLLが組み込まれていません。";
+    r.notLoadedText = "PMDWin.soが組み込まれていません。";
     r.create = Create<TPMD>;
     r.channelName = TPMD::ChannelName;
     r.titleEscapeMode = 2;
@@ -89,7 +89,7 @@ std::vector<TDriverRow> BuiltInRows() {
     r.extensions = {".spc"};
     r.numberedExtensionPrefix = ".sp";
     r.group = 3;
-    r.notLoadedText = "SNESAPU.DLLが組み込まれていないか、バージョンが違います。";
+    r.notLoadedText = "SNESAPU.soが組み込まれていないか、バージョンが違います。";
     r.create = Create<TSPC>;
     r.channelName = TSPC::ChannelName;
     r.keepsComment = false;
@@ -107,7 +107,7 @@ std::vector<TDriverRow> BuiltInRows() {
     r.extensions = {".mdx"};
     r.chosen = [](const TSettingsView& s) { return s.MXDRVg.Enabled; };
     r.group = kMdxGroup;
-    r.libraryMissingText = "mxdrv.dllが見つからないか初期化できませんでした。";
+    r.libraryMissingText = "mxdrv.soが見つからないか初期化できませんでした。";
     r.notLoadedText = "MXDRVが起動できませんでした。";
     r.create = Create<TMXDRVg>;
     r.channelName = MdxChannelName;

@@ -339,7 +339,7 @@ std::string TMainFileCtl::RepairDoubledSeparator(std::string path) const {
   const bool driveForm = IsDriveFormPath(path);
   if ((driveForm && path.size() > 3 && path[3] == '\\') ||
       (!driveForm && path.size() > 1 && path[0] == '/' && path[1] == '/')) {
-    Message("Hibiki.exe DebugMessage\n" + PathToUtf8(path));
+    Message("Hibiki DebugMessage\n" + PathToUtf8(path));
     path.erase(driveForm ? 3 : 1, 1);
   }
   return path;

@@ -19,7 +19,7 @@ namespace hibiki {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kCatalogMessageCaption = "Hibiki.exe";
+constexpr const char* kCatalogMessageCaption = "Hibiki";
 constexpr int32_t kSmallestBufferSize = 256;
 
 bool ReadBytes(const std::string& fileName, std::vector<uint8_t>& bytes) {

@@ -195,7 +195,7 @@ TEST_F(CliTest, InfoOfASongWithoutItsDriverSaysSoOnce) {
   std::ofstream(pmd) << "not really";
   const RunResult r = Run("info '" + pmd.string() + "'");
   EXPECT_EQ(r.status, 1);
-  const std::string text = "PMDWin.DLLが組み込まれていません。";
+  const std::string text = "PMDWin.soが組み込まれていません。";
   const auto first = r.output.find(text);
   ASSERT_NE(first, std::string::npos) << r.output;
   EXPECT_EQ(r.output.find(text, first + 1), std::string::npos) << r.output;
@@ -210,9 +210,9 @@ TEST_F(CliTest, TheInstalledCommandIgnoresAnOtherPluginFolder) {
   fs::create_directories(dir_ / "planted");
   const RunResult r = Run("info '" + demo + "'", HIBIKI_INSTALLED_CLI, (dir_ / "planted").string());
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output.find("Kagura.dllが見つからないか初期化できませんでした。"), std::string::npos)
+  EXPECT_EQ(r.output.find("Kagura.soが見つからないか初期化できませんでした。"), std::string::npos)
       << r.output;
-  EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.dll]\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.so]\n"), std::string::npos) << r.output;
 }
 
 // The MDX driver chosen for one run; the next run finds the setting as it was.
@@ -221,7 +221,7 @@ TEST_F(CliTest, MdxDriverOptionChoosesTheDriverForThatRun) {
   const RunResult chosen = Run("info '" + demo + "' --mdx-driver mxdrvg", HIBIKI_INSTALLED_CLI);
   EXPECT_EQ(chosen.status, 0) << chosen.output;
   EXPECT_NE(chosen.output.find("DriverMode: 4 (MXDRVg)\n"), std::string::npos) << chosen.output;
-  EXPECT_NE(chosen.output.find("DriverMode:MXDRVg [mxdrv.dll]\n"), std::string::npos)
+  EXPECT_NE(chosen.output.find("DriverMode:MXDRVg [mxdrv.so]\n"), std::string::npos)
       << chosen.output;
   const RunResult next = Run("info '" + demo + "'", HIBIKI_INSTALLED_CLI);
   EXPECT_NE(next.output.find("DriverMode: 0 (Kagura)\n"), std::string::npos) << next.output;
@@ -233,7 +233,7 @@ TEST_F(CliTest, InfoNamesDriverTitleAndReport) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("DriverMode: 0 (Kagura)\n"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Title: テスト song\n"), std::string::npos);
-  EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.dll]\n"), std::string::npos);
+  EXPECT_NE(r.output.find("DriverMode:Kagura [Kagura.so]\n"), std::string::npos);
   EXPECT_NE(r.output.find("Filename=a.mdx ("), std::string::npos);
   EXPECT_NE(r.output.find("Title...\nテスト song\n"), std::string::npos) << r.output;
 }

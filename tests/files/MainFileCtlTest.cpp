@@ -389,7 +389,7 @@ TEST_F(MainFileCtlTest, ResolvingRepairsDoubledSeparatorsAndTidiesLocalPaths) {
   EXPECT_EQ(list_->ResolvePath("   "), "");
   host_.ClearMessages();
   EXPECT_EQ(list_->ResolvePath("#:\\\\x\\s.mdx"), "#:\\x\\s.mdx");
-  EXPECT_EQ(host_.Messages(), std::vector<std::string>{"Hibiki.exe DebugMessage\n#:\\\\x\\s.mdx"});
+  EXPECT_EQ(host_.Messages(), std::vector<std::string>{"Hibiki DebugMessage\n#:\\\\x\\s.mdx"});
   host_.ClearMessages();
   EXPECT_EQ(list_->GetTruePathFromVirtualPath("3:\\x\\"), "");
   EXPECT_EQ(host_.Messages(), std::vector<std::string>{"GetTruePathFromVirtualPath(3:\\x\\)"});

@@ -34,9 +34,9 @@ TEST(PlainUiHost, TimersRepeatOrFireOnce) {
 TEST(PlainUiHost, RecordsMessagesAndAnswersConfirmations) {
   hibiki::PlainUiHost host;
   host.SetQuiet(true);
-  host.ShowMessage("one", "Hibiki.exe");
+  host.ShowMessage("one", "Hibiki");
   host.SetConfirmAnswer(hibiki::Confirm::No);
-  EXPECT_EQ(host.AskConfirmation("two", "Hibiki.exe", false), hibiki::Confirm::No);
+  EXPECT_EQ(host.AskConfirmation("two", "Hibiki", false), hibiki::Confirm::No);
   ASSERT_EQ(host.Messages().size(), 2u);
   EXPECT_EQ(host.Messages()[1], "two");
 }

@@ -51,7 +51,7 @@ struct TFMP::Entry {
 
 namespace {
 
-constexpr const char* kCaption = "WinFMP.DLL読み込みエラー";
+constexpr const char* kCaption = "WinFMP.so読み込みエラー";
 constexpr size_t kLineBuffer = 256;
 constexpr size_t kCommentBuffer = 8193;
 constexpr size_t kNameBuffer = 1025;
@@ -100,17 +100,17 @@ bool TFMP::CheckVersion() {
   e_ = std::make_unique<Entry>();
   if (!BindEntry(Library(), "fmp_getinterfaceversion", e_->fmp_getinterfaceversion) ||
       !BindEntry(Library(), "fmp_getversion", e_->fmp_getversion)) {
-    ShowMessage("WinFMP.DLLが破損しています。", kCaption);
+    ShowMessage("WinFMP.soが破損しています。", kCaption);
     return false;
   }
   const int32_t version = e_->fmp_getinterfaceversion();
   if (version < 7 || version >= 100) {
-    ShowMessage("WinFMP.DLLはVer0.07～0.99を使用してください。", kCaption);
+    ShowMessage("WinFMP.soはVer0.07～0.99を使用してください。", kCaption);
     return false;
   }
   if (e_->fmp_getversion() == 14) {
     ShowMessage(
-        "WinFMP.DLL "
+        "WinFMP.so "
         "Ver0.14は推奨されないバージョンです。\rVer0.13以前かVer0."
         "15以降を使うことをおすすめします。",
         kCaption);
@@ -126,7 +126,7 @@ bool TFMP::BindEntries() {
   HIBIKI_FMP_ENTRIES(HIBIKI_FMP_BIND)
 #undef HIBIKI_FMP_BIND
   // A library without every entry point is refused (the program carries on).
-  if (!ok) ShowMessage("WinFMP.DLLが破損しています。", kCaption);
+  if (!ok) ShowMessage("WinFMP.soが破損しています。", kCaption);
   return ok;
 }
 
@@ -516,7 +516,7 @@ void TFMP::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter
                   const TgFileInfo* info) {
   const auto* fmp = dynamic_cast<const TFMP*>(adapter);
   r.Line();
-  r.Line("DriverMode:FMP [WinFMP.DLL]");
+  r.Line("DriverMode:FMP [WinFMP.so]");
   r.Line();
   ReportFileLines(r, info != nullptr ? info->RealPath() : std::string());
   r.Line();

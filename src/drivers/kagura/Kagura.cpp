@@ -36,8 +36,8 @@ bool TKagura::CheckVersion() {
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", version / 100.0);
   ShowMessage(
-      std::string("Kagura.dll Ver") + number + "が検出されました。\r\nVer0.11以外は未対応です。",
-      "Kagura.DLL");
+      std::string("Kagura.so Ver") + number + "が検出されました。\r\nVer0.11以外は未対応です。",
+      "Kagura.so");
   return false;
 }
 
@@ -219,10 +219,10 @@ std::string TKagura::Credits() {
       "Missy.M, Yatsube)\r\n";
   text +=
       "Sound generator: Hibiki's own YM2151 (OPM) and MSM6258 ADPCM emulation, in place of "
-      "X68Sound.dll\r\n";
+      "X68Sound.so\r\n";
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", (e_.GetVersion ? e_.GetVersion() : 0) / 100.0);
-  text += std::string("Kagura.DLL MXDRV Emulator Ver") + number + "\r\n\r\n";
+  text += std::string("Kagura.so MXDRV Emulator Ver") + number + "\r\n\r\n";
   text += "LZX decoder: Hibiki's own, for LZX-packed songs and PDX banks\r\n";
   text += "PCM8 (Hiroshi Eto) and PCM8++ multi-channel ADPCM: Hibiki's own compatible mixer\r\n";
   return text;
@@ -231,7 +231,7 @@ std::string TKagura::Credits() {
 void TKagura::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info) {
   const auto* kagura = dynamic_cast<const TKagura*>(adapter);
-  MdxReport(report, mode, "DriverMode:Kagura [Kagura.dll]",
+  MdxReport(report, mode, "DriverMode:Kagura [Kagura.so]",
             kagura != nullptr ? &kagura->pdx_ : nullptr, info);
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 namespace mx = mxdrv;
 
-constexpr const char* kStartCaption = "mxdrv.dll初期化エラー";
+constexpr const char* kStartCaption = "mxdrv.so初期化エラー";
 constexpr const char* kMdxError = "MDXError.";
 // Songs and banks are read whole; files beyond this are no songs.
 constexpr int64_t kMaxFileBytes = 16 << 20;
@@ -47,14 +47,14 @@ TMXDRVg::~TMXDRVg() { Close(); }
 std::string TMXDRVg::StartErrorText(int32_t code) {
   switch (code) {
     case 0: return {};
-    case mx::kErrorMemory: return "mxdrv.dllが必要なメモリを確保できません。";
+    case mx::kErrorMemory: return "mxdrv.soが必要なメモリを確保できません。";
     case mx::kErrorX68SoundApi:
-      return "X68Sound.dllに必要なAPIが含まれていません。X68Sound."
-             "dllのバージョンを確認してください。";
-    case mx::kErrorX68SoundLoad: return "X68Sound.dllのロードに失敗しました。";
-    case 10097: return "X68Sound.dllが必要なメモリを確保できません。";
-    case 10098: return "X68Sound.dllがタイマを使用できません。";
-    case 10099: return "X68Sound.dllのPCM出力を使用できません。";
+      return "X68Sound.soに必要なAPIが含まれていません。X68Sound."
+             "soのバージョンを確認してください。";
+    case mx::kErrorX68SoundLoad: return "X68Sound.soのロードに失敗しました。";
+    case 10097: return "X68Sound.soが必要なメモリを確保できません。";
+    case 10098: return "X68Sound.soがタイマを使用できません。";
+    case 10099: return "X68Sound.soのPCM出力を使用できません。";
     default: return "未定義エラー(" + std::to_string(code) + ")";
   }
 }
@@ -185,7 +185,7 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
   e_.Play(mdxBuffer_.data(), mdxSize, pdx, pdxSize);
   RefreshWork();
   if (global_ == nullptr || global_[mx::kGlEnded] == 1) {
-    ShowInformation(std::string(kMdxError) + "mxdrv.dllが曲を受け付けませんでした。");
+    ShowInformation(std::string(kMdxError) + "mxdrv.soが曲を受け付けませんでした。");
     return false;
   }
   return true;
@@ -358,7 +358,7 @@ std::string TMXDRVg::Credits() {
 void TMXDRVg::Report(TDriverReport& report, DriverMode mode, TDriverAdapter* adapter,
                      const TgFileInfo* info) {
   const auto* mxdrvg = dynamic_cast<const TMXDRVg*>(adapter);
-  MdxReport(report, mode, "DriverMode:MXDRVg [mxdrv.dll]",
+  MdxReport(report, mode, "DriverMode:MXDRVg [mxdrv.so]",
             mxdrvg != nullptr ? &mxdrvg->pdx_ : nullptr, info);
 }
 

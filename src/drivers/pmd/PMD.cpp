@@ -97,7 +97,7 @@ struct TPMD::Entry {
 namespace {
 
 constexpr size_t kMemoBuffer = 1025;
-constexpr const char* kCaption = "PMDWin.DLL読み込みエラー";
+constexpr const char* kCaption = "PMDWin.so読み込みエラー";
 constexpr int kChannelParts[16] = {0, 1, 2, 6, 7, 8, 9, 10, 3, 4, 5, 16, 17, 18, 19, 20};
 constexpr const char* kMemoPrefix[6] = {
     "Title   :", "Composer:", "Arranger:", "Memo1   :", "Memo2   :", "Memo3   :"};
@@ -131,17 +131,17 @@ bool TPMD::CheckVersion() {
   e_ = std::make_unique<Entry>();
   // A library without the version entry is a damaged one.
   if (!BindEntry(Library(), "getinterfaceversion", e_->getinterfaceversion)) {
-    ShowMessage("PMDWin.DLLが破損しています。", kCaption);
+    ShowMessage("PMDWin.soが破損しています。", kCaption);
     return false;
   }
   const int32_t version = e_->getinterfaceversion();
   if (version < 21 || version >= 200) {
-    ShowMessage("PMDWin.DLLはVer0.21～0.99を使用してください。", kCaption);
+    ShowMessage("PMDWin.soはVer0.21～0.99を使用してください。", kCaption);
     return false;
   }
   if (version == 30) {
     ShowMessage(
-        "PMDWin.DLL "
+        "PMDWin.so "
         "Ver0.30は推奨されないバージョンです。\rVer0.29以前かVer0."
         "31以降を使うことをおすすめします。",
         kCaption);
@@ -223,7 +223,7 @@ bool TPMD::BindEntries() {
   ok = BindEntry(library, "getpartwork", e.getpartwork) && ok;
   ok = BindEntry(library, "getarenabase", e.getarenabase) && ok;
   // A library without every entry point is refused (the program carries on).
-  if (!ok) ShowMessage("PMDWin.DLLが破損しています。", kCaption);
+  if (!ok) ShowMessage("PMDWin.soが破損しています。", kCaption);
   return ok;
 }
 
@@ -602,7 +602,7 @@ void TPMD::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter
                   const TgFileInfo* info) {
   const auto* pmd = dynamic_cast<const TPMD*>(adapter);
   r.Line();
-  r.Line("DriverMode:PMD [PMDWin.DLL]");
+  r.Line("DriverMode:PMD [PMDWin.so]");
   r.Line();
   ReportFileLines(r, info != nullptr ? info->RealPath() : std::string());
   r.Line();

@@ -292,7 +292,7 @@ TChannelName TSPC::ChannelName(int track) {
 void TSPC::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter,
                   const TgFileInfo* fileInfo) {
   r.Line();
-  r.Line("DriverMode:SPC [SNESAPU.DLL]");
+  r.Line("DriverMode:SPC [SNESAPU.so]");
   r.Line();
   ReportFileLines(r, fileInfo != nullptr ? fileInfo->RealPath() : std::string());
   r.Line();
@@ -319,7 +319,7 @@ void TSPC::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter
 
 std::string TSPC::Credits() {
   char head[96];
-  std::snprintf(head, sizeof head, "SNESAPU.DLL Ver%u.%02u", (version_ >> 16) & 0xFF,
+  std::snprintf(head, sizeof head, "SNESAPU.so Ver%u.%02u", (version_ >> 16) & 0xFF,
                 (version_ >> 8) & 0xFF);
   std::string text = head;
   if ((version_ & 0xFF) != 0) text += static_cast<char>(version_ & 0xFF);

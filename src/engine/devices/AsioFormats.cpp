@@ -104,10 +104,10 @@ void AsioConvertBlock(const int16_t* block, size_t blockCapacity, void* left, vo
 
 std::string AsioErrorDescription(int32_t code) {
   switch (code) {
-    case kAseSuccess: return "unique success return value for ASIOFuture calls.";
+    case kAseSuccess: return "unique success return value for future calls.";
     case kAseNotPresent: return "hardware input or output is not present or available.";
     case kAseHWMalfunction:
-      return "hardware is malfunctioning. (can be returned by any ASIO function)";
+      return "hardware is malfunctioning. (can be returned by any driver function)";
     case kAseInvalidParameter: return "input parameter invalid.";
     case kAseInvalidMode: return "hardware is in a bad mode or used in a bad mode.";
     case kAseSPNotAdvancing: return "hardware is not running when sample position is inquired.";

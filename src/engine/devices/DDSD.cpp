@@ -176,7 +176,7 @@ TDDSDWaveData::TDDSDWaveData(TDDSD& component, uint32_t sizeBytes, bool stereo, 
   buffer_ = std::move(buffer);
   stream_ = std::move(stream);
   stream_->SetOnLost([this] {
-    component_.Lost("DirectSoundBufferの再生が止まりました");
+    component_.Lost("PortAudioのストリームの再生が止まりました");
     std::function<void()> handler;
     {
       std::lock_guard<std::mutex> lock(handlerMutex_);
@@ -214,19 +214,19 @@ void TDDSDWaveData::Write(uint32_t offset, const void* source, uint32_t length) 
   if (!component_.Initialized() || !buffer_) return;
   const bool ok = buffer_->Write(offset, static_cast<const uint8_t*>(source), length);
   component_.Check(ok ? 0 : static_cast<int>(paBadBufferPtr),
-                   "DirectSoundBufferのロックに失敗しました");
+                   "PortAudioのストリームのロックに失敗しました");
 }
 
 bool TDDSDWaveData::StartPlaying() {
   if (!buffer_ || !stream_) return false;
   buffer_->Play();
-  return component_.Check(stream_->Start(), "DirectSoundBufferの再生に失敗しました");
+  return component_.Check(stream_->Start(), "PortAudioのストリームの再生に失敗しました");
 }
 
 void TDDSDWaveData::StopPlaying() {
   if (!buffer_ || !stream_) return;
   buffer_->Stop();
-  component_.Check(stream_->Stop(), "DirectSoundBufferの停止に失敗しました");
+  component_.Check(stream_->Stop(), "PortAudioのストリームの停止に失敗しました");
 }
 
 bool TDDSDWaveData::Playing() const { return buffer_ && buffer_->IsPlaying(); }

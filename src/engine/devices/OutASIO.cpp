@@ -13,7 +13,8 @@ constexpr const char* kCrLf = "\r\n";
 
 TOutASIO::TOutASIO() : alive_(std::make_shared<bool>(true)) {
   RefreshDriverList();
-  if (!bridgeLoaded_) SimpleMessage(kMessageCaption, "OpenAsio.dllが見つかりませんでした。");
+  if (!bridgeLoaded_)
+    SimpleMessage(kMessageCaption, "JACKのクライアントライブラリが見つかりませんでした。");
 }
 
 TOutASIO::~TOutASIO() {
@@ -119,7 +120,7 @@ std::string TOutASIO::Start(uint32_t latencyMs, int32_t rate, int32_t bufferSize
     CloseDriver();
     return text;
   };
-  if (!OpenDriver(driverIndex)) return fail("ASIOドライバが開始できませんでした。");
+  if (!OpenDriver(driverIndex)) return fail("JACKドライバが開始できませんでした。");
   const auto count = static_cast<int32_t>(channels_.size());
   if (leftChannel < 0 || leftChannel >= count)
     return fail("左出力" + std::to_string(leftChannel) + "は存在しないチャネルです。");
@@ -131,15 +132,15 @@ std::string TOutASIO::Start(uint32_t latencyMs, int32_t rate, int32_t bufferSize
       channels_[static_cast<size_t>(rightChannel)].type)
     return fail("左出力チャネルと右出力チャネルのフォーマットが違います。");
   if (!IsRateAccepted(rate_))
-    return fail("対応していない周波数でASIOドライバを開始しようとしたため失敗しました。");
+    return fail("対応していない周波数でJACKドライバを開始しようとしたため失敗しました。");
   {
     RWLock::WriteGuard guard(lock_);
     if (driver_->SetSampleRate(rate_) != kAseOK)
-      return fail("対応していない周波数でASIOドライバを開始したため失敗しました。");
+      return fail("対応していない周波数でJACKドライバを開始したため失敗しました。");
   }
   if (!CreateBuffers(leftChannel, rightChannel, bufferSize)) {
     DisposeBuffers();
-    return fail("ASIOバッファが作成できませんでした。");
+    return fail("JACKバッファが作成できませんでした。");
   }
   int32_t result = kAseOK;
   {
@@ -148,8 +149,8 @@ std::string TOutASIO::Start(uint32_t latencyMs, int32_t rate, int32_t bufferSize
   }
   if (result != kAseOK) {
     DisposeBuffers();
-    return fail(std::string("ASIOドライバからエラーを受け取りました。") + kCrLf +
-                "ASIOドライバを使用中のアプリケーションがあるかもしれません。" + kCrLf + kCrLf +
+    return fail(std::string("JACKドライバからエラーを受け取りました。") + kCrLf +
+                "JACKドライバを使用中のアプリケーションがあるかもしれません。" + kCrLf + kCrLf +
                 AsioErrorDescription(result));
   }
   return std::string();
@@ -182,7 +183,7 @@ void TOutASIO::Convert(const int16_t* block, size_t capacity, void* left, void* 
 
 void TOutASIO::ShowControlPanel(int32_t index) {
   if (!OpenDriver(index)) {
-    SimpleMessage(kMessageCaption, "ASIOドライバーが開けませんでした。");
+    SimpleMessage(kMessageCaption, "JACKドライバが開けませんでした。");
     return;
   }
   SimpleMessage(kMessageCaption, "このドライバにはコントロールパネルがありません。");
@@ -190,7 +191,7 @@ void TOutASIO::ShowControlPanel(int32_t index) {
 }
 
 std::string TOutASIO::DriverReport(int32_t index) {
-  if (!OpenDriver(index)) return "ASIOドライバが開けませんでした。";
+  if (!OpenDriver(index)) return "JACKドライバが開けませんでした。";
   std::string r;
   auto line = [&r](const std::string& s) { r += s + kCrLf; };
   {
@@ -267,7 +268,7 @@ void TOutASIO::HandleUiMessage(int param) {
   StopAsio();
   const std::string error = Start(latency_, rate_, size, right, left, index);
   if (error.empty()) return;
-  SimpleMessage(kMessageCaption, "ASIOError:" + error);
+  SimpleMessage(kMessageCaption, "JACKError:" + error);
   // The device is gone for good (a server that went away, say): the output
   // engine plays on without it.
   if (lostHandler_) lostHandler_();

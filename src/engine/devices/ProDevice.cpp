@@ -46,7 +46,7 @@ bool TProDevice::Start() {
       asio_.Start(format_.latencyMs, format_.rate, OutAsioINI.LatencyBuffer, OutAsioINI.RightCh,
                   OutAsioINI.LeftCh, OutAsioINI.DriverIndex);
   if (error.empty()) return true;
-  ShowMessage(engine_.UiHost(), "ASIOError:" + error);
+  ShowMessage(engine_.UiHost(), "JACKError:" + error);
   loss_.Disarm();
   return false;
 }
@@ -65,11 +65,11 @@ int32_t TProDevice::ChooseRate(int32_t rate) {
   if (asio.IsRateAccepted(rate)) return rate;
   const int32_t accepted = asio.FirstAcceptedRate();
   if (accepted == 0) {
-    ShowMessage(sdUiHost(), "OutAsioError:出力周波数" + std::to_string(rate) +
+    ShowMessage(sdUiHost(), "JACKError:出力周波数" + std::to_string(rate) +
                                 "Hzは利用不可でしたが、利用可能周波数も見つかりませんでした。");
     return rate;
   }
-  ShowMessage(sdUiHost(), "OutAsioInfo:出力周波数" + std::to_string(rate) +
+  ShowMessage(sdUiHost(), "JACKInfo:出力周波数" + std::to_string(rate) +
                               "Hzは利用不可だったので、" + std::to_string(accepted) +
                               "Hzに再設定しました。");
   return accepted;

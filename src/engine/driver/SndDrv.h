@@ -207,7 +207,7 @@ std::string sdGetDriverCredits(DriverMode mode);
 // The credits of a mode's driver also while another driver of its group holds
 // the slot: from its adapter when that is loaded, else from an adapter opened
 // for this reading alone and closed again (the slot stays as it is); "no
-// DriverDLL" when its library cannot be opened.
+// driver library" when its library cannot be opened.
 std::string sdReadDriverCredits(DriverMode mode);
 
 }  // namespace hibiki

@@ -25,7 +25,7 @@ std::string sdGetDriverInfoText() {
     row->report(report, mode, detail::AdapterOf(mode), sdFileInfo());
   } else {
     report.Line();
-    report.Line("DriverMode:UnknownDriver [.dll]");
+    report.Line("DriverMode:UnknownDriver [.so]");
     report.Line();
   }
   return report.text;
@@ -54,7 +54,7 @@ std::string sdGetDriverCredits(DriverMode mode) {
   OutputLockGuard lock;
   if (FindDriverRow(mode) == nullptr) return "Unknown\r\n";
   TDriverAdapter* adapter = detail::AdapterOf(mode);
-  return adapter != nullptr ? adapter->GetCredits() : "no DriverDLL";
+  return adapter != nullptr ? adapter->GetCredits() : "no driver library";
 }
 
 std::string sdReadDriverCredits(DriverMode mode) {
@@ -64,7 +64,8 @@ std::string sdReadDriverCredits(DriverMode mode) {
   // Outside the output lock, like every load: the reading adapter is nobody's
   // but this function's.
   std::unique_ptr<TDriverAdapter> adapter = row->create(detail::State().context);
-  std::string credits = adapter->Open(row->nativeRate) ? adapter->GetCredits() : "no DriverDLL";
+  std::string credits =
+      adapter->Open(row->nativeRate) ? adapter->GetCredits() : "no driver library";
   adapter->Close();
   return credits;
 }

@@ -26,7 +26,7 @@ class TAsioSetDlgLogic {
  public:
   static constexpr const char* kLatencyHint = "一番左でドライバ推奨値を使います";
   static constexpr const char* kCopyReportButton = "情報をクリップボードにコピー";
-  static constexpr const char* kControlPanelButton = "ASIOコントロールパネルを開く";
+  static constexpr const char* kControlPanelButton = "JACKコントロールパネルを開く";
 
   TAsioSetDlgLogic(TOutASIO& asio, TOutAsioINI& settings);
 

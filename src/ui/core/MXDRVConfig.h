@@ -25,7 +25,7 @@ struct TMXDRVConfigFields {
 class TMXDRVConfig {
  public:
   static constexpr const char* kCaption = "MXDRVConfig";
-  static constexpr const char* kKaguraGroup = "Kagura.dll設定";
+  static constexpr const char* kKaguraGroup = "Kagura.so設定";
   static constexpr const char* kMarcuryVolumeLabel = "Marcury音量";
   static constexpr const char* kMarcuryVolumeRange = "0 < 1024 < 8192";
   static constexpr const char* kMarcuryVolumeHint =
@@ -35,13 +35,12 @@ class TMXDRVConfig {
       "無効 （無音）", "最近傍補完 (汚い/軽い)", "線形補完 (綺麗/重い)"};
   static constexpr const char* kAdpcmSrcModeHint =
       "PCM8以外はマーキュリーユニットで再生します。本来の音とは全然違うので注意して下さい。";
-  static constexpr const char* kMXDRVgGroup = "MXDRVg.dll設定";
-  static constexpr const char* kEnabledText = "MXDRVg.dllを有効にする。";
-  static constexpr const char* kEnabledHint =
-      "MXDRVg.dllを使うようになります。再起動後に有効です。";
+  static constexpr const char* kMXDRVgGroup = "mxdrv.so設定";
+  static constexpr const char* kEnabledText = "mxdrv.soを有効にする。";
+  static constexpr const char* kEnabledHint = "mxdrv.soを使うようになります。再起動後に有効です。";
   static constexpr const char* kUsePCM8Text = "PCM8を有効にする。";
   static constexpr const char* kUsePCM8Hint =
-      "MXDRVg.dllでPCM8を使うようになります。再起動後に有効です。";
+      "mxdrv.soでPCM8を使うようになります。再起動後に有効です。";
   static constexpr const char* kMdxBufMaxLabel = "MDXバッファサイズ";
   static constexpr const char* kPdxBufMaxLabel = "PDXバッファサイズ";
   static constexpr const char* kBufferUnit = "byte";

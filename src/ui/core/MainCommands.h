@@ -61,13 +61,12 @@ class TMainCommands {
   static constexpr const char* kRateTooLowText =
       "入力された周波数が異常です。2400Hz以上で指定して下さい。";
   static constexpr const char* kRateAbove96kText =
-      "96kHzを超える再生はASIOドライバを使う以外に方法は無いような気がします…";
+      "96kHzを超える再生はJACKドライバを使う以外に方法は無いような気がします…";
   static constexpr const char* kPathMissingSuffix = " が存在しません。";
   static constexpr const char* kDspNotEnabledText =
-      "WinAMP/DSPプラグインをロードするように設定されていません。\n"
+      "DSPプラグインをロードするように設定されていません。\n"
       "Setupウィンドウから起動時に読み込むように設定してください。";
-  static constexpr const char* kDspNotInstalledText =
-      "WinAMP/DSPプラグインがインストールされていません。";
+  static constexpr const char* kDspNotInstalledText = "DSPプラグインがインストールされていません。";
 
   TMainCommands(IUiHost& host, TPlayerWindowFlags& window, TMainPlayer& player, TMainFileCtl& list,
                 TCurrentFiles& files, IMainWindowCommands& ui);

@@ -137,8 +137,8 @@ TPopupMenu OutputMenu() {
       Tick("Enhancerプラグイン無効", Cmd::SoundWADP_Disabled, !dsp),
       Item("Enhancerプラグイン設定初期化", Cmd::SoundWADP_RegInit),
       Separator(),
-      Tick("Kagura.dll 私作ドライバ", Cmd::SoundMXDRV_SelectKirameki, !mxdrvg),
-      Tick("MXDRVg.dll Tsubaki様作ドライバ", Cmd::SoundMXDRV_SelectTsubaki, mxdrvg),
+      Tick("Kagura.so 私作ドライバ", Cmd::SoundMXDRV_SelectKirameki, !mxdrvg),
+      Tick("mxdrv.so Tsubaki様作ドライバ", Cmd::SoundMXDRV_SelectTsubaki, mxdrvg),
       Item("MXDRV設定ウィンドウを開く", Cmd::SoundMXDRV_Config),
       Separator(),
       SubMenu("周波数変換アルゴリズム",
@@ -147,9 +147,9 @@ TPopupMenu OutputMenu() {
                Tick("スプライン補完 (CPU重/音質高)", Cmd::SoundSRC_Spline, src == 2)}),
       Separator(),
       Tick("output Null", Cmd::SoundOutNull, sys.UseDSound == 0),
-      Tick("output DirectSound", Cmd::SoundOutDS, sys.UseDSound == 2),
-      Tick("output ASIO2", Cmd::SoundOutASIO2, sys.UseDSound == 3),
-      Item("output ASIO2 Setting", Cmd::SoundOutASIO2Set)};
+      Tick("output PortAudio", Cmd::SoundOutDS, sys.UseDSound == 2),
+      Tick("output JACK", Cmd::SoundOutASIO2, sys.UseDSound == 3),
+      Item("output JACK Setting", Cmd::SoundOutASIO2Set)};
   menu.insert(menu.end(), more.begin(), more.end());
   return menu;
 }

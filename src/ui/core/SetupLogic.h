@@ -113,7 +113,7 @@ class TSetupLogic {
       "32000 標準音程", "32458 古いサウンドカード互換", "32768 古いZSNES互換"};
   static constexpr const char* kLoopWarning = "ループ回数の設定が異常です。（１以上９９以下）";
   static constexpr const char* kDelayWarning =
-      "DirectXの発音遅延時間の設定が異常です。（１００以上１０００以下）";
+      "PortAudioの発音遅延時間の設定が異常です。（１００以上１０００以下）";
   static constexpr const char* kRestartText = "曲を再生する前にHibikiを再起動してください。";
   static constexpr const char* kCancelQuestion = "変更を保存せずに終了して良いですか？";
   static constexpr const char* kHelpMissingText =

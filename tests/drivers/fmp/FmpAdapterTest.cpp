@@ -292,10 +292,10 @@ class FmpVersionTest : public testing::AdapterFixture<TFMP> {
 };
 
 TEST_F(FmpVersionTest, InterfaceVersionsOutsideTheWindowAreRefusedAndVersion14Warns) {
-  const std::string refused = "WinFMP.DLLはVer0.07～0.99を使用してください。";
-  const std::string broken = "WinFMP.DLLが破損しています。";
+  const std::string refused = "WinFMP.soはVer0.07～0.99を使用してください。";
+  const std::string broken = "WinFMP.soが破損しています。";
   const std::string warning =
-      "WinFMP.DLL "
+      "WinFMP.so "
       "Ver0.14は推奨されないバージョンです。\rVer0.13以前かVer0.15以降を使うことをおすすめします。";
   auto has = [](const std::vector<std::string>& m, const std::string& text) {
     return std::any_of(m.begin(), m.end(),

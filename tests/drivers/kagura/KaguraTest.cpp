@@ -208,7 +208,7 @@ TEST_F(KaguraTest, TrackDisplayAndCredits) {
   kagura_.GetSongInfo(v);
   EXPECT_EQ(v.Tempo, mml::TimerBForBpm(150));
   const auto credits = kagura_.GetCredits();
-  EXPECT_NE(credits.find("Kagura.DLL MXDRV Emulator Ver0.11\r\n\r\n"), std::string::npos);
+  EXPECT_NE(credits.find("Kagura.so MXDRV Emulator Ver0.11\r\n\r\n"), std::string::npos);
   EXPECT_NE(credits.find("Hibiki's own"), std::string::npos);
 }
 

@@ -66,16 +66,16 @@ class MxdrvgAdapterTest : public testing::AdapterFixture<TMXDRVg> {
 
 TEST_F(MxdrvgAdapterTest, StartCodesHaveTheirTexts) {
   EXPECT_EQ(TMXDRVg::StartErrorText(0), "");
-  EXPECT_EQ(TMXDRVg::StartErrorText(1), "mxdrv.dllが必要なメモリを確保できません。");
-  EXPECT_EQ(TMXDRVg::StartErrorText(9999), "X68Sound.dllのロードに失敗しました。");
-  EXPECT_EQ(TMXDRVg::StartErrorText(10099), "X68Sound.dllのPCM出力を使用できません。");
+  EXPECT_EQ(TMXDRVg::StartErrorText(1), "mxdrv.soが必要なメモリを確保できません。");
+  EXPECT_EQ(TMXDRVg::StartErrorText(9999), "X68Sound.soのロードに失敗しました。");
+  EXPECT_EQ(TMXDRVg::StartErrorText(10099), "X68Sound.soのPCM出力を使用できません。");
   EXPECT_EQ(TMXDRVg::StartErrorText(42), "未定義エラー(42)");
 
   // A buffer size the library cannot take fails the start with its box.
   adapter_.Close();
   MXDRVgINI.MDXBufMax = 0;
   EXPECT_FALSE(adapter_.Open(62500));
-  EXPECT_TRUE(HasInformation("mxdrv.dllが必要なメモリを確保できません。"));
+  EXPECT_TRUE(HasInformation("mxdrv.soが必要なメモリを確保できません。"));
 }
 
 TEST_F(MxdrvgAdapterTest, VelocitiesAndTempoKeys) {

@@ -256,7 +256,7 @@ TEST_F(SpcAdapterTest, FileInfoTitlesComeFromTheDriverLayersAdapter) {
 
 TEST_F(SpcAdapterTest, Credits) {
   const std::string credits = spc_.GetCredits();
-  EXPECT_EQ(credits.rfind("SNESAPU.DLL Ver2.00 MinVer.$00020000\r\n\r\nSPC700 build options:", 0),
+  EXPECT_EQ(credits.rfind("SNESAPU.so Ver2.00 MinVer.$00020000\r\n\r\nSPC700 build options:", 0),
             0u);
   EXPECT_NE(credits.find("Half-carry enabled,IPL ROM region writeable\r\n"), std::string::npos);
   EXPECT_NE(

@@ -68,10 +68,10 @@ TEST(AsioFormats, TypeNames) {
 }
 
 TEST(AsioFormats, ErrorDescriptions) {
-  EXPECT_EQ(AsioErrorDescription(1061701536), "unique success return value for ASIOFuture calls.");
+  EXPECT_EQ(AsioErrorDescription(1061701536), "unique success return value for future calls.");
   EXPECT_EQ(AsioErrorDescription(-1000), "hardware input or output is not present or available.");
   EXPECT_EQ(AsioErrorDescription(-999),
-            "hardware is malfunctioning. (can be returned by any ASIO function)");
+            "hardware is malfunctioning. (can be returned by any driver function)");
   EXPECT_EQ(AsioErrorDescription(-998), "input parameter invalid.");
   EXPECT_EQ(AsioErrorDescription(-997), "hardware is in a bad mode or used in a bad mode.");
   EXPECT_EQ(AsioErrorDescription(-996),

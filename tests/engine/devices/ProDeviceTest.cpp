@@ -108,17 +108,17 @@ TEST(ProDevice, DriverFactsAndStartErrors) {
     const char* text;
   };
   const Case cases[] = {
-      {48000, 0, 1, 3, "ASIOドライバが開始できませんでした。"},
+      {48000, 0, 1, 3, "JACKドライバが開始できませんでした。"},
       {48000, 2, 1, 0, "左出力2は存在しないチャネルです。"},
       {48000, 0, -1, 0, "右出力-1は存在しないチャネルです。"},
       {48000, 1, 1, 0, "左出力と右出力が同じチャネルに割り当てられています。"},
-      {44100, 0, 1, 0, "対応していない周波数でASIOドライバを開始しようとしたため失敗しました。"},
+      {44100, 0, 1, 0, "対応していない周波数でJACKドライバを開始しようとしたため失敗しました。"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(asio.Start(200, c.rate, 1024, c.right, c.left, c.driver), c.text);
     EXPECT_FALSE(asio.IsRunning()) << c.text;
   }
-  EXPECT_EQ(asio.DriverReport(7), "ASIOドライバが開けませんでした。");
+  EXPECT_EQ(asio.DriverReport(7), "JACKドライバが開けませんでした。");
 }
 
 // A server that goes away while the device plays is a reset request: reopening
@@ -146,7 +146,7 @@ TEST(LostServer, ReopenFailsWithAMessageAndTheLostHandler) {
     EXPECT_EQ(lost, 1);
     const auto messages = host.Messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(),
-                        "ASIOError:ASIOドライバが開始できませんでした。"),
+                        "JACKError:JACKドライバが開始できませんでした。"),
               messages.end());
     EXPECT_FALSE(asio.IsRunning());
   }
@@ -159,7 +159,7 @@ TEST(ProDevice, WithoutAServerStartFails) {
   setenv("JACK_NO_START_SERVER", "1", 1);
   TOutASIO asio;
   EXPECT_TRUE(asio.DriverList().empty());
-  EXPECT_EQ(asio.Start(200, 48000, 1024, 1, 0, 0), "ASIOドライバが開始できませんでした。");
+  EXPECT_EQ(asio.Start(200, 48000, 1024, 1, 0, 0), "JACKドライバが開始できませんでした。");
   EXPECT_FALSE(asio.IsRunning());
   EXPECT_EQ(asio.GetBufferSizes(0).granularity, 1);
 }
@@ -240,7 +240,7 @@ TEST(AsioSetDlg, WithoutDriversTheChannelsAreMissing) {
   dlg.Open();
   EXPECT_TRUE(dlg.DriverNames().empty());
   EXPECT_TRUE(dlg.ChannelTexts().empty());
-  EXPECT_EQ(dlg.Report(), "ASIOドライバが開けませんでした。");
+  EXPECT_EQ(dlg.Report(), "JACKドライバが開けませんでした。");
   std::vector<std::pair<std::string, bool>> asked;
   EXPECT_FALSE(dlg.Ok([&](const std::string& text, bool yesNo) {
     asked.emplace_back(text, yesNo);
@@ -283,7 +283,7 @@ TEST_F(EngineProDevice, LostServerFallsBackToTheNullDevice) {
   EXPECT_TRUE(host_->RunUntil([] { return sdPCMOut().GetDeviceKind() == kDeviceNull; }, 10000));
   const auto messages = host_->Messages();
   EXPECT_NE(
-      std::find(messages.begin(), messages.end(), "ASIOError:ASIOドライバが開始できませんでした。"),
+      std::find(messages.begin(), messages.end(), "JACKError:JACKドライバが開始できませんでした。"),
       messages.end());
   EXPECT_TRUE(sdPCMOut().DeviceRunning());
   EXPECT_TRUE(host_->RunUntil([this] { return window_.nextSongSignals > 0; }, 15000));

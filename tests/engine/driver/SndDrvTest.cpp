@@ -200,7 +200,7 @@ TEST_F(SndDrvTest, LoaderKeepsASuccessAndRetriesAFailure) {
   kagura_.SetInitResult(0);
   sdLoadDriver(dmKagura);
   EXPECT_FALSE(sdIsDriverLoaded(dmKagura));
-  EXPECT_TRUE(HasMessage(*host_, "Kagura.dllが見つからないか初期化できませんでした。"));
+  EXPECT_TRUE(HasMessage(*host_, "Kagura.soが見つからないか初期化できませんでした。"));
   kagura_.SetInitResult(1);
   sdLoadDriver(dmKagura);
   EXPECT_TRUE(sdIsDriverLoaded(dmKagura));
@@ -216,7 +216,7 @@ TEST_F(SndDrvTest, WrongLibraryVersionIsRefusedWithItsNumber) {
     EXPECT_FALSE(sdIsDriverLoaded(dmKagura));
     const std::string shown = version == 12 ? "0.12" : "0.10";
     EXPECT_TRUE(HasMessage(
-        *host_, "Kagura.dll Ver" + shown + "が検出されました。\r\nVer0.11以外は未対応です。"));
+        *host_, "Kagura.so Ver" + shown + "が検出されました。\r\nVer0.11以外は未対応です。"));
   }
   EXPECT_EQ(kagura_.Counters().initCalls, 0);
 }
@@ -227,9 +227,9 @@ TEST_F(SndDrvTest, MissingLibrariesFailCleanlyWithThePlayRequestMessages) {
     const char* message;
   };
   const Case cases[] = {
-      {dmFMP, "WinFMP.DLLが組み込まれていません。"},
-      {dmPMD, "PMDWin.DLLが組み込まれていません。"},
-      {dmSPC, "SNESAPU.DLLが組み込まれていないか、バージョンが違います。"},
+      {dmFMP, "WinFMP.soが組み込まれていません。"},
+      {dmPMD, "PMDWin.soが組み込まれていません。"},
+      {dmSPC, "SNESAPU.soが組み込まれていないか、バージョンが違います。"},
   };
   for (const auto& c : cases) {
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -238,12 +238,12 @@ TEST_F(SndDrvTest, MissingLibrariesFailCleanlyWithThePlayRequestMessages) {
       EXPECT_TRUE(HasMessage(*host_, c.message));
     }
     sdSetDriverMode(c.mode);
-    EXPECT_EQ(sdGetDriverCredits(c.mode), "no DriverDLL");
+    EXPECT_EQ(sdGetDriverCredits(c.mode), "no driver library");
   }
   MXDRVgINI.Enabled = true;
   host_->ClearMessages();
   EXPECT_FALSE(sdLoadDriverFor(dmMXDRVg));
-  EXPECT_TRUE(HasMessage(*host_, "mxdrv.dllが見つからないか初期化できませんでした。"));
+  EXPECT_TRUE(HasMessage(*host_, "mxdrv.soが見つからないか初期化できませんでした。"));
   EXPECT_TRUE(HasMessage(*host_, "MXDRVが起動できませんでした。"));
 }
 
@@ -252,16 +252,16 @@ TEST_F(SndDrvTest, UnloadingTheMdxDriverForgetsIt) {
   sdUnloadDriver(dmKagura);
   EXPECT_EQ(sdGetDriverMode(), dmUnknown);
   EXPECT_FALSE(sdIsDriverLoaded(dmKagura));
-  EXPECT_EQ(sdGetDriverCredits(dmKagura), "no DriverDLL");
+  EXPECT_EQ(sdGetDriverCredits(dmKagura), "no driver library");
   EXPECT_GE(kagura_.Counters().freeCalls, 1);
 }
 
 TEST_F(SndDrvTest, CreditsNameTheDriverOrSayWhyNot) {
   EXPECT_EQ(sdGetDriverCredits(7), "Unknown\r\n");
   EXPECT_EQ(sdGetDriverCredits(-1), "Unknown\r\n");
-  EXPECT_EQ(sdGetDriverCredits(dmKagura), "no DriverDLL");
+  EXPECT_EQ(sdGetDriverCredits(dmKagura), "no driver library");
   ASSERT_TRUE(PlaySong(WriteSong("a.mdx")));
-  EXPECT_NE(sdGetDriverCredits(dmKagura).find("Kagura.DLL MXDRV Emulator Ver0.11\r\n\r\n"),
+  EXPECT_NE(sdGetDriverCredits(dmKagura).find("Kagura.so MXDRV Emulator Ver0.11\r\n\r\n"),
             std::string::npos);
 }
 
@@ -294,7 +294,7 @@ TEST_F(SndDrvTest, DriverReportOfAnMdxSong) {
   ASSERT_TRUE(PlaySong(path));
   const std::string text = sdGetDriverInfoText();
   const auto size = std::filesystem::file_size(path);
-  const std::string expected = "\r\nDriverMode:Kagura [Kagura.dll]\r\n\r\nFilename=song.mdx (" +
+  const std::string expected = "\r\nDriverMode:Kagura [Kagura.so]\r\n\r\nFilename=song.mdx (" +
                                path + ")\r\nFileSize=" + std::to_string(size) + "byte.(" +
                                std::to_string(size / 1024) + "kbyte)\r\n" +
                                "PDXFilename=drums.pdx not found. (drums.pdx)\r\n" +
@@ -302,7 +302,7 @@ TEST_F(SndDrvTest, DriverReportOfAnMdxSong) {
   EXPECT_EQ(text, expected);
   EXPECT_TRUE(HasMessage(*host_, "NotFound drums.pdx"));
   sdSetDriverMode(dmUnknown);
-  EXPECT_EQ(sdGetDriverInfoText(), "\r\nDriverMode:UnknownDriver [.dll]\r\n\r\n");
+  EXPECT_EQ(sdGetDriverInfoText(), "\r\nDriverMode:UnknownDriver [.so]\r\n\r\n");
 }
 
 TEST_F(SndDrvTest, FoundPdxIsLoadedAndReported) {
@@ -344,7 +344,7 @@ TEST_F(SndDrvTest, FailedDeviceFallsBackToTheNullDeviceAndPlaysSilently) {
 TEST_F(SndDrvTest, ProDeviceThatCannotStartFallsBackToTheNullDevice) {
   MainINI.SystemConfig.UseDSound = kDevicePro;
   EXPECT_FALSE(sdSetOutput(0, -1));
-  EXPECT_TRUE(HasMessage(*host_, "ASIOError:"));
+  EXPECT_TRUE(HasMessage(*host_, "JACKError:"));
   EXPECT_TRUE(HasMessage(*host_, "一時的に無音ドライバに切り替えました。"));
   EXPECT_EQ(sdPCMOut().GetDeviceKind(), kDeviceNull);
   EXPECT_TRUE(sdPCMOut().DeviceRunning());

@@ -106,7 +106,7 @@ TEST(AboutPagesTest, DriverPagesCreditEveryDriverOfTheirGroup) {
   EXPECT_EQ(pages.TextPages[1].Text,
             "[First]\nfirst line\nsecond line\n\n[Second]\nfirst line\nsecond line\n");
   EXPECT_EQ(pages.TextPages[4].Name, "SPC");
-  EXPECT_EQ(pages.TextPages[4].Text, "no DriverDLL\n");
+  EXPECT_EQ(pages.TextPages[4].Text, "no driver library\n");
   EXPECT_EQ(gOpenCredits, 0);  // every reading adapter was closed again
   EXPECT_FALSE(sdIsDriverLoaded(dmKagura));
   EXPECT_FALSE(sdIsDriverLoaded(dmMXDRVg));
