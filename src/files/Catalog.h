@@ -80,6 +80,11 @@ class TCatalog {
   bool StoreGain(const std::string& folder, const std::string& name, const std::string& title,
                  const TSongGain& gain);
 
+  // The pairs stored for a folder (or a playlist); false when there are none.
+  bool StoredTitles(const std::string& folder, std::vector<TCatalogPair>& pairs) const {
+    bool headerBad = false;
+    return ReadStoredPairs(folder, pairs, headerBad);
+  }
   // Data offset of the folder's last record under the folder's key; 0 for none.
   int32_t FindFolder(const std::string& folder) const;
   // Key of a folder: its volume's serial number for a local path, else 0.

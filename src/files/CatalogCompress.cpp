@@ -7,6 +7,7 @@
 #include "files/Catalog.h"
 #include "files/CatalogFile.h"
 #include "files/CatalogFormat.h"
+#include "files/Playlist.h"
 #include "util/SimpleDialog.h"
 #include "util/UiHost.h"
 
@@ -76,7 +77,9 @@ TCatalogCompress::TCatalogCompress(TCatalog& catalog, IUiHost& host)
 void TCatalogCompress::SetFolderExists(FolderExists exists) {
   folderExists_ = exists ? std::move(exists) : [](const std::string& folder) {
     std::error_code ec;
-    return fs::is_directory(folder, ec) || IsArchiveFolderPath(folder + "/");
+    // Archives and playlists are listed, and keep their titles, like folders.
+    return fs::is_directory(folder, ec) || IsArchiveFolderPath(folder + "/") ||
+           IsPlaylistFolderPath(folder + "/");
   };
 }
 

@@ -16,6 +16,7 @@
 #include "files/FilePaths.h"
 #include "files/ListOrder.h"
 #include "files/TextRules.h"
+#include "util/Cp932Text.h"
 #include "util/FileUtil.h"
 #include "util/Settings.h"
 #include "util/SimpleDialog.h"
@@ -36,9 +37,17 @@ bool IsFolder(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
-// A folder the list can show: a folder on disk, an archive, or a folder in one.
+// A folder the list can show: a folder on disk, an archive, or a folder in
+// one, or a playlist.
 bool IsListableFolder(const std::string& path) {
-  return IsFolder(path) || IsArchiveFolderPath(path);
+  return IsFolder(path) || IsArchiveFolderPath(path) || IsPlaylistFolderPath(path);
+}
+
+// The folder of a native file path without its trailing "/" ("/" for the root).
+std::string FolderOfFile(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // The song formats in listing order, by the driver that plays them.
@@ -151,6 +160,7 @@ void TMainFileCtl::SetDrivePath(const std::string& path) {
 
 void TMainFileCtl::RefreshList() {
   catalogDirty_ = false;
+  playlistSongs_.clear();
   std::vector<TFilesItem> rows;
   const std::string current = CurrentPath();
   if (IsOnlinePath(current)) {
@@ -161,6 +171,8 @@ void TMainFileCtl::RefreshList() {
       row.Name = CutCp932(row.Name, kMaxRowTextBytes);
       row.Title = CutCp932(row.Title, kMaxRowTextBytes);
     }
+  } else if (IsPlaylistFolderPath(current)) {
+    ScanPlaylist(rows);
   } else if (IsArchiveFolderPath(current)) {
     ScanArchiveFolder(rows);
   } else if (!current.empty()) {
@@ -184,9 +196,9 @@ void TMainFileCtl::ScanLocalFolder(std::vector<TFilesItem>& rows) {
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code sec;
     std::string name = it->path().filename().string();
-    // An archive is shown as a folder of its own.
-    const bool archive = IsArchiveFile(name) && it->is_regular_file(sec);
-    if (!archive && !it->is_directory(sec)) continue;
+    // An archive and a playlist are shown as folders of their own.
+    const bool list = (IsArchiveFile(name) || IsPlaylistFile(name)) && it->is_regular_file(sec);
+    if (!list && !it->is_directory(sec)) continue;
     if (name == "System Volume Information" || name == "RECYCLER") continue;
     folders.push_back(std::move(name));
   }
@@ -218,6 +230,91 @@ void TMainFileCtl::ScanArchiveFolder(std::vector<TFilesItem>& rows) {
   SortFolderNames(folders);
   for (std::string& f : folders) rows.push_back({fkFolder, std::move(f), ""});
   AppendSongRows(rows, &files);
+}
+
+void TMainFileCtl::ScanPlaylist(std::vector<TFilesItem>& rows) {
+  const std::string file = CatalogFolderOf(CurrentPath());
+  rows.push_back({fkFolder, "..", ""});
+  TPlaylist playlist;
+  std::string error;
+  if (!ReadPlaylist(file, playlist, error)) {
+    Message(error);
+    return;
+  }
+  if (!playlist.Skipped.empty()) {
+    std::string text = kPlaylistSkippedText + playlist.Skipped.front();
+    if (playlist.Skipped.size() > 1)
+      text += " (+" + std::to_string(playlist.Skipped.size() - 1) + ")";
+    host_.ShowInformation(text);
+  }
+  // Titles come from the playlist's own record, else from the record of the
+  // song's folder; the rest are read in the background and kept under the
+  // playlist's record.
+  std::vector<TCatalogPair> own;
+  catalog_.StoredTitles(file, own);
+  std::map<std::string, std::vector<TCatalogPair>> folders;
+  auto find = [](const std::vector<TCatalogPair>& pairs, const std::string& name) {
+    for (const TCatalogPair& p : pairs)
+      if (p.Name == name && !p.Title.empty()) return p.Title;
+    return std::string();
+  };
+  const std::string base = ExtractVirtualFilePath(file);
+  for (const TPlaylistEntry& entry : playlist.Entries) {
+    // Songs beside the playlist or below it are named from there, others in full.
+    const bool inside = entry.Path.compare(0, base.size(), base) == 0;
+    const std::string name = inside ? entry.Path.substr(base.size()) : entry.Path;
+    playlistSongs_[name] = entry.Path;
+    std::string title = find(own, name);
+    if (title.empty()) {
+      const std::string folder = FolderOfFile(entry.Path);
+      auto it = folders.find(folder);
+      if (it == folders.end()) {
+        it = folders.emplace(folder, std::vector<TCatalogPair>{}).first;
+        catalog_.StoredTitles(folder, it->second);
+      }
+      title = find(it->second, FileNameOf(entry.Path));
+    }
+    rows.push_back({fkFile, name, CutCp932(title, kMaxRowTextBytes)});
+  }
+  if (rows.size() > 1) rows.push_back(rows.front());
+}
+
+bool TMainFileCtl::ListingPlaylist() const { return IsPlaylistFolderPath(CurrentPath()); }
+
+std::string TMainFileCtl::RowPath(int32_t row) const {
+  const std::string name = files_.GetName(row);
+  if (!playlistSongs_.empty()) {
+    const auto it = playlistSongs_.find(name);
+    if (it != playlistSongs_.end()) return it->second;
+  }
+  return CurrentPath() + name;
+}
+
+std::vector<TPlaylistEntry> TMainFileCtl::ListAsPlaylist() const {
+  std::vector<TPlaylistEntry> entries;
+  for (int32_t i = 0; i < files_.RowCount(); ++i) {
+    if (files_.GetKind(i) != fkFile) continue;
+    const std::string path = RowPath(i);
+    if (path.empty() || path[0] != '/') continue;  // online songs are no local files
+    entries.push_back({path, Cp932ToUtf8(files_.GetRow(i).Title)});
+  }
+  return entries;
+}
+
+bool TMainFileCtl::SaveListAsPlaylist(const std::string& path, std::string* saved) {
+  const std::vector<TPlaylistEntry> entries = ListAsPlaylist();
+  if (entries.empty()) {
+    Message(kNothingToSaveText);
+    return false;
+  }
+  const std::string target = IsPlaylistFile(path) ? path : path + ".m3u8";
+  std::string error;
+  if (!SavePlaylist(target, entries, error)) {
+    Message(kPlaylistSaveFailedText + error);
+    return false;
+  }
+  if (saved != nullptr) *saved = target;
+  return true;
 }
 
 void TMainFileCtl::AppendSongRows(std::vector<TFilesItem>& rows,
@@ -278,7 +375,7 @@ void TMainFileCtl::FillAllTitles() {
 void TMainFileCtl::ReadRowTitle(int32_t i) {
   TFilesItem row = files_.GetRow(i);
   TgFileInfo info;
-  info.SetFile(CurrentPath() + row.Name);
+  info.SetFile(RowPath(i));
   if (archives_ != nullptr)
     archives_->ReadTitles(info);
   else
@@ -364,6 +461,22 @@ std::string TMainFileCtl::ResolvePath(const std::string& text) {
 }
 
 void TMainFileCtl::OpenPath(const std::string& path, bool forceSelect) {
+  // A row of the playlist being listed plays the song of its entry.
+  const std::string& current = CurrentPath();
+  if (!playlistSongs_.empty() && path.size() > current.size() &&
+      path.compare(0, current.size(), current) == 0) {
+    const auto it = playlistSongs_.find(path.substr(current.size()));
+    if (it != playlistSongs_.end()) {
+      std::error_code ec;
+      if (!fs::exists(it->second, ec) && !IsArchiveMemberPath(it->second)) {
+        Message(it->second + kFileMissingSuffix);
+        return;
+      }
+      player_.PlayFile(it->second);
+      files_.FindByName(it->first, forceSelect, true);
+      return;
+    }
+  }
   const std::string p = ResolvePath(path);
   if (p.empty()) return;
   const std::string folder = ExtractVirtualFilePath(p);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "files/DriveList.h"
 #include "files/FileListServices.h"
+#include "files/Playlist.h"
 #include "records/DriverMode.h"
 #include "util/Settings.h"
 
@@ -61,6 +63,9 @@ class TMainFileCtl {
 
   static constexpr const char* kNoLogicalDriveText = "Cannot preparation Logical Drive";
   static constexpr const char* kFileMissingSuffix = " が存在しません。";
+  static constexpr const char* kPlaylistSkippedText = "プレイリストの項目を飛ばしました: ";
+  static constexpr const char* kNothingToSaveText = "プレイリストに保存する曲がありません。";
+  static constexpr const char* kPlaylistSaveFailedText = "プレイリストを保存できませんでした: ";
   static constexpr const char* kOpenByNameCaption = "ファイル名を指定して再生/移動";
   static constexpr const char* kOpenByNamePrompt =
       "存在しないフォルダを指定しても落ちないはずですが一応注意してください。";
@@ -104,6 +109,17 @@ class TMainFileCtl {
   void SetDrivePath(const std::string& path);
 
   void RefreshList();
+  // The file a row stands for: the current folder's file of that name, or in a
+  // playlist's listing the song of its entry.
+  std::string RowPath(int32_t row) const;
+  // Whether the list shows a playlist (the current path is "/x/list.m3u8/").
+  bool ListingPlaylist() const;
+  // The song rows as playlist entries (local songs only), in the list's order.
+  std::vector<TPlaylistEntry> ListAsPlaylist() const;
+  // Saves the song rows as an M3U8 playlist (".m3u8" is added to a name
+  // without a playlist extension); the message and false when nothing was
+  // written. The file's path (UTF-8) goes in saved.
+  bool SaveListAsPlaylist(const std::string& path, std::string* saved = nullptr);
   void EnterFolder(const std::string& name);
   void GoParentFolder();
   void ChangeDrive(const std::string& name);
@@ -135,6 +151,7 @@ class TMainFileCtl {
   TConvertEntry ConvertEntryFor(int32_t row) const;
   void ScanLocalFolder(std::vector<TFilesItem>& rows);
   void ScanArchiveFolder(std::vector<TFilesItem>& rows);
+  void ScanPlaylist(std::vector<TFilesItem>& rows);
   // The song rows of the listed folder among names (none: the folder's files),
   // with the catalog's titles, then the first row again.
   void AppendSongRows(std::vector<TFilesItem>& rows, const std::vector<std::string>* names);
@@ -156,6 +173,8 @@ class TMainFileCtl {
   std::array<std::string, kDrivePathSlots> drivePaths_;
   std::function<bool(DriverMode)> driverAvailable_;
   std::unique_ptr<IUiTimer> timer_;
+  // In a playlist's listing: the song each row name stands for.
+  std::map<std::string, std::string> playlistSongs_;
   bool catalogDirty_ = false;
   int32_t titlesRead_ = 0;
 };

@@ -10,6 +10,8 @@
 #include "files/CurrentFiles.h"
 #include "files/FilePaths.h"
 #include "files/MainFileCtl.h"
+
+#include "files/ArchiveCache.h"
 #include "files/TextRules.h"
 #include "util/Cp932Text.h"
 #include "util/UiHost.h"
@@ -109,7 +111,7 @@ void TMainFileCtl::CopyFileText(TCopySource source, bool withName, bool withTitl
     switch (files_.GetKind(i)) {
       case fkDrive: Message(kOnDriveText); return;
       case fkFolder: Message(kOnFolderText); return;
-      case fkFile: path = CurrentPath() + files_.GetName(i); break;
+      case fkFile: path = RowPath(i); break;
       default: Message(kUndefinedText); return;
     }
   } else {
@@ -121,7 +123,10 @@ void TMainFileCtl::CopyFileText(TCopySource source, bool withName, bool withTitl
   }
   TgFileInfo info;
   info.SetFile(path);
-  info.ReadTitlesCataloged();
+  if (archives_ != nullptr)
+    archives_->ReadTitles(info);
+  else
+    info.ReadTitlesCataloged();
   const std::string title = Cp932ToUtf8(info.DisplayTitle());
   std::string name = PathToUtf8(path);
   if (asLink) {
@@ -145,7 +150,7 @@ void TMainFileCtl::CopyFileText(TCopySource source, bool withName, bool withTitl
 TConvertEntry TMainFileCtl::ConvertEntryFor(int32_t i) const {
   const TFilesItem row = files_.GetRow(i);
   const std::string title = row.Title.empty() ? "[" + row.Name + "]" : row.Title;
-  return {CurrentPath() + row.Name, title};
+  return {RowPath(i), title};
 }
 
 std::optional<TConvertEntry> TMainFileCtl::DragEntry(int32_t row) {

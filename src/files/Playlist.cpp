@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "drivers/gFileInfo.h"
+#include "files/Archive.h"
 #include "util/Cp932Text.h"
 
 namespace hibiki {
@@ -102,6 +103,13 @@ bool IsPlaylistFile(const std::string& path) {
   return ext == ".m3u" || ext == ".m3u8";
 }
 
+bool IsPlaylistFolderPath(const std::string& path) {
+  if (path.size() < 2 || path[0] != '/' || path.back() != '/') return false;
+  const std::string file = path.substr(0, path.size() - 1);
+  std::error_code ec;
+  return IsPlaylistFile(file) && fs::is_regular_file(file, ec);
+}
+
 bool ReadPlaylist(const std::string& path, TPlaylist& playlist, std::string& error) {
   playlist = {};
   std::error_code ec;
@@ -142,7 +150,7 @@ bool ReadPlaylist(const std::string& path, TPlaylist& playlist, std::string& err
       continue;
     }
     const fs::path resolved = (folder / fs::path(entry)).lexically_normal();
-    if (!fs::is_regular_file(resolved, ec)) {
+    if (!fs::is_regular_file(resolved, ec) && !IsArchiveMemberPath(resolved.string())) {
       playlist.Skipped.push_back("missing: " + shown);
       continue;
     }

@@ -24,6 +24,9 @@ struct TPlaylist {
 
 // Whether the name is that of a playlist (.m3u or .m3u8, any case).
 bool IsPlaylistFile(const std::string& path);
+// Whether a folder path ("/music/best.m3u8/") names an existing playlist file:
+// the file list shows a playlist as a folder of its songs.
+bool IsPlaylistFolderPath(const std::string& path);
 
 // Reads a playlist: .m3u8 as UTF-8, .m3u as UTF-8 when it is valid UTF-8 and
 // otherwise as code page 932 (the lists of Windows players of these songs).

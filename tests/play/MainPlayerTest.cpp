@@ -120,6 +120,51 @@ TEST_F(MainPlayerTest, PlayModesAtTheEndOfASong) {
   }
 }
 
+// A playlist opens as a list of its songs in its order: relative, absolute and
+// missing entries, the missing one left out with a message; the play modes
+// walk its rows, and going up leaves it.
+TEST_F(MainPlayerTest, APlaylistPlaysInItsOrderWithThePlayModes) {
+  std::ofstream((dir_ / "list.m3u8").string()) << "#EXTM3U\nsub/z.mdx\n"
+                                              << (dir_ / "c.mdx").string() << "\nmissing.mdx\na.mdx\n";
+  ASSERT_TRUE(browser_->ListFolder(dir_.string()));
+  host_->ClearMessages();
+  browser_->List().EnterFolder("list.m3u8");
+  std::vector<std::string> rows;
+  for (const TFilesItem& r : browser_->Files().Rows())
+    if (r.Kind == fkFile) rows.push_back(r.Name);
+  EXPECT_EQ(rows, (std::vector<std::string>{"sub/z.mdx", "c.mdx", "a.mdx"}));
+  const std::vector<std::string> messages = host_->Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("missing.mdx"), std::string::npos) << messages[0];
+
+  player_->SetPlayMode(pmAll);
+  PlayRow("sub/z.mdx");
+  EXPECT_EQ(player_->PlayingPath(), (dir_ / "sub" / "z.mdx").string());
+  PlayToEnd();
+  EXPECT_EQ(PlayingName(), "c.mdx");
+  EXPECT_EQ(player_->PlayingPath(), (dir_ / "c.mdx").string());
+  PlayToEnd();
+  EXPECT_EQ(PlayingName(), "a.mdx");
+  PlayToEnd();
+  EXPECT_EQ(PlayingName(), "");  // the end of the list
+  player_->SetPlayMode(pmAllRepeat);
+  PlayRow("a.mdx");
+  PlayToEnd();
+  EXPECT_EQ(PlayingName(), "sub/z.mdx");
+  ASSERT_TRUE(commands_->Execute(407));  // the row before the first song is ".."
+  EXPECT_TRUE(sdIsStopped());
+  player_->SetPlayMode(pmRandom);
+  for (int i = 0; i < 4; ++i) {
+    PlayRow("c.mdx");
+    PlayToEnd();
+    EXPECT_NE(PlayingName(), "");
+  }
+
+  browser_->List().GoParentFolder();
+  EXPECT_EQ(browser_->List().CurrentPath(), dir_.string() + "/");
+  EXPECT_EQ(browser_->Files().GetName(browser_->Files().CursorRow()), "list.m3u8");
+}
+
 TEST_F(MainPlayerTest, NextAndPreviousDoNotWrap) {
   PlayRow("c.mdx");
   ASSERT_TRUE(commands_->Execute(406));  // NextPlayNext on the last row
