@@ -113,6 +113,7 @@ class TMain final : public QWidget,
   void OpenKeySetup() override;
   void ShowAbout() override;
   void ShowCatalogCompress() override;
+  std::string ChoosePlaylistFile(const std::string& suggested) override;
   void OpenSearchWindow() override;
   void HideSearchWindow() override;
   void ShowVisualSetup() override;

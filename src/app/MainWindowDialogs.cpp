@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The windows the main window's commands open: key setup, about, skin chooser,
 // catalog optimise, visual effect setup and general setup.
+#include <QFileDialog>
 #include <QTimer>
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/MXDRVConfigDialog.h"
 #include "app/MainWindow.h"
 #include "app/NetFindWindow.h"
+#include "app/ProgramTranslator.h"
 #include "app/SetupDialog.h"
 #include "app/SkinFileDialog.h"
 #include "app/VisSetupDialog.h"
@@ -49,6 +51,13 @@ void TMain::SelectSkin() {
 void TMain::ShowCatalogCompress() {
   TCatalogCompressWindow window(session_->Catalog(), host_, this);
   window.exec();
+}
+
+std::string TMain::ChoosePlaylistFile(const std::string& suggested) {
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, UiText("プレイリストを保存"), QString::fromStdString(suggested),
+      UiText("M3U8 プレイリスト (*.m3u8);;M3U プレイリスト (*.m3u)"));
+  return chosen.toStdString();
 }
 
 void TMain::OpenSearchWindow() {

@@ -17,6 +17,7 @@
 #include "ui/core/CommandTable.h"
 #include "ui/core/KeyHandler.h"
 #include "ui/core/MainCommands.h"
+#include "files/Playlist.h"
 #include "util/Settings.h"
 
 namespace hibiki::test {
@@ -41,6 +42,14 @@ struct RecordingWindow final : IMainWindowCommands {
   void ShowMXDRVConfig() override { Opened("mxdrv"); }
   std::vector<std::string> helps;
   void OpenHelp(const std::string& path) override { helps.push_back(path); }
+  // The save dialog: what it was offered, and the name it answers.
+  std::vector<std::string> playlistOffers;
+  std::string playlistAnswer;
+  std::string ChoosePlaylistFile(const std::string& suggested) override {
+    Opened("playlist");
+    playlistOffers.push_back(suggested);
+    return playlistAnswer;
+  }
 };
 
 class MainPlayerTest : public SpineFixture {
@@ -160,9 +169,28 @@ TEST_F(MainPlayerTest, APlaylistPlaysInItsOrderWithThePlayModes) {
     EXPECT_NE(PlayingName(), "");
   }
 
+  // Saved from the file list, the list reads back the same songs in order.
+  ui_.flags = &window_;
+  ui_.playlistAnswer = (dir_ / "saved").string();
+  ASSERT_TRUE(commands_->Execute(CommandNumber(Cmd::SaveListAsPlaylist)));
+  EXPECT_EQ(ui_.playlistOffers, std::vector<std::string>{(dir_ / "list.m3u8").string()});
+  EXPECT_TRUE(ui_.windows.back().second) << "the dialog is modal";
+  TPlaylist saved;
+  std::string error;
+  ASSERT_TRUE(ReadPlaylist((dir_ / "saved.m3u8").string(), saved, error)) << error;
+  std::vector<std::string> paths;
+  for (const TPlaylistEntry& e : saved.Entries) paths.push_back(e.Path);
+  EXPECT_EQ(paths, (std::vector<std::string>{(dir_ / "sub" / "z.mdx").string(),
+                                             (dir_ / "c.mdx").string(), (dir_ / "a.mdx").string()}));
+
   browser_->List().GoParentFolder();
   EXPECT_EQ(browser_->List().CurrentPath(), dir_.string() + "/");
   EXPECT_EQ(browser_->Files().GetName(browser_->Files().CursorRow()), "list.m3u8");
+  // A cancelled dialog saves nothing.
+  ui_.playlistAnswer.clear();
+  ASSERT_TRUE(commands_->Execute(CommandNumber(Cmd::SaveListAsPlaylist)));
+  EXPECT_EQ(ui_.playlistOffers.back(), (dir_ / (dir_.filename().string() + ".m3u8")).string());
+  EXPECT_FALSE(std::filesystem::exists(dir_ / (dir_.filename().string() + ".m3u8")));
 }
 
 TEST_F(MainPlayerTest, NextAndPreviousDoNotWrap) {

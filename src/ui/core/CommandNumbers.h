@@ -30,6 +30,7 @@ enum class Cmd : int32_t {
   ShowPCMOutMenu = 213,
   ReloadSKI = 214,
   SelectSKI = 215,
+  SaveListAsPlaylist = 216,
   VolumeUP = 250,
   VolumeDown = 251,
   TempoUP = 252,

@@ -54,6 +54,7 @@ constexpr TCommandRow kCommands[] = {
     {ID(ShowPCMOutMenu), "周波数設定／出力デバイスメニューを開く", 0, N, N, N},
     {ID(ReloadSKI), "スキンファイル再読込", 0, N, N, N},
     {ID(SelectSKI), "スキンファイル選択", 0, N, N, N},
+    {ID(SaveListAsPlaylist), "ファイルリストをプレイリスト(M3U8)に保存", 0, N, N, N},
     {ID(VolumeUP), "ボリュームUP", vk::Up, S, N, N},
     {ID(VolumeDown), "ボリュームDOWN", vk::Down, S, N, N},
     {ID(TempoUP), "テンポUP", vk::Right, S, N, N},

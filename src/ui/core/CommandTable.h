@@ -31,7 +31,7 @@ struct TDefineCommand {
 
 // The built-in definition of a command number ("nil" for numbers without one).
 TDefineCommand DefaultCommand(int32_t number);
-// The command numbers of the table in registration order (127 entries).
+// The command numbers of the table in registration order (128 entries: the 127 of the original table and SaveListAsPlaylist).
 const std::vector<int32_t>& RegisteredCommandNumbers();
 
 // "NoAssign" for 0, "'A'" for letters and digits, "F1".."F24", the Windows names

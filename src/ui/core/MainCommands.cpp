@@ -11,11 +11,13 @@
 #include "engine/output/PCMOut.h"
 #include "engine/output/PlayerWindow.h"
 #include "files/CurrentFiles.h"
+#include "files/FilePaths.h"
 #include "files/MainFileCtl.h"
 #include "play/MainPlayer.h"
 #include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/HelpFile.h"
+#include "util/FileUtil.h"
 #include "util/Settings.h"
 #include "util/UiHost.h"
 
@@ -113,6 +115,7 @@ const std::vector<TMainCommands::TAction>& TMainCommands::Actions() {
          [](T& c, Cmd) { c.Modal([&] { c.ui_.ShowCatalogCompress(); }); }},
         {Cmd::ReloadSKI, [](T& c, Cmd) { c.ui_.ReloadSkin(); }},
         {Cmd::SelectSKI, [](T& c, Cmd) { c.Modal([&] { c.ui_.SelectSkin(); }); }},
+        {Cmd::SaveListAsPlaylist, [](T& c, Cmd) { c.Modal([&] { c.SaveListAsPlaylist(); }); }},
         {Cmd::VolumeUP, [](T& c, Cmd) { c.player_.VolumeStep(+1); }},
         {Cmd::VolumeDown, [](T& c, Cmd) { c.player_.VolumeStep(-1); }},
         {Cmd::TempoUP, [](T& c, Cmd) { c.player_.TempoKey(+1); }},
@@ -279,6 +282,23 @@ void TMainCommands::CopyFileText(Cmd command) {
   const bool playing = CommandNumber(command) < CommandNumber(Cmd::CopyCursorFilename);
   list_.CopyFileText(playing ? TCopySource::Playing : TCopySource::Cursor, withName, withTitle,
                      asHtml, asLink);
+}
+
+void TMainCommands::SaveListAsPlaylist() {
+  // The list's own name: a playlist is saved over itself, a folder as <folder>.m3u8 in it.
+  std::string suggested = CatalogFolderOf(list_.CurrentPath());
+  if (suggested.empty() || suggested[0] != '/') {
+    host_.ShowInformation(kNoLocalListText);
+    return;
+  }
+  if (!list_.ListingPlaylist()) {
+    const std::string name = FileNameOf(suggested);
+    suggested += "/" + (name.empty() || name == "/" ? std::string("playlist") : name) + ".m3u8";
+  }
+  const std::string chosen = ui_.ChoosePlaylistFile(suggested);
+  if (chosen.empty()) return;
+  std::string saved;
+  if (list_.SaveListAsPlaylist(chosen, &saved)) host_.ShowInformation(kPlaylistSavedText + saved);
 }
 
 void TMainCommands::ExecuteCursorRow() {

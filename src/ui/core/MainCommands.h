@@ -30,6 +30,8 @@ class IMainWindowCommands {
   // Modal windows (the dispatcher holds ModalDialogOpen around each).
   virtual void ShowAbout() {}
   virtual void ShowCatalogCompress() {}
+  // Asks where to save a playlist, starting at suggested (UTF-8); "" when cancelled.
+  virtual std::string ChoosePlaylistFile(const std::string& /*suggested*/) { return {}; }
   virtual void SelectSkin() {}
   virtual void ShowMXDRVConfig() {}
   virtual void ShowSetup() {}
@@ -56,6 +58,9 @@ class IMainWindowCommands {
 class TMainCommands {
  public:
   static constexpr const char* kHelpMissingText = "Hibiki.html が見つかりませんでした。";
+  static constexpr const char* kPlaylistSavedText = "プレイリストを保存しました: ";
+  static constexpr const char* kNoLocalListText =
+      "ドライブ上とSoundlake内ではプレイリストを保存できません。";
   static constexpr const char* kRateCaption = "周波数変更ダイアログ";
   static constexpr const char* kRatePrompt = "変更する周波数を入力して下さい。";
   static constexpr const char* kRateTooLowText =
@@ -104,6 +109,8 @@ class TMainCommands {
   void Modal(F&& body);
   void CopyFileText(Cmd command);
   void ExecuteCursorRow();
+  // Saves the file list's songs as an M3U8 playlist under the name the window asks for.
+  void SaveListAsPlaylist();
   void SendToConverter(bool all, bool next);
   void MoveDefaultPath();
   void SetRate(int32_t rate);

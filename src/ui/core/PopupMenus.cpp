@@ -71,6 +71,7 @@ TPopupMenu FileMenu() {
           Separator(),
           Item("ファイル名を指定して再生/移動 (&O)", Cmd::SetFileDialog),
           Item("クリップボードから再生/移動 (&O)", Cmd::SetFileClipboard),
+          Item("ファイルリストをプレイリストに保存 (&L)", Cmd::SaveListAsPlaylist),
           Separator(),
           SubMenu("クリップボードに再生中の… (&P)", CopyItems(Cmd::CopyPlayFilename)),
           SubMenu("クリップボードにカーソル位置の… (&C)", CopyItems(Cmd::CopyCursorFilename))};

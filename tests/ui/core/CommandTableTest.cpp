@@ -15,7 +15,7 @@ namespace {
 
 TEST(CommandTable, HoldsTheRegisteredCommandsInOrder) {
   const TKeyDef table;
-  ASSERT_EQ(table.Count(), 127);
+  ASSERT_EQ(table.Count(), 128);
   const auto& e = table.Entries();
   EXPECT_EQ(e[0].Number, 0);
   EXPECT_EQ(e[1].Number, 1050);
