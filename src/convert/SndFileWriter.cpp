@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "convert/SndFileWriter.h"
 
-#include "convert/AddedComments.h"
-
 #include <algorithm>
 #include <optional>
 #include <sndfile.h>
 #include <utility>
 #include <vector>
+
+#include "convert/AddedComments.h"
 
 namespace hibiki {
 namespace {
@@ -35,10 +35,7 @@ class TSndFileWriter final : public IPcmWriter {
   // closingTags: set once the audio is written (a WAV file's INFO list then
   // follows its data, and the file begins with the plain 44-byte header).
   TSndFileWriter(SNDFILE* file, TAudioFormat format, std::string path, TAudioTags closingTags)
-      : file_(file),
-        format_(format),
-        path_(std::move(path)),
-        closingTags_(std::move(closingTags)) {
+      : file_(file), format_(format), path_(std::move(path)), closingTags_(std::move(closingTags)) {
     buffer_.reserve(2 * kBufferFrames);
   }
   ~TSndFileWriter() override {
@@ -61,9 +58,12 @@ class TSndFileWriter final : public IPcmWriter {
     SetStrings(file_, closingTags_);
     ok = sf_close(file_) == 0 && ok;
     file_ = nullptr;
-    // WAV's INFO list has no field for the gain.
+    // WAV's INFO list has no field for the gain. Opus takes the gain to EBU
+    // R128's own -23 LUFS (RFC 7845), not ReplayGain's fields.
     if (ok && loudness_ && format_ == TAudioFormat::Flac)
       ok = AddFlacComments(path_, ReplayGainFields(*loudness_));
+    if (ok && loudness_ && format_ == TAudioFormat::Opus)
+      ok = AddOpusComments(path_, {{"R128_TRACK_GAIN", R128GainText(*loudness_)}});
     return ok;
   }
 
@@ -120,7 +120,8 @@ std::unique_ptr<IPcmWriter> OpenSndFileWriter(TAudioFormat format, const std::st
     sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
   }
   // FLAC and Ogg write their comments before the audio, so they go in first.
-  if (format == TAudioFormat::Wav) return std::make_unique<TSndFileWriter>(file, format, path, tags);
+  if (format == TAudioFormat::Wav)
+    return std::make_unique<TSndFileWriter>(file, format, path, tags);
   SetStrings(file, tags);
   return std::make_unique<TSndFileWriter>(file, format, path, TAudioTags{});
 }

@@ -6,9 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <numeric>
-
 #include <ebur128.h>
+#include <numeric>
 
 #include "CliFixture.h"
 
@@ -170,55 +169,73 @@ TEST_F(RenderFormats, LossyFilesOfARealSongFollowTheRender) {
   }
 }
 
-// The ReplayGain fields of every format that has them, read back with the
-// format's own tools, against the WAV of the same render measured here.
-TEST_F(RenderFormats, ReplayGainTagsDescribeTheWrittenAudio) {
-  ASSERT_EQ(Render("a.wav").status, 0);
-  const Wav wav = ReadWav(dir_ / "a.wav");
-  ASSERT_TRUE(wav.valid);
-  ebur128_state* meter = ebur128_init(2, wav.rate, EBUR128_MODE_I);
-  std::vector<int16_t> frames;
-  int peak = 0;
-  for (size_t i = 0; i < wav.left.size(); ++i) {
-    frames.push_back(wav.left[i]);
-    frames.push_back(wav.right[i]);
-    peak = std::max({peak, std::abs(int{wav.left[i]}), std::abs(int{wav.right[i]})});
-  }
-  ebur128_add_frames_short(meter, frames.data(), wav.left.size());
-  double lufs = 0;
-  ebur128_loudness_global(meter, &lufs);
-  ebur128_destroy(&meter);
+// The loudness fields of every format that has them, read back with the
+// format's own tools, against the WAV of the same render measured here: the
+// ReplayGain gain (to -18 LUFS) and peak of MP3 and FLAC, Opus's R128 gain (to
+// -23 LUFS, in 1/256 dB).
+TEST_F(RenderFormats, LoudnessTagsDescribeTheWrittenAudio) {
+  struct Measured {
+    double lufs = 0;
+    int peak = 0;
+  };
+  const auto measure = [&](const std::string& rate) {
+    Measured m;
+    EXPECT_EQ(Render("m" + rate + ".wav", "--rate " + rate).status, 0);
+    const Wav wav = ReadWav(dir_ / ("m" + rate + ".wav"));
+    EXPECT_TRUE(wav.valid);
+    ebur128_state* meter = ebur128_init(2, wav.rate, EBUR128_MODE_I);
+    std::vector<int16_t> frames;
+    for (size_t i = 0; i < wav.left.size(); ++i) {
+      frames.push_back(wav.left[i]);
+      frames.push_back(wav.right[i]);
+      m.peak = std::max({m.peak, std::abs(int{wav.left[i]}), std::abs(int{wav.right[i]})});
+    }
+    ebur128_add_frames_short(meter, frames.data(), wav.left.size());
+    ebur128_loudness_global(meter, &m.lufs);
+    ebur128_destroy(&meter);
+    return m;
+  };
 
   struct Case {
-    std::string file, tool, list;
+    std::string file, rate, tool, list;
+    bool replayGain;  // else R128
   };
   const Case cases[] = {
-      {"a.flac", "metaflac", "metaflac --export-tags-to=- '%f'"},
-      {"a.mp3", "id3v2", "id3v2 -l '%f'"},
+      {"a.flac", "44100", "metaflac", "metaflac --export-tags-to=- '%f'", true},
+      {"a.mp3", "44100", "id3v2", "id3v2 -l '%f'", true},
+      {"a.opus", "48000", "opusinfo", "opusinfo '%f'", false},
   };
   for (const Case& c : cases) {
     if (!HaveTool(c.tool)) continue;
-    const RunResult r = Render(c.file);
+    const Measured wav = measure(c.rate);
+    const RunResult r = Render(c.file, "--rate " + c.rate);
     ASSERT_EQ(r.status, 0) << r.output;
     std::string list = c.list;
     list.replace(list.find("%f"), 2, (dir_ / c.file).string());
     const std::string tags = Shell(list);
-    // "REPLAYGAIN_TRACK_GAIN=-6.02 dB" or "(REPLAYGAIN_TRACK_GAIN): -6.02 dB".
+    // "NAME=-6.02 dB" or "(NAME): -6.02 dB".
     const auto value = [&](const std::string& name) {
       const size_t at = tags.find(name);
       if (at == std::string::npos) return std::nan("");
       size_t from = at + name.size();
-      while (from < tags.size() && (tags[from] == '=' || tags[from] == ')' ||
-                                    tags[from] == ':' || tags[from] == ' '))
+      while (from < tags.size() &&
+             (tags[from] == '=' || tags[from] == ')' || tags[from] == ':' || tags[from] == ' '))
         ++from;
       return std::atof(tags.c_str() + from);
     };
-    EXPECT_NEAR(value("REPLAYGAIN_TRACK_GAIN"), -18.0 - lufs, 0.006) << c.file << tags;
-    EXPECT_NE(tags.find(" dB"), std::string::npos) << c.file << tags;
-    EXPECT_NEAR(value("REPLAYGAIN_TRACK_PEAK"), peak / 32768.0, 2e-6) << c.file << tags;
+    if (c.replayGain) {
+      EXPECT_NEAR(value("REPLAYGAIN_TRACK_GAIN"), -18.0 - wav.lufs, 0.006) << c.file << tags;
+      EXPECT_NE(tags.find(" dB"), std::string::npos) << c.file << tags;
+      EXPECT_NEAR(value("REPLAYGAIN_TRACK_PEAK"), wav.peak / 32768.0, 2e-6) << c.file << tags;
+    } else {
+      EXPECT_NEAR(value("R128_TRACK_GAIN") / 256.0, -23.0 - wav.lufs, 0.003) << c.file << tags;
+      // The pages after the rewritten comment header still decode.
+      EXPECT_EQ(tags.find("WARNING"), std::string::npos) << tags;
+      EXPECT_EQ(tags.find("ERROR"), std::string::npos) << tags;
+    }
     // The render's notice tells the same measurement.
     char gain[32];
-    std::snprintf(gain, sizeof gain, "ReplayGain %.2f dB", -18.0 - lufs);
+    std::snprintf(gain, sizeof gain, "ReplayGain %.2f dB", -18.0 - wav.lufs);
     EXPECT_NE(r.output.find(gain), std::string::npos) << r.output;
   }
 }
