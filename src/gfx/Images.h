@@ -114,6 +114,8 @@ class TImages {
   // 5 x 8 glyphs onto the screen: glyph pixels in the colour, the others from the
   // background; then the region goes to the window.
   void DrawSmallText(int x, int y, std::string_view text, uint32_t colour);
+  // 5 x 8 glyphs onto any picture: only the glyphs' set pixels are coloured.
+  void DrawSmallText(TPicture& picture, int x, int y, std::string_view text, uint32_t colour) const;
   // The same onto the track area of the screen at (x, y) of the area, for text line
   // 0..15 of at most 50 characters, the other pixels from the track area
   // background; only characters that differ from the line's last text are drawn.

@@ -129,6 +129,16 @@ void TImages::DrawSmallText(int x, int y, std::string_view text, uint32_t colour
   CopyToWindow(ClipTo({x, y, cx, y + kSmallHeight}, screen_.Width(), screen_.Height()));
 }
 
+void TImages::DrawSmallText(TPicture& picture, int x, int y, std::string_view text,
+                            uint32_t colour) const {
+  const TPicture none;
+  for (char ch : text) {
+    DrawCell(picture, x, y, static_cast<uint8_t>(ch), colour, smallFont_, kSmallWidth, kSmallHeight,
+             kSmallFirst, none, 0, 0);
+    x += kSmallWidth;
+  }
+}
+
 void TImages::DrawTrackText(int x, int y, int line, std::string_view text, uint32_t colour) {
   const TRect area = layout::kTrackArea;
   const TRect changed = DrawTrackLine(screen_, area.Left, area.Top, x, y, line, text, colour);

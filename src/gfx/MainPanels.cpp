@@ -80,27 +80,63 @@ void DrawInside(TPicture& picture, const TRect& rect, F&& draw) {
   picture.CopyFrom(part, part.Bounds(), r.Left, r.Top);
 }
 
-// A caption centred in its button; one wider than the button is narrowed into it
-// column by column rather than running over its neighbours.
+// A caption in its button as FitCaption lays it out, each line centred.
 void DrawCaption(TPicture& panel, const TImages& images, const TRect& button,
                  std::string_view caption, uint32_t colour) {
-  const int width = TextWidth(caption);
   const int room = button.Width() - 2;
-  if (width <= room) {
-    images.DrawAnkText(panel, button.Left + (button.Width() - width) / 2, button.Top, caption,
+  const TCaptionFit fit = FitCaption(caption, room, button.Height());
+  if (fit.Face == TCaptionFace::Large) {
+    const int width = TextWidth(fit.Lines[0]);
+    images.DrawAnkText(panel, button.Left + (button.Width() - width) / 2, button.Top, fit.Lines[0],
                        colour);
     return;
   }
-  // The ANK text cuts at its picture's width less one cell: leave room for it.
-  TGreyPicture mask(width + TImages::kAnkWidth, TImages::kAnkHeight);
-  images.DrawAnkText(mask, 0, 0, caption, 255);
+  constexpr int kW = TImages::kSmallWidth, kH = TImages::kSmallHeight;
+  const int lines = static_cast<int>(fit.Lines.size());
+  int top = button.Top + (button.Height() - lines * kH) / 2;
+  if (!fit.Narrowed) {
+    for (const std::string& line : fit.Lines) {
+      const int width = kW * static_cast<int>(line.size());
+      images.DrawSmallText(panel, button.Left + (button.Width() - width) / 2, top, line, colour);
+      top += kH;
+    }
+    return;
+  }
+  const std::string& line = fit.Lines[0];
+  const int width = kW * static_cast<int>(line.size());
+  TPicture mask(width, kH, 0);
+  images.DrawSmallText(mask, 0, 0, line, 0xFFFFFF);
   const int left = button.Left + (button.Width() - room) / 2;
-  for (int y = 0; y < mask.Height() && button.Top + y < panel.Height(); ++y)
+  for (int y = 0; y < kH && top + y < panel.Height(); ++y)
     for (int x = 0; x < room && left + x < panel.Width(); ++x)
-      if (mask.At(x * width / room, y) != 0) panel.SetColour(left + x, button.Top + y, colour);
+      if (mask.ColourAt(x * width / room, y) != 0) panel.SetColour(left + x, top + y, colour);
 }
 
 }  // namespace
+
+TCaptionFit FitCaption(std::string_view caption, int room, int height) {
+  const std::string text(caption);
+  if (TextWidth(text) <= room) return {TCaptionFace::Large, {text}, false};
+  auto smallWidth = [](std::string_view t) {
+    return TImages::kSmallWidth * static_cast<int>(t.size());
+  };
+  if (smallWidth(text) <= room) return {TCaptionFace::Small, {text}, false};
+  if (height >= 2 * TImages::kSmallHeight) {
+    size_t best = std::string::npos;
+    int bestWidth = 0;
+    for (size_t i = text.find(' '); i != std::string::npos; i = text.find(' ', i + 1)) {
+      const int longer = std::max(smallWidth(std::string_view(text).substr(0, i)),
+                                  smallWidth(std::string_view(text).substr(i + 1)));
+      if (best == std::string::npos || longer < bestWidth) {
+        best = i;
+        bestWidth = longer;
+      }
+    }
+    if (best != std::string::npos && bestWidth <= room)
+      return {TCaptionFace::Small, {text.substr(0, best), text.substr(best + 1)}, false};
+  }
+  return {TCaptionFace::Small, {text}, true};
+}
 
 TRect DrawPanelLabels(TImages& images, const TCSkin& skin, const TPanelLabels& labels) {
   const uint32_t normal = skin.General.Mask, lit = skin.General.Bright;

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gfx/Images.h"
 #include "gfx/Picture.h"
@@ -47,6 +48,20 @@ TRect DrawTitleStrip(TImages& images, const TCSkin& skin, const std::string& tit
                      const TTextDrawer& lengthText);
 // The title bar (lit or unlit) laid onto the screen.
 TRect DrawTitleBar(TImages& images, bool active);
+
+// ---- Button captions ----
+// How a caption fits a button of room x height pixels, measured for any text:
+// on one line of the 8-pixel face; else on one line of the 5-pixel face; else
+// on two lines of it, split at the space that makes the longer line shortest;
+// else on one line of the 5-pixel face narrowed column by column.
+enum class TCaptionFace : uint8_t { Large, Small };
+struct TCaptionFit {
+  TCaptionFace Face = TCaptionFace::Large;
+  std::vector<std::string> Lines;
+  bool Narrowed = false;
+  bool operator==(const TCaptionFit&) const = default;
+};
+TCaptionFit FitCaption(std::string_view caption, int room, int height);
 
 // ---- The function panel (640 x 40, from the image set's clean panel) ----
 struct TFuncButtonFace {

@@ -10,6 +10,29 @@
 namespace hibiki {
 namespace {
 
+// Captions are measured, whatever their text: the large face when it fits, then
+// the small one, then two small lines split at a space, and only a caption that
+// fits none of these is narrowed.
+TEST(MainPanels, CaptionsTakeTheLargestLayoutThatFits) {
+  using F = TCaptionFace;
+  struct Case {
+    const char* caption;
+    int room, height;
+    TCaptionFit fit;
+  } cases[] = {
+      {"PLAY", 46, 16, {F::Large, {"PLAY"}, false}},
+      {"Network", 46, 16, {F::Small, {"Network"}, false}},             // 56 large, 35 small
+      {"MODE ALL", 54, 16, {F::Small, {"MODE ALL"}, false}},           // 64 large, 40 small
+      {"MODE Random", 54, 16, {F::Small, {"MODE", "Random"}, false}},  // 55 small
+      {"MODE All Repeat", 54, 16, {F::Small, {"MODE All", "Repeat"}, false}},
+      {"MODE Random", 54, 8, {F::Small, {"MODE Random"}, true}},     // no room for two lines
+      {"Verbindungen", 46, 16, {F::Small, {"Verbindungen"}, true}},  // one long word
+      {"A Superlongword", 46, 16, {F::Small, {"A Superlongword"}, true}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FitCaption(c.caption, c.room, c.height), c.fit) << c.caption;
+}
+
 TEST(MainPanels, ListRowsTakeTheSkinsColoursByState) {
   TCSkin skin;
   constexpr int kWidth = 40, kRow = 10;
