@@ -4,6 +4,32 @@
 <context>
     <name>Hibiki</name>
     <message>
+        <source>出力先「%1」が見つかりません。&#x0d;
+既定の出力で再生します。</source>
+        <translation>The output “%1” is not there.&#x0d;
+Playing on the default output.</translation>
+    </message>
+    <message>
+        <source>出力先 (PortAudio)</source>
+        <translation>Output (PortAudio)</translation>
+    </message>
+    <message>
+        <source>PortAudioデバイスで再生する出力先です。「既定の出力」はシステムの設定に従います。</source>
+        <translation>Where the PortAudio device plays. “Default output” follows the system’s setting.</translation>
+    </message>
+    <message>
+        <source>既定の出力</source>
+        <translation>Default output</translation>
+    </message>
+    <message>
+        <source>既定の出力 (%1)</source>
+        <translation>Default output (%1)</translation>
+    </message>
+    <message>
+        <source>%1（見つかりません）</source>
+        <translation>%1 (not found)</translation>
+    </message>
+    <message>
         <source>音声デバイスの初期化に失敗しました。&#x0d;
 一時的に無音ドライバに切り替えました。</source>
         <translation>Could not initialise the sound device.&#x0d;

@@ -19,6 +19,10 @@ _hibiki_cli() {
     --dsp) COMPREPLY=($(compgen -W "enhancer lv2:" -- "$cur")); return ;;
     -o) _filedir; return ;;
     --device) COMPREPLY=($(compgen -W "null stream pro" -- "$cur")); return ;;
+    --output)
+      local IFS=$'\n'
+      COMPREPLY=($(compgen -W "$(hibiki-cli play --device-list 2>/dev/null)" -- "$cur"))
+      return ;;
     --mdx-driver) COMPREPLY=($(compgen -W "kagura mxdrvg" -- "$cur")); return ;;
     --rate) COMPREPLY=($(compgen -W "32000 44100 48000 55467 62500 96000" -- "$cur")); return ;;
     --loops|--volume|--head-ms|--tail-ms|--max-seconds|--seconds|--jobs) return ;;
@@ -31,7 +35,7 @@ _hibiki_cli() {
   case $command in
     info) options="--json --mdx-driver" ;;
     render) options="-o -d --format --rate --loops --no-fade --volume --head-ms --tail-ms --max-seconds --stems --jobs --mdx-driver --dsp" ;;
-    play) options="--device --rate --seconds --loops --mdx-driver --dsp" ;;
+    play) options="--device --device-list --output --rate --seconds --loops --mdx-driver --dsp" ;;
     list) options="--json" ;;
     skin-preview) options="-o" ;;
   esac

@@ -24,6 +24,7 @@
 
 #include "app/FolderDialog.h"
 #include "app/ProgramTranslator.h"
+#include "engine/devices/StreamOutputs.h"
 #include "ui/core/HelpFile.h"
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
@@ -114,12 +115,16 @@ QWidget* TSetupDialog::GeneralPage() {
       U("小さい方が反応は良いですが、音飛びしやすくなります。大きいのはその逆です。"));
   priority_ = new QComboBox(page);
   for (const char* level : TSetupLogic::kPriorities) priority_->addItem(U(level));
+  output_ = new QComboBox(page);
+  output_->setObjectName(QStringLiteral("output"));
+  output_->setToolTip(UiText(kStreamOutputHint));
 
   auto* sound = new QGroupBox(U("音生成関連 (R)"), page);
   auto* soundForm = new QFormLayout(sound);
   soundForm->addRow(U("発音遅延時間(ms)"), delay_);
   soundForm->addRow(Note({"Hibiki再起動後から有効になります。"}, sound));
   soundForm->addRow(U("優先度"), priority_);
+  soundForm->addRow(UiText(kStreamOutputLabel), output_);
   soundForm->addRow(Note(
       {"周波数やデバイスなどはF5メニュー、", "（D_OFFボタンの左）から設定して下さい。"}, sound));
 
@@ -370,6 +375,7 @@ TSetupValues TSetupDialog::Values() const {
   v.ServiceURL = S(serviceUrl_->text().trimmed());
   v.DelayItem = delay_->currentIndex();
   v.PriorityItem = priority_->currentIndex();
+  v.OutputName = S(output_->currentData().toString());
   v.UseESC = useEsc_->isChecked();
   v.UseAnk2to1byte = ank_->isChecked();
   v.TitleFontName = S(titleFont_->text());
@@ -411,6 +417,11 @@ void TSetupDialog::SetValues(const TSetupValues& v) {
   serviceUrl_->setText(Q(v.ServiceURL));
   delay_->setCurrentIndex(v.DelayItem);
   priority_->setCurrentIndex(v.PriorityItem);
+  output_->clear();
+  const TStreamOutputMenu outputs = StreamOutputMenu(ListStreamOutputs(), v.OutputName);
+  for (const TStreamOutputEntry& entry : outputs.Entries)
+    output_->addItem(Q(entry.Text), Q(entry.Value));
+  output_->setCurrentIndex(outputs.Selected);
   useEsc_->setChecked(v.UseESC);
   ank_->setChecked(v.UseAnk2to1byte);
   titleFont_->setText(Q(v.TitleFontName));

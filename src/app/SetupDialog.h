@@ -62,6 +62,7 @@ class TSetupDialog final : public QDialog {
   QLineEdit* serviceUrl_ = nullptr;
   QComboBox* delay_ = nullptr;
   QComboBox* priority_ = nullptr;
+  QComboBox* output_ = nullptr;  // the streaming device's output
   QCheckBox* useEsc_ = nullptr;
   QCheckBox* ank_ = nullptr;
   QLineEdit* titleFont_ = nullptr;

@@ -85,6 +85,8 @@ const std::vector<CliOption>& OptionTable() {
       {"--stems", OptionKind::Flag},
       {"--jobs", OptionKind::Int, 1, 64},
       {"--device", OptionKind::Text},
+      {"--device-list", OptionKind::Flag},
+      {"--output", OptionKind::Text},
       {"--seconds", OptionKind::Int, 1, 86400},
       {"--mdx-driver", OptionKind::Text},
       {"--dsp", OptionKind::Text},

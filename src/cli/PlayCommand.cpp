@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S] [--loops N]
+// hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--output NAME] [--rate HZ]
+//                 [--seconds S] [--loops N]
+// hibiki-cli play --device-list
 // Plays through the output engine with a one-line status; a folder plays its
-// songs one after another.
+// songs one after another. --device-list prints the streaming device's outputs.
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "Commands.h"
 #include "drivers/DriverTable.h"
 #include "engine/devices/DeviceTable.h"
+#include "engine/devices/StreamOutputs.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
 #include "records/Visual.h"
@@ -24,8 +27,9 @@ namespace hibiki::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--rate HZ] [--seconds S] "
-    "[--loops N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer|lv2:URI]";
+    "usage: hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--output NAME] [--rate HZ] "
+    "[--seconds S] [--loops N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer|lv2:URI]\n"
+    "       hibiki-cli play --device-list";
 constexpr uint32_t kStatusIntervalMs = 250;
 
 void PrintStatus(bool final) {
@@ -57,13 +61,43 @@ bool PlayNextSong(CliSession& session, int64_t seconds, std::string& reason) {
   return true;
 }
 
+// One output per line as --output takes it, the system's default first.
+int DeviceListCommand() {
+  const std::vector<TStreamOutput> outputs = ListStreamOutputs();
+  if (outputs.empty()) {
+    Error("the stream device has no output here");
+    return kExitDeviceFailed;
+  }
+  for (const TStreamOutput& o : outputs) PrintLine(o.Name);
+  return kExitOk;
+}
+
+bool OutputListed(const std::string& name) {
+  for (const TStreamOutput& o : ListStreamOutputs())
+    if (o.Name == name) return true;
+  Error("no output named \"" + name + "\" (hibiki-cli play --device-list lists them)");
+  return false;
+}
+
 }  // namespace
 
 int PlayCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--device", "--rate", "--seconds", "--loops", "--mdx-driver", "--dsp"},
-                 a) ||
-      a.positional.size() != 1 || !CheckDspOption(a)) {
+  if (!ParseArgs(args,
+                 {"--device", "--device-list", "--output", "--rate", "--seconds", "--loops",
+                  "--mdx-driver", "--dsp"},
+                 a)) {
+    Error(kUsage);
+    return kExitUsage;
+  }
+  if (a.Has("--device-list")) {
+    if (!a.positional.empty() || a.options.size() != 1) {
+      Error(kUsage);
+      return kExitUsage;
+    }
+    return DeviceListCommand();
+  }
+  if (a.positional.size() != 1 || !CheckDspOption(a)) {
     Error(kUsage);
     return kExitUsage;
   }
@@ -81,6 +115,17 @@ int PlayCommand(const std::vector<std::string>& args) {
       return kExitUsage;
     }
   }
+  std::optional<std::string> output;
+  if (a.Has("--output")) {
+    if (device && *device != kDeviceStream) {
+      Error("--output names an output of the stream device");
+      Error(kUsage);
+      return kExitUsage;
+    }
+    output = a.Text("--output");
+    if (!OutputListed(*output)) return kExitUsage;
+    device = kDeviceStream;
+  }
   if (a.Has("--rate")) rate = static_cast<int32_t>(a.Int("--rate"));
   if (a.Has("--loops")) loops = static_cast<int32_t>(a.Int("--loops"));
   const int64_t seconds = a.Has("--seconds") ? a.Int("--seconds") : 0;
@@ -95,6 +140,7 @@ int PlayCommand(const std::vector<std::string>& args) {
   session.OpenCatalog();  // the songs' gains, when normalising
   auto& sys = MainINI.SystemConfig;
   if (device) sys.UseDSound = *device;
+  if (output) sys.DSoundDevice = *output;
   if (rate) sys.DSoundRate = *rate;
   if (loops) sys.LoopMax = *loops;
   session.Session().StartOutputEngine();

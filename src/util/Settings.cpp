@@ -129,6 +129,7 @@ void VisitKeys(V& v, const Places& p) {
   v.Bool(s, "LoudnessNormalize", m.SystemConfig.LoudnessNormalize, false);
   v.Int(s, "DSoundSafeTime", m.SystemConfig.DSoundSafeTime, 200, Nearest(100, 1000));
   v.Int(s, "DSoundRate", m.SystemConfig.DSoundRate, 48000, Within(kOutputRateMin, kOutputRateMax));
+  v.Str(s, "DSoundDevice", m.SystemConfig.DSoundDevice, "");
   v.Int(s, "SoundlakeTimeoutSec", m.SystemConfig.SoundlakeTimeoutSec, 5, Within(1, 600));
   v.Int(s, "SoundlakeBufferSize", m.SystemConfig.SoundlakeBufferSize, 8192, Within(64, 1 << 20));
   v.Str(s, "SoundlakeServiceURL", m.SystemConfig.SoundlakeServiceURL, "");

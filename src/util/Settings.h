@@ -35,6 +35,7 @@ struct TMainINI {
     bool LoudnessNormalize{};  // songs played at the loudness measured for them
     int32_t DSoundSafeTime{};
     int32_t DSoundRate{};
+    std::string DSoundDevice;  // the streaming output by name; "" = the system's default
     int32_t SoundlakeTimeoutSec{};
     int32_t SoundlakeBufferSize{};
     std::string SoundlakeServiceURL;   // "" = no online service configured

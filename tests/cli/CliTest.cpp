@@ -337,6 +337,43 @@ TEST_F(CliTest, PlayOnADeviceThatFailsSaysSoOnceAndExitsNonZero) {
   unsetenv("JACK_DEFAULT_SERVER");
 }
 
+// The streaming device's outputs: listed with the default first, and one of
+// them chosen by name for the run.
+TEST_F(CliTest, PlayListsTheOutputsAndPlaysOnTheOneNamed) {
+  const std::string song = Song("a.mdx", "loop=0 end=18750 fade=6250 signal=0 value=0 channels=1");
+  const fs::path conf = dir_ / "asound.conf";
+  const fs::path second = dir_ / "second.raw";
+  std::ofstream(conf) << "pcm.!default {\n  type null\n}\npcm.hibiki_second {\n  type file\n"
+                         "  slave.pcm \"null\"\n  file \""
+                      << second.string() << "\"\n  format \"raw\"\n}\npcm.null {\n  type null\n}\n";
+  setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+  setenv("JACK_DEFAULT_SERVER", ("hibiki-none-" + std::to_string(::getpid())).c_str(), 1);
+  const RunResult list = Run("play --device-list");
+  EXPECT_EQ(list.status, 0) << list.output;
+  EXPECT_NE(list.output.find("ALSA: default\nALSA: hibiki_second\n"), std::string::npos)
+      << list.output;
+  const RunResult played = Run("play '" + song + "' --output 'ALSA: hibiki_second' --seconds 2");
+  EXPECT_EQ(played.status, 0) << played.output;
+  std::error_code ec;
+  EXPECT_GT(fs::file_size(second, ec), 0u) << played.output;
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case wrong[] = {
+      {"play '" + song + "' --output 'ALSA: hibiki_gone'", "no output named \"ALSA: hibiki_gone\""},
+      {"play '" + song + "' --device null --output 'ALSA: default'", "--output names an output"},
+      {"play --device-list '" + song + "'", "usage"},
+  };
+  for (const Case& c : wrong) {
+    const RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+  unsetenv("ALSA_CONFIG_PATH");
+  unsetenv("JACK_DEFAULT_SERVER");
+}
+
 TEST_F(CliTest, PlaysAFolderOnTheNullDeviceSongAfterSong) {
   fs::create_directories(dir_ / "songs");
   // 0.3 s songs that end by themselves.

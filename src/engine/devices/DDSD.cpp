@@ -68,14 +68,16 @@ bool TDDSD::Initialize() {
     channels_.push_back(std::make_unique<TDDSDChannel>(*this));
   initialized_ = false;
   halted_ = false;
-  // The default device of the streaming host API; none means no sound output,
-  // which is not an error of the component.
+  outputMissing_ = false;
+  // The chosen output, else the default device of the streaming host API; none
+  // means no sound output, which is not an error of the component.
   auto session = std::make_unique<PaSession>();
   if (!session->Ok()) return false;
-  const int device = PaDefaultOutputOf(paALSA);
-  if (device == paNoDevice) return false;
+  const TStreamOutputChoice choice = ChooseStreamOutput(PaStreamOutputs(), OutputName);
+  if (choice.Device == paNoDevice) return false;
+  outputMissing_ = choice.FellBack;
   session_ = std::move(session);
-  device_ = device;
+  device_ = choice.Device;
   initialized_ = true;
   return true;
 }

@@ -125,10 +125,17 @@ class TDDSD {
   bool StickyFocus = true;
   bool Use3D = false;  // no 3D sound here; kept for the settings that name it
   uint32_t DebugOption = static_cast<uint32_t>(TDDSDDebugOption::HaltOnError);
+  // The output to play on, by name (engine/devices/StreamOutputs.h); empty: the
+  // system's default output.
+  std::string OutputName;
 
-  // Creates the channels and opens the default output device. Fails without a
-  // message when there is no device.
+  // Creates the channels and opens the output of OutputName, or the default
+  // output when that one is not there (OutputMissing). Fails without a message
+  // when there is no device.
   bool Initialize();
+  // After Initialize: OutputName named an output that is gone, and the default
+  // output plays instead.
+  bool OutputMissing() const { return outputMissing_; }
   bool Initialized() const { return initialized_; }
   void SetPrimaryFormat(int32_t rate, int bits, bool stereo);
 
@@ -170,6 +177,7 @@ class TDDSD {
   int device_ = -1;
   std::vector<std::unique_ptr<TDDSDChannel>> channels_;
   bool initialized_ = false;
+  bool outputMissing_ = false;
   mutable std::atomic<bool> halted_{false};
   std::string debugFolder_;
 };

@@ -76,4 +76,24 @@ int PaDefaultHostApiType() {
   return info ? static_cast<int>(info->type) : -1;
 }
 
+std::vector<TStreamOutput> PaStreamOutputs() {
+  std::vector<TStreamOutput> outputs;
+  const int fallback = PaDefaultOutputOf(paALSA);
+  const PaDeviceIndex count = PortAudio().Pa_GetDeviceCount();
+  for (PaDeviceIndex i = 0; i < count; ++i) {
+    const PaDeviceInfo* d = PortAudio().Pa_GetDeviceInfo(i);
+    const PaHostApiInfo* api = d ? PortAudio().Pa_GetHostApiInfo(d->hostApi) : nullptr;
+    if (!api || d->maxOutputChannels < 1 || api->type == paJACK) continue;
+    TStreamOutput o;
+    o.Name = std::string(api->name ? api->name : "?") + ": " + (d->name ? d->name : "?");
+    o.Device = i;
+    o.Default = i == fallback;
+    if (o.Default)
+      outputs.insert(outputs.begin(), o);
+    else
+      outputs.push_back(o);
+  }
+  return outputs;
+}
+
 }  // namespace hibiki

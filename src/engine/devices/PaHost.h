@@ -5,6 +5,9 @@
 // host APIs the devices play through (ALSA for streaming, JACK for low latency).
 
 #include <string>
+#include <vector>
+
+#include "engine/devices/StreamOutputs.h"
 
 namespace hibiki {
 
@@ -34,5 +37,8 @@ int PaDefaultOutputOf(int hostApiType);
 
 // The host API index of PortAudio's default host API, -1 when none.
 int PaDefaultHostApiType();
+
+// The streaming outputs of the running session (see ListStreamOutputs).
+std::vector<TStreamOutput> PaStreamOutputs();
 
 }  // namespace hibiki

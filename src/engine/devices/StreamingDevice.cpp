@@ -5,6 +5,11 @@
 #include <vector>
 
 #include "engine/devices/DDSD.h"
+#include "engine/devices/StreamOutputs.h"
+#include "util/Settings.h"
+#include "util/SimpleDialog.h"
+#include "util/Texts.h"
+#include "util/UiHost.h"
 
 namespace hibiki {
 
@@ -18,7 +23,15 @@ bool TStreamingDevice::Open(const TOutputFormat& format) {
   ddsd_ = std::make_unique<TDDSD>();
   ddsd_->ChannelCount = 1;
   ddsd_->DebugOption = static_cast<uint32_t>(TDDSDDebugOption::HaltOnError);
-  if (ddsd_->Initialize()) return true;
+  // Read on the UI thread, where the engine opens its device.
+  ddsd_->OutputName = MainINI.SystemConfig.DSoundDevice;
+  if (ddsd_->Initialize()) {
+    // The setting keeps its name: the output plays again once it is back.
+    IUiHost* host = engine_.UiHost();
+    if (ddsd_->OutputMissing() && host != nullptr)
+      host->ShowMessage(TrArgs(kStreamOutputMissingText, {ddsd_->OutputName}), kMessageCaption);
+    return true;
+  }
   ddsd_.reset();
   return false;
 }

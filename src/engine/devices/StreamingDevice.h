@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The streaming device (kind 2): TDDSD over PortAudio's default ALSA output. A
+// The streaming device (kind 2): TDDSD over the output chosen in the settings
+// ([SystemConfig] DSoundDevice), else PortAudio's default ALSA output. A
 // looping buffer of two halves; when the device enters a half, the buffer's
 // refill thread asks the engine for the other half and writes it back.
 
@@ -23,7 +24,8 @@ class TStreamingDevice final : public IOutputDevice {
 
   int32_t Kind() const override { return kKind; }
   const char* Name() const override { return kName; }
-  // Fails without a message when there is no default output device.
+  // Fails without a message when there is no output device; a chosen output
+  // that is gone plays on the default output, with a message.
   bool Open(const TOutputFormat& format) override;
   bool Start() override;
   // Returns as soon as the stream has stopped and the refill thread has ended.

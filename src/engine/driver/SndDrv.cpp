@@ -547,6 +547,12 @@ bool sdSetOutput(int32_t rate, int32_t kind) {
   return false;
 }
 
+void sdStreamOutputChanged() {
+  if (MainINI.SystemConfig.UseDSound != kDeviceStream) return;
+  if (sdPCMOut().GetDeviceKind() == kDeviceStream || State().deviceFellBack)
+    sdSetOutput(0, kDeviceStream);
+}
+
 void sdOutputDeviceLost() {
   if (sdPCMOut().GetDeviceKind() == kDeviceNull) return;
   FallBackToNullDevice();

@@ -188,6 +188,9 @@ std::optional<TLoudness> sdTakePlayedLoudness();
 // rate 0 keeps the configured rate, kind -1 the configured kind. False when the
 // device failed and the null device took over.
 bool sdSetOutput(int32_t rate, int32_t kind);
+// The streaming device's output in the settings changed: a streaming device in
+// use (or one that fell back to the null device) opens again on it.
+void sdStreamOutputChanged();
 // The output device stopped working while playing (called on the UI thread): the
 // same fall-back as a device that cannot be opened. The song goes on on the null
 // device with its time and its chaining.

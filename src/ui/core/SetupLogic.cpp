@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/driver/SndDrv.h"
 #include "util/SimpleDialog.h"
 #include "util/UiHost.h"
 
@@ -96,6 +97,7 @@ void PlainFields(Values& v, Copy copy) {
   auto& sys = MainINI.SystemConfig;
   copy(v.SplashScreen, sys.SplashScreen);
   copy(v.ServiceURL, sys.SoundlakeServiceURL);
+  copy(v.OutputName, sys.DSoundDevice);
   copy(v.UseESC, MainINI.TitleText.UseESC);
   copy(v.UseAnk2to1byte, MainINI.TitleText.UseAnk2to1byte);
   copy(v.TitleFontName, MainINI.TitleText.FontName);
@@ -181,7 +183,9 @@ bool TSetupLogic::Ok(const TSetupValues& v) {
   if (delay != sys.DSoundSafeTime) host_.ShowMessage(kRestartText, kMessageCaption);
 
   sys.SoundlakeBufferSize = NumberOr(v.BufferSizeText, kBufferUnreadable);
+  const bool outputChanged = v.OutputName != sys.DSoundDevice;
   PlainFields(v, [](const auto& shown, auto& setting) { setting = shown; });
+  if (outputChanged) sdStreamOutputChanged();
   sys.DSoundSafeTime = delay;
   sys.MainPriorityLevel =
       std::clamp<int32_t>(v.PriorityItem, 0, static_cast<int32_t>(kPriorities.size()) - 1);

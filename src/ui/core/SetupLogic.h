@@ -54,6 +54,7 @@ struct TSetupValues {
   bool SplashScreen = false;
   std::string BufferSizeText;
   std::string ServiceURL;    // the online catalog's address; "" contacts nothing
+  std::string OutputName;    // the streaming device's output; "" = the system's default
   int32_t DelayItem = 0;     // "100".."1000": value div 100 - 1
   int32_t PriorityItem = 2;  // 0..5
   // "その他"

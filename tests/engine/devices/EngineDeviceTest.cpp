@@ -16,6 +16,7 @@
 
 #include "SpineFixture.h"
 #include "engine/devices/PaHost.h"
+#include "engine/devices/StreamOutputs.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
 #include "util/Settings.h"
@@ -98,6 +99,56 @@ TEST_F(EngineStreamDevice, DeviceThatFailsWhilePlayingFallsBackToTheNullDevice) 
   EXPECT_TRUE(host_->Messages().empty());
   ExpectSongEndsOnTheNullDevice(frames);
 }
+
+struct OutputCase {
+  const char* stored;     // [SystemConfig] DSoundDevice
+  bool secondPlays;       // the second output gets the song, else the default one
+  bool missingMessage;    // the gone output is told
+};
+
+class EngineStreamOutput : public EngineStreamDevice,
+                           public ::testing::WithParamInterface<OutputCase> {};
+
+// Two outputs: the default and "hibiki_second", each a file of its own.
+TEST_P(EngineStreamOutput, PlaysOnTheOutputOfTheSettingElseOnTheDefault) {
+  const OutputCase c = GetParam();
+  const std::string second = (dir_ / "second.raw").string();
+  WriteAlsaConfig("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + capture_ +
+                  "\"\n  format \"raw\"\n}\npcm.hibiki_second {\n  type file\n  slave.pcm "
+                  "\"null\"\n  file \"" + second + "\"\n  format \"raw\"\n}\n"
+                  "pcm.null {\n  type null\n}\n");
+  MainINI.SystemConfig.UseDSound = kDeviceStream;
+  MainINI.SystemConfig.DSoundRate = kSongRate;
+  MainINI.SystemConfig.DSoundDevice = c.stored;
+  kagura_.SetSignal(1, 0);
+  ASSERT_TRUE(PlaySong(WriteSong("a.mdx")));
+  ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDeviceStream);
+  const std::string& played = c.secondPlays ? second : capture_;
+  const std::string& silent = c.secondPlays ? capture_ : second;
+  std::error_code ec;
+  EXPECT_TRUE(host_->RunUntil(
+      [&] { return std::filesystem::file_size(played, ec) >= 2u * kSongRate * 4; }, 10000));
+  sdStop();
+  sdPCMOut().StopDevice();
+  EXPECT_FALSE(std::filesystem::exists(silent));
+  const std::string missing =
+      "出力先「" + std::string(c.stored) + "」が見つかりません。\r\n既定の出力で再生します。";
+  const auto messages = host_->Messages();
+  EXPECT_EQ(messages, c.missingMessage ? std::vector<std::string>{missing}
+                                       : std::vector<std::string>{});
+  // The setting keeps the name, so the output plays again once it is back.
+  EXPECT_EQ(MainINI.SystemConfig.DSoundDevice, c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, EngineStreamOutput,
+                         ::testing::Values(OutputCase{"ALSA: hibiki_second", true, false},
+                                           OutputCase{"", false, false},
+                                           OutputCase{"ALSA: hibiki_gone", false, true}),
+                         [](const auto& info) {
+                           return std::string(info.index == 0   ? "Named"
+                                              : info.index == 1 ? "Default"
+                                                                : "Gone");
+                         });
 
 // Stopping waits for the device to stop, not for a time of its own: at the
 // largest latency the window is back at once instead of after twice the latency.
