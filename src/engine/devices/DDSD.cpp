@@ -203,6 +203,10 @@ TDDSDWaveData::~TDDSDWaveData() {
 }
 
 void TDDSDWaveData::SetHandler(TDDSDNotifyHandler handler) {
+  // Once this returns, the old handler runs no more: whatever it reaches may go.
+  // (From inside the handler itself the call in progress is the caller's own.)
+  std::unique_lock<std::mutex> call(callMutex_, std::defer_lock);
+  if (std::this_thread::get_id() != notifyThread_.get_id()) call.lock();
   std::lock_guard<std::mutex> lock(handlerMutex_);
   handler_ = std::move(handler);
 }
@@ -245,6 +249,7 @@ void TDDSDWaveData::NotifyLoop() {
     const auto request = logic.OnEvent(event, buffer_->Size(), play, write, trace);
     component_.Trace(trace);
     if (!request) continue;
+    std::lock_guard<std::mutex> call(callMutex_);
     TDDSDNotifyHandler handler;
     {
       std::lock_guard<std::mutex> lock(handlerMutex_);

@@ -83,6 +83,9 @@ class TDDSDWaveData {
   TDDSDChannel* channel_ = nullptr;
 
   std::mutex handlerMutex_;
+  // Held by the refill thread while it calls the handler, so that replacing the
+  // handler waits for a call in progress to end.
+  std::mutex callMutex_;
   TDDSDNotifyHandler handler_;
   std::function<void()> lostHandler_;
   std::atomic<bool> terminated_{false};
