@@ -6,8 +6,10 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPixmap>
 #include <QProcess>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -21,9 +23,11 @@
 #include "engine/driver/SndDrv.h"
 #include "files/CurrentFiles.h"
 #include "files/MainFileCtl.h"
+#include "ui/core/PopupMenus.h"
 #include "util/ProgramFolders.h"
 #include "util/RuntimeFolder.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 namespace {
@@ -273,6 +277,72 @@ TEST_F(MainWindowTest, KeysReachTheCommands) {
   QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
   QApplication::sendEvent(main_.get(), &leftUp);
   EXPECT_EQ(sdGetTempo(), 0);
+}
+
+// Each of the seven menus as the window shows it: every item of the core's menu,
+// enabled, with its caption and tick; choosing one runs its command.
+TEST_F(MainWindowTest, PopupMenusShowEveryItemEnabledAndRunTheChosenOne) {
+  Start({(home_ / "songs").string()});
+  struct TCase {
+    int32_t menu;
+    int32_t choose;  // 0: only looked at
+    std::function<bool()> effect;
+  };
+  const TCase cases[] = {
+      {206, 0, nullptr},
+      {208, 1001, [] { return VisINI.VisGlobal.VisualMode == 7; }},
+      {209, 1103, [] { return MainINI.SystemConfig.PlayMode == 3; }},
+      {212, 807, [] { return !MainINI.CompactWindow.FlortDockMain; }},
+      {213, 742, [] { return MainINI.SystemConfig.UseSRCMode == 2; }},
+      {500, 502, [] { return sdGetMute(0) && sdGetMute(15); }},
+      {804, 0, nullptr},
+  };
+  MainINI.CompactWindow.FlortDockMain = true;
+  MainINI.SystemConfig.UseSRCMode = 1;
+  sdSetMuteAll(false);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.menu);
+    const TPopupMenu items = BuildPopupMenu(c.menu);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(shown, nullptr);
+      seen = true;
+      QAction* chosen = nullptr;
+      std::function<void(const QMenu*, const TPopupMenu&)> compare = [&](const QMenu* menu,
+                                                                         const TPopupMenu& core) {
+        const QList<QAction*> actions = menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(core.size()));
+        for (size_t i = 0; i < core.size(); ++i) {
+          const TPopupMenuItem& item = core[i];
+          QAction* action = actions[static_cast<qsizetype>(i)];
+          EXPECT_EQ(action->isSeparator(), item.Kind == TPopupMenuItem::TKind::Separator);
+          if (action->isSeparator()) continue;
+          EXPECT_EQ(action->text().toStdString(), Tr(item.Caption));
+          EXPECT_TRUE(action->isEnabled()) << item.Caption;
+          EXPECT_EQ(action->isChecked(), item.Checked) << item.Caption;
+          if (item.Kind == TPopupMenuItem::TKind::SubMenu) {
+            ASSERT_NE(action->menu(), nullptr);
+            compare(action->menu(), item.Items);
+          } else if (item.Command == c.choose) {
+            chosen = action;
+          }
+        }
+      };
+      compare(shown, items);
+      if (chosen != nullptr) {
+        chosen->trigger();
+      } else {
+        EXPECT_EQ(c.choose, 0);
+      }
+      shown->close();
+    });
+    main_->ShowPopupMenu(c.menu);
+    EXPECT_TRUE(seen);
+    if (c.effect) {
+      EXPECT_TRUE(c.effect());
+    }
+  }
 }
 
 TEST_F(MainWindowTest, ASecondProcessHandsItsFileToTheFirst) {

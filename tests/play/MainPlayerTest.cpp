@@ -3,21 +3,26 @@
 // and a real folder listing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "SpineFixture.h"
+#include "engine/devices/DeviceTable.h"
 #include "engine/driver/SndDrv.h"
 #include "files/FileBrowser.h"
 #include "files/MainFileCtl.h"
+#include "files/Playlist.h"
 #include "play/MainPlayer.h"
 #include "play/PlayModes.h"
 #include "ui/core/CommandAvailability.h"
 #include "ui/core/CommandTable.h"
 #include "ui/core/KeyHandler.h"
 #include "ui/core/MainCommands.h"
-#include "files/Playlist.h"
+#include "ui/core/PopupMenus.h"
 #include "util/Settings.h"
 
 namespace hibiki::test {
@@ -49,6 +54,16 @@ struct RecordingWindow final : IMainWindowCommands {
     Opened("playlist");
     playlistOffers.push_back(suggested);
     return playlistAnswer;
+  }
+  // The window's other work, by name.
+  std::vector<std::string> calls;
+  void OpenKeySetup() override { calls.emplace_back("keys"); }
+  void OpenConverterWindow() override { calls.emplace_back("converter"); }
+  void OpenSearchWindow() override { calls.emplace_back("search"); }
+  void ReloadSkin() override { calls.emplace_back("reload skin"); }
+  void ApplyCompactMode() override { calls.emplace_back("compact"); }
+  bool Called(const std::string& name) const {
+    return std::find(calls.begin(), calls.end(), name) != calls.end();
   }
 };
 
@@ -133,8 +148,9 @@ TEST_F(MainPlayerTest, PlayModesAtTheEndOfASong) {
 // missing entries, the missing one left out with a message; the play modes
 // walk its rows, and going up leaves it.
 TEST_F(MainPlayerTest, APlaylistPlaysInItsOrderWithThePlayModes) {
-  std::ofstream((dir_ / "list.m3u8").string()) << "#EXTM3U\nsub/z.mdx\n"
-                                              << (dir_ / "c.mdx").string() << "\nmissing.mdx\na.mdx\n";
+  std::ofstream((dir_ / "list.m3u8").string())
+      << "#EXTM3U\nsub/z.mdx\n"
+      << (dir_ / "c.mdx").string() << "\nmissing.mdx\na.mdx\n";
   ASSERT_TRUE(browser_->ListFolder(dir_.string()));
   host_->ClearMessages();
   browser_->List().EnterFolder("list.m3u8");
@@ -180,8 +196,9 @@ TEST_F(MainPlayerTest, APlaylistPlaysInItsOrderWithThePlayModes) {
   ASSERT_TRUE(ReadPlaylist((dir_ / "saved.m3u8").string(), saved, error)) << error;
   std::vector<std::string> paths;
   for (const TPlaylistEntry& e : saved.Entries) paths.push_back(e.Path);
-  EXPECT_EQ(paths, (std::vector<std::string>{(dir_ / "sub" / "z.mdx").string(),
-                                             (dir_ / "c.mdx").string(), (dir_ / "a.mdx").string()}));
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{(dir_ / "sub" / "z.mdx").string(), (dir_ / "c.mdx").string(),
+                                      (dir_ / "a.mdx").string()}));
 
   browser_->List().GoParentFolder();
   EXPECT_EQ(browser_->List().CurrentPath(), dir_.string() + "/");
@@ -365,6 +382,183 @@ TEST_F(MainPlayerTest, EveryRegisteredCommandIsAvailableAndDispatched) {
   }
   EXPECT_FALSE(commands_->Execute(Cmd::nil1050));
   EXPECT_FALSE(commands_->Execute(999));
+}
+
+// Every item of the seven menus does what its caption says: the effect each
+// item's command must have, checked by choosing the item; a ticked item is
+// ticked (a toggle: follows its state) when its menu is built again.
+TEST_F(MainPlayerTest, EveryMenuItemDoesWhatItsCaptionSays) {
+  ui_.flags = &window_;
+  const std::string help = (dir_ / "help").string() + "/";
+  std::filesystem::create_directories(help);
+  std::ofstream(help + "Hibiki.html") << "<html></html>";
+  commands_->SetHelpFolder(help, "ja_JP.UTF-8");
+  MainINI.WinAMPDSPPlugin.Enabled = false;
+  MainINI.SystemConfig.UseDSound = kDeviceNull;
+  const TMainINI savedMain = MainINI;
+  const TVisINI savedVis = VisINI;
+  const TMXDRVgINI savedMxdrvg = MXDRVgINI;
+
+  auto run = [&](int32_t n) { EXPECT_TRUE(commands_->Execute(n)) << n; };
+  auto shown = [&](const char* text) {
+    const auto m = host_->Messages();
+    return std::find(m.begin(), m.end(), text) != m.end();
+  };
+  auto opened = [&](const char* name) {
+    return std::any_of(ui_.windows.begin(), ui_.windows.end(),
+                       [&](const auto& w) { return w.first == name && w.second; });
+  };
+  auto menu = [&](int32_t n) { return std::count(ui_.menus.begin(), ui_.menus.end(), n) == 1; };
+  auto toggles = [&](int32_t n, const bool& flag) {
+    const bool before = flag;
+    run(n);
+    return flag != before;
+  };
+  // Copying: the name kinds give text, link kinds of a local song say why not.
+  auto copies = [&](int32_t n) {
+    host_->SetClipboardText("", "");
+    host_->ClearMessages();
+    run(n);
+    const int k = n % 10;
+    if (k >= 3) return host_->ClipboardText().empty() && !host_->Messages().empty();
+    const std::string text = host_->ClipboardText();
+    return k == 2 ? !text.empty() : text.find("a.mdx") != std::string::npos;
+  };
+  std::map<int32_t, std::function<bool(int32_t)>> effects = {
+      {502, [&](int32_t n) { return run(n), sdGetMute(0) && sdGetMute(15); }},
+      {503, [&](int32_t n) { return run(n), !sdGetMute(0) && !sdGetMute(15); }},
+      {501, [&](int32_t n) { return sdSetMuteAll(false), run(n), sdGetMute(0) && sdGetMute(9); }},
+      {404, [&](int32_t n) { return run(n), shown(TMainFileCtl::kConverterClosedText); }},
+      {405, [&](int32_t n) { return run(n), shown(TMainFileCtl::kConverterClosedText); }},
+      {414,
+       [&](int32_t n) {
+         host_->SetConfirmAnswer(Confirm::No);  // the name box is cancelled
+         run(n);
+         host_->SetConfirmAnswer(Confirm::Yes);
+         return shown(TMainFileCtl::kOpenByNamePrompt);
+       }},
+      {415,
+       [&](int32_t n) {
+         host_->SetClipboardText((dir_ / "b.mdx").string(), "");
+         return run(n), PlayingName() == "b.mdx";
+       }},
+      {216, [&](int32_t n) { return run(n), opened("playlist"); }},
+      {805, [&](int32_t n) { return run(n), opened("visual"); }},
+      {1000, [&](int32_t n) { return run(n), VisINI.VisGlobal.VisualMode == 0; }},
+      {1001, [&](int32_t n) { return run(n), VisINI.VisGlobal.VisualMode == 7; }},
+      {205, [&](int32_t n) { return run(n), ui_.helps.size() == 1; }},
+      {200, [&](int32_t n) { return run(n), ui_.Called("keys"); }},
+      {800, [&](int32_t n) { return run(n), opened("setup"); }},
+      {803, [&](int32_t n) { return run(n), shown(TMainCommands::kDspNotEnabledText); }},
+      {804, [&](int32_t n) { return run(n), menu(n); }},
+      {208, [&](int32_t n) { return run(n), menu(n); }},
+      {209, [&](int32_t n) { return run(n), menu(n); }},
+      {210, [&](int32_t n) { return run(n), ui_.Called("converter"); }},
+      {211, [&](int32_t n) { return run(n), opened("catalog"); }},
+      {202, [&](int32_t n) { return run(n), opened("about"); }},
+      {214, [&](int32_t n) { return run(n), ui_.Called("reload skin"); }},
+      {215, [&](int32_t n) { return run(n), opened("skin"); }},
+      {203,
+       [&](int32_t n) {
+         return toggles(n, MainINI.CompactWindow.Enabled) && ui_.Called("compact");
+       }},
+      {806, [&](int32_t n) { return toggles(n, MainINI.CompactWindow.FlortEnabled); }},
+      {807, [&](int32_t n) { return toggles(n, MainINI.CompactWindow.FlortDockMain); }},
+      {402, [&](int32_t n) { return run(n), ui_.closes == 1; }},
+      {700,
+       [&](int32_t n) {
+         host_->SetConfirmAnswer(Confirm::No);  // the rate box is cancelled
+         run(n);
+         host_->SetConfirmAnswer(Confirm::Yes);
+         return shown(TMainCommands::kRatePrompt);
+       }},
+      {707, [&](int32_t n) { return run(n), MainINI.WinAMPDSPPlugin.Enabled; }},
+      {708, [&](int32_t n) { return run(n), !MainINI.WinAMPDSPPlugin.Enabled; }},
+      {709, [&](int32_t n) { return run(n), MainINI.WinAMPDSPPlugin.RegInit; }},
+      {710, [&](int32_t n) { return run(n), !MXDRVgINI.Enabled; }},
+      {711, [&](int32_t n) { return run(n), MXDRVgINI.Enabled; }},
+      {712, [&](int32_t n) { return run(n), opened("mxdrv"); }},
+      {720, [&](int32_t n) { return run(n), MainINI.SystemConfig.UseDSound == kDeviceNull; }},
+      {724,
+       [&](int32_t n) {
+         MainINI.SystemConfig.DSoundRate = 44100;  // the streaming device plays up to 96 kHz
+         return run(n), MainINI.SystemConfig.UseDSound == kDeviceStream;
+       }},
+      {726, [&](int32_t n) { return run(n), MainINI.SystemConfig.UseDSound == kDevicePro; }},
+      {727,
+       [&](int32_t n) {
+         const int before = host_->AsioSetupShown();
+         return run(n), host_->AsioSetupShown() == before + 1;
+       }},
+      {1305, [&](int32_t n) { return run(n), ui_.Called("search"); }},
+  };
+  for (int32_t ch = 0; ch < 16; ++ch)
+    effects[510 + ch] = [&, ch](int32_t n) {
+      sdSetMuteAll(false);
+      return run(n), sdGetMute(ch) && !sdGetMute((ch + 1) % 16);
+    };
+  for (int32_t n = 600; n <= 617; ++n) effects[n] = copies;
+  for (int32_t i = 0; i < 5; ++i) {
+    const int32_t rate = std::array<int32_t, 5>{22050, 44100, 48000, 96000, 192000}[i];
+    effects[701 + i] = [&, rate](int32_t n) {
+      return run(n), MainINI.SystemConfig.DSoundRate == rate;
+    };
+  }
+  for (int32_t mode = 0; mode < 3; ++mode)
+    effects[740 + mode] = [&, mode](int32_t n) {
+      return run(n), MainINI.SystemConfig.UseSRCMode == mode;
+    };
+  for (int32_t mode = 0; mode < 5; ++mode)
+    effects[1100 + mode] = [&, mode](int32_t n) {
+      return run(n), MainINI.SystemConfig.PlayMode == mode;
+    };
+
+  // The tick an item shows after its command ran: toggles show their new state.
+  auto tickAfter = [&](int32_t n) {
+    if (n >= 510 && n <= 525) return !sdGetMute(n - 510);
+    if (n == 806) return MainINI.CompactWindow.FlortEnabled;
+    if (n == 807) return MainINI.CompactWindow.FlortDockMain;
+    return true;
+  };
+  auto find = [](const TPopupMenu& items, int32_t n) -> const TPopupMenuItem* {
+    std::function<const TPopupMenuItem*(const TPopupMenu&)> walk =
+        [&](const TPopupMenu& m) -> const TPopupMenuItem* {
+      for (const TPopupMenuItem& item : m) {
+        if (item.Command == n) return &item;
+        if (const TPopupMenuItem* inner = walk(item.Items)) return inner;
+      }
+      return nullptr;
+    };
+    return walk(items);
+  };
+
+  for (int32_t menuCommand : {206, 208, 209, 212, 213, 500, 804}) {
+    for (int32_t n : MenuCommands(BuildPopupMenu(menuCommand))) {
+      const TPopupMenu before = BuildPopupMenu(menuCommand);
+      const TPopupMenuItem* item = find(before, n);
+      ASSERT_NE(item, nullptr);
+      SCOPED_TRACE(std::to_string(n) + " " + item->Caption);
+      ASSERT_TRUE(effects.count(n)) << "no effect known for this item";
+      EXPECT_TRUE(item->UnavailableReason.empty());
+      // The copy items describe a playing song and the cursor's song.
+      if (n >= 600 && n <= 617) PlayRow("a.mdx");
+      if (n >= 600 && n <= 617) browser_->Files().SelectRow(Row("a.mdx"));
+      ui_.windows.clear();
+      ui_.menus.clear();
+      ui_.calls.clear();
+      host_->ClearMessages();
+      EXPECT_TRUE(effects.at(n)(n));
+      if (item->Checkable) {
+        const TPopupMenu rebuilt = BuildPopupMenu(menuCommand);
+        const TPopupMenuItem* after = find(rebuilt, n);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->Checked, tickAfter(n));
+      }
+    }
+  }
+  MainINI = savedMain;
+  VisINI = savedVis;
+  MXDRVgINI = savedMxdrvg;
 }
 
 // Help, F1 and the help key open the page of the desktop's language from the
