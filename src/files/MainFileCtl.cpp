@@ -479,6 +479,21 @@ void TMainFileCtl::OpenPath(const std::string& path, bool forceSelect) {
   }
   const std::string p = ResolvePath(path);
   if (p.empty()) return;
+  // A playlist or an archive opened as a file (from the command line, a drop, a
+  // typed name) opens as its list; a playlist starts playing its first song.
+  if (p[0] == '/' && p.back() != '/' &&
+      (IsPlaylistFolderPath(p + "/") || (IsArchiveFile(p) && IsRegularFile(p)))) {
+    SetCurrentPath(p);
+    SetDrivePath(CurrentPath());
+    RefreshList();
+    if (!ListingPlaylist()) return;
+    for (int32_t i = 0; i < files_.RowCount(); ++i) {
+      if (files_.GetKind(i) != fkFile) continue;
+      OpenPath(CurrentPath() + files_.GetName(i), true);
+      break;
+    }
+    return;
+  }
   const std::string folder = ExtractVirtualFilePath(p);
   bool changed = false;
   if (!folder.empty() && folder != CurrentPath()) {

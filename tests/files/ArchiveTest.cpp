@@ -418,6 +418,11 @@ TEST_F(ArchiveFolderTest, AnArchiveIsAFolderOfItsSongs) {
   list_->GoParentFolder();
   EXPECT_EQ(list_->CurrentPath(), music);
   EXPECT_EQ(files_.GetName(files_.CursorRow()), "set.zip");
+
+  // Opened as a file, an archive opens as its folder and plays nothing.
+  list_->OpenPath(music + "set.zip", false);
+  EXPECT_EQ(list_->CurrentPath(), music + "set.zip/");
+  EXPECT_EQ(player_.played.size(), 1u);
 }
 
 TEST_F(ArchiveFolderTest, ADamagedArchiveListsWithAMessage) {

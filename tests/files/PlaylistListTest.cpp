@@ -111,6 +111,15 @@ TEST_F(PlaylistListTest, TheListSavedAsM3u8ReadsBackTheSame) {
   EXPECT_FALSE(fs::exists(temp_.File("empty.m3u8")));
 }
 
+// Opened as a file (the command line, a drop), a playlist lists its songs and
+// plays the first.
+TEST_F(PlaylistListTest, OpeningAPlaylistFileListsItAndPlaysItsFirstSong) {
+  list_->OpenPath(temp_.File("music/best.m3u8"), false);
+  EXPECT_EQ(list_->CurrentPath(), temp_.File("music/best.m3u8/"));
+  EXPECT_EQ(player_.played, std::vector<std::string>{temp_.File("music/sub/b.mdx")});
+  EXPECT_EQ(files_.GetName(files_.PlayingRow()), "sub/b.mdx");
+}
+
 TEST_F(PlaylistListTest, AnUnreadablePlaylistListsNothingWithAMessage) {
   std::ofstream(temp_.File("music/bad.m3u"), std::ios::binary) << std::string(17u << 20, 'x');
   host_.ClearMessages();

@@ -3,12 +3,15 @@
 
 #include <filesystem>
 
+#include "files/Archive.h"
+
 namespace hibiki {
 namespace {
 
+// A file, or a song inside an archive ("/music/set.zip/a.mdx").
 bool IsFile(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  return std::filesystem::is_regular_file(path, ec) || IsArchiveMemberPath(path);
 }
 
 bool IsFolder(const std::string& path) {

@@ -18,6 +18,7 @@ class StartupArgsTest : public ::testing::Test {
     fs::create_directories(dir_ / "folder");
     std::ofstream(dir_ / "a.mdx") << "a";
     std::ofstream(dir_ / "b.mdx") << "b";
+    std::ofstream(dir_ / "set.zip") << "PK";  // the archive's name is what counts here
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string P(const std::string& name) const { return (dir_ / name).string(); }
@@ -36,6 +37,7 @@ TEST_F(StartupArgsTest, TheLastFileOrLinkWins) {
   EXPECT_EQ(ParamFilenameOf({P("a.mdx"), "/x", P("missing.mdx")}), P("a.mdx"));
   EXPECT_EQ(ParamFilenameOf({P("a.mdx"), "snlk:///x/y.mdx"}), "#:\\x\\y.mdx");
   EXPECT_EQ(ParamFilenameOf({P("folder")}), P("folder") + "/");
+  EXPECT_EQ(ParamFilenameOf({P("a.mdx"), P("set.zip/disk1/c.mdx")}), P("set.zip/disk1/c.mdx"));
   EXPECT_EQ(ParamFilenameOf({"/no-such-option"}), "");
 }
 
