@@ -56,7 +56,8 @@ void PrintLoudness(const TLoudness& loudness) {
                 "Loudness: %.1f LUFS\nLoudnessRange: %.1f LU\nSamplePeak: %.1f dBFS\n"
                 "TruePeak: %.1f dBTP\nReplayGain: %s\n",
                 loudness.IntegratedLufs, loudness.RangeLu, MagnitudeDb(loudness.SamplePeak),
-                MagnitudeDb(loudness.TruePeak), ReplayGainText(GainOf(loudness).GainDb).c_str());
+                MagnitudeDb(loudness.TruePeak.value_or(loudness.SamplePeak)),
+                ReplayGainText(GainOf(loudness).GainDb).c_str());
   std::fputs(text, stdout);
 }
 
@@ -127,7 +128,8 @@ int InfoCommand(const std::vector<std::string>& args) {
     if (!line.empty()) PrintLine(TerminalLine(line));
     sdStop();
     if (a.Has("--loudness")) {
-      if (const std::optional<TLoudness> loudness = MeasuredLoudness(session, SongPathArgument(file)))
+      if (const std::optional<TLoudness> loudness =
+              MeasuredLoudness(session, SongPathArgument(file)))
         PrintLoudness(*loudness);
     }
     return kExitOk;

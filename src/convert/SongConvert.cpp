@@ -45,7 +45,8 @@ class MuteScope {
 // Passes the audio on to the file's writer and measures its loudness on the way.
 class TMeasuredWriter final : public IPcmWriter {
  public:
-  TMeasuredWriter(IPcmWriter& writer, int32_t rate) : writer_(writer), meter_(rate) {}
+  TMeasuredWriter(IPcmWriter& writer, int32_t rate, TLoudnessMeter::Peaks peaks)
+      : writer_(writer), meter_(rate, peaks) {}
   bool Write(const int16_t* samples, size_t frames) override {
     meter_.Add(samples, frames);
     return writer_.Write(samples, frames);
@@ -72,12 +73,13 @@ TRenderResult MeasureSong(Twaveenc& renderer, const TStartSong& startSong,
                           TPlayerWindowFlags& window, const TRenderOptions& options,
                           std::optional<TLoudness>& loudness, std::string& reason) {
   TDiscardingWriter nowhere;
-  TMeasuredWriter measured(nowhere, options.rate);
+  TMeasuredWriter measured(nowhere, options.rate, TLoudnessMeter::Peaks::SampleAndTrue);
   std::error_code ec;
   // Nothing is written, but the renderer watches a folder's free space.
   std::string folder = fs::temp_directory_path(ec).string();
   if (ec) folder = ".";
-  const TRenderResult result = renderer.Render(startSong, window, measured, folder, options, reason);
+  const TRenderResult result =
+      renderer.Render(startSong, window, measured, folder, options, reason);
   loudness = result == TRenderResult::Written ? measured.Loudness() : std::nullopt;
   return result;
 }
@@ -131,7 +133,8 @@ TConvertOutcome TSongConverter::RenderOne(const TConvertJob& job, const std::str
     outcome.Failure = TRenderFailure::CannotCreate;
     return outcome;
   }
-  TMeasuredWriter measured(*writer, options.rate);
+  // The sample peak is the one the tags carry; a conversion does without the true one.
+  TMeasuredWriter measured(*writer, options.rate, TLoudnessMeter::Peaks::Sample);
   outcome.Result =
       renderer_.Render(startSong, window, measured, FolderOf(target), options, outcome.Reason);
   outcome.Failure = renderer_.Failure();

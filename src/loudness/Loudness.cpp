@@ -53,7 +53,8 @@ std::string LoudnessSummary(const TLoudness& loudness) {
   return Printed("%.1f LUFS", loudness.IntegratedLufs) +
          Printed(", range %.1f LU", loudness.RangeLu) +
          Printed(", peak %.1f dBFS", MagnitudeDb(loudness.SamplePeak)) +
-         Printed(" (true %.1f dBTP)", MagnitudeDb(loudness.TruePeak));
+         (loudness.TruePeak ? Printed(" (true %.1f dBTP)", MagnitudeDb(*loudness.TruePeak))
+                            : std::string());
 }
 
 }  // namespace hibiki

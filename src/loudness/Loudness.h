@@ -18,7 +18,9 @@ struct TLoudness {
   double IntegratedLufs = 0;  // integrated loudness (gated), LUFS
   double RangeLu = 0;         // loudness range, LU
   double SamplePeak = 0;      // the largest sample magnitude, 1.0 = full scale
-  double TruePeak = 0;        // the largest inter-sample magnitude (4x oversampled)
+  // The largest magnitude between samples (4x oversampled), where it was
+  // measured: it costs more than the rest of the measurement together.
+  std::optional<double> TruePeak;
 };
 
 // The gain a song was measured to need, as stored and as tagged.
@@ -42,7 +44,8 @@ std::string ReplayGainPeakText(double peak);
 // R128_TRACK_GAIN of an Opus file: the gain to -23 LUFS in 1/256 dB, "-1536".
 std::string R128GainText(const TLoudness& loudness);
 
-// "-14.2 LUFS, range 5.3 LU, peak -0.8 dBFS (true -0.6 dBTP)": a notice line.
+// "-14.2 LUFS, range 5.3 LU, peak -0.8 dBFS (true -0.6 dBTP)": a notice line
+// (the true peak where it was measured).
 std::string LoudnessSummary(const TLoudness& loudness);
 // 20 log10 of a magnitude; -inf for 0.
 double MagnitudeDb(double magnitude);

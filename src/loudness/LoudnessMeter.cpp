@@ -50,9 +50,8 @@ std::optional<TLoudness> TLoudnessMeter::Result() const {
     if (ebur128_sample_peak(state_->st, channel, &peak) == EBUR128_SUCCESS)
       result.SamplePeak = std::max(result.SamplePeak, peak);
     if (truePeak_ && ebur128_true_peak(state_->st, channel, &peak) == EBUR128_SUCCESS)
-      result.TruePeak = std::max(result.TruePeak, peak);
+      result.TruePeak = std::max(result.TruePeak.value_or(0.0), peak);
   }
-  if (!truePeak_) result.TruePeak = result.SamplePeak;
   return result;
 }
 

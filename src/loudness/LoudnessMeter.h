@@ -15,6 +15,7 @@ namespace hibiki {
 
 class TLoudnessMeter {
  public:
+  // The true peak quadruples the cost of a measurement.
   enum class Peaks { Sample, SampleAndTrue };
 
   // A meter that measures nothing when the rate is not one libebur128 takes.

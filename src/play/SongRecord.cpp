@@ -93,7 +93,7 @@ std::string SongRecordJson(const TSongRecord& record) {
     json += ",\"loudness\":{\"integrated_lufs\":" + JsonNumber(l.IntegratedLufs, 2) +
             ",\"range_lu\":" + JsonNumber(l.RangeLu, 2) +
             ",\"sample_peak\":" + JsonNumber(l.SamplePeak, 6) +
-            ",\"true_peak\":" + JsonNumber(l.TruePeak, 6) +
+            ",\"true_peak\":" + JsonNumber(l.TruePeak.value_or(l.SamplePeak), 6) +
             ",\"replaygain_track_gain_db\":" + JsonNumber(gain.GainDb, 2) + "}";
   }
   json += "}";

@@ -40,7 +40,9 @@ TEST(LoudnessMeter, MeasuresSinesAtTheirLevelAndTheirPeak) {
       EXPECT_NEAR(result->IntegratedLufs, level, 0.1) << level << " at " << rate;
       EXPECT_NEAR(result->RangeLu, 0.0, 0.1);
       EXPECT_NEAR(MagnitudeDb(result->SamplePeak), level, 0.05);
-      EXPECT_GE(result->TruePeak, result->SamplePeak);
+      ASSERT_TRUE(result->TruePeak);
+      EXPECT_GE(*result->TruePeak, result->SamplePeak);
+      EXPECT_LT(*result->TruePeak, result->SamplePeak * 1.01);
       EXPECT_NEAR(GainOf(*result).GainDb, -18.0 - level, 0.1);
     }
   }
@@ -75,11 +77,11 @@ TEST(SongGain, PlaybackFactorIsTheGainLimitedByThePeak) {
   };
   const Case cases[] = {
       {std::nullopt, 1.0},
-      {TSongGain{-6.0, 0.9}, 0.501187},         // quieter: the peak does not matter
-      {TSongGain{6.0, 0.25}, 1.995262},         // louder, room to spare
-      {TSongGain{6.0, 0.8}, 1.25},              // louder only up to full scale
-      {TSongGain{40.0, 0.0}, 64.0},             // next to silence: at most +36 dB
-      {TSongGain{std::nan(""), 0.5}, 1.0},      // a damaged value changes nothing
+      {TSongGain{-6.0, 0.9}, 0.501187},     // quieter: the peak does not matter
+      {TSongGain{6.0, 0.25}, 1.995262},     // louder, room to spare
+      {TSongGain{6.0, 0.8}, 1.25},          // louder only up to full scale
+      {TSongGain{40.0, 0.0}, 64.0},         // next to silence: at most +36 dB
+      {TSongGain{std::nan(""), 0.5}, 1.0},  // a damaged value changes nothing
   };
   for (const Case& c : cases)
     EXPECT_NEAR(PlaybackGainFactor(c.gain), c.factor, 1e-5) << (c.gain ? c.gain->GainDb : 0);
