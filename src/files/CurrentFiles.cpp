@@ -149,11 +149,10 @@ void TCurrentFiles::ScrollPage(int32_t direction, uint32_t modifiers) {
 }
 
 void TCurrentFiles::GridResized() {
+  // Only pulled up: a grid that passes through a smaller size while it moves
+  // (into the floating window) keeps its place.
   const int32_t visible = std::max(grid_.VisibleRowCount(), 1);
-  int32_t top = std::clamp(grid_.TopRow(), 0, std::max(RowCount() - visible, 0));
-  const int32_t cursor = CursorRow();
-  if (cursor >= top + visible) top = cursor - visible + 1;
-  if (cursor < top) top = cursor;
+  const int32_t top = std::clamp(grid_.TopRow(), 0, std::max(RowCount() - visible, 0));
   if (top != grid_.TopRow()) grid_.SetTopRow(top);
 }
 

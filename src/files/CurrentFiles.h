@@ -52,8 +52,8 @@ class TCurrentFiles {
   void MoveCursorPage(int32_t direction, uint32_t modifiers);
   // direction half pages (doubled the same way); the last page stays full.
   void ScrollPage(int32_t direction, uint32_t modifiers);
-  // The grid shows another number of rows: the top row moves so that no empty
-  // rows show below the last while rows lie above, and the cursor stays in view.
+  // The grid shows another number of rows: the top row moves up so that no
+  // empty rows show below the last while rows lie above.
   void GridResized();
 
  private:

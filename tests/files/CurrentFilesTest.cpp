@@ -113,15 +113,15 @@ TEST(CurrentFiles, PagingMovesByQuarterAndHalfPagesAndStaysInTheList) {
 
 // The grid shows another number of rows (the list moved into the taller
 // floating window, a new list font): no empty rows below the last while rows
-// lie above, and the cursor stays in view.
-TEST(CurrentFiles, AResizedGridShowsNoEmptyRowsAndKeepsTheCursorInView) {
+// lie above; a grid passing through a smaller size keeps its place.
+TEST(CurrentFiles, AResizedGridShowsNoEmptyRowsBelowTheLast) {
   struct Case {
     int32_t before, after, cursor, top;
   } cases[] = {
       {4, 20, 29, 10},  // End in a short list, then a tall one: the last page full
       {4, 40, 29, 0},   // taller than the list: from the first row
-      {20, 4, 15, 12},  // shorter: the cursor row is the last visible one
-      {20, 4, 2, 0},    // shorter, cursor near the top: the top stays
+      {20, 1, 15, 0},   // shrunk while moving: the top stays
+      {4, 20, 6, 3},    // scrolled a little, room enough: the top stays
   };
   for (const Case& c : cases) {
     TPlainFileGrid grid(c.before);

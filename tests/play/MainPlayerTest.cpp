@@ -591,6 +591,10 @@ TEST_F(MainPlayerTest, DefaultKeys) {
   EXPECT_EQ(browser_->Files().CursorRow(), Row("c.mdx"));
   EXPECT_EQ(keys_->KeyDown(121, false, false, false), TKeyResult::Command);
   EXPECT_EQ(ui_.menus, std::vector<int32_t>{212});
+  // The keyboard's menu key opens the main menu too, as F10 does, while no
+  // command is bound to it.
+  EXPECT_EQ(keys_->KeyDown(vk::Apps, false, false, false), TKeyResult::Command);
+  EXPECT_EQ(ui_.menus, (std::vector<int32_t>{212, 212}));
   // Alt+F4 closes even when a command is bound to it.
   table_.Entries()[static_cast<size_t>(table_.IndexOf(103))] = {103,   "sdStop", "",  vk::F4,
                                                                 false, false,    true};

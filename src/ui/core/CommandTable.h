@@ -17,7 +17,7 @@ namespace vk {
 inline constexpr uint16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18,
                           Escape = 27, Space = 32, Prior = 33, Next = 34, End = 35, Home = 36,
                           Left = 37, Up = 38, Right = 39, Down = 40, F1 = 112, F4 = 115, F12 = 123,
-                          Oem4 = 219, Oem5 = 220, Oem6 = 221;
+                          Apps = 93, Oem4 = 219, Oem5 = 220, Oem6 = 221;
 }  // namespace vk
 
 struct TDefineCommand {
@@ -31,7 +31,8 @@ struct TDefineCommand {
 
 // The built-in definition of a command number ("nil" for numbers without one).
 TDefineCommand DefaultCommand(int32_t number);
-// The command numbers of the table in registration order (128 entries: the 127 of the original table and SaveListAsPlaylist).
+// The command numbers of the table in registration order (128 entries: the 127 of the original
+// table and SaveListAsPlaylist).
 const std::vector<int32_t>& RegisteredCommandNumbers();
 
 // "NoAssign" for 0, "'A'" for letters and digits, "F1".."F24", the Windows names

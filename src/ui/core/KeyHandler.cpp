@@ -65,6 +65,11 @@ TKeyResult TKeyHandler::KeyDown(uint16_t key, bool shift, bool ctrl, bool alt) {
     return TKeyResult::Command;
   }
   if (!commands_.Accepting()) return TKeyResult::Ignored;
+  // The keyboard's menu key, while nothing is bound to it, opens the main menu.
+  if (key == vk::Apps && !shift && !ctrl && !alt) {
+    commands_.Execute(Cmd::ShowMainMenu);
+    return TKeyResult::Command;
+  }
   if (!shift && !ctrl && !alt) {
     const int32_t target =
         ListKeyTarget(key, files_.CursorRow(), files_.RowCount(), files_.PageRows());
