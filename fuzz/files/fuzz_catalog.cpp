@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the title catalog over arbitrary index and data files: loading, looking
 // up and merging every folder the index names, the statistics, optimising, and
-// storing a folder on top. Input: a 16-bit little-endian length n, then n bytes
+// storing a folder and a song's gain on top. Input: a 16-bit little-endian length n, then n bytes
 // of catalog.idx, then the rest as catalog.dat. Nothing may crash, and a store
 // that succeeds must be found again by the next load.
 #include <cstdint>
@@ -83,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rows.clear();
     catalog.MergeTitles(item.Folder, rows);
     if (!rows.empty()) __builtin_trap();
+    catalog.StoredGain(item.Folder, "a.mdx");
   }
 
   TCatalogCompress compress(catalog, host);
@@ -99,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (catalog.StoreFolder(folder, {{"a.mdx", "title"}, {"b.mdx", ""}})) {
     catalog.LoadIndex();
     if (catalog.FindFolder(folder) == 0) __builtin_trap();
+    // A gain kept beside a title is read back as written, titles untouched.
+    const TSongGain gain{-4.5, 0.25};
+    if (catalog.StoreGain(folder, "b.mdx", "", gain)) {
+      catalog.LoadIndex();
+      if (catalog.StoredGain(folder, "b.mdx") != gain) __builtin_trap();
+    }
   }
   return 0;
 }
