@@ -12,7 +12,6 @@
 #include "net/Network.h"
 #include "play/SongGains.h"
 #include "util/Cp932Text.h"
-#include "util/Settings.h"
 
 namespace hibiki {
 
@@ -114,9 +113,9 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
 
 void TPlayControl::ApplySongGain(const std::string& path) {
   const std::optional<TSongGain> gain = gains_ ? gains_->Stored(path) : std::nullopt;
-  // Online songs and songs inside archives have no catalog record of their own.
-  const bool measure =
-      gains_ != nullptr && !gain && MainINI.SystemConfig.LoudnessNormalize && gains_->Keeps(path);
+  // Measured whether or not normalisation is on, so that it is ready when it is
+  // turned on. Online songs and songs inside archives have no catalog record of their own.
+  const bool measure = gains_ != nullptr && !gain && gains_->Keeps(path);
   measuredPath_ = measure ? path : std::string();
   sdSetSongGain(gain, measure);
 }

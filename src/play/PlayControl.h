@@ -77,7 +77,7 @@ class TPlayControl {
   bool PlayAt(int index, std::string& reason);
   bool StartSong(DriverMode mode, const std::string& path, std::string& reason);
   // The song's stored gain to the renderer, or a measurement while it plays
-  // when normalising and it has none.
+  // when it has none.
   void ApplySongGain(const std::string& path);
   // After a song played to its end: its measured gain into the catalog.
   void StorePlayedGain();

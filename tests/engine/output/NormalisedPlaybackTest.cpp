@@ -71,21 +71,18 @@ TEST_F(NormalisedPlayback, TwoSongsOfDifferentLoudnessPlayWithinOneLu) {
   const std::string quiet = WriteSong("quiet.mdx", "testsong " + end + " channels=1");
   const std::string loud = WriteSong("loud.mdx", "testsong " + end + " channels=255");
 
+  // Played as they are, with the setting off, and measured all the same.
   SetNormalise(false);
   const double quietAsItIs = PlayToTheEnd(quiet);
   const double loudAsItIs = PlayToTheEnd(loud);
   ASSERT_GT(loudAsItIs - quietAsItIs, 6.0);
-  // Nothing is measured or stored while the setting is off.
-  EXPECT_FALSE(gains_->Stored(quiet));
-
-  SetNormalise(true);
-  // The first plays measure (the songs still sound as they are) ...
-  EXPECT_NEAR(PlayToTheEnd(quiet), quietAsItIs, 0.1);
-  EXPECT_NEAR(PlayToTheEnd(loud), loudAsItIs, 0.1);
   ASSERT_TRUE(gains_->Stored(quiet));
   ASSERT_TRUE(gains_->Stored(loud));
   EXPECT_NEAR(gains_->Stored(quiet)->GainDb, -18.0 - quietAsItIs, 0.2);
-  // ... the next ones are normalised, the quiet song raised as far as its peak allows.
+  EXPECT_NEAR(PlayToTheEnd(quiet), quietAsItIs, 0.1);  // a stored gain changes nothing while off
+
+  // Normalised, the quiet song raised as far as its peak allows.
+  SetNormalise(true);
   const double quietNormalised = PlayToTheEnd(quiet);
   const double loudNormalised = PlayToTheEnd(loud);
   EXPECT_LT(std::abs(quietNormalised - loudNormalised), 1.0)
