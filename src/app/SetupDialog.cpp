@@ -92,6 +92,55 @@ TSetupDialog::TSetupDialog(IUiHost& host, const std::string& settingsFile, QWidg
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+  // Each control carries the name of the setting it edits; a folder's "Find..."
+  // that name + "/Find".
+  const std::pair<QWidget*, const char*> names[] = {{splash_, "SplashScreen"},
+                                                    {bufferSize_, "SoundlakeBufferSize"},
+                                                    {serviceUrl_, "SoundlakeServiceURL"},
+                                                    {delay_, "DSoundSafeTime"},
+                                                    {priority_, "MainPriorityLevel"},
+                                                    {useEsc_, "UseESC"},
+                                                    {ank_, "UseAnk2to1byte"},
+                                                    {titleFont_, "FontName"},
+                                                    {loop_, "LoopMax"},
+                                                    {dllProgress_, "DLLProgressLoad"},
+                                                    {fm55k_, "FMCalc55k"},
+                                                    {interpolation_, "Interpolation"},
+                                                    {loadInitAdpcm_, "LoadInitADPCM"},
+                                                    {volumes_[0], "VolFM"},
+                                                    {volumes_[1], "VolSSG"},
+                                                    {volumes_[2], "VolRhythm"},
+                                                    {volumes_[3], "VolADPCM"},
+                                                    {volumes_[4], "VolPPZ"},
+                                                    {pps_, "PPSUse"},
+                                                    {ssgRhythm_, "RhythmWithSSGEffect"},
+                                                    {pmd86_, "PMD86PCMMode"},
+                                                    {ppz8_, "ADPCMPPZ8Emulate"},
+                                                    {startFolder_, "drv"},
+                                                    {catalogFolder_, "CatalogFilePath"},
+                                                    {waveLocal_, "WaveLocalPath"},
+                                                    {waveEqual_, "WaveLocalEqualMDXFolder"},
+                                                    {waveNetwork_, "WaveNetworkPath"},
+                                                    {defFolder_, "DefPath"},
+                                                    {ym2608_, "PCMYM2608Path"},
+                                                    {sampleList_, "PCMFMPPMDPath"},
+                                                    {spcInt_, "IntMode"},
+                                                    {dspPitch_, "DSPPitch"},
+                                                    {songLength_, "DefaultSongLenSec"},
+                                                    {fadeLength_, "DefaultFadeoutLenSec"},
+                                                    {id666_, "EnabledID666Length"},
+                                                    {dspOptions_[0], "DSPOpt_Analog"},
+                                                    {dspOptions_[1], "DSPOpt_NoEcho"},
+                                                    {dspOptions_[2], "DSPOpt_OldADPCMDecompress"},
+                                                    {dspOptions_[3], "DSPOpt_SurroundSound"},
+                                                    {dspOptions_[4], "DSPOpt_ReverseStereo"}};
+  for (const auto& [widget, name] : names) {
+    widget->setObjectName(QLatin1String(name));
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && edit->isReadOnly())
+      if (auto* find = edit->parentWidget()->findChild<QPushButton*>())
+        find->setObjectName(QLatin1String(name) + QStringLiteral("/Find"));
+  }
+
   // The status line shows the hint of the control under the pointer.
   for (QWidget* child : findChildren<QWidget*>())
     if (!child->toolTip().isEmpty()) child->installEventFilter(this);
@@ -159,8 +208,7 @@ QWidget* TSetupDialog::GeneralPage() {
                          page),
                     5, 0);
   layout->addWidget(
-      Note({"DSPプラグイン [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 6,
-      0);
+      Note({"DSPプラグイン [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 6, 0);
   layout->addWidget(sound, 0, 1, 7, 1);
   layout->setRowStretch(7, 1);
   return page;
@@ -297,6 +345,7 @@ QWidget* TSetupDialog::SampleFolderPage() {
   deleteFolder_ = new QPushButton(QStringLiteral("Delete"), page);
   upFolder_ = new QPushButton(U("↑"), page);
   downFolder_ = new QPushButton(U("↓"), page);
+  add->setObjectName(QStringLiteral("PCMFMPPMDPath/Add"));
   connect(add, &QPushButton::clicked, this, [this] { AddSampleFolder(); });
   connect(deleteFolder_, &QPushButton::clicked, this, [this] {
     if (host_.AskConfirmation(folders_.DeleteQuestion(), kMessageCaption, false) != Confirm::Yes)

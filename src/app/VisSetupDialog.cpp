@@ -111,7 +111,6 @@ TVisSetupDialog::TVisSetupDialog(IUiHost& host, const std::string& settingsFile,
   sonarAntialias_ = Box("簡易アンチエイリアスと太線化、加色合成をする。", sonar);
   colourLabel_ = new QLabel(sonar);
   swatch_ = new QLabel(sonar);
-  swatch_->setObjectName(QStringLiteral("sonarSwatch"));
   swatch_->setFixedSize(32, 32);
   swatch_->setCursor(Qt::PointingHandCursor);
   swatch_->installEventFilter(this);
@@ -165,6 +164,24 @@ TVisSetupDialog::TVisSetupDialog(IUiHost& host, const std::string& settingsFile,
     SetValues(v);
   });
   connect(morph_, &QSlider::valueChanged, this, [this] { RefreshSonar(); });
+
+  // Each control carries the name of the setting it edits.
+  const std::pair<QWidget*, const char*> names[] = {{alreadyRefresh_, "AlreadyRefresh"},
+                                                    {effectUse_, "EffectUse"},
+                                                    {gradEnabled_, "GradEnabled"},
+                                                    {frames_, "AnalyzeFrame"},
+                                                    {fft_, "AnalyzeFFT"},
+                                                    {useFadeout_, "UseFadeout"},
+                                                    {draw9to16_, "Draw9to16trk"},
+                                                    {realKeys_, "RealKeys"},
+                                                    {waveAntialias_, "WaveAntialias"},
+                                                    {waveZero_, "WaveZeroAjust"},
+                                                    {barDouble_, "BarDoubleSide"},
+                                                    {lineAntialias_, "LineAntialias"},
+                                                    {sonarAntialias_, "Antialias"},
+                                                    {swatch_, "BaseColor"},
+                                                    {morph_, "BaseColorMorph"}};
+  for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
 
   SetValues(logic_.Open());
 }

@@ -149,7 +149,7 @@ TEST(ColorPickDialogTest, SonarSwatchOpensThePicker) {
   TVisSetupValues v = dialog.Values();
   v.BaseColour = 0xC0C0FF;
   dialog.SetValues(v);
-  auto* swatch = dialog.findChild<QLabel*>("sonarSwatch");
+  auto* swatch = dialog.findChild<QLabel*>("BaseColor");
   ASSERT_NE(swatch, nullptr);
   for (bool apply : {true, false}) {
     QTimer::singleShot(0, [apply] {
