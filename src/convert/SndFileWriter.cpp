@@ -13,8 +13,9 @@ namespace hibiki {
 namespace {
 
 // Frames gathered before one write: a render of minutes would otherwise make
-// thousands of small system calls.
-constexpr size_t kBufferFrames = 32768;
+// thousands of small system calls; a few per second are nothing, and a short
+// render touches few pages of the buffer.
+constexpr size_t kBufferFrames = 8192;
 // libsndfile's scale: 0 the highest bit rate, 1 the lowest.
 constexpr double kOpusCompressionLevel = 0.5;
 

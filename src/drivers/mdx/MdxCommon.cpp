@@ -29,6 +29,11 @@ std::vector<uint8_t> ReadHead(const std::string& fileName, size_t limit) {
   std::vector<uint8_t> bytes;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) return bytes;
+  // No more room than the file fills: a buffer zeroed to the limit would be
+  // paid for page by page.
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(fileName, ec);
+  if (!ec) limit = static_cast<size_t>(std::min<uintmax_t>(limit, size));
   bytes.resize(limit);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
   bytes.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
