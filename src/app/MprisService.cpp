@@ -67,6 +67,11 @@ QVariantMap TMprisPlayerAdaptor::Metadata() const {
   map.insert(QStringLiteral("xesam:title"), Q(m.Title));
   map.insert(QStringLiteral("xesam:url"), Q(m.Url));
   if (!m.Genre.empty()) map.insert(QStringLiteral("xesam:genre"), QStringList{Q(m.Genre)});
+  // The composer is also the track's artist: a chip-tune's composer is who made it.
+  if (!m.Composer.empty()) {
+    map.insert(QStringLiteral("xesam:composer"), QStringList{Q(m.Composer)});
+    map.insert(QStringLiteral("xesam:artist"), QStringList{Q(m.Composer)});
+  }
   return map;
 }
 

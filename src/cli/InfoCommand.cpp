@@ -112,6 +112,7 @@ int InfoCommand(const std::vector<std::string>& args) {
   if (session.Control().FileInfo().Loaded()) PrintLine("Title: " + session.Control().TitleUtf8());
   if (ok) {
     const TSongRecord record = PlayingSongRecord(session.Control(), file);
+    if (!record.Composer.empty()) PrintLine("Composer: " + record.Composer);
     PrintLine("Length: " + SongLengthText(record.LengthMs));
     if (record.LoopLengthMs) PrintLine("LoopLength: " + SongLengthText(record.LoopLengthMs));
     std::string report = sdGetDriverInfoText();

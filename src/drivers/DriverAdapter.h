@@ -68,6 +68,10 @@ class TDriverAdapter {
   virtual int32_t GetLengthMs() { return kUnknownLength; }
   virtual int32_t GetLoopLengthMs() { return kUnknownLength; }
   virtual std::string GetCredits() = 0;
+  // The playing song's composer as the song names it (code page 932 like its
+  // title): PMD's #Composer memo, SPC's ID666 artist; empty where the song or
+  // its format names none.
+  virtual std::string GetComposer() { return {}; }
   // Title (and comment) of a song file read through the library; false when this
   // driver does not read titles itself.
   virtual bool ReadTitle(const std::string& /*path*/, std::string* /*title*/,

@@ -138,6 +138,11 @@ int32_t TLibraryAdapter::GetLoopLengthMs() {
   return ready_ ? LoopLengthMs() : kUnknownLength;
 }
 
+std::string TLibraryAdapter::GetComposer() {
+  RWLock::ReadGuard guard(lock_);
+  return ready_ ? Composer() : std::string();
+}
+
 std::string TLibraryAdapter::GetCredits() {
   RWLock::ReadGuard guard(lock_);
   return Credits();

@@ -55,6 +55,7 @@ class TLibraryAdapter : public TDriverAdapter {
   int32_t GetLengthMs() final;
   int32_t GetLoopLengthMs() final;
   std::string GetCredits() final;
+  std::string GetComposer() final;
 
  protected:
   // ---- Opening (the library is loaded; the adapter is not ready yet) ----
@@ -92,6 +93,8 @@ class TLibraryAdapter : public TDriverAdapter {
   virtual int32_t LoopLengthMs() { return kUnknownLength; }
   // Also asked while not ready (the about window).
   virtual std::string Credits() { return {}; }
+  // The loaded song's composer (see GetComposer).
+  virtual std::string Composer() { return {}; }
 
   bool Ready() const { return ready_; }
   int32_t Rate() const { return rate_; }

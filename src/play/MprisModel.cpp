@@ -11,6 +11,7 @@
 #include "play/MainPlayer.h"
 #include "play/PlayModes.h"
 #include "records/Visual.h"
+#include "util/Cp932Text.h"
 #include "util/Settings.h"
 
 namespace hibiki {
@@ -104,6 +105,7 @@ TMprisMetadata TMprisModel::Metadata() const {
   m.Title = player_.Control().TitleUtf8();
   m.Url = FileUrl(path);
   if (const char* name = DriverModeName(info.GetDriverMode())) m.Genre = name;
+  m.Composer = Cp932ToUtf8(sdGetComposer());
   const TVisual song = SongInfo();
   if (song.PlayTime > 0 && song.Position > 0 && song.Length > 0) {
     const double ms = static_cast<double>(song.Length) * song.PlayTime / song.Position;

@@ -16,6 +16,7 @@ struct TMprisMetadata {
   std::string Title;     // UTF-8
   std::string Url;       // file:// URL of the song file
   std::string Genre;     // the driver that plays it ("Kagura", "PMD", ...)
+  std::string Composer;  // UTF-8, "" when the song names none (xesam:composer and :artist)
   int64_t LengthUs = 0;  // 0 when the length is not known yet
 };
 

@@ -40,6 +40,7 @@ TSongRecord PlayingSongRecord(const TPlayControl& control, const std::string& pa
   record.Title = control.TitleUtf8();
   const DriverMode mode = info.GetDriverMode();
   if (mode == dmFMP || mode == dmPMD) record.Comment = Cp932ToUtf8(info.Comment());
+  record.Composer = Cp932ToUtf8(sdGetComposer());
   record.LengthMs = KnownLength(sdGetLengthMs());
   record.LoopLengthMs = KnownLength(sdGetLoopLengthMs());
   for (const TSongBank& bank : sdGetPlayingBanks())
@@ -77,6 +78,7 @@ std::string SongRecordJson(const TSongRecord& record) {
   json += ",\"driver\":" + JsonString(record.Driver);
   json += ",\"title\":" + JsonString(record.Title);
   json += ",\"comment\":" + JsonString(record.Comment);
+  json += ",\"composer\":" + JsonString(record.Composer);
   json += ",\"length_ms\":" + JsonLength(record.LengthMs);
   json += ",\"loop_length_ms\":" + JsonLength(record.LoopLengthMs);
   json += ",\"banks\":[";

@@ -25,6 +25,7 @@ struct TSongRecord {
   std::string Driver;   // the driver mode's name
   std::string Title;    // UTF-8, "" when none
   std::string Comment;  // UTF-8 (FMP and PMD)
+  std::string Composer;  // UTF-8 (PMD's #Composer, SPC's ID666 artist), "" when none
   std::optional<int64_t> LengthMs;
   std::optional<int64_t> LoopLengthMs;
   std::vector<TSongRecordBank> Banks;

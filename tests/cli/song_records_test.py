@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """hibiki-cli info --json and list --json (of a folder and of a playlist) against
 the song record schema: a song of each format (the demo MDX and FMP songs, the PMD and SPC test songs when
-present), control characters in names kept escaped, the lengths measured, and the
+present), control characters in names kept escaped, the lengths and composers, and the
 loudness when asked for."""
 
 import json
@@ -48,15 +48,16 @@ def main():
         print("python3-jsonschema is not installed")
         return SKIP
 
-    cases = [  # song, driver, bank kind or None
-        (os.path.join(demo, "02_drums.mdx"), "Kagura", "PDX"),
-        (os.path.join(demo, "04_steps.ovi"), "FMP", None),
-        (os.path.join(songs, "pmd", "SAMPLE2.M"), "PMD", None),
-        (os.path.join(songs, "spc", "smbcastle.spc"), "SPC", None),
+    cases = [  # song, driver, bank kind or None, composer
+        (os.path.join(demo, "02_drums.mdx"), "Kagura", "PDX", ""),
+        (os.path.join(demo, "04_steps.ovi"), "FMP", None, ""),
+        (os.path.join(songs, "pmd", "SAMPLE2.M"), "PMD", None, "M.Kajihara"),
+        (os.path.join(songs, "spc", "smbcastle.spc"), "SPC", None, ""),
+        (os.path.join(songs, "spc", "bar.spc"), "SPC", None, "Yoshikatsu & Kyouko Sakai (Blue"),
     ]
     failures = []
     with tempfile.TemporaryDirectory() as home:
-        for song, driver, bank in cases:
+        for song, driver, bank, composer in cases:
             if not os.path.exists(song):
                 print(f"skipped (absent): {song}")
                 continue
@@ -67,6 +68,8 @@ def main():
                 continue
             if record["driver"] != driver or record["path"] != song:
                 failures.append(f"{song}: {record['driver']} {record['path']}")
+            if record["composer"] != composer:
+                failures.append(f"{song}: composer {record['composer']!r}")
             if not record["length_ms"]:
                 failures.append(f"{song}: no length")
             if bank is not None and not any(b["kind"] == bank and b["found"] for b in record["banks"]):

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # mpris_test.sh BIN_FOLDER: the window on a private session bus, driven through MPRIS
 # (play, pause, next, seek) with playerctl, and its metadata read back with the
-# song's Japanese title.
+# song's Japanese title and an SPC dump's artist.
 set -euo pipefail
 bin=$1
 for tool in dbus-run-session dbus-send playerctl python3; do
@@ -19,6 +19,18 @@ data = open(first, 'rb').read()
 end = data.index(b'\r\n\x1a')
 open(out + '/a_morning.mdx', 'wb').write('朝の街角'.encode('cp932') + data[end:])
 open(out + '/b_bells.mdx', 'wb').write(open(second, 'rb').read())
+# A silent SPC dump whose text tag names its artist in code page 932.
+spc = bytearray(66048)
+spc[0:33] = b'SNES-SPC700 Sound File Data v0.30'
+spc[0x21:0x25] = bytes([26, 26, 26, 30])
+def put(offset, text):
+    spc[offset:offset + len(text)] = text
+put(0x2E, 'フィールド'.encode('cp932'))
+put(0xA9, b'60')
+put(0xAC, b'1000')
+put(0xB1, '古代祐三'.encode('cp932'))
+spc[0xD2] = ord('0')
+open(out + '/c_field.spc', 'wb').write(bytes(spc))
 PY
 export HIBIKI_HOME=$work/home QT_QPA_PLATFORM=offscreen
 
@@ -65,10 +77,16 @@ wait_for 5 status_is Playing || fail "play"
 playerctl -p hibiki position 3
 past() { python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) >= 2.5 else 1)" "$(playerctl -p hibiki position)"; }
 wait_for 10 past || fail "position $(playerctl -p hibiki position) after a seek to 3 s"
+[ -z "$(playerctl -p hibiki metadata xesam:artist 2>/dev/null)" ] || fail "an MDX song has no artist"
 playerctl -p hibiki next
 wait_for 5 sh -c 'playerctl -p hibiki metadata xesam:url | grep -q b_bells.mdx' || fail "next"
+playerctl -p hibiki next
+wait_for 5 sh -c 'playerctl -p hibiki metadata xesam:url | grep -q c_field.spc' || fail "next to the SPC dump"
+artist=$(playerctl -p hibiki metadata xesam:artist)
+[ "$artist" = "古代祐三" ] || fail "artist is '$artist'"
+[ "$(playerctl -p hibiki metadata xesam:composer)" = "古代祐三" ] || fail "composer"
 playerctl -p hibiki previous
-wait_for 5 sh -c 'playerctl -p hibiki metadata xesam:url | grep -q a_morning.mdx' || fail "previous"
+wait_for 5 sh -c 'playerctl -p hibiki metadata xesam:url | grep -q b_bells.mdx' || fail "previous"
 playerctl -p hibiki stop
 wait_for 5 status_is Stopped || fail "stop"
 quit

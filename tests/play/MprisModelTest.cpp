@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "SpineFixture.h"
+#include "drivers/DriverTable.h"
+#include "drivers/LibraryAdapter.h"
 #include "engine/driver/SndDrv.h"
 #include "files/FileBrowser.h"
 #include "play/MainPlayer.h"
@@ -17,13 +19,44 @@
 namespace hibiki::test {
 namespace {
 
+// A driver whose songs name their composer (code page 932, as songs store it):
+// bound to the stand-in library, it plays silence until stopped.
+constexpr DriverMode kComposerMode = 5;
+class TComposerAdapter final : public TLibraryAdapter {
+ public:
+  explicit TComposerAdapter(IDriverContext& context) : TLibraryAdapter(context, "Kagura.so") {}
+  ~TComposerAdapter() override { Close(); }
+
+ protected:
+  bool LoadSong() override { return true; }
+  void PollLibrary(TPlayStatus&) override {}
+  std::string Composer() override { return "\x8D\xE4\x88\xE4 (Sakai)"; }
+};
+
+TDriverRow ComposerRow() {
+  TDriverRow row;
+  row.mode = kComposerMode;
+  row.name = "Composed";
+  row.nativeRate = 32000;
+  row.libraryFiles = {"Kagura.so"};
+  row.extensions = {".cmp"};
+  row.group = 100;
+  row.create = [](IDriverContext& c) -> std::unique_ptr<TDriverAdapter> {
+    return std::make_unique<TComposerAdapter>(c);
+  };
+  row.channelName = [](int track) { return TChannelName{"CMP", track + 1}; };
+  return row;
+}
+
 class MprisModelTest : public SpineFixture {
  protected:
   void SetUp() override {
     SpineFixture::SetUp();
+    RegisterDriverRow(ComposerRow());
     control_->Detach();
     const std::string song = "testsong loop=0 end=2000000 fade=100 signal=0 value=0 channels=1";
     for (const char* name : {"a.mdx", "b.mdx"}) WriteSong(name, song);
+    WriteSong("c.cmp", "composed");
     player_ = std::make_unique<TMainPlayer>(*host_, window_, display_);
     browser_ = std::make_unique<TFileBrowser>(*host_, *player_, (dir_ / "catalog").string());
     player_->SetFileList(&browser_->List(), &browser_->Files());
@@ -37,6 +70,7 @@ class MprisModelTest : public SpineFixture {
     browser_.reset();
     player_.reset();
     SpineFixture::TearDown();
+    ResetDriverRows();
   }
   void PlayRow(const std::string& name) {
     const int32_t row = browser_->Files().FindByName(name, false, false);
@@ -93,8 +127,19 @@ TEST_F(MprisModelTest, MetadataNamesTheSongFileAndItsDriver) {
   EXPECT_EQ(m.Url, "file://" + (dir_ / "a.mdx").string());
   EXPECT_EQ(m.Genre, "Kagura");
   EXPECT_EQ(m.Title, player_->Control().TitleUtf8());
+  EXPECT_EQ(m.Composer, "");  // the stand-in's songs name no composer
   PlayRow("b.mdx");
   EXPECT_NE(model_->Metadata().TrackId, m.TrackId);
+}
+
+TEST_F(MprisModelTest, MetadataCarriesTheComposerTheSongNames) {
+  PlayRow("c.cmp");
+  EXPECT_EQ(model_->Metadata().Genre, "Composed");
+  EXPECT_EQ(model_->Metadata().Composer, "堺井 (Sakai)");
+  PlayRow("a.mdx");
+  EXPECT_EQ(model_->Metadata().Composer, "");
+  model_->Stop();
+  EXPECT_EQ(model_->Metadata().Composer, "");
 }
 
 TEST_F(MprisModelTest, LoopShuffleAndVolumeMapOntoThePlayModeAndTotalVolume) {

@@ -22,12 +22,14 @@ TEST(SongRecordTest, JsonHoldsEveryFieldWithUnknownsAsNull) {
   record.Path = "/songs/a\x1b]0;x\a.mdx";
   record.Driver = "Kagura";
   record.Title = "\xe6\x9b\xb2";
+  record.Composer = "Me \"M\"";
   record.LengthMs = 16121;
   record.Banks = {{"PDX", "drums.pdx", true}, {"PVI", "X.PVI", std::nullopt}};
   EXPECT_EQ(SongRecordJson(record),
             "{\"path\":\"/songs/"
             "a\\u001B]0;x\\u0007.mdx\",\"driver\":\"Kagura\",\"title\":\"\xe6\x9b\xb2\","
-            "\"comment\":\"\",\"length_ms\":16121,\"loop_length_ms\":null,\"banks\":["
+            "\"comment\":\"\",\"composer\":\"Me \\\"M\\\"\","
+            "\"length_ms\":16121,\"loop_length_ms\":null,\"banks\":["
             "{\"kind\":\"PDX\",\"name\":\"drums.pdx\",\"found\":true},"
             "{\"kind\":\"PVI\",\"name\":\"X.PVI\",\"found\":null}]}");
 }

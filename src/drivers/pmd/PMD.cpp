@@ -335,6 +335,7 @@ bool TPMD::LoadCodePlays(int32_t code) {
 }
 
 bool TPMD::LoadSong() {
+  composer_.clear();
   PushSettings(true);
   const TgFileInfo* info = Context().FileInfo();
   const std::string path = info != nullptr ? info->RealPath() : std::string();
@@ -370,8 +371,9 @@ void TPMD::ReadSongFiles(const std::string& path) {
   for (int i = 0; i < 6; ++i) {
     std::memset(buffer, 0, sizeof buffer);
     e_->fgetmemo3(buffer, nullptr, i + 1);
-    memo_[static_cast<size_t>(i)] =
-        std::string(kMemoPrefix[i]) + BufferText(buffer, kMemoBuffer - 1);
+    const std::string text = BufferText(buffer, kMemoBuffer - 1);
+    memo_[static_cast<size_t>(i)] = std::string(kMemoPrefix[i]) + text;
+    if (i == 1) composer_ = TrimmedText(text);
   }
   for (int i = 0; i < 3; ++i) {
     std::memset(buffer, 0, sizeof buffer);

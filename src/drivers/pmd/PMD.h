@@ -67,6 +67,8 @@ class TPMD final : public TLibraryAdapter {
   int32_t Position() override;
   int32_t Length() override;
   int32_t LoopLengthMs() override { return loopLength_; }
+  // The #Composer memo of the loaded song.
+  std::string Composer() override { return composer_; }
   std::string Credits() override;
 
  private:
@@ -94,6 +96,7 @@ class TPMD final : public TLibraryAdapter {
   bool rhythmLoaded_ = false;
   int64_t songFileSize_ = 0;
   std::array<std::string, 6> memo_{};
+  std::string composer_;
   std::array<std::string, 3> sampleNames_{};
   std::array<ChannelCache, 16> cache_{};
 };

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "abi/TempoOffset.h"
+#include "drivers/LibraryText.h"
 #include "drivers/PluginFolder.h"
 #include "drivers/gFileInfo.h"
 #include "records/Visual.h"
@@ -142,6 +143,10 @@ bool TSPC::LoadSpc(std::span<const uint8_t> image, bool useTagLength, int32_t de
   e_.SetLength(Clamp32(uint64_t{tag.SongSeconds} * 64000), Clamp32(uint64_t{tag.FadeMs} * 64));
   info_.TotalLength = Clamp32(uint64_t{tag.SongSeconds} * 1000 + tag.FadeMs);
   return true;
+}
+
+std::string TSPC::Composer() {
+  return headerValid_ && info_.HasTag ? TrimmedText(info_.Tag.ArtistName) : std::string();
 }
 
 bool TSPC::LoadFromSettings(std::span<const uint8_t> image) {

@@ -68,6 +68,8 @@ class TSPC final : public TLibraryAdapter {
   int32_t Position() override;
   int32_t Length() override;
   std::string Credits() override;
+  // The ID666 tag's artist of the loaded dump.
+  std::string Composer() override;
 
  private:
   struct Entry {

@@ -384,6 +384,12 @@ int32_t sdGetLoopLengthMs() {
   return value;
 }
 
+std::string sdGetComposer() {
+  std::string value;
+  ForCurrentAdapter([&](auto& a) { value = a.GetComposer(); });
+  return value;
+}
+
 // ---- Mutes ----
 namespace {
 bool IsChannel(int channel) { return channel >= 0 && channel < TPlayStatus::kChannels; }

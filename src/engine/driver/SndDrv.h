@@ -137,6 +137,9 @@ int32_t sdGetTotalTime();
 // The song's length and its loop's length in milliseconds; -1 where unknown.
 int32_t sdGetLengthMs();
 int32_t sdGetLoopLengthMs();
+// The playing song's composer as the song names it (code page 932); empty when
+// it names none.
+std::string sdGetComposer();
 
 // ---- Mutes ----
 void sdToggleMute(int channel);

@@ -202,6 +202,21 @@ TEST_F(PmdAdapterTest, TitlesCommentsNamesAndCredits) {
   EXPECT_FALSE(pmd_.RhythmLoaded());
 }
 
+// The composer of the playing song is its #Composer memo; a song without one,
+// or a load that failed, has none.
+TEST_F(PmdAdapterTest, ComposerIsTheSongsComposerMemo) {
+  const std::string named =
+      Write("NAMED.M", Song(true, {"", "", "", "Title", " M.Kajihara ", "You", "memo"}));
+  const std::string empty = Write("EMPTY.M", Song(true, {"", "", "", "Title", "", "You"}));
+  ASSERT_TRUE(Play(named));
+  EXPECT_EQ(pmd_.GetComposer(), "M.Kajihara");
+  ASSERT_TRUE(Play(empty));
+  EXPECT_EQ(pmd_.GetComposer(), "");
+  ASSERT_TRUE(Play(named));
+  EXPECT_FALSE(Play(Write("TEXT.M", std::vector<uint8_t>{'n', 'o', 't', ' ', 'P', 'M', 'D'})));
+  EXPECT_EQ(pmd_.GetComposer(), "");
+}
+
 TEST_F(PmdAdapterTest, RealSongsPlayThroughTheAdapter) {
   const fs::path folder = fs::path(HIBIKI_TESTSONGS_DIR) / "pmd";
   if (!fs::is_directory(folder)) GTEST_SKIP() << "no PMD test songs";

@@ -234,6 +234,21 @@ TEST_F(SpcAdapterTest, InvalidFilesAndTitles) {
   EXPECT_EQ(spc_.FileTitle(Write("tagged.spc", img.data())), "Tone|||");
 }
 
+// The composer of the playing dump is its tag's artist, without the blanks
+// dumpers pad it with; a dump without a tag, or one that did not load, has none.
+TEST_F(SpcAdapterTest, ComposerIsTheTagsArtist) {
+  SpcTestImage tagged = ToneImage();
+  SetNumericTag(tagged, 10, 0);
+  std::memcpy(&tagged.data()[0xB0], " Sakai \x8D\xE4\x88\xE4  ", 14);  // "Sakai 堺井"
+  ASSERT_TRUE(Play(Write("tagged.spc", tagged.data())));
+  EXPECT_EQ(spc_.GetComposer(), "Sakai \x8D\xE4\x88\xE4");
+  ASSERT_TRUE(Play(Write("plain.spc", ToneImage().data())));
+  EXPECT_EQ(spc_.GetComposer(), "");
+  ASSERT_TRUE(Play(Write("tagged.spc", tagged.data())));
+  EXPECT_FALSE(Play(Write("garbage.spc", std::vector<uint8_t>(kSpcFileSize, 0x41))));
+  EXPECT_EQ(spc_.GetComposer(), "");
+}
+
 // The file list's titles come from the driver layer's own SPC adapter.
 TEST_F(SpcAdapterTest, FileInfoTitlesComeFromTheDriverLayersAdapter) {
   SpcTestImage img = ToneImage();
