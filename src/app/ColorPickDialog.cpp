@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "app/ProgramTranslator.h"
 #include "gfx/PictureFile.h"
 #include "util/ProgramFolders.h"
 #include "util/QDArc.h"
@@ -25,7 +26,6 @@
 namespace hibiki::app {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
 QColor ColourOf(uint32_t bgr) {
   return QColor(static_cast<int>(RedOf(bgr)), static_cast<int>(GreenOf(bgr)),
                 static_cast<int>(BlueOf(bgr)));
@@ -79,11 +79,11 @@ TColorPick::TColorPick(IUiHost& host, uint32_t colour, QWidget* parent)
       masterText_(new QLabel(this)),
       selectText_(new QLabel(this)),
       named_(new QComboBox(this)),
-      webLimit_(new QCheckBox(U(TColorPickTexts::kWebLimit), this)),
-      type_(new QPushButton(U(TColorPickTexts::kTypeButton), this)),
+      webLimit_(new QCheckBox(UiText(TColorPickTexts::kWebLimit), this)),
+      type_(new QPushButton(UiText(TColorPickTexts::kTypeButton), this)),
       pickButton_(new QLabel(this)),
       pickNote_(new QLabel(this)) {
-  setWindowTitle(U(TColorPickTexts::kCaption));
+  setWindowTitle(UiText(TColorPickTexts::kCaption));
   field_->setFixedSize(TColorPickLogic::kFieldSize, TColorPickLogic::kFieldSize);
   field_->setCursor(Qt::CrossCursor);
   field_->installEventFilter(this);
@@ -102,20 +102,20 @@ TColorPick::TColorPick(IUiHost& host, uint32_t colour, QWidget* parent)
   const std::string forbidden =
       ScreenPickUnavailableReason(QGuiApplication::platformName().toStdString());
   pickButton_->setEnabled(forbidden.empty());
-  pickButton_->setToolTip(forbidden.empty() ? U(TColorPickTexts::kScreenPickHint)
-                                            : QString::fromStdString(forbidden));
-  pickNote_->setText(QString::fromStdString(forbidden));
+  const QString reason = forbidden.empty() ? QString() : UiText(forbidden.c_str());
+  pickButton_->setToolTip(forbidden.empty() ? UiText(TColorPickTexts::kScreenPickHint) : reason);
+  pickNote_->setText(reason);
   pickNote_->setWordWrap(true);
   pickNote_->setVisible(!forbidden.empty());
   pickButton_->installEventFilter(this);
 
-  auto* apply = new QPushButton(U(TColorPickTexts::kApply), this);
+  auto* apply = new QPushButton(UiText(TColorPickTexts::kApply), this);
   apply->setDefault(true);
-  auto* cancel = new QPushButton(U(TColorPickTexts::kCancel), this);
+  auto* cancel = new QPushButton(UiText(TColorPickTexts::kCancel), this);
 
   auto* swatches = new QGridLayout;
-  swatches->addWidget(new QLabel(U(TColorPickTexts::kMaster), this), 0, 0, Qt::AlignHCenter);
-  swatches->addWidget(new QLabel(U(TColorPickTexts::kSelect), this), 0, 1, Qt::AlignHCenter);
+  swatches->addWidget(new QLabel(UiText(TColorPickTexts::kMaster), this), 0, 0, Qt::AlignHCenter);
+  swatches->addWidget(new QLabel(UiText(TColorPickTexts::kSelect), this), 0, 1, Qt::AlignHCenter);
   swatches->addWidget(master_, 1, 0, Qt::AlignHCenter);
   swatches->addWidget(select_, 1, 1, Qt::AlignHCenter);
   swatches->addWidget(masterText_, 2, 0, Qt::AlignHCenter);
@@ -186,6 +186,7 @@ void TColorPick::Refresh() {
 
 void TColorPick::TypeValue() {
   std::string text = TColorPickLogic::TypedText(logic_.Picked());
+  // The host's input box shows its texts in the active language.
   if (!host_.InputBox(TColorPickTexts::kTypeCaption, TColorPickTexts::kTypePrompt, text)) return;
   if (logic_.Typed(text)) Refresh();  // a text that is no number keeps the colour
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gfx/Picture.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 
@@ -25,16 +26,16 @@ struct TColorPickTexts {
   static constexpr const char* kCaption = "Color Picker";
   static constexpr const char* kMaster = "Master";
   static constexpr const char* kSelect = "Select";
-  static constexpr const char* kWebLimit = "WEBカラー制限";
-  static constexpr const char* kTypeButton = "数値入力";
-  static constexpr const char* kTypeCaption = "数値入力ウィンドウ";
-  static constexpr const char* kTypePrompt = "色情報をBBGGRR形式で入力して下さい。";
-  static constexpr const char* kApply = "適用 (&A)";
+  static constexpr const char* kWebLimit = TrNoop("WEBカラー制限");
+  static constexpr const char* kTypeButton = TrNoop("数値入力");
+  static constexpr const char* kTypeCaption = TrNoop("数値入力ウィンドウ");
+  static constexpr const char* kTypePrompt = TrNoop("色情報をBBGGRR形式で入力して下さい。");
+  static constexpr const char* kApply = TrNoop("適用 (&A)");
   static constexpr const char* kCancel = "Cancel (&C)";
   static constexpr const char* kScreenPickHint =
-      "押したまま画面上をなぞると、ポインタの下の色を拾います。";
+      TrNoop("押したまま画面上をなぞると、ポインタの下の色を拾います。");
   static constexpr const char* kScreenPickForbidden =
-      "Waylandでは他のウィンドウの画面を読み取れないため、画面から色を拾えません。";
+      TrNoop("Waylandでは他のウィンドウの画面を読み取れないため、画面から色を拾えません。");
 };
 
 // Pictures of the program archive and the pick button's transparent colour.
