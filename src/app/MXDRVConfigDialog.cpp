@@ -51,6 +51,7 @@ TMXDRVConfigDialog::TMXDRVConfigDialog(IUiHost& host, const std::string& setting
   kg->addWidget(adpcmSrcMode_, 1, 1, 1, 2);
   pdxPath_ = new QLineEdit(kagura);
   pdxPath_->setReadOnly(true);
+  pdxPath_->setFocusPolicy(Qt::ClickFocus);  // Tab reaches its "..." button, the label's buddy
   pdxPath_->setToolTip(U(C::kPdxPathHint));
   pdxPathBtn_ = new QPushButton(QStringLiteral("..."), kagura);
   pdxPathBtn_->setToolTip(U(C::kPdxPathHint));

@@ -141,6 +141,21 @@ TSetupDialog::TSetupDialog(IUiHost& host, const std::string& settingsFile, QWidg
         find->setObjectName(QLatin1String(name) + QStringLiteral("/Find"));
   }
 
+  // Tab goes down the left column of the general page before its sound group,
+  // and from the YM2608 folder down to the sample folder list below it.
+  setTabOrder(bufferSize_, serviceUrl_);
+  setTabOrder(serviceUrl_, delay_);
+  if (auto* ymFind = findChild<QPushButton*>(QStringLiteral("PCMYM2608Path/Find"))) {
+    setTabOrder(ym2608_, ymFind);
+    setTabOrder(ymFind, sampleList_);
+  }
+  if (auto* add = findChild<QPushButton*>(QStringLiteral("PCMFMPPMDPath/Add"))) {
+    setTabOrder(sampleList_, add);
+    setTabOrder(add, deleteFolder_);
+    setTabOrder(deleteFolder_, upFolder_);
+    setTabOrder(upFolder_, downFolder_);
+  }
+
   // The status line shows the hint of the control under the pointer.
   for (QWidget* child : findChildren<QWidget*>())
     if (!child->toolTip().isEmpty()) child->installEventFilter(this);

@@ -198,6 +198,26 @@ TEST_F(SettingsDialogsTest, SetupCancelRestoresEverySetting) {
   EXPECT_EQ(MainINI.SystemConfig.CatalogFilePath, catalog);
 }
 
+// Tab follows each page from top to bottom: the general page's left column
+// before its sound group, the YM2608 folder before the sample folder list below it.
+TEST_F(SettingsDialogsTest, SetupTabOrderGoesDownThePage) {
+  TSetupDialog dialog(host_, "", nullptr);
+  QStringList chain;
+  QWidget* widget = &dialog;
+  do {
+    if (!widget->objectName().isEmpty()) chain << widget->objectName();
+    widget = widget->nextInFocusChain();
+  } while (widget != &dialog);
+  for (const QStringList& order :
+       {QStringList{"SplashScreen", "SoundlakeBufferSize", "SoundlakeServiceURL", "DSoundSafeTime",
+                    "MainPriorityLevel"},
+        QStringList{"PCMYM2608Path", "PCMYM2608Path/Find", "PCMFMPPMDPath", "PCMFMPPMDPath/Add"}}) {
+    for (qsizetype i = 1; i < order.size(); ++i)
+      EXPECT_LT(chain.indexOf(order[i - 1]), chain.indexOf(order[i]))
+          << order[i - 1].toStdString() << " before " << order[i].toStdString();
+  }
+}
+
 std::vector<TControl> VisControls() {
   auto& g = VisINI.VisGlobal;
   return {
