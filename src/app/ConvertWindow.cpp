@@ -31,6 +31,7 @@
 #include "convert/SongConvert.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PlayerWindow.h"
+#include "files/Playlist.h"
 #include "records/PlayStatus.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
@@ -492,10 +493,22 @@ void TConvertWindow::LoadList() {
 
 void TConvertWindow::SaveList() {
   if (list_.Count() == 0) Message(kEmptySaveText);
+  const QString playlistFilter = QStringLiteral("M3U8 playlist (*.m3u8)");
+  QString filter;
   const QString chosen = QFileDialog::getSaveFileName(
       this, QStringLiteral("MP3リストを保存するファイルを指定してください。"),
-      Q(MainINI.WavesOut.LastMPPFilename), QStringLiteral("Hibiki MP3ListFile (*.mpp)"));
+      Q(MainINI.WavesOut.LastMPPFilename),
+      QStringLiteral("Hibiki MP3ListFile (*.mpp);;") + playlistFilter, &filter);
   if (chosen.isEmpty()) return;
+  // The songs of the list as an M3U8 playlist, for other players.
+  if (filter == playlistFilter || IsPlaylistFile(chosen.toStdString())) {
+    std::vector<std::pair<std::string, std::string>> songs;
+    for (const TencFile& entry : list_.Entries()) songs.emplace_back(entry.FullPath, entry.Title);
+    std::string target = chosen.toStdString(), error;
+    if (!IsPlaylistFile(target)) target += ".m3u8";
+    if (!SavePlaylist(target, LocalPlaylistEntries(songs), error)) Message(error);
+    return;
+  }
   MainINI.WavesOut.LastMPPFilename = WithMpp(chosen.toStdString());
   if (!list_.Save(MainINI.WavesOut.LastMPPFilename)) {
     Message("cannot write " + MainINI.WavesOut.LastMPPFilename);

@@ -291,14 +291,10 @@ std::string TMainFileCtl::RowPath(int32_t row) const {
 }
 
 std::vector<TPlaylistEntry> TMainFileCtl::ListAsPlaylist() const {
-  std::vector<TPlaylistEntry> entries;
-  for (int32_t i = 0; i < files_.RowCount(); ++i) {
-    if (files_.GetKind(i) != fkFile) continue;
-    const std::string path = RowPath(i);
-    if (path.empty() || path[0] != '/') continue;  // online songs are no local files
-    entries.push_back({path, Cp932ToUtf8(files_.GetRow(i).Title)});
-  }
-  return entries;
+  std::vector<std::pair<std::string, std::string>> songs;
+  for (int32_t i = 0; i < files_.RowCount(); ++i)
+    if (files_.GetKind(i) == fkFile) songs.emplace_back(RowPath(i), files_.GetRow(i).Title);
+  return LocalPlaylistEntries(songs);
 }
 
 bool TMainFileCtl::SaveListAsPlaylist(const std::string& path, std::string* saved) {

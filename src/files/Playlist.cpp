@@ -163,6 +163,14 @@ bool ReadPlaylist(const std::string& path, TPlaylist& playlist, std::string& err
   return true;
 }
 
+std::vector<TPlaylistEntry> LocalPlaylistEntries(
+    const std::vector<std::pair<std::string, std::string>>& songs) {
+  std::vector<TPlaylistEntry> entries;
+  for (const auto& [path, title] : songs)
+    if (!path.empty() && path[0] == '/') entries.push_back({path, Cp932ToUtf8(title)});
+  return entries;
+}
+
 std::string PlaylistText(const std::vector<TPlaylistEntry>& entries, const std::string& folder) {
   const fs::path base = fs::path(folder).lexically_normal();
   std::string text = "#EXTM3U\n";

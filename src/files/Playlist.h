@@ -5,6 +5,7 @@
 // open; nothing is written where an entry points.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hibiki {
@@ -33,6 +34,11 @@ bool IsPlaylistFolderPath(const std::string& path);
 // Relative entries are resolved against the playlist's folder. False (with
 // error) when the file cannot be read or is too large to be a playlist.
 bool ReadPlaylist(const std::string& path, TPlaylist& playlist, std::string& error);
+
+// The playlist entries of songs given as (path, display title in code page 932),
+// in order: songs that are no local files (the online drive's) are left out.
+std::vector<TPlaylistEntry> LocalPlaylistEntries(
+    const std::vector<std::pair<std::string, std::string>>& songs);
 
 // The text of an M3U8 playlist of the entries; paths inside folder are written
 // relative to it.

@@ -111,6 +111,13 @@ TEST_F(PlaylistListTest, TheListSavedAsM3u8ReadsBackTheSame) {
   EXPECT_FALSE(fs::exists(temp_.File("empty.m3u8")));
 }
 
+// The conversion list's songs and the file list's rows save through the same
+// rule: online songs are no local files, titles become UTF-8.
+TEST(PlaylistEntries, OnlyLocalSongsWithTheirTitles) {
+  EXPECT_EQ(LocalPlaylistEntries({{"#:\\set\\a.mdx", "A"}, {"/m/b.mdx", "\x83\x65\x83\x58\x83\x67"}}),
+            (std::vector<TPlaylistEntry>{{"/m/b.mdx", "テスト"}}));
+}
+
 // Opened as a file (the command line, a drop), a playlist lists its songs and
 // plays the first.
 TEST_F(PlaylistListTest, OpeningAPlaylistFileListsItAndPlaysItsFirstSong) {
