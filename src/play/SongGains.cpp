@@ -11,12 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The catalog's folder and name of a local song file; false for anything else
-// (online songs, members of archives, missing files).
+// The catalog's folder and name of a local song file, named absolutely or from
+// the current folder; false for anything else (online songs, members of
+// archives, missing files).
 bool SplitSongPath(const std::string& songPath, std::string& folder, std::string& name) {
   std::error_code ec;
-  if (songPath.empty() || songPath[0] != '/' || !fs::is_regular_file(songPath, ec)) return false;
-  const fs::path path = fs::path(songPath).lexically_normal();
+  if (songPath.empty() || songPath[0] == '#' || !fs::is_regular_file(songPath, ec)) return false;
+  const fs::path path = fs::absolute(songPath, ec).lexically_normal();
+  if (ec) return false;
   folder = path.parent_path().string();
   name = path.filename().string();
   return !folder.empty() && !name.empty();

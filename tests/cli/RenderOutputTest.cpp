@@ -144,10 +144,11 @@ double PrintedGain(const std::string& output) {
 // A whole song rendered keeps its gain at unity volume in the title catalog, for
 // normalised playback; a render cut short keeps none.
 TEST_F(CliTest, ARenderedSongKeepsItsUnityGainInTheCatalog) {
-  const std::string whole = Song("whole.mdx", kLoopingSong);
+  Song("whole.mdx", kLoopingSong);
   const std::string cut = Song("cut.mdx", kLoopingSong);
-  const RunResult r =
-      Run("render '" + whole + "' -o '" + (dir_ / "a.wav").string() + "' --volume 2048");
+  // Named from the current folder, as a user types it.
+  cwd_ = dir_;
+  const RunResult r = Run("render whole.mdx -o a.wav --volume 2048");
   ASSERT_EQ(r.status, 0) << r.output;
   ASSERT_EQ(
       Run("render '" + cut + "' -o '" + (dir_ / "b.wav").string() + "' --max-seconds 1").status, 0);
