@@ -32,7 +32,7 @@ TAboutWindow::TAboutWindow(const TAboutPages& pages, TAboutColours colours, QWid
       button_(new QPushButton(QString::fromUtf8(kAboutLinkButton))) {
   setWindowTitle(QString::fromUtf8(kAboutCaption));
   setSizeGripEnabled(true);
-  resize(520, 360);
+  resize(720, 420);  // the credit lines are pre-formatted and long
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   const QString style = QStringLiteral("background-color: %1; color: %2;")
                             .arg(CssColour(colours.Background), CssColour(colours.Text));

@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "files/DriveList.h"
 #include "ui/core/FolderDlgLogic.h"
 #include "util/ProgramFolders.h"
 
@@ -33,9 +34,13 @@ TFolderDialog::TFolderDialog(IUiHost& host, const QString& title, QWidget* paren
     : QDialog(parent), host_(host) {
   setWindowTitle(title.isEmpty() ? U(TFolderDlgTexts::kCaption) : title);
   auto* layout = new QVBoxLayout(this);
+  // The places in place of drives: the home folder, the root, each mounted volume.
+  std::vector<std::string> mounts;
+  for (const TDriveEntry& drive : BuildDriveList())
+    if (drive.Name != kOnlineDriveName) mounts.push_back(drive.Name);
   places_ = new QComboBox(this);
-  places_->addItem(QDir::homePath());
-  places_->addItem(QDir::rootPath());
+  for (const std::string& place : FolderDlgPlaces(QDir::homePath().toStdString(), mounts))
+    places_->addItem(QString::fromStdString(place));
   layout->addWidget(places_);
 
   folders_ = new QFileSystemModel(this);
@@ -112,10 +117,12 @@ void TFolderDialog::StartAt(const QString& path) {
   const QString start =
       QString::fromStdString(FolderDlgStartFolder(path.toStdString(), InstallFolder()));
   const QString folder = WithoutTrailingSlash(start.isEmpty() ? QDir::homePath() : start);
-  // The place that holds the folder: the home folder for what lies below it.
-  const QString home = QDir::homePath();
+  // The place that holds the folder: the nearest of them above it.
+  std::vector<std::string> places;
+  for (int i = 0; i < places_->count(); ++i) places.push_back(places_->itemText(i).toStdString());
   places_->blockSignals(true);
-  places_->setCurrentIndex(folder == home || folder.startsWith(home + QLatin1Char('/')) ? 0 : 1);
+  places_->setCurrentIndex(
+      places_->findText(QString::fromStdString(FolderDlgPlaceOf(folder.toStdString(), places))));
   places_->blockSignals(false);
   tree_->setRootIndex(folders_->index(places_->currentText()));
   following_ = true;

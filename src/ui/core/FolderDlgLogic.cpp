@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/core/FolderDlgLogic.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -44,6 +45,43 @@ std::string CreateSubFolder(IUiHost& host, const std::string& selected) {
   }
   host.ShowMessage(std::string(T::kCreatedPrefix) + path + T::kCreatedSuffix, kProgramCaption);
   return path;
+}
+
+namespace {
+
+std::string WithoutTrailingSeparator(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+std::vector<std::string> FolderDlgPlaces(const std::string& home,
+                                         const std::vector<std::string>& mountPoints) {
+  std::vector<std::string> places;
+  auto add = [&](const std::string& place) {
+    const std::string p = WithoutTrailingSeparator(place);
+    if (!p.empty() && p.front() == '/' &&
+        std::find(places.begin(), places.end(), p) == places.end())
+      places.push_back(p);
+  };
+  add(home);
+  add("/");
+  for (const std::string& mount : mountPoints) add(mount);
+  return places;
+}
+
+std::string FolderDlgPlaceOf(const std::string& folder, const std::vector<std::string>& places) {
+  const std::string path = WithoutTrailingSeparator(folder);
+  std::string best = "/";
+  for (const std::string& place : places) {
+    const bool holds =
+        path == place || (place == "/" ? path.starts_with('/')
+                                       : path.starts_with(place) && path.size() > place.size() &&
+                                             path[place.size()] == '/');
+    if (holds && place.size() > best.size()) best = place;
+  }
+  return best;
 }
 
 }  // namespace hibiki

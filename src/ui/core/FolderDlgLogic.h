@@ -4,6 +4,7 @@
 // "Create" button's checks, questions and messages.
 
 #include <string>
+#include <vector>
 
 namespace hibiki {
 
@@ -25,6 +26,14 @@ struct TFolderDlgTexts {
 
 // The folder to start at: path when it is an existing folder, else fallback.
 std::string FolderDlgStartFolder(const std::string& path, const std::string& fallback);
+
+// The places the chooser lists in place of drives: the home folder, the root and
+// each mounted volume (mount points, no trailing separator), without repeats.
+std::vector<std::string> FolderDlgPlaces(const std::string& home,
+                                         const std::vector<std::string>& mountPoints);
+// The place whose tree holds folder: the longest place that is the folder or one
+// of its parents; "/" when none is.
+std::string FolderDlgPlaceOf(const std::string& folder, const std::vector<std::string>& places);
 
 // A name a new sub-folder may have: not empty, at most 255 bytes, without a
 // separator or a dot.

@@ -104,5 +104,26 @@ TEST_F(FolderDlgLogicTest, CreateRefusesBadAndExistingNamesAndCreatesTheRest) {
   EXPECT_EQ(host_.messages, std::vector<std::string>{TFolderDlgTexts::kCreateFailed});
 }
 
+// The places in place of drives, and which one's tree holds a folder.
+TEST(FolderDlgPlacesTest, HomeRootAndMountsAndTheNearestPlaceAboveAFolder) {
+  const std::vector<std::string> places =
+      FolderDlgPlaces("/home/user/", {"/", "/media/usb/", "/home/user", "/mnt/data"});
+  EXPECT_EQ(places, (std::vector<std::string>{"/home/user", "/", "/media/usb", "/mnt/data"}));
+  struct TCase {
+    const char* folder;
+    const char* place;
+  };
+  const TCase cases[] = {
+      {"/home/user/songs/mdx", "/home/user"},
+      {"/home/user", "/home/user"},
+      {"/home/username/x", "/"},  // a name that only begins like the home folder
+      {"/media/usb/", "/media/usb"},
+      {"/media/usb/a/b", "/media/usb"},
+      {"/usr/share/doc/xyz", "/"},
+      {"", "/"},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(FolderDlgPlaceOf(c.folder, places), c.place) << c.folder;
+}
+
 }  // namespace
 }  // namespace hibiki
