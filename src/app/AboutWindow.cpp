@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "util/Texts.h"
+
 namespace hibiki::app {
 namespace {
 
@@ -43,7 +45,7 @@ TAboutWindow::TAboutWindow(const TAboutPages& pages, TAboutColours colours, QWid
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setStyleSheet(style);
-    pages_->addTab(text, Q(page.Name));
+    pages_->addTab(text, Q(Tr(page.Name)));
   }
 
   auto* urlPage = new QWidget;

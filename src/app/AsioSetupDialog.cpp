@@ -12,6 +12,9 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/ProgramTranslator.h"
+#include "util/Texts.h"
+
 namespace hibiki::app {
 namespace {
 
@@ -34,14 +37,14 @@ TAsioSetupDialog::TAsioSetupDialog(TOutASIO& asio, IUiHost& host, QWidget* paren
   form->addRow(QStringLiteral("Right"), right_);
   form->addRow(QStringLiteral("Latency"), latency_);
   form->addRow(QString(), latencyLabel_);
-  form->addRow(QString(), new QLabel(Q(TAsioSetDlgLogic::kLatencyHint), this));
+  form->addRow(QString(), new QLabel(UiText(TAsioSetDlgLogic::kLatencyHint), this));
   layout->addLayout(form);
   report_ = new QPlainTextEdit(this);
   report_->setReadOnly(true);
   layout->addWidget(report_);
   auto* buttons = new QHBoxLayout;
-  auto* copy = new QPushButton(Q(TAsioSetDlgLogic::kCopyReportButton), this);
-  auto* panel = new QPushButton(Q(TAsioSetDlgLogic::kControlPanelButton), this);
+  auto* copy = new QPushButton(UiText(TAsioSetDlgLogic::kCopyReportButton), this);
+  auto* panel = new QPushButton(UiText(TAsioSetDlgLogic::kControlPanelButton), this);
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   buttons->addWidget(copy);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "app/ProgramTranslator.h"
+
 namespace hibiki::app {
 namespace {
 
@@ -24,16 +26,16 @@ TCatalogCompressWindow::TCatalogCompressWindow(TCatalog& catalog, IUiHost& host,
     : QDialog(parent, Qt::Tool),
       logic_(catalog, host),
       progress_(new QProgressBar(this)),
-      delete_(new QPushButton(QStringLiteral("削除"), this)),
-      optimise_(new QPushButton(QStringLiteral("最適化 (&D)"), this)),
-      close_(new QPushButton(QStringLiteral("閉じる (&C)"), this)) {
+      delete_(new QPushButton(UiText("削除"), this)),
+      optimise_(new QPushButton(UiText("最適化 (&D)"), this)),
+      close_(new QPushButton(UiText("閉じる (&C)"), this)) {
   setWindowTitle(QStringLiteral("CatalogCompress"));
-  auto* group = new QGroupBox(QStringLiteral("カタログインデックスファイル"), this);
+  auto* group = new QGroupBox(UiText("カタログインデックスファイル"), this);
   auto* grid = new QGridLayout(group);
-  grid->addWidget(new QLabel(QStringLiteral("最適化前"), group), 0, 1, Qt::AlignRight);
-  grid->addWidget(new QLabel(QStringLiteral("最適化後"), group), 0, 2, Qt::AlignRight);
+  grid->addWidget(new QLabel(UiText("最適化前"), group), 0, 1, Qt::AlignRight);
+  grid->addWidget(new QLabel(UiText("最適化後"), group), 0, 2, Qt::AlignRight);
   for (int row = 0; row < 5; ++row) {
-    grid->addWidget(new QLabel(QString::fromUtf8(kRowNames[row]), group), row + 1, 0);
+    grid->addWidget(new QLabel(UiText(kRowNames[row]), group), row + 1, 0);
     for (int column = 0; column < 2; ++column) {
       cells_[row][column] = new QLabel(group);
       cells_[row][column]->setMinimumWidth(80);

@@ -166,7 +166,7 @@ void TColorPick::LoadPictures() {
   if (!hue_.isNull()) hueBar_->setPixmap(QPixmap::fromImage(hue_));
   const QImage button = ArchivePicture(kPickButtonPicture);
   if (button.isNull()) {
-    pickButton_->setText(QStringLiteral("◎"));
+    pickButton_->setText(UiText("◎"));
     pickButton_->setFrameShape(QFrame::Box);
     return;
   }

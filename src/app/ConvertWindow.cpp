@@ -27,6 +27,7 @@
 #include "app/Id3Dialog.h"
 #include "app/MainWindow.h"
 #include "app/MppSetupDialog.h"
+#include "app/ProgramTranslator.h"
 #include "convert/EntryTags.h"
 #include "convert/SongConvert.h"
 #include "engine/driver/SndDrv.h"
@@ -35,6 +36,7 @@
 #include "records/PlayStatus.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 namespace {
@@ -168,7 +170,7 @@ TConvertWindow::TConvertWindow(TConvertHost host, QWidget* parent)
     SetInformation(message);
   }
   Refresh();
-  SetInformation("Rate=" + std::to_string(host_.MainRate) + "Hz. ドラッグ＆ドロップして下さい。");
+  SetInformation(TrArgs("Rate=%1Hz. ドラッグ＆ドロップして下さい。", {std::to_string(host_.MainRate)}));
 }
 
 TConvertWindow::~TConvertWindow() {
@@ -187,7 +189,7 @@ void TConvertWindow::StoreGeometry() const {
 
 void TConvertWindow::SetInformation(const std::string& text) {
   information_ = text;
-  info_->setText(Q(text));
+  info_->setText(Q(Tr(text)));
 }
 
 void TConvertWindow::Message(const std::string& text) {
@@ -195,27 +197,25 @@ void TConvertWindow::Message(const std::string& text) {
     showMessage(text);
     return;
   }
-  QMessageBox::information(this, QStringLiteral("Hibiki"), Q(text));
+  QMessageBox::information(this, QStringLiteral("Hibiki"), Q(Tr(text)));
 }
 
 bool TConvertWindow::Confirm(const std::string& text) {
   if (askConfirm) return askConfirm(text);
-  return QMessageBox::warning(this, QStringLiteral("Hibiki"), Q(text),
+  return QMessageBox::warning(this, QStringLiteral("Hibiki"), Q(Tr(text)),
                               QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 TExistingAnswer TConvertWindow::AskExisting(int n, int count, const TencFile& entry) {
   if (askExisting) return askExisting(n, count, entry);
   QMessageBox box(this);
-  char caption[64];
-  std::snprintf(caption, sizeof caption, "既存選択 [%d/%d]", n, count);
-  box.setWindowTitle(Q(caption));
-  box.setText(Q(EntryOutput(entry, MppFormat(list_.Settings())) +
-                "\nは既に存在します。（リターンで上書き、ESCで中断します）\n") +
+  box.setWindowTitle(Q(TrArgs("既存選択 [%1/%2]", {std::to_string(n), std::to_string(count)})));
+  box.setText(Q(TrArgs("%1\nは既に存在します。（リターンで上書き、ESCで中断します）\n",
+                       {EntryOutput(entry, MppFormat(list_.Settings()))})) +
               FromCp932(entry.Title));
-  QPushButton* overwrite = box.addButton(QStringLiteral("上書き"), QMessageBox::AcceptRole);
-  QPushButton* skip = box.addButton(QStringLiteral("スキップ"), QMessageBox::NoRole);
-  QPushButton* abort = box.addButton(QStringLiteral("中断"), QMessageBox::RejectRole);
+  QPushButton* overwrite = box.addButton(UiText("上書き"), QMessageBox::AcceptRole);
+  QPushButton* skip = box.addButton(UiText("スキップ"), QMessageBox::NoRole);
+  QPushButton* abort = box.addButton(UiText("中断"), QMessageBox::RejectRole);
   box.setDefaultButton(overwrite);
   box.setEscapeButton(abort);
   box.exec();
@@ -441,7 +441,7 @@ void TConvertWindow::contextMenuEvent(QContextMenuEvent* event) {
       {"１ファイルだけWave/MP3/Oggにする (&T)", 'T'},
   };
   for (const auto& [label, key] : items) {
-    menu.addAction(Q(label), this, [this, k = key] { RowMenuItem(k); });
+    menu.addAction(UiText(label), this, [this, k = key] { RowMenuItem(k); });
   }
   menu.exec(event->globalPos());
 }
@@ -481,7 +481,7 @@ void TConvertWindow::NewList() {
 
 void TConvertWindow::LoadList() {
   const QString chosen = QFileDialog::getOpenFileName(
-      this, QStringLiteral("MP3リストを読み込むファイルを指定してください。"),
+      this, UiText("MP3リストを読み込むファイルを指定してください。"),
       Q(MainINI.WavesOut.LastMPPFilename), QStringLiteral("Hibiki MP3ListFile (*.mpp)"));
   if (chosen.isEmpty()) return;
   MainINI.WavesOut.LastMPPFilename = WithMpp(chosen.toStdString());
@@ -496,7 +496,7 @@ void TConvertWindow::SaveList() {
   const QString playlistFilter = QStringLiteral("M3U8 playlist (*.m3u8)");
   QString filter;
   const QString chosen = QFileDialog::getSaveFileName(
-      this, QStringLiteral("MP3リストを保存するファイルを指定してください。"),
+      this, UiText("MP3リストを保存するファイルを指定してください。"),
       Q(MainINI.WavesOut.LastMPPFilename),
       QStringLiteral("Hibiki MP3ListFile (*.mpp);;") + playlistFilter, &filter);
   if (chosen.isEmpty()) return;
@@ -528,7 +528,7 @@ void TConvertWindow::SortMenu() {
       {"出力ファイルネーム降順", TSortKey::Output, false},
   };
   for (const auto& [label, key, ascending] : items) {
-    menu.addAction(Q(label), this, [this, k = key, a = ascending] {
+    menu.addAction(UiText(label), this, [this, k = key, a = ascending] {
       list_.Sort(k, a);
       Refresh();
     });
@@ -548,7 +548,7 @@ void TConvertWindow::EditTag(int row) {
 void TConvertWindow::ChangeOutput(int row) {
   TencFile& entry = list_.At(static_cast<size_t>(row));
   const QString chosen = QFileDialog::getSaveFileName(
-      this, QStringLiteral("作成するファイルを指定してください。"), Q(entry.WaveFilename),
+      this, UiText("作成するファイルを指定してください。"), Q(entry.WaveFilename),
       QStringLiteral("WindowsWave/MP3/Ogg file (*.wav *.mp3 *.ogg *.flac *.opus)"));
   if (chosen.isEmpty()) return;
   std::filesystem::path p(chosen.toStdString());
@@ -559,7 +559,7 @@ void TConvertWindow::ChangeOutput(int row) {
 
 void TConvertWindow::RemoveRow(int row) {
   const TencFile& entry = list_.Entries()[static_cast<size_t>(row)];
-  if (!Confirm("ファイル[" + entry.FullPath + "]\nをリストから削除してもよろしいですか？")) return;
+  if (!Confirm(TrArgs("ファイル[%1]\nをリストから削除してもよろしいですか？", {entry.FullPath}))) return;
   list_.Remove(static_cast<size_t>(row));
   Refresh();
 }

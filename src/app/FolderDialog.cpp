@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "app/ProgramTranslator.h"
 #include "files/DriveList.h"
 #include "ui/core/FolderDlgLogic.h"
 #include "util/ProgramFolders.h"
@@ -21,7 +22,7 @@
 namespace hibiki::app {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+QString U(const char* text) { return UiText(text); }
 
 QString WithoutTrailingSlash(QString path) {
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);

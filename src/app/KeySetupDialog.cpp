@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "app/KeyCodes.h"
+#include "app/ProgramTranslator.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 namespace {
@@ -58,9 +60,9 @@ TKeySetupDialog::TKeySetupDialog(TKeyDef& live, QWidget* parent)
   groupLayout->addWidget(identifier_);
   groupLayout->addWidget(description_);
   groupLayout->addLayout(modifiers);
-  auto* capture = new QPushButton(QStringLiteral("実際にキーを押して登録する"), group_);
-  auto* restoreOne = new QPushButton(QStringLiteral("この機能のキー割り当てを元に戻す"), group_);
-  auto* restoreAll = new QPushButton(QStringLiteral("全て初期化"), group_);
+  auto* capture = new QPushButton(UiText("実際にキーを押して登録する"), group_);
+  auto* restoreOne = new QPushButton(UiText("この機能のキー割り当てを元に戻す"), group_);
+  auto* restoreAll = new QPushButton(UiText("全て初期化"), group_);
   auto* tools = new QHBoxLayout;
   tools->addWidget(capture);
   tools->addWidget(restoreOne);
@@ -68,13 +70,13 @@ TKeySetupDialog::TKeySetupDialog(TKeyDef& live, QWidget* parent)
   groupLayout->addLayout(tools);
   layout->addWidget(group_);
   layout->addWidget(new QLabel(
-      QStringLiteral("Shift/Ctrl/Alt無しアルファベットキーはファイル名頭文字検索になっています。"),
+      UiText("Shift/Ctrl/Alt無しアルファベットキーはファイル名頭文字検索になっています。"),
       this));
   layout->addWidget(new QLabel(
-      QStringLiteral("キーカスタマイズで上書きすると、該当文字の頭文字検索は無効になります。"),
+      UiText("キーカスタマイズで上書きすると、該当文字の頭文字検索は無効になります。"),
       this));
   auto* buttons = new QHBoxLayout;
-  apply_ = new QPushButton(QStringLiteral("適用"), this);
+  apply_ = new QPushButton(UiText("適用"), this);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
   buttons->addStretch();
@@ -119,7 +121,7 @@ void TKeySetupDialog::FillRow(int row) {
   if (row < 0 || row >= work_.Count()) return;
   const TDefineCommand& e = work_.Entries()[static_cast<size_t>(row)];
   const QString cells[5] = {QString::number(row), QString::number(e.Number), Q(e.Identifier),
-                            Q(e.Description), Q(KeyText(e))};
+                            Q(ShownDescription(e)), Q(KeyText(e))};
   for (int c = 0; c < 5; ++c) grid_->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 
@@ -127,14 +129,14 @@ void TKeySetupDialog::ShowSelected() {
   updating_ = true;
   const int row = grid_->currentRow();
   if (row < 0 || row >= work_.Count()) {
-    group_->setTitle(QStringLiteral("範囲外項目（エラーの可能性あり）"));
+    group_->setTitle(UiText("範囲外項目（エラーの可能性あり）"));
     identifier_->clear();
     description_->clear();
   } else {
     const TDefineCommand& e = work_.Entries()[static_cast<size_t>(row)];
     group_->setTitle(QStringLiteral("Index:%1 CommandType:%2").arg(row).arg(e.Number));
     identifier_->setText(Q(e.Identifier));
-    description_->setText(Q(e.Description));
+    description_->setText(Q(ShownDescription(e)));
     key_->setCurrentIndex(e.Key < 256 ? e.Key : 0);
     shift_->setChecked(e.Shift);
     ctrl_->setChecked(e.Ctrl);

@@ -12,12 +12,13 @@
 #include <QVBoxLayout>
 
 #include "app/FolderDialog.h"
+#include "app/ProgramTranslator.h"
 #include "util/UiHost.h"
 
 namespace hibiki::app {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+QString U(const char* text) { return UiText(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace

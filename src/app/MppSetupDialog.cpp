@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/ProgramTranslator.h"
 #include "convert/Mp3Encoder.h"
 
 namespace hibiki::app {
@@ -21,8 +22,8 @@ namespace {
 QString BitRateText(int index, bool marks) {
   const int kbps = Mp3BitRate(index);
   QString text = QString("%1kbit/s").arg(kbps, 3);
-  if (marks && index == 8) text += QStringLiteral("(普通)");
-  if (marks && index == 9) text += QStringLiteral("(綺麗)");
+  if (marks && index == 8) text += UiText("(普通)");
+  if (marks && index == 9) text += UiText("(綺麗)");
   return text;
 }
 
@@ -34,7 +35,7 @@ QComboBox* BitRates(QWidget* parent, bool marks) {
 
 QComboBox* Choices(QWidget* parent, std::initializer_list<const char*> items) {
   auto* box = new QComboBox(parent);
-  for (const char* item : items) box->addItem(QString::fromUtf8(item));
+  for (const char* item : items) box->addItem(UiText(item));
   return box;
 }
 
@@ -47,66 +48,66 @@ TMppSetupDialog::TMppSetupDialog(const TMPPSetting& settings, const Tmp3enc& mp3
   auto* form = new QFormLayout;
   volume_ = new QLineEdit(this);
   loops_ = new QLineEdit(this);
-  fade_ = new QCheckBox(QStringLiteral("指定したループ回数でフェードアウト"), this);
-  dsp_ = new QCheckBox(QStringLiteral("Enhancerエフェクトを適用する"), this);
-  stems_ = new QCheckBox(QStringLiteral("チャンネルごとのファイルも作る"), this);
+  fade_ = new QCheckBox(UiText("指定したループ回数でフェードアウト"), this);
+  dsp_ = new QCheckBox(UiText("Enhancerエフェクトを適用する"), this);
+  stems_ = new QCheckBox(UiText("チャンネルごとのファイルも作る"), this);
   head_ = new QLineEdit(this);
   tail_ = new QLineEdit(this);
   rate_ = Choices(this, {"22050Hz", "44100Hz", "48000Hz", "96000Hz"});
   format_ = Choices(this, {"Wave", "MP3", "FLAC", "Ogg Opus"});
-  form->addRow(QStringLiteral("ボリューム"), volume_);
-  form->addRow(QStringLiteral("ループ回数"), loops_);
+  form->addRow(UiText("ボリューム"), volume_);
+  form->addRow(UiText("ループ回数"), loops_);
   form->addRow(fade_);
   form->addRow(dsp_);
   form->addRow(stems_);
   auto* blanks = new QHBoxLayout;
-  blanks->addWidget(new QLabel(QStringLiteral("先端"), this));
+  blanks->addWidget(new QLabel(UiText("先端"), this));
   blanks->addWidget(head_);
-  blanks->addWidget(new QLabel(QStringLiteral("終端"), this));
+  blanks->addWidget(new QLabel(UiText("終端"), this));
   blanks->addWidget(tail_);
-  blanks->addWidget(new QLabel(QStringLiteral("ms (1/1000秒単位)"), this));
-  form->addRow(QStringLiteral("無音時間"), blanks);
-  form->addRow(QStringLiteral("出力周波数"), rate_);
-  form->addRow(QStringLiteral("出力フォーマット"), format_);
+  blanks->addWidget(new QLabel(UiText("ms (1/1000秒単位)"), this));
+  form->addRow(UiText("無音時間"), blanks);
+  form->addRow(UiText("出力周波数"), rate_);
+  form->addRow(UiText("出力フォーマット"), format_);
   layout->addLayout(form);
 
   pages_ = new QTabWidget(this);
-  auto* wave = new QLabel(QStringLiteral("設定項目はありません。"), this);
+  auto* wave = new QLabel(UiText("設定項目はありません。"), this);
   pages_->addTab(wave, QStringLiteral("Wave"));
   auto* mp3Page = new QWidget(this);
   auto* mp3Form = new QFormLayout(mp3Page);
-  mp3Form->addRow(QStringLiteral("LAMEのバージョン"),
+  mp3Form->addRow(UiText("LAMEのバージョン"),
                   new QLabel(QString::fromStdString(mp3.VersionText()), mp3Page));
   bitRate_ = BitRates(mp3Page, true);
-  mp3Form->addRow(QStringLiteral("ビットレートクォリティ"), bitRate_);
-  auto* cpu = new QCheckBox(QStringLiteral("CPU拡張機能を使う(MMX,3DNow!,KNI等)"), mp3Page);
+  mp3Form->addRow(UiText("ビットレートクォリティ"), bitRate_);
+  auto* cpu = new QCheckBox(UiText("CPU拡張機能を使う(MMX,3DNow!,KNI等)"), mp3Page);
   cpu->setChecked(true);
   cpu->setEnabled(false);
   mp3Form->addRow(cpu);
   processors_ = Choices(mp3Page, {"0", "1", "2", "3", "4", "5", "6", "7", "8"});
-  mp3Form->addRow(QStringLiteral("インストールされているCPUの数"), processors_);
+  mp3Form->addRow(UiText("インストールされているCPUの数"), processors_);
   mode_ = Choices(
       mp3Page, {"ステレオ", "共包括ステレオ", "和差ステレオ", "強制モノラル", "デュアルチャネル"});
-  mp3Form->addRow(QStringLiteral("出力形式"), mode_);
+  mp3Form->addRow(UiText("出力形式"), mode_);
   threadLevel_ = Choices(mp3Page, {"Idle（最低レベル・推奨）", "Lowest", "Lower", "Normal（普通）",
                                    "Higher", "Highest", "TimeCritical（非推奨）"});
-  mp3Form->addRow(QStringLiteral("スレッドレベル"), threadLevel_);
-  lowPass_ = new QCheckBox(QStringLiteral("16KHzローパスフィルタを有効にする"), mp3Page);
-  psycho_ = new QCheckBox(QStringLiteral("心理音響モデル演算を行う"), mp3Page);
+  mp3Form->addRow(UiText("スレッドレベル"), threadLevel_);
+  lowPass_ = new QCheckBox(UiText("16KHzローパスフィルタを有効にする"), mp3Page);
+  psycho_ = new QCheckBox(UiText("心理音響モデル演算を行う"), mp3Page);
   mp3Form->addRow(lowPass_);
   mp3Form->addRow(psycho_);
   auto* vbrGroup = new QGroupBox(QStringLiteral("VBRSetting"), mp3Page);
   auto* vbrForm = new QFormLayout(vbrGroup);
-  vbr_ = new QCheckBox(QStringLiteral("VBRエンコード"), vbrGroup);
+  vbr_ = new QCheckBox(UiText("VBRエンコード"), vbrGroup);
   vbrQuality_ = Choices(vbrGroup, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
-  vbrRange_ = new QCheckBox(QStringLiteral("可動範囲の制限"), vbrGroup);
+  vbrRange_ = new QCheckBox(UiText("可動範囲の制限"), vbrGroup);
   vbrLow_ = BitRates(vbrGroup, false);
   vbrHigh_ = BitRates(vbrGroup, false);
   vbrForm->addRow(vbr_);
-  vbrForm->addRow(QStringLiteral("クオリティレベル設定"), vbrQuality_);
+  vbrForm->addRow(UiText("クオリティレベル設定"), vbrQuality_);
   vbrForm->addRow(vbrRange_);
-  vbrForm->addRow(QStringLiteral("最低"), vbrLow_);
-  vbrForm->addRow(QStringLiteral("最高"), vbrHigh_);
+  vbrForm->addRow(UiText("最低"), vbrLow_);
+  vbrForm->addRow(UiText("最高"), vbrHigh_);
   mp3Form->addRow(vbrGroup);
   pages_->addTab(mp3Page, QStringLiteral("MP3"));
   connect(vbr_, &QCheckBox::toggled, this, [this](bool on) {
@@ -115,18 +116,18 @@ TMppSetupDialog::TMppSetupDialog(const TMPPSetting& settings, const Tmp3enc& mp3
       w->setEnabled(on);
   });
   layout->addWidget(pages_);
-  auto* normalise = new QGroupBox(QStringLiteral("ピーク値"), this);
+  auto* normalise = new QGroupBox(UiText("ピーク値"), this);
   auto* normaliseRow = new QHBoxLayout(normalise);
   for (const char* text : {"ノーマライズしない", "自動ノーマライズ", "手動ノーマライズ"})
-    normaliseRow->addWidget(new QLabel(QString::fromUtf8(text), normalise));
+    normaliseRow->addWidget(new QLabel(UiText(text), normalise));
   normalise->setEnabled(false);
   normalise->setToolTip(QStringLiteral("not available"));
   layout->addWidget(normalise);
 
   auto* buttons = new QHBoxLayout;
-  auto* store = new QPushButton(QStringLiteral("保存"), this);
-  auto* discard = new QPushButton(QStringLiteral("破棄"), this);
-  auto* reset = new QPushButton(QStringLiteral("初期化"), this);
+  auto* store = new QPushButton(UiText("保存"), this);
+  auto* discard = new QPushButton(UiText("破棄"), this);
+  auto* reset = new QPushButton(UiText("初期化"), this);
   store->setDefault(true);
   connect(store, &QPushButton::clicked, this, [this] {
     if (Store()) accept();
@@ -136,7 +137,7 @@ TMppSetupDialog::TMppSetupDialog(const TMPPSetting& settings, const Tmp3enc& mp3
     const bool yes = askConfirm ? askConfirm("設定を初期化してもよろしいですか？")
                                 : QMessageBox::question(
                                       this, QStringLiteral("Hibiki"),
-                                      QStringLiteral("設定を初期化してもよろしいですか？"),
+                                      UiText("設定を初期化してもよろしいですか？"),
                                       QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     if (yes) Show(TMPPSetting{});
   });

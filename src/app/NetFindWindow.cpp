@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include "app/ProgramTranslator.h"
 #include "gfx/Skin.h"
 #include "net/Network.h"
 #include "util/Cp932Text.h"
@@ -32,7 +33,7 @@ namespace hibiki::app {
 namespace {
 
 QString U(const std::string& utf8) { return QString::fromUtf8(utf8.c_str()); }
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString U(const char* utf8) { return UiText(utf8); }
 
 constexpr int kMinWidth = 640;
 

@@ -33,7 +33,7 @@
 namespace hibiki::app {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+QString U(const char* text) { return UiText(text); }
 
 constexpr const char* kNormalizeText = "曲ごとの音量をそろえて再生する（ラウドネス正規化）";
 constexpr const char* kNormalizeHint =

@@ -17,11 +17,12 @@
 #include <QVBoxLayout>
 
 #include "app/ColorPickDialog.h"
+#include "app/ProgramTranslator.h"
 
 namespace hibiki::app {
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+QString U(const char* text) { return UiText(text); }
 QColor ColourOf(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 QCheckBox* Box(const char* text, QWidget* parent, const char* hint = nullptr) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "util/Cp932Text.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 namespace {
@@ -339,9 +340,9 @@ std::string DropSummary(const std::vector<TDropError>& errors) {
        "ネットワークドライブを割り当て場合は使用可能です。\n"},
       {TDropError::Unsupported, "対応していないファイル形式です。\n"},
   };
-  std::string text = std::string(TConvertList::kDropSummaryText) + "\n\n";
+  std::string text = std::string(Tr(TConvertList::kDropSummaryText)) + "\n\n";
   for (const auto& [kind, line] : kTexts) {
-    if (std::find(errors.begin(), errors.end(), kind) != errors.end()) text += line;
+    if (std::find(errors.begin(), errors.end(), kind) != errors.end()) text += Tr(line);
   }
   return text;
 }

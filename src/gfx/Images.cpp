@@ -9,6 +9,7 @@
 #include "gfx/PictureFile.h"
 #include "gfx/ScreenLayout.h"
 #include "util/QDArc.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 namespace {
@@ -22,7 +23,7 @@ constexpr int kBarWidths[] = {640, 64, 64, 384};
 constexpr int kBarHeight = 16;
 
 [[noreturn]] void ArchivePictureError(const std::string& name, const std::string& reason) {
-  throw EQDAError("画像 '" + name + "' を読み込めません (" + reason + ")");
+  throw EQDAError(TrArgs("画像 '%1' を読み込めません (%2)", {name, reason}));
 }
 
 TGreyPicture ArchiveGreyPicture(const std::string& archive, const std::string& name) {

@@ -9,6 +9,7 @@
 #include "util/FileUtil.h"
 #include "util/IniText.h"
 #include "util/QDArc.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 namespace {
@@ -157,7 +158,7 @@ struct FileReader {
 };
 
 [[noreturn]] void PictureError(const std::string& name, const std::string& reason) {
-  throw EQDAError("スキン画像 '" + name + "' を読み込めません (" + reason + ")");
+  throw EQDAError(TrArgs("スキン画像 '%1' を読み込めません (%2)", {name, reason}));
 }
 
 }  // namespace

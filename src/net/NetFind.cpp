@@ -9,6 +9,7 @@
 #include "net/Network.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -150,7 +151,7 @@ void TNetFind::Tick() {
     char text[32];
     std::snprintf(text, sizeof text, "(%2.2fper)",
                   100.0 * static_cast<double>(scan_.Position()) / count);
-    Report(std::string(kSearchingText) + text, static_cast<int32_t>(scan_.Position()), count,
+    Report(Tr(std::string(kSearchingText)) + text, static_cast<int32_t>(scan_.Position()), count,
            false);
     timer_->SetEnabled(true);
     return;

@@ -9,6 +9,7 @@
 #include "net/ServiceNames.h"
 #include "util/Cp932Text.h"
 #include "util/FileBuf.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 namespace {
@@ -51,7 +52,7 @@ std::vector<TFindData> BuildFindList(const TNetworkCatalog& catalog,
       }
     }
     if (progress)
-      progress("検索リストを作成しています… " + std::to_string(i + 1) + "/" +
+      progress(Tr(std::string("検索リストを作成しています… ")) + std::to_string(i + 1) + "/" +
                    std::to_string(count) + "dirs (" + Percent(i + 1, count) + "per) " +
                    std::to_string(items.size()) + "files",
                i + 1, count);
@@ -70,7 +71,8 @@ bool SaveFindList(const std::string& fileName, const std::vector<TFindData>& ite
     out.WriteStr(CutCp932(item.Folder, kMaxDataStringLength));
     out.WriteStr(CutCp932(item.Name, kMaxDataStringLength));
     out.WriteStr(CutCp932(item.Title, kMaxDataStringLength));
-    if (progress) progress("検索リストを保存しています… " + FilesText(i + 1, count), i + 1, count);
+    if (progress)
+      progress(Tr(std::string("検索リストを保存しています… ")) + FilesText(i + 1, count), i + 1, count);
   }
   if (!out.Close()) {
     std::error_code ec;
@@ -98,7 +100,7 @@ bool LoadFindList(const std::string& fileName, std::vector<TFindData>& items,
       item.Title = in.ReadStr();
       items.push_back(std::move(item));
       if (progress && ((i & 1023) == 0 || i + 1 == count))
-        progress("検索リストを読み込んでいます… " + FilesText(i + 1, count), i + 1, count);
+        progress(Tr(std::string("検索リストを読み込んでいます… ")) + FilesText(i + 1, count), i + 1, count);
     }
   } catch (const std::exception&) {
     items.clear();

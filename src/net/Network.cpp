@@ -13,6 +13,7 @@
 #include "util/Cp932Text.h"
 #include "util/FileUtil.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -235,7 +236,7 @@ bool TNetwork::DownloadFile(const std::string& requestPath, const std::string& f
   if (socket_.Result() != kTransferOk) return false;
   const TUnpackResult unpacked = UnpackSzipToFile(socket_.Body(), socket_.MaxBodyBytes(), file);
   if (unpacked != kUnpackOk) {
-    Message(kUnpackFailedText + std::to_string(unpacked));
+    Message(Tr(std::string(kUnpackFailedText)) + std::to_string(unpacked));
     return false;
   }
   return true;

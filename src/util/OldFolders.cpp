@@ -10,6 +10,7 @@
 
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 namespace {
@@ -172,12 +173,13 @@ TOldFolderMove MoveOldProgramFiles() {
 std::string OldFolderMoveMessage(const TOldFolderMove& move) {
   if (move.from.empty() || (move.moved.empty() && move.failed.empty())) return {};
   std::ostringstream text;
-  text << "以前のフォルダ " << move.from << " にあったファイルを移動しました。\n"
-       << "設定: " << ConfigFolder() << "\n"
-       << "カタログとキャッシュ: " << CacheFolder() << "\n"
-       << "PCM/PDX フォルダ: " << DataFolder();
+  text << TrArgs("以前のフォルダ %1 にあったファイルを移動しました。\n"
+                 "設定: %2\n"
+                 "カタログとキャッシュ: %3\n"
+                 "PCM/PDX フォルダ: %4",
+                 {move.from, ConfigFolder(), CacheFolder(), DataFolder()});
   if (!move.failed.empty()) {
-    text << "\n\n移動できなかったもの (元の場所に残っています):";
+    text << "\n\n" << Tr("移動できなかったもの (元の場所に残っています):");
     for (const std::string& f : move.failed) text << "\n  " << f;
   }
   return text.str();

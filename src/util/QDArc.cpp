@@ -7,14 +7,15 @@
 #include <fstream>
 
 #include "util/Cp932Text.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 namespace {
 
-const char* kNotQDA = "Quadruple D Archiveの扱えるデータではありません";
+const char* kNotQDA = TrNoop("Quadruple D Archiveの扱えるデータではありません");
 
 [[noreturn]] void Damaged(const std::string& what) {
-  throw EQDAError("Quadruple D Archiveのデータが壊れています (" + what + ")");
+  throw EQDAError(TrArgs("Quadruple D Archiveのデータが壊れています (%1)", {what}));
 }
 
 uint32_t U32(const uint8_t* p) {
@@ -53,8 +54,7 @@ const TQDAEntry& FindEntry(const TQDADirectory& dir, const std::string& id) {
       return e;
     }
   }
-  throw EQDAError("アーカイブ内には指定されたID '" + Cp932ToUtf8(id) +
-                  "' を持つデータが見つかりません");
+  throw EQDAError(TrArgs("アーカイブ内には指定されたID '%1' を持つデータが見つかりません", {Cp932ToUtf8(id)}));
 }
 
 // Bytes of the entry in the archive file: the coded bytes or the content itself.
@@ -79,7 +79,7 @@ struct Header {
 };
 
 Header ReadHeader(const uint8_t* data, size_t size) {
-  if (size < 8 || std::memcmp(data + 4, kQDAMagic, 4) != 0) throw EQDAError(kNotQDA);
+  if (size < 8 || std::memcmp(data + 4, kQDAMagic, 4) != 0) throw EQDAError(Tr(kNotQDA));
   if (size < kQDAHeaderSize) Damaged("header cut short");
   return Header{U32(data), U32(data + 8)};
 }
@@ -180,7 +180,7 @@ std::vector<uint8_t> ReadStreamFromQDA(std::istream& in, const std::string& id) 
   const std::istream::pos_type start = in.tellg();
   in.seekg(0, std::ios::end);
   const std::istream::pos_type end = in.tellg();
-  if (start < 0 || end < start) throw EQDAError(kNotQDA);
+  if (start < 0 || end < start) throw EQDAError(Tr(kNotQDA));
   const uint64_t size = static_cast<uint64_t>(end - start);
   auto readAt = [&](uint64_t offset, uint64_t n) {
     std::vector<uint8_t> bytes(static_cast<size_t>(n));
@@ -206,7 +206,7 @@ std::vector<uint8_t> ReadStreamFromQDA(std::istream& in, const std::string& id) 
 
 std::vector<uint8_t> LoadStreamFromQDA(const std::string& archivePath, const std::string& id) {
   std::ifstream in(archivePath, std::ios::binary);
-  if (!in) throw EQDAError("ファイルを開けません: " + archivePath);
+  if (!in) throw EQDAError(TrArgs("ファイルを開けません: %1", {archivePath}));
   return ReadStreamFromQDA(in, id);
 }
 

@@ -477,12 +477,7 @@ std::string& FileKeptInPlace() {
   return file;
 }
 
-std::string WithDetail(const char* text, const std::string& detail) {
-  std::string out = text;
-  const size_t at = out.find("%s");
-  if (at != std::string::npos) out.replace(at, 2, detail);
-  return out;
-}
+std::string WithDetail(const char* text, const std::string& detail) { return TrArgs(text, {detail}); }
 
 }  // namespace
 

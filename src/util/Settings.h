@@ -216,28 +216,26 @@ inline constexpr const char* kSettingsFileName = "Hibiki.ini";
 // ".old.3" and so on (MoveAsideNumbered), so an earlier one is never overwritten.
 inline constexpr const char* kSettingsOldFileSuffix = ".old";
 
-// What is said (through the simple dialogs) when the file is not read. %s: the name
+// What is said (through the simple dialogs) when the file is not read. %1: the name
 // the file was kept as, or why it could not be moved.
 inline constexpr const char* kOldSettingsMessage =
-    "古いバージョン用のHibiki.iniを「%"
-    "s」として残しました。\n環境設定が初期化されています。\n再設定してください。";
+    "古いバージョン用のHibiki.iniを「%1」として残しました。\n環境設定が初期化されています。\n再設定してください。";
 inline constexpr const char* kForeignSettingsMessage =
-    "Hibiki.iniの形式が違うため（ID行が正しくありません）、「%s」として残しました。\n"
+    "Hibiki.iniの形式が違うため（ID行が正しくありません）、「%1」として残しました。\n"
     "環境設定が初期化されています。\n再設定してください。";
 inline constexpr const char* kUnreadableSettingsMessage =
-    "Hibiki.iniを読めなかったため、「%"
-    "s」として残しました。\n環境設定が初期化されています。\n再設定してください。";
+    "Hibiki.iniを読めなかったため、「%1」として残しました。\n環境設定が初期化されています。\n再設定してください。";
 // A settings file is a few kilobytes; anything beyond this is not read.
 inline constexpr size_t kSettingsMaxBytes = 1u << 20;
 inline constexpr const char* kSettingsNotMovedMessage =
-    "読めないHibiki.iniを別名で残せませんでした（%s）。\n"
+    "読めないHibiki.iniを別名で残せませんでした（%1）。\n"
     "ファイルはそのまま残し、今回は環境設定を保存しません。\n環境設定が初期化されています。";
 inline constexpr const char* kSettingsLeftAsIsMessage =
     "Hibiki."
     "iniは別のバージョンか別の形式のファイルです。ファイルはそのまま残し、既定の設定を使います。";
-// A settings file that could not be written (%s: the file and the reason).
+// A settings file that could not be written (%1: the file and the reason).
 inline constexpr const char* kSettingsSaveFailedMessage =
-    "環境設定を保存できませんでした。\n%s\n変更した設定は次回の起動では使われません。";
+    "環境設定を保存できませんでした。\n%1\n変更した設定は次回の起動では使われません。";
 
 // How a settings file that is not accepted is treated: the window program moves it
 // aside and later writes a new one; hibiki-cli, which never writes the settings

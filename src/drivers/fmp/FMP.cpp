@@ -15,6 +15,7 @@
 #include "records/VisualSink.h"
 #include "util/Cp932Text.h"
 #include "util/FileUtil.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -198,7 +199,7 @@ std::string TFMP::LoadCodeText(int32_t code) {
     case 8: return "FMPerr:PVIファイルが異常です";
     case 11: return "FMPerr:PPZファイルが異常です";
     case 99: return "FMPerr:メモリが足りません";
-    default: return "FMDerr(" + std::to_string(code) + "):未定義（メールお願いします）";
+    default: return TrArgs("FMDerr(%1):未定義（メールお願いします）", {std::to_string(code)});
   }
 }
 

@@ -13,6 +13,7 @@
 #include "records/VisualSink.h"
 #include "util/Cp932Text.h"
 #include "util/FileUtil.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -35,9 +36,8 @@ bool TKagura::CheckVersion() {
   if (version == kRequiredVersion) return true;
   char number[32];
   std::snprintf(number, sizeof number, "%.2f", version / 100.0);
-  ShowMessage(
-      std::string("Kagura.so Ver") + number + "が検出されました。\r\nVer0.11以外は未対応です。",
-      "Kagura.so");
+  ShowMessage(TrArgs("Kagura.so Ver%1が検出されました。\r\nVer0.11以外は未対応です。", {number}),
+              "Kagura.so");
   return false;
 }
 

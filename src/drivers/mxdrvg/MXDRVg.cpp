@@ -14,6 +14,7 @@
 #include "records/VisualSink.h"
 #include "util/FileUtil.h"
 #include "util/PcmVolume.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -55,7 +56,7 @@ std::string TMXDRVg::StartErrorText(int32_t code) {
     case 10097: return "X68Sound.soが必要なメモリを確保できません。";
     case 10098: return "X68Sound.soがタイマを使用できません。";
     case 10099: return "X68Sound.soのPCM出力を使用できません。";
-    default: return "未定義エラー(" + std::to_string(code) + ")";
+    default: return TrArgs("未定義エラー(%1)", {std::to_string(code)});
   }
 }
 
@@ -158,7 +159,7 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
   TMdxSong song;
   std::string error;
   if (!BuildMdxBuffer(file, song, error)) {
-    ShowInformation(kMdxError + error);
+    ShowInformation(kMdxError + Tr(error));
     return false;
   }
   if (IsKaguraSampleTitle(song.title)) {
@@ -167,9 +168,9 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
   }
   if (song.buffer.size() > static_cast<size_t>(mdxBufferMax_)) {
     // The library would refuse it and stay silent.
-    ShowInformation(std::string(kMdxError) + "MDXバッファが足りません(" +
-                    std::to_string(song.buffer.size()) +
-                    "byte, MDXBufMax=" + std::to_string(mdxBufferMax_) + ")");
+    ShowInformation(kMdxError + TrArgs("MDXバッファが足りません(%1byte, MDXBufMax=%2)",
+                                       {std::to_string(song.buffer.size()),
+                                        std::to_string(mdxBufferMax_)}));
     return false;
   }
   mdxBuffer_ = std::move(song.buffer);
@@ -185,7 +186,7 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
   e_.Play(mdxBuffer_.data(), mdxSize, pdx, pdxSize);
   RefreshWork();
   if (global_ == nullptr || global_[mx::kGlEnded] == 1) {
-    ShowInformation(std::string(kMdxError) + "mxdrv.soが曲を受け付けませんでした。");
+    ShowInformation(kMdxError + Tr(std::string("mxdrv.soが曲を受け付けませんでした。")));
     return false;
   }
   return true;
@@ -200,14 +201,14 @@ void TMXDRVg::LoadPdx(const std::string& mdxPath) {
   if (GetFileSize(found) > kMaxFileBytes || !ReadWholeFile(found, file) ||
       !BuildPdxBuffer(file, pdxBuffer_, error)) {
     // The song plays without its samples.
-    if (!error.empty()) ShowInformation("PDXError." + error);
+    if (!error.empty()) ShowInformation("PDXError." + Tr(error));
     pdxBuffer_.clear();
     return;
   }
   if (pdxBuffer_.size() > static_cast<size_t>(pdxBufferMax_)) {
     // The library would leave the bank out: the song plays without its samples.
-    ShowInformation("PDXError.PDXバッファが足りません(" + std::to_string(pdxBuffer_.size()) +
-                    "byte, PDXBufMax=" + std::to_string(pdxBufferMax_) + ")");
+    ShowInformation(TrArgs("PDXError.PDXバッファが足りません(%1byte, PDXBufMax=%2)",
+                           {std::to_string(pdxBuffer_.size()), std::to_string(pdxBufferMax_)}));
     pdxBuffer_.clear();
     return;
   }

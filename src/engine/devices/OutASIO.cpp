@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "util/SimpleDialog.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -123,9 +124,9 @@ std::string TOutASIO::Start(uint32_t latencyMs, int32_t rate, int32_t bufferSize
   if (!OpenDriver(driverIndex)) return fail("JACKドライバが開始できませんでした。");
   const auto count = static_cast<int32_t>(channels_.size());
   if (leftChannel < 0 || leftChannel >= count)
-    return fail("左出力" + std::to_string(leftChannel) + "は存在しないチャネルです。");
+    return fail(TrArgs("左出力%1は存在しないチャネルです。", {std::to_string(leftChannel)}));
   if (rightChannel < 0 || rightChannel >= count)
-    return fail("右出力" + std::to_string(rightChannel) + "は存在しないチャネルです。");
+    return fail(TrArgs("右出力%1は存在しないチャネルです。", {std::to_string(rightChannel)}));
   if (leftChannel == rightChannel)
     return fail("左出力と右出力が同じチャネルに割り当てられています。");
   if (channels_[static_cast<size_t>(leftChannel)].type !=
@@ -149,9 +150,9 @@ std::string TOutASIO::Start(uint32_t latencyMs, int32_t rate, int32_t bufferSize
   }
   if (result != kAseOK) {
     DisposeBuffers();
-    return fail(std::string("JACKドライバからエラーを受け取りました。") + kCrLf +
-                "JACKドライバを使用中のアプリケーションがあるかもしれません。" + kCrLf + kCrLf +
-                AsioErrorDescription(result));
+    return fail(TrArgs("JACKドライバからエラーを受け取りました。\r\n"
+                       "JACKドライバを使用中のアプリケーションがあるかもしれません。\r\n\r\n%1",
+                       {AsioErrorDescription(result)}));
   }
   return std::string();
 }
@@ -268,7 +269,7 @@ void TOutASIO::HandleUiMessage(int param) {
   StopAsio();
   const std::string error = Start(latency_, rate_, size, right, left, index);
   if (error.empty()) return;
-  SimpleMessage(kMessageCaption, "JACKError:" + error);
+  SimpleMessage(kMessageCaption, "JACKError:" + Tr(error));
   // The device is gone for good (a server that went away, say): the output
   // engine plays on without it.
   if (lostHandler_) lostHandler_();

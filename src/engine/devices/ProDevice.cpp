@@ -7,6 +7,7 @@
 #include "engine/devices/OutASIO.h"
 #include "engine/driver/SndDrv.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -46,7 +47,7 @@ bool TProDevice::Start() {
       asio_.Start(format_.latencyMs, format_.rate, OutAsioINI.LatencyBuffer, OutAsioINI.RightCh,
                   OutAsioINI.LeftCh, OutAsioINI.DriverIndex);
   if (error.empty()) return true;
-  ShowMessage(engine_.UiHost(), "JACKError:" + error);
+  ShowMessage(engine_.UiHost(), "JACKError:" + Tr(error));
   loss_.Disarm();
   return false;
 }
@@ -65,13 +66,13 @@ int32_t TProDevice::ChooseRate(int32_t rate) {
   if (asio.IsRateAccepted(rate)) return rate;
   const int32_t accepted = asio.FirstAcceptedRate();
   if (accepted == 0) {
-    ShowMessage(sdUiHost(), "JACKError:出力周波数" + std::to_string(rate) +
-                                "Hzは利用不可でしたが、利用可能周波数も見つかりませんでした。");
+    ShowMessage(sdUiHost(),
+                TrArgs("JACKError:出力周波数%1Hzは利用不可でしたが、利用可能周波数も見つかりませんでした。",
+                       {std::to_string(rate)}));
     return rate;
   }
-  ShowMessage(sdUiHost(), "JACKInfo:出力周波数" + std::to_string(rate) +
-                              "Hzは利用不可だったので、" + std::to_string(accepted) +
-                              "Hzに再設定しました。");
+  ShowMessage(sdUiHost(), TrArgs("JACKInfo:出力周波数%1Hzは利用不可だったので、%2Hzに再設定しました。",
+                                 {std::to_string(rate), std::to_string(accepted)}));
   return accepted;
 }
 

@@ -5,17 +5,19 @@
 #include <utility>
 
 #include "engine/devices/OutASIO.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 namespace {
 
+// The lines of a warning in the active language, then its question.
 std::string Lines(const std::vector<std::string>& statements, const std::string& question) {
   std::string t;
-  for (const std::string& s : statements) t += s + "\r\n";
-  return t + "\r\n" + question;
+  for (const std::string& s : statements) t += Tr(s) + "\r\n";
+  return t + "\r\n" + Tr(question);
 }
 
-constexpr const char* kBack = "設定画面に戻りますか？";
+constexpr const char* kBack = TrNoop("設定画面に戻りますか？");
 
 bool IsMsb(int32_t type) { return (type >= 0 && type <= 4) || (type >= 8 && type <= 11); }
 bool IsInt32LsbPadded(int32_t type) { return type >= 24 && type <= 27; }
@@ -23,16 +25,16 @@ bool IsInt32LsbPadded(int32_t type) { return type >= 24 && type <= 27; }
 }  // namespace
 
 std::string AsioFormatWarning(const std::string& side, int32_t type) {
-  const std::string ch = side + "チャネルが";
+  const std::string ch = Tr(side);
   // MSB types and the padded 32-bit types are not converted at all: those
   // channels would stay silent or play noise. Every other type is written
   // exactly (floats scaled by 1/32768), so it draws no warning.
   if (IsMsb(type))
-    return Lines({ch + "MSBシリーズの出力フォーマットになっています。",
+    return Lines({TrArgs("%1チャネルがMSBシリーズの出力フォーマットになっています。", {ch}),
                   "仕様がよくわからないので対応していません。すいません…。"},
                  kBack);
   if (IsInt32LsbPadded(type))
-    return Lines({ch + "未サポートの出力フォーマットになっています。",
+    return Lines({TrArgs("%1チャネルが未サポートの出力フォーマットになっています。", {ch}),
                   "仕様がよくわからないので対応していません。すいません…。"},
                  kBack);
   return std::string();
@@ -82,7 +84,7 @@ int32_t TAsioSetDlgLogic::LatencyValue() const {
 }
 
 std::string TAsioSetDlgLogic::LatencyLabel() const {
-  return "レイテンシバッファ " + std::to_string(LatencyValue()) + "samples.";
+  return TrArgs("レイテンシバッファ %1samples.", {std::to_string(LatencyValue())});
 }
 
 void TAsioSetDlgLogic::SelectDriver(int32_t index) {
@@ -119,7 +121,7 @@ bool TAsioSetDlgLogic::Ok(const Ask& ask) {
                             kBack),
                       true))
     return false;
-  for (const auto& [side, type] : {std::pair<std::string, int32_t>{"左", lt}, {"右", rt}}) {
+  for (const auto& [side, type] : {std::pair<std::string, int32_t>{TrNoop("左"), lt}, {TrNoop("右"), rt}}) {
     const std::string warning = AsioFormatWarning(side, type);
     if (!warning.empty() && ask(warning, true)) return false;
   }

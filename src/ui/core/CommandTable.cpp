@@ -12,6 +12,7 @@
 
 #include "util/FileUtil.h"
 #include "util/SimpleDialog.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 namespace {
@@ -156,13 +157,16 @@ constexpr TCommandRow kCommands[] = {
 constexpr int32_t kMuteFirst = CommandNumber(Cmd::MuteCh01);
 constexpr int32_t kMuteLast = CommandNumber(Cmd::MuteCh16);
 
+// The channel mute commands' description after their "Ch.NN".
+constexpr const char* kMuteChannelText = TrNoop("ミュート反転");
+
 TDefineCommand Nil(int32_t number) { return {number, "nil", "未定義", 0, false, false, false}; }
 
 TDefineCommand MuteChannelCommand(int32_t number) {
   const int channel = number - kMuteFirst + 1;  // 1..16
   char id[32], text[64];
   std::snprintf(id, sizeof id, "MuteCh%02d", channel);
-  std::snprintf(text, sizeof text, "Ch.%02d ミュート反転", channel);
+  std::snprintf(text, sizeof text, "Ch.%02d %s", channel, kMuteChannelText);
   const int digit = (channel - 1) % 8 + 1;
   return {number, id, text, static_cast<uint16_t>('0' + digit), channel > 8, false, false};
 }
@@ -260,6 +264,13 @@ TDefineCommand DefaultCommand(int32_t number) {
     if (CommandNumber(row.command) == number)
       return {number, row.identifier, row.description, row.key, row.shift, row.ctrl, row.alt};
   return Nil(number);
+}
+
+std::string ShownDescription(const TDefineCommand& command) {
+  if (command.Number < kMuteFirst || command.Number > kMuteLast) return Tr(command.Description);
+  char head[16];
+  std::snprintf(head, sizeof head, "Ch.%02d ", command.Number - kMuteFirst + 1);
+  return head + std::string(Tr(kMuteChannelText));
 }
 
 const std::vector<int32_t>& RegisteredCommandNumbers() {
@@ -407,9 +418,9 @@ bool TKeyDef::Load() {
   // A damaged key file is kept, not written over at close with the defaults.
   std::string why;
   keptAs_ = MoveAsideNumbered(path_, kOldFileSuffix, why);
-  SimpleMessage(kMessageCaption, keptAs_.empty() ? std::string(kDamagedNotMovedText) + "\n" +
+  SimpleMessage(kMessageCaption, keptAs_.empty() ? Tr(std::string(kDamagedNotMovedText)) + "\n" +
                                                        path_ + " (" + why + ")"
-                                                 : std::string(kDamagedKeptText) + "\n" + keptAs_);
+                                                 : Tr(std::string(kDamagedKeptText)) + "\n" + keptAs_);
   if (keptAs_.empty()) keptInPlace_ = true;
   return false;
 }
@@ -458,7 +469,7 @@ bool TKeyDef::Save(std::string* reason) const {
 bool TKeyDef::SaveTellingFailure() const {
   std::string why;
   if (Save(&why)) return true;
-  SimpleMessage(kMessageCaption, std::string(kSaveFailedText) + "\n" + path_ + " (" + why + ")");
+  SimpleMessage(kMessageCaption, Tr(std::string(kSaveFailedText)) + "\n" + path_ + " (" + why + ")");
   return false;
 }
 

@@ -31,6 +31,8 @@ struct TDefineCommand {
 
 // The built-in definition of a command number ("nil" for numbers without one).
 TDefineCommand DefaultCommand(int32_t number);
+// A command's description in the active language.
+std::string ShownDescription(const TDefineCommand& command);
 // The command numbers of the table in registration order (128 entries: the 127 of the original
 // table and SaveListAsPlaylist).
 const std::vector<int32_t>& RegisteredCommandNumbers();

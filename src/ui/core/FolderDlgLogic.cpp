@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/driver/SndDrv.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -43,7 +44,7 @@ std::string CreateSubFolder(IUiHost& host, const std::string& selected) {
     host.ShowMessage(T::kCreateFailed, kProgramCaption);
     return {};
   }
-  host.ShowMessage(std::string(T::kCreatedPrefix) + path + T::kCreatedSuffix, kProgramCaption);
+  host.ShowMessage(TrArgs(T::kCreated, {path}), kProgramCaption);
   return path;
 }
 

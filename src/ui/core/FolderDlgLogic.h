@@ -17,8 +17,7 @@ struct TFolderDlgTexts {
   static constexpr const char* kCreatePrompt = "作成するフォルダ名を入力してください。";
   static constexpr const char* kBadName = "フォルダ名に使用不可能な文字があります。";
   static constexpr const char* kExists = "指定されたフォルダ名は既に存在します。";
-  static constexpr const char* kCreatedPrefix = "フォルダ[";
-  static constexpr const char* kCreatedSuffix = "]を作成しました。";
+  static constexpr const char* kCreated = "フォルダ[%1]を作成しました。";
   static constexpr const char* kCreateFailed =
       "定義されていないエラーによってフォルダが作成できませんでした。";
   static constexpr size_t kMaxNameLength = 255;

@@ -19,6 +19,7 @@
 #include "ui/core/HelpFile.h"
 #include "util/FileUtil.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -319,7 +320,7 @@ void TMainCommands::MoveDefaultPath() {
   std::string path = MainINI.ExtendConvert.DefPath;
   if (path.empty() || path.back() != '/') path += '/';
   if (!Exists(path, true)) {
-    host_.ShowMessage(path + kPathMissingSuffix, kMessageCaption);
+    host_.ShowMessage(TrArgs(kPathMissingText, {path}), kMessageCaption);
     return;
   }
   list_.OpenPath(path, true);

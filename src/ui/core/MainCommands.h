@@ -67,7 +67,7 @@ class TMainCommands {
       "入力された周波数が異常です。2400Hz以上で指定して下さい。";
   static constexpr const char* kRateAbove96kText =
       "96kHzを超える再生はJACKドライバを使う以外に方法は無いような気がします…";
-  static constexpr const char* kPathMissingSuffix = " が存在しません。";
+  static constexpr const char* kPathMissingText = "%1 が存在しません。";
   static constexpr const char* kDspNotEnabledText =
       "DSPプラグインをロードするように設定されていません。\n"
       "Setupウィンドウから起動時に読み込むように設定してください。";

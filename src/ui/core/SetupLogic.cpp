@@ -7,6 +7,7 @@
 
 #include "engine/driver/SndDrv.h"
 #include "util/SimpleDialog.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -54,7 +55,7 @@ std::optional<std::string> TSampleFolderList::Add(const std::string& folder) {
 std::string TSampleFolderList::DeleteQuestion() const {
   const std::string folder =
       DeleteEnabled() ? Folders[static_cast<size_t>(Selected)] : std::string();
-  return "FMP及びPMD用PCMファイルフォルダ...\n" + folder + "\nを削除してもよろしいですか？";
+  return TrArgs("FMP及びPMD用PCMファイルフォルダ...\n%1\nを削除してもよろしいですか？", {folder});
 }
 
 void TSampleFolderList::DeleteSelected() {

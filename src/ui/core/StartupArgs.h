@@ -27,9 +27,9 @@ std::string ParamFilenameOf(const std::vector<std::string>& args);
 
 // The arguments that are neither an option (a name beginning with "-", or one "/"
 // and a word without another separator), a link, nor an existing file or folder:
-// each is told to the user as kArgumentMissingText + the argument.
+// each is told to the user as kArgumentMissingText with the argument.
 std::vector<std::string> ArgumentsNamingNothing(const std::vector<std::string>& args);
-inline constexpr const char* kArgumentMissingText = "ファイルまたはフォルダが見つかりません: ";
+inline constexpr const char* kArgumentMissingText = "ファイルまたはフォルダが見つかりません: %1";
 
 // The text a second instance sends: the path in double quotes.
 std::string HandOverText(const std::string& path);

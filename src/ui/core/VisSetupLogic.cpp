@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "util/SimpleDialog.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -61,16 +62,15 @@ void TVisSetupLogic::SonarDefaults(TVisSetupValues& values) {
 }
 
 std::string TVisSetupLogic::MorphLabel(int32_t morph) {
-  char text[64];
-  std::snprintf(text, sizeof text, "カラーモーフィング ($%02X)",
-                static_cast<unsigned>(morph & 0xFF));
-  return text;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(morph & 0xFF));
+  return TrArgs("カラーモーフィング ($%1)", {hex});
 }
 
 std::string TVisSetupLogic::BaseColourLabel(uint32_t colour) {
-  char text[64];
-  std::snprintf(text, sizeof text, "ベースカラー ($%08X)", static_cast<unsigned>(colour));
-  return text;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(colour));
+  return TrArgs("ベースカラー ($%1)", {hex});
 }
 
 std::vector<uint32_t> TVisSetupLogic::TestStrip(uint32_t baseColour, int32_t morph,
