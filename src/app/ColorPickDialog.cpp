@@ -21,6 +21,7 @@
 #include "gfx/PictureFile.h"
 #include "util/ProgramFolders.h"
 #include "util/QDArc.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki::app {
@@ -94,7 +95,8 @@ TColorPick::TColorPick(IUiHost& host, uint32_t colour, QWidget* parent)
   for (QLabel* swatch : {master_, select_}) swatch->setFixedSize(56, 32);
 
   for (const TNamedColour& named : TColorPickLogic::NamedColours())
-    named_->addItem(QIcon(Swatch(named.Colour, QSize(20, 12))), QString::fromStdString(named.Name));
+    named_->addItem(QIcon(Swatch(named.Colour, QSize(20, 12))),
+                    QString::fromStdString(Tr(named.Name)));
   named_->setCurrentIndex(-1);
   named_->setMaxVisibleItems(16);
 

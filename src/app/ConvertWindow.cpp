@@ -170,7 +170,8 @@ TConvertWindow::TConvertWindow(TConvertHost host, QWidget* parent)
     SetInformation(message);
   }
   Refresh();
-  SetInformation(TrArgs("Rate=%1Hz. ドラッグ＆ドロップして下さい。", {std::to_string(host_.MainRate)}));
+  SetInformation(
+      TrArgs("Rate=%1Hz. ドラッグ＆ドロップして下さい。", {std::to_string(host_.MainRate)}));
 }
 
 TConvertWindow::~TConvertWindow() {
@@ -559,7 +560,8 @@ void TConvertWindow::ChangeOutput(int row) {
 
 void TConvertWindow::RemoveRow(int row) {
   const TencFile& entry = list_.Entries()[static_cast<size_t>(row)];
-  if (!Confirm(TrArgs("ファイル[%1]\nをリストから削除してもよろしいですか？", {entry.FullPath}))) return;
+  if (!Confirm(TrArgs("ファイル[%1]\nをリストから削除してもよろしいですか？", {entry.FullPath})))
+    return;
   list_.Remove(static_cast<size_t>(row));
   Refresh();
 }

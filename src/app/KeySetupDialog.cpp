@@ -70,11 +70,9 @@ TKeySetupDialog::TKeySetupDialog(TKeyDef& live, QWidget* parent)
   groupLayout->addLayout(tools);
   layout->addWidget(group_);
   layout->addWidget(new QLabel(
-      UiText("Shift/Ctrl/Alt無しアルファベットキーはファイル名頭文字検索になっています。"),
-      this));
+      UiText("Shift/Ctrl/Alt無しアルファベットキーはファイル名頭文字検索になっています。"), this));
   layout->addWidget(new QLabel(
-      UiText("キーカスタマイズで上書きすると、該当文字の頭文字検索は無効になります。"),
-      this));
+      UiText("キーカスタマイズで上書きすると、該当文字の頭文字検索は無効になります。"), this));
   auto* buttons = new QHBoxLayout;
   apply_ = new QPushButton(UiText("適用"), this);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);

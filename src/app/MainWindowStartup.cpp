@@ -111,8 +111,8 @@ void TMain::Startup() {
   paramFilename_ = ParamFilenameOf(options_.Args);
   for (const std::string& missing : ArgumentsNamingNothing(options_.Args)) {
     TermLog("ProcessParametors", "Missing " + missing);
-    missingArguments_ +=
-        std::string(missingArguments_.empty() ? "" : "\n") + TrArgs(kArgumentMissingText, {missing});
+    missingArguments_ += std::string(missingArguments_.empty() ? "" : "\n") +
+                         TrArgs(kArgumentMissingText, {missing});
   }
   if (!missingArguments_.empty()) std::fprintf(stderr, "hibiki: %s\n", missingArguments_.c_str());
 
@@ -186,7 +186,8 @@ void TMain::Startup() {
   if (const std::string error = display_->Load(programFolder, MainINI.SystemConfig.SKIFilename);
       !error.empty()) {
     TermLog("Images", "LoadFailed");
-    host_.ShowMessage(TrArgs("画面の素材を読み込めないため起動できません。\n%1", {error}), kMessageCaption);
+    host_.ShowMessage(TrArgs("画面の素材を読み込めないため起動できません。\n%1", {error}),
+                      kMessageCaption);
     display_.reset();
     terminated_ = true;
     exitStatus_ = 1;

@@ -20,6 +20,7 @@
 #include "util/FileUtil.h"
 #include "util/Settings.h"
 #include "util/SimpleDialog.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 #include "util/VirtualPath.h"
 
@@ -242,7 +243,7 @@ void TMainFileCtl::ScanPlaylist(std::vector<TFilesItem>& rows) {
     return;
   }
   if (!playlist.Skipped.empty()) {
-    std::string text = kPlaylistSkippedText + playlist.Skipped.front();
+    std::string text = Tr(std::string(kPlaylistSkippedText)) + playlist.Skipped.front();
     if (playlist.Skipped.size() > 1)
       text += " (+" + std::to_string(playlist.Skipped.size() - 1) + ")";
     host_.ShowInformation(text);
@@ -306,7 +307,7 @@ bool TMainFileCtl::SaveListAsPlaylist(const std::string& path, std::string* save
   const std::string target = IsPlaylistFile(path) ? path : path + ".m3u8";
   std::string error;
   if (!SavePlaylist(target, entries, error)) {
-    Message(kPlaylistSaveFailedText + error);
+    Message(Tr(std::string(kPlaylistSaveFailedText)) + error);
     return false;
   }
   if (saved != nullptr) *saved = target;
@@ -465,7 +466,7 @@ void TMainFileCtl::OpenPath(const std::string& path, bool forceSelect) {
     if (it != playlistSongs_.end()) {
       std::error_code ec;
       if (!fs::exists(it->second, ec) && !IsArchiveMemberPath(it->second)) {
-        Message(it->second + kFileMissingSuffix);
+        Message(TrArgs(kFileMissingText, {it->second}));
         return;
       }
       player_.PlayFile(it->second);
@@ -503,7 +504,7 @@ void TMainFileCtl::OpenPath(const std::string& path, bool forceSelect) {
   // named, and what plays goes on.
   std::error_code ec;
   if (p[0] == '/' && !fs::exists(p, ec) && !IsArchiveMemberPath(p)) {
-    Message(p + kFileMissingSuffix);
+    Message(TrArgs(kFileMissingText, {p}));
     return;
   }
   player_.PlayFile(p);

@@ -62,7 +62,7 @@ class TMainFileCtl {
   static constexpr int32_t kRowsAboveCursor = 7;
 
   static constexpr const char* kNoLogicalDriveText = "Cannot preparation Logical Drive";
-  static constexpr const char* kFileMissingSuffix = " が存在しません。";
+  static constexpr const char* kFileMissingText = "%1 が存在しません。";
   static constexpr const char* kPlaylistSkippedText = "プレイリストの項目を飛ばしました: ";
   static constexpr const char* kNothingToSaveText = "プレイリストに保存する曲がありません。";
   static constexpr const char* kPlaylistSaveFailedText = "プレイリストを保存できませんでした: ";

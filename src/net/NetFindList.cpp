@@ -72,7 +72,8 @@ bool SaveFindList(const std::string& fileName, const std::vector<TFindData>& ite
     out.WriteStr(CutCp932(item.Name, kMaxDataStringLength));
     out.WriteStr(CutCp932(item.Title, kMaxDataStringLength));
     if (progress)
-      progress(Tr(std::string("検索リストを保存しています… ")) + FilesText(i + 1, count), i + 1, count);
+      progress(Tr(std::string("検索リストを保存しています… ")) + FilesText(i + 1, count), i + 1,
+               count);
   }
   if (!out.Close()) {
     std::error_code ec;
@@ -100,7 +101,8 @@ bool LoadFindList(const std::string& fileName, std::vector<TFindData>& items,
       item.Title = in.ReadStr();
       items.push_back(std::move(item));
       if (progress && ((i & 1023) == 0 || i + 1 == count))
-        progress(Tr(std::string("検索リストを読み込んでいます… ")) + FilesText(i + 1, count), i + 1, count);
+        progress(Tr(std::string("検索リストを読み込んでいます… ")) + FilesText(i + 1, count), i + 1,
+                 count);
     }
   } catch (const std::exception&) {
     items.clear();

@@ -173,11 +173,12 @@ TOldFolderMove MoveOldProgramFiles() {
 std::string OldFolderMoveMessage(const TOldFolderMove& move) {
   if (move.from.empty() || (move.moved.empty() && move.failed.empty())) return {};
   std::ostringstream text;
-  text << TrArgs("以前のフォルダ %1 にあったファイルを移動しました。\n"
-                 "設定: %2\n"
-                 "カタログとキャッシュ: %3\n"
-                 "PCM/PDX フォルダ: %4",
-                 {move.from, ConfigFolder(), CacheFolder(), DataFolder()});
+  text << TrArgs(
+      "以前のフォルダ %1 にあったファイルを移動しました。\n"
+      "設定: %2\n"
+      "カタログとキャッシュ: %3\n"
+      "PCM/PDX フォルダ: %4",
+      {move.from, ConfigFolder(), CacheFolder(), DataFolder()});
   if (!move.failed.empty()) {
     text << "\n\n" << Tr("移動できなかったもの (元の場所に残っています):");
     for (const std::string& f : move.failed) text << "\n  " << f;

@@ -54,7 +54,8 @@ const TQDAEntry& FindEntry(const TQDADirectory& dir, const std::string& id) {
       return e;
     }
   }
-  throw EQDAError(TrArgs("アーカイブ内には指定されたID '%1' を持つデータが見つかりません", {Cp932ToUtf8(id)}));
+  throw EQDAError(
+      TrArgs("アーカイブ内には指定されたID '%1' を持つデータが見つかりません", {Cp932ToUtf8(id)}));
 }
 
 // Bytes of the entry in the archive file: the coded bytes or the content itself.

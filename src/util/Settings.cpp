@@ -477,7 +477,9 @@ std::string& FileKeptInPlace() {
   return file;
 }
 
-std::string WithDetail(const char* text, const std::string& detail) { return TrArgs(text, {detail}); }
+std::string WithDetail(const char* text, const std::string& detail) {
+  return TrArgs(text, {detail});
+}
 
 }  // namespace
 

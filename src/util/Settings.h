@@ -219,12 +219,14 @@ inline constexpr const char* kSettingsOldFileSuffix = ".old";
 // What is said (through the simple dialogs) when the file is not read. %1: the name
 // the file was kept as, or why it could not be moved.
 inline constexpr const char* kOldSettingsMessage =
-    "古いバージョン用のHibiki.iniを「%1」として残しました。\n環境設定が初期化されています。\n再設定してください。";
+    "古いバージョン用のHibiki.iniを「%"
+    "1」として残しました。\n環境設定が初期化されています。\n再設定してください。";
 inline constexpr const char* kForeignSettingsMessage =
     "Hibiki.iniの形式が違うため（ID行が正しくありません）、「%1」として残しました。\n"
     "環境設定が初期化されています。\n再設定してください。";
 inline constexpr const char* kUnreadableSettingsMessage =
-    "Hibiki.iniを読めなかったため、「%1」として残しました。\n環境設定が初期化されています。\n再設定してください。";
+    "Hibiki.iniを読めなかったため、「%"
+    "1」として残しました。\n環境設定が初期化されています。\n再設定してください。";
 // A settings file is a few kilobytes; anything beyond this is not read.
 inline constexpr size_t kSettingsMaxBytes = 1u << 20;
 inline constexpr const char* kSettingsNotMovedMessage =

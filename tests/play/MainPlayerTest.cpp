@@ -24,6 +24,7 @@
 #include "ui/core/MainCommands.h"
 #include "ui/core/PopupMenus.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::test {
 namespace {
@@ -265,9 +266,9 @@ TEST_F(MainPlayerTest, AFileGoneFromTheListIsNamedAndThePlayingSongGoesOn) {
   browser_->Files().SelectRow(Row("b.mdx"));
   commands_->Execute(400);
   ASSERT_FALSE(host_->Messages().empty());
-  EXPECT_NE(
-      host_->Messages().back().find((dir_ / "b.mdx").string() + TMainFileCtl::kFileMissingSuffix),
-      std::string::npos);
+  EXPECT_NE(host_->Messages().back().find(
+                TrArgs(TMainFileCtl::kFileMissingText, {(dir_ / "b.mdx").string()})),
+            std::string::npos);
   EXPECT_FALSE(sdIsStopped());
   EXPECT_EQ(PlayingName(), "a.mdx");
 }

@@ -168,9 +168,9 @@ bool TMXDRVg::LoadMdx(const std::string& path) {
   }
   if (song.buffer.size() > static_cast<size_t>(mdxBufferMax_)) {
     // The library would refuse it and stay silent.
-    ShowInformation(kMdxError + TrArgs("MDXバッファが足りません(%1byte, MDXBufMax=%2)",
-                                       {std::to_string(song.buffer.size()),
-                                        std::to_string(mdxBufferMax_)}));
+    ShowInformation(kMdxError +
+                    TrArgs("MDXバッファが足りません(%1byte, MDXBufMax=%2)",
+                           {std::to_string(song.buffer.size()), std::to_string(mdxBufferMax_)}));
     return false;
   }
   mdxBuffer_ = std::move(song.buffer);

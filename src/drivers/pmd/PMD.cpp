@@ -15,6 +15,7 @@
 #include "records/VisualSink.h"
 #include "util/Cp932Text.h"
 #include "util/FileUtil.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki {
@@ -309,7 +310,7 @@ std::string TPMD::LoadCodeText(int32_t code) {
     case 12: return "PMDerr:PPZ2ファイルが異常です";
     case 99: return "PMDerr:メモリが足りません";
     case 999: return "PMDerr:未定義（メールお願いします）";
-    default: return "PMDerr(" + std::to_string(code) + "):未定義（メールお願いします）";
+    default: return TrArgs("PMDerr(%1):未定義（メールお願いします）", {std::to_string(code)});
   }
 }
 

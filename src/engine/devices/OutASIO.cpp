@@ -150,9 +150,10 @@ std::string TOutASIO::Start(uint32_t latencyMs, int32_t rate, int32_t bufferSize
   }
   if (result != kAseOK) {
     DisposeBuffers();
-    return fail(TrArgs("JACKドライバからエラーを受け取りました。\r\n"
-                       "JACKドライバを使用中のアプリケーションがあるかもしれません。\r\n\r\n%1",
-                       {AsioErrorDescription(result)}));
+    return fail(
+        TrArgs("JACKドライバからエラーを受け取りました。\r\n"
+               "JACKドライバを使用中のアプリケーションがあるかもしれません。\r\n\r\n%1",
+               {AsioErrorDescription(result)}));
   }
   return std::string();
 }

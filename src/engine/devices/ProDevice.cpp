@@ -66,13 +66,15 @@ int32_t TProDevice::ChooseRate(int32_t rate) {
   if (asio.IsRateAccepted(rate)) return rate;
   const int32_t accepted = asio.FirstAcceptedRate();
   if (accepted == 0) {
-    ShowMessage(sdUiHost(),
-                TrArgs("JACKError:出力周波数%1Hzは利用不可でしたが、利用可能周波数も見つかりませんでした。",
-                       {std::to_string(rate)}));
+    ShowMessage(
+        sdUiHost(),
+        TrArgs("JACKError:出力周波数%1Hzは利用不可でしたが、利用可能周波数も見つかりませんでした。",
+               {std::to_string(rate)}));
     return rate;
   }
-  ShowMessage(sdUiHost(), TrArgs("JACKInfo:出力周波数%1Hzは利用不可だったので、%2Hzに再設定しました。",
-                                 {std::to_string(rate), std::to_string(accepted)}));
+  ShowMessage(sdUiHost(),
+              TrArgs("JACKInfo:出力周波数%1Hzは利用不可だったので、%2Hzに再設定しました。",
+                     {std::to_string(rate), std::to_string(accepted)}));
   return accepted;
 }
 

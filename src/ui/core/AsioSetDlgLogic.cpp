@@ -121,7 +121,8 @@ bool TAsioSetDlgLogic::Ok(const Ask& ask) {
                             kBack),
                       true))
     return false;
-  for (const auto& [side, type] : {std::pair<std::string, int32_t>{TrNoop("左"), lt}, {TrNoop("右"), rt}}) {
+  for (const auto& [side, type] :
+       {std::pair<std::string, int32_t>{TrNoop("左"), lt}, {TrNoop("右"), rt}}) {
     const std::string warning = AsioFormatWarning(side, type);
     if (!warning.empty() && ask(warning, true)) return false;
   }

@@ -418,9 +418,10 @@ bool TKeyDef::Load() {
   // A damaged key file is kept, not written over at close with the defaults.
   std::string why;
   keptAs_ = MoveAsideNumbered(path_, kOldFileSuffix, why);
-  SimpleMessage(kMessageCaption, keptAs_.empty() ? Tr(std::string(kDamagedNotMovedText)) + "\n" +
-                                                       path_ + " (" + why + ")"
-                                                 : Tr(std::string(kDamagedKeptText)) + "\n" + keptAs_);
+  SimpleMessage(kMessageCaption,
+                keptAs_.empty()
+                    ? Tr(std::string(kDamagedNotMovedText)) + "\n" + path_ + " (" + why + ")"
+                    : Tr(std::string(kDamagedKeptText)) + "\n" + keptAs_);
   if (keptAs_.empty()) keptInPlace_ = true;
   return false;
 }
@@ -469,7 +470,8 @@ bool TKeyDef::Save(std::string* reason) const {
 bool TKeyDef::SaveTellingFailure() const {
   std::string why;
   if (Save(&why)) return true;
-  SimpleMessage(kMessageCaption, Tr(std::string(kSaveFailedText)) + "\n" + path_ + " (" + why + ")");
+  SimpleMessage(kMessageCaption,
+                Tr(std::string(kSaveFailedText)) + "\n" + path_ + " (" + why + ")");
   return false;
 }
 

@@ -299,7 +299,8 @@ void TMainCommands::SaveListAsPlaylist() {
   const std::string chosen = ui_.ChoosePlaylistFile(suggested);
   if (chosen.empty()) return;
   std::string saved;
-  if (list_.SaveListAsPlaylist(chosen, &saved)) host_.ShowInformation(kPlaylistSavedText + saved);
+  if (list_.SaveListAsPlaylist(chosen, &saved))
+    host_.ShowInformation(Tr(std::string(kPlaylistSavedText)) + saved);
 }
 
 void TMainCommands::ExecuteCursorRow() {
