@@ -1106,6 +1106,42 @@ Set it to load at start in the Setup window.</translation>
         <translation>No DSP plug-in is installed.</translation>
     </message>
     <message>
+        <source>スペアナ表示: 波形</source>
+        <translation>Spectrum display: wave</translation>
+    </message>
+    <message>
+        <source>スペアナ表示: バー</source>
+        <translation>Spectrum display: bars</translation>
+    </message>
+    <message>
+        <source>スペアナ表示: スクロール</source>
+        <translation>Spectrum display: scroll</translation>
+    </message>
+    <message>
+        <source>スペアナ表示: ライン</source>
+        <translation>Spectrum display: line</translation>
+    </message>
+    <message>
+        <source>ループ回数: 左クリックで減らし、右クリックで増やします</source>
+        <translation>Loops: left click for fewer, right click for more</translation>
+    </message>
+    <message>
+        <source>ボリューム: クリックかドラッグで変更、右クリックで標準に戻します</source>
+        <translation>Volume: click or drag to change, right click for normal</translation>
+    </message>
+    <message>
+        <source>テンポ: クリックかドラッグで変更します</source>
+        <translation>Tempo: click or drag to change</translation>
+    </message>
+    <message>
+        <source>演奏位置: クリックした位置から再生します</source>
+        <translation>Position: click to play from there</translation>
+    </message>
+    <message>
+        <source>チャネル: クリックでミュート、中クリックでソロ、右クリックでミュートメニュー</source>
+        <translation>Channel: click to mute, middle click for solo, right click for the mute menu</translation>
+    </message>
+    <message>
         <source>全てミュート (&amp;E)</source>
         <translation>Mute all (&amp;E)</translation>
     </message>

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include "app/FileListView.h"
@@ -27,6 +29,7 @@
 #include "ui/core/MainDisplay.h"
 #include "ui/core/MainLayout.h"
 #include "ui/core/MainPress.h"
+#include "ui/core/MainToolTips.h"
 #include "ui/core/StartupArgs.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
@@ -187,6 +190,21 @@ void TMain::keyPressEvent(QKeyEvent* event) { KeyEvent(event, true); }
 void TMain::keyReleaseEvent(QKeyEvent* event) { KeyEvent(event, false); }
 
 // ---- Mouse ----
+
+bool TMain::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  const std::string tip = closing_ ? std::string()
+                                   : MainToolTipAt(help->pos().x(), help->pos().y(), width(),
+                                                   height(), MainINI.CompactWindow.Enabled);
+  if (tip.empty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), QString::fromStdString(tip), this);
+  }
+  return true;
+}
 
 void TMain::mousePressEvent(QMouseEvent* event) {
   if (closing_) return;
