@@ -48,7 +48,7 @@ TKeySetupDialog::TKeySetupDialog(TKeyDef& live, QWidget* parent)
                       .arg(code, 2, 16, QChar('0'))
                       .toUpper()
                       .replace("$", "$")
-                      .arg(Q(KeyName(static_cast<uint16_t>(code)))));
+                      .arg(PlatformKeyName(static_cast<uint16_t>(code))));
   shift_ = new QCheckBox(QStringLiteral("+Shift"), group_);
   ctrl_ = new QCheckBox(QStringLiteral("+Ctrl"), group_);
   alt_ = new QCheckBox(QStringLiteral("+Alt"), group_);
@@ -119,7 +119,7 @@ void TKeySetupDialog::FillRow(int row) {
   if (row < 0 || row >= work_.Count()) return;
   const TDefineCommand& e = work_.Entries()[static_cast<size_t>(row)];
   const QString cells[5] = {QString::number(row), QString::number(e.Number), Q(e.Identifier),
-                            Q(ShownDescription(e)), Q(KeyText(e))};
+                            Q(ShownDescription(e)), PlatformKeyText(e.Key, e.Shift, e.Ctrl, e.Alt)};
   for (int c = 0; c < 5; ++c) grid_->setItem(row, c, new QTableWidgetItem(cells[c]));
 }
 

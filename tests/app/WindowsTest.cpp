@@ -18,6 +18,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/CatalogCompressWindow.h"
+#include "app/KeyCodes.h"
 #include "app/KeySetupDialog.h"
 #include "app/SetupDialog.h"
 #include "app/SkinFileDialog.h"
@@ -75,6 +76,31 @@ TEST_F(WindowsTest, KeyCaptureTakesLettersDigitsAndMediaKeys) {
   for (QPushButton* button : dialog.findChildren<QPushButton*>())
     if (button->text() == "OK") button->click();
   EXPECT_EQ(live.Entries()[0].Key, 0xB3);
+}
+
+// The key setup names keys as this platform does; the key file keeps the codes.
+TEST_F(WindowsTest, KeySetupShowsThePlatformsKeyNames) {
+  struct TCase {
+    uint16_t code;
+    const char* name;
+  };
+  const TCase cases[] = {{'A', "A"},  {'7', "7"},           {112, "F1"},  {13, "Return"},
+                         {219, "["},  {221, "]"},           {186, ";"},   {191, "/"},
+                         {220, "\\"}, {0xB0, "Media Next"}, {37, "Left"}, {0, "NoAssign"}};
+  for (const TCase& c : cases) EXPECT_EQ(PlatformKeyName(c.code).toStdString(), c.name) << c.code;
+  EXPECT_EQ(PlatformKeyText(219, true, true, false).toStdString(), "Ctrl+Shift+[");
+  // A code Qt has no key for keeps the key table's name.
+  EXPECT_EQ(PlatformKeyName(0xF6).toStdString(), KeyName(0xF6));
+
+  TKeyDef live;
+  TKeySetupDialog dialog(live, nullptr);
+  auto* key = dialog.findChild<QComboBox*>("key");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->itemText(219).toStdString(), "$DB [");
+  // The punctuation keys of the usual layouts have their own names, not Windows' OEM ones.
+  for (const int code : {186, 187, 188, 189, 190, 191, 192, 219, 220, 221, 222, 226})
+    EXPECT_EQ(key->itemText(code).indexOf(QStringLiteral("OEM_")), -1)
+        << key->itemText(code).toStdString();
 }
 
 TEST_F(WindowsTest, SkinPreviewFollowsTheSelectionAndClearsForNoSkin) {
