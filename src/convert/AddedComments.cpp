@@ -10,54 +10,116 @@
 #include <memory>
 #include <ogg/ogg.h>
 
+#include "util/SystemLibrary.h"
+
 namespace hibiki {
 namespace {
 
+// libFLAC and libogg are loaded by the first FLAC or Opus file given comments.
+// clang-format off
+#define HIBIKI_FLAC_ENTRIES(X) \
+  X(FLAC__metadata_chain_delete) \
+  X(FLAC__metadata_chain_new) \
+  X(FLAC__metadata_chain_read) \
+  X(FLAC__metadata_chain_sort_padding) \
+  X(FLAC__metadata_chain_write) \
+  X(FLAC__metadata_iterator_delete) \
+  X(FLAC__metadata_iterator_get_block) \
+  X(FLAC__metadata_iterator_get_block_type) \
+  X(FLAC__metadata_iterator_init) \
+  X(FLAC__metadata_iterator_insert_block_after) \
+  X(FLAC__metadata_iterator_new) \
+  X(FLAC__metadata_iterator_next) \
+  X(FLAC__metadata_object_delete) \
+  X(FLAC__metadata_object_new) \
+  X(FLAC__metadata_object_vorbiscomment_append_comment) \
+  X(FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair)
+#define HIBIKI_OGG_ENTRIES(X) \
+  X(ogg_page_checksum_set)
+// clang-format on
+
+struct TFlacLibrary {
+  HIBIKI_FLAC_ENTRIES(HIBIKI_LIBRARY_ENTRY)
+};
+struct TOggLibrary {
+  HIBIKI_OGG_ENTRIES(HIBIKI_LIBRARY_ENTRY)
+};
+
+const TFlacLibrary* LoadFlac() {
+  static const auto loaded =
+      LoadSystemLibrary<TFlacLibrary>(HIBIKI_SONAME_FLAC, [](SystemLibrary& lib, TFlacLibrary& t) {
+        return HIBIKI_FLAC_ENTRIES(HIBIKI_BIND_LIBRARY_ENTRY) true;
+      });
+  return loaded.Get();
+}
+
+const TOggLibrary* LoadOgg() {
+  static const auto loaded =
+      LoadSystemLibrary<TOggLibrary>(HIBIKI_SONAME_OGG, [](SystemLibrary& lib, TOggLibrary& t) {
+        return HIBIKI_OGG_ENTRIES(HIBIKI_BIND_LIBRARY_ENTRY) true;
+      });
+  return loaded.Get();
+}
+
+// The loaded libraries, for code that runs once the Load functions found them.
+const TFlacLibrary& Flac() {
+  const TFlacLibrary* flac = LoadFlac();
+  if (flac == nullptr) std::abort();
+  return *flac;
+}
+const TOggLibrary& Ogg() {
+  const TOggLibrary* ogg = LoadOgg();
+  if (ogg == nullptr) std::abort();
+  return *ogg;
+}
+
 struct ChainDeleter {
-  void operator()(FLAC__Metadata_Chain* chain) const { FLAC__metadata_chain_delete(chain); }
+  void operator()(FLAC__Metadata_Chain* chain) const { Flac().FLAC__metadata_chain_delete(chain); }
 };
 struct IteratorDeleter {
-  void operator()(FLAC__Metadata_Iterator* it) const { FLAC__metadata_iterator_delete(it); }
+  void operator()(FLAC__Metadata_Iterator* it) const { Flac().FLAC__metadata_iterator_delete(it); }
 };
 struct ObjectDeleter {
-  void operator()(FLAC__StreamMetadata* block) const { FLAC__metadata_object_delete(block); }
+  void operator()(FLAC__StreamMetadata* block) const { Flac().FLAC__metadata_object_delete(block); }
 };
 
 // The chain's Vorbis comment block, inserted after the last block when there is none.
 FLAC__StreamMetadata* CommentBlock(FLAC__Metadata_Iterator* it) {
   do {
-    if (FLAC__metadata_iterator_get_block_type(it) == FLAC__METADATA_TYPE_VORBIS_COMMENT)
-      return FLAC__metadata_iterator_get_block(it);
-  } while (FLAC__metadata_iterator_next(it));
+    if (Flac().FLAC__metadata_iterator_get_block_type(it) == FLAC__METADATA_TYPE_VORBIS_COMMENT)
+      return Flac().FLAC__metadata_iterator_get_block(it);
+  } while (Flac().FLAC__metadata_iterator_next(it));
   std::unique_ptr<FLAC__StreamMetadata, ObjectDeleter> block(
-      FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT));
-  if (!block || !FLAC__metadata_iterator_insert_block_after(it, block.get())) return nullptr;
+      Flac().FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT));
+  if (!block || !Flac().FLAC__metadata_iterator_insert_block_after(it, block.get())) return nullptr;
   return block.release();  // the chain owns it now
 }
 
 }  // namespace
 
 bool AddFlacComments(const std::string& path, const std::vector<TTextField>& fields) {
-  std::unique_ptr<FLAC__Metadata_Chain, ChainDeleter> chain(FLAC__metadata_chain_new());
-  std::unique_ptr<FLAC__Metadata_Iterator, IteratorDeleter> it(FLAC__metadata_iterator_new());
-  if (!chain || !it || !FLAC__metadata_chain_read(chain.get(), path.c_str())) return false;
-  FLAC__metadata_iterator_init(it.get(), chain.get());
+  if (LoadFlac() == nullptr) return false;
+  std::unique_ptr<FLAC__Metadata_Chain, ChainDeleter> chain(Flac().FLAC__metadata_chain_new());
+  std::unique_ptr<FLAC__Metadata_Iterator, IteratorDeleter> it(
+      Flac().FLAC__metadata_iterator_new());
+  if (!chain || !it || !Flac().FLAC__metadata_chain_read(chain.get(), path.c_str())) return false;
+  Flac().FLAC__metadata_iterator_init(it.get(), chain.get());
   FLAC__StreamMetadata* block = CommentBlock(it.get());
   if (block == nullptr) return false;
   for (const TTextField& field : fields) {
     FLAC__StreamMetadata_VorbisComment_Entry entry{};
-    if (!FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(&entry, field.Name.c_str(),
-                                                                        field.Text.c_str()))
+    if (!Flac().FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(
+            &entry, field.Name.c_str(), field.Text.c_str()))
       return false;
     // On success the block takes the entry's text.
-    if (!FLAC__metadata_object_vorbiscomment_append_comment(block, entry, false)) {
+    if (!Flac().FLAC__metadata_object_vorbiscomment_append_comment(block, entry, false)) {
       std::free(entry.entry);
       return false;
     }
   }
   // Padding first, so the audio is moved only when the comments outgrow it.
-  FLAC__metadata_chain_sort_padding(chain.get());
-  return FLAC__metadata_chain_write(chain.get(), true, false);
+  Flac().FLAC__metadata_chain_sort_padding(chain.get());
+  return Flac().FLAC__metadata_chain_write(chain.get(), true, false);
 }
 
 }  // namespace hibiki
@@ -116,7 +178,7 @@ std::vector<uint8_t> MakePage(std::vector<uint8_t> header, std::vector<uint8_t> 
   page.body = body.data();
   page.body_len = static_cast<long>(body.size());
   Put32(header, 22, 0);
-  ogg_page_checksum_set(&page);
+  Ogg().ogg_page_checksum_set(&page);
   header.insert(header.end(), body.begin(), body.end());
   return header;
 }
@@ -151,6 +213,7 @@ std::vector<uint8_t> WithFields(const std::vector<uint8_t>& tags,
 }  // namespace
 
 bool AddOpusComments(const std::string& path, const std::vector<TTextField>& fields) {
+  if (LoadOgg() == nullptr) return false;
   std::vector<uint8_t> file;
   {
     std::ifstream in(path, std::ios::binary);

@@ -4,18 +4,75 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <lame/lame.h>
 #include <memory>
-#include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
 #include "convert/MppSetting.h"
+#include "convert/SndFileLibrary.h"
+#include "util/SystemLibrary.h"
 
 namespace hibiki {
 namespace {
+
+// LAME is loaded by the first MP3 encoder asked for: a run that writes no MP3
+// never loads it.
+// clang-format off
+#define HIBIKI_LAME_ENTRIES(X) \
+  X(get_lame_version) \
+  X(get_lame_version_numerical) \
+  X(id3tag_add_v2) \
+  X(id3tag_init) \
+  X(id3tag_set_comment_utf16) \
+  X(id3tag_set_fieldvalue) \
+  X(id3tag_set_genre) \
+  X(id3tag_set_textinfo_utf16) \
+  X(id3tag_v2_only) \
+  X(lame_close) \
+  X(lame_encode_buffer_interleaved) \
+  X(lame_encode_flush) \
+  X(lame_get_id3v2_tag) \
+  X(lame_get_lametag_frame) \
+  X(lame_init) \
+  X(lame_init_params) \
+  X(lame_set_VBR) \
+  X(lame_set_VBR_hard_min) \
+  X(lame_set_VBR_max_bitrate_kbps) \
+  X(lame_set_VBR_min_bitrate_kbps) \
+  X(lame_set_VBR_quality) \
+  X(lame_set_brate) \
+  X(lame_set_force_ms) \
+  X(lame_set_in_samplerate) \
+  X(lame_set_lowpassfreq) \
+  X(lame_set_mode) \
+  X(lame_set_num_channels) \
+  X(lame_set_out_samplerate) \
+  X(lame_set_quality) \
+  X(lame_set_write_id3tag_automatic)
+// clang-format on
+
+struct TLameLibrary {
+  HIBIKI_LAME_ENTRIES(HIBIKI_LIBRARY_ENTRY)
+};
+
+const TLameLibrary* LoadLame() {
+  static const auto loaded = LoadSystemLibrary<TLameLibrary>(
+      HIBIKI_SONAME_MP3LAME, [](SystemLibrary& lib, TLameLibrary& t) {
+        return HIBIKI_LAME_ENTRIES(HIBIKI_BIND_LIBRARY_ENTRY) true;
+      });
+  return loaded.Get();
+}
+
+// The loaded library, for code that runs once LoadLame() found it.
+const TLameLibrary& Lame() {
+  const TLameLibrary* lame = LoadLame();
+  if (lame == nullptr) std::abort();
+  return *lame;
+}
 
 constexpr int kReadFrames = 8192;
 constexpr int32_t kLowPassHz = 16000;
@@ -23,10 +80,10 @@ constexpr int32_t kPsychoAcousticQuality = 2;
 constexpr int32_t kPlainQuality = 5;
 
 struct LameDeleter {
-  void operator()(lame_global_flags* flags) const { lame_close(flags); }
+  void operator()(lame_global_flags* flags) const { Lame().lame_close(flags); }
 };
 struct SndDeleter {
-  void operator()(SNDFILE* file) const { sf_close(file); }
+  void operator()(SNDFILE* file) const { SndFile().sf_close(file); }
 };
 struct FileDeleter {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -70,56 +127,56 @@ std::vector<unsigned short> Utf16(const std::string& text) {
 }
 
 void SetTags(lame_global_flags* lame, const TAudioTags& tags) {
-  id3tag_init(lame);
-  id3tag_add_v2(lame);
-  id3tag_v2_only(lame);
+  Lame().id3tag_init(lame);
+  Lame().id3tag_add_v2(lame);
+  Lame().id3tag_v2_only(lame);
   const std::pair<const char*, const std::string*> frames[] = {
       {"TIT2", &tags.Title}, {"TPE1", &tags.Artist}, {"TALB", &tags.Album},
       {"TYER", &tags.Year},  {"TRCK", &tags.Track},
   };
   for (const auto& [id, text] : frames) {
-    if (!text->empty()) id3tag_set_textinfo_utf16(lame, id, Utf16(*text).data());
+    if (!text->empty()) Lame().id3tag_set_textinfo_utf16(lame, id, Utf16(*text).data());
   }
-  if (!tags.Genre.empty()) id3tag_set_genre(lame, tags.Genre.c_str());
+  if (!tags.Genre.empty()) Lame().id3tag_set_genre(lame, tags.Genre.c_str());
   if (!tags.Comment.empty()) {
-    id3tag_set_comment_utf16(lame, "jpn", Utf16("").data(), Utf16(tags.Comment).data());
+    Lame().id3tag_set_comment_utf16(lame, "jpn", Utf16("").data(), Utf16(tags.Comment).data());
   }
   // ReplayGain as the user-defined text frames players read it from.
   if (tags.Loudness) {
     for (const TTextField& field : ReplayGainFields(*tags.Loudness))
-      id3tag_set_fieldvalue(lame, ("TXXX=" + field.Name + "=" + field.Text).c_str());
+      Lame().id3tag_set_fieldvalue(lame, ("TXXX=" + field.Name + "=" + field.Text).c_str());
   }
 }
 
 void Configure(lame_global_flags* lame, const TLameSettings& s, int rate) {
-  lame_set_in_samplerate(lame, rate);
-  lame_set_out_samplerate(lame, rate);
-  lame_set_num_channels(lame, 2);
+  Lame().lame_set_in_samplerate(lame, rate);
+  Lame().lame_set_out_samplerate(lame, rate);
+  Lame().lame_set_num_channels(lame, 2);
   switch (s.Mode) {
-    case 0: lame_set_mode(lame, STEREO); break;
+    case 0: Lame().lame_set_mode(lame, STEREO); break;
     case 2:
-      lame_set_mode(lame, JOINT_STEREO);
-      lame_set_force_ms(lame, 1);
+      Lame().lame_set_mode(lame, JOINT_STEREO);
+      Lame().lame_set_force_ms(lame, 1);
       break;
-    case 3: lame_set_mode(lame, MONO); break;
-    case 4: lame_set_mode(lame, STEREO); break;  // LAME has no dual-channel encoding
-    default: lame_set_mode(lame, JOINT_STEREO); break;
+    case 3: Lame().lame_set_mode(lame, MONO); break;
+    case 4: Lame().lame_set_mode(lame, STEREO); break;  // LAME has no dual-channel encoding
+    default: Lame().lame_set_mode(lame, JOINT_STEREO); break;
   }
-  lame_set_quality(lame, s.Quality);
-  if (s.LowPass) lame_set_lowpassfreq(lame, kLowPassHz);
+  Lame().lame_set_quality(lame, s.Quality);
+  if (s.LowPass) Lame().lame_set_lowpassfreq(lame, kLowPassHz);
   if (s.Vbr) {
-    lame_set_VBR(lame, vbr_default);
-    lame_set_VBR_quality(lame, static_cast<float>(s.VbrQuality));
+    Lame().lame_set_VBR(lame, vbr_default);
+    Lame().lame_set_VBR_quality(lame, static_cast<float>(s.VbrQuality));
     if (s.VbrRange) {
-      lame_set_VBR_min_bitrate_kbps(lame, s.VbrLow);
-      lame_set_VBR_max_bitrate_kbps(lame, s.VbrHigh);
-      lame_set_VBR_hard_min(lame, 1);
+      Lame().lame_set_VBR_min_bitrate_kbps(lame, s.VbrLow);
+      Lame().lame_set_VBR_max_bitrate_kbps(lame, s.VbrHigh);
+      Lame().lame_set_VBR_hard_min(lame, 1);
     }
   } else {
-    lame_set_VBR(lame, vbr_off);
-    lame_set_brate(lame, s.BitRate);
+    Lame().lame_set_VBR(lame, vbr_off);
+    Lame().lame_set_brate(lame, s.BitRate);
   }
-  lame_set_write_id3tag_automatic(lame, 0);
+  Lame().lame_set_write_id3tag_automatic(lame, 0);
 }
 
 }  // namespace
@@ -150,11 +207,14 @@ TMp3Encoder::~TMp3Encoder() {
   if (thread_.joinable()) thread_.join();
 }
 
-std::string TMp3Encoder::Version() { return get_lame_version(); }
+std::string TMp3Encoder::Version() {
+  return LoadLame() != nullptr ? Lame().get_lame_version() : std::string();
+}
 
 int32_t TMp3Encoder::VersionNumber() {
+  if (LoadLame() == nullptr) return 0;  // no encoder: MP3 is unavailable
   lame_version_t v{};
-  get_lame_version_numerical(&v);
+  Lame().get_lame_version_numerical(&v);
   return v.major * 1000 + v.minor;
 }
 
@@ -191,8 +251,12 @@ void TMp3Encoder::Run(std::string wav, std::string mp3, TLameSettings settings, 
   if (nice != 0) (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), nice);
   std::string error;
   [&] {
+    if (LoadSndFile() == nullptr) {
+      error = "cannot read " + wav + ": " + SndFileLibraryError();
+      return;
+    }
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndDeleter> in(sf_open(wav.c_str(), SFM_READ, &info));
+    std::unique_ptr<SNDFILE, SndDeleter> in(SndFile().sf_open(wav.c_str(), SFM_READ, &info));
     if (!in || info.channels != 2) {
       error = "cannot read " + wav;
       return;
@@ -202,14 +266,14 @@ void TMp3Encoder::Run(std::string wav, std::string mp3, TLameSettings settings, 
       return;
     }
     total_ = info.frames;
-    std::unique_ptr<lame_global_flags, LameDeleter> lame(lame_init());
+    std::unique_ptr<lame_global_flags, LameDeleter> lame(Lame().lame_init());
     if (!lame) {
       error = "the MP3 encoder could not start";
       return;
     }
     Configure(lame.get(), settings, info.samplerate);
     SetTags(lame.get(), tags);
-    if (lame_init_params(lame.get()) < 0) {
+    if (Lame().lame_init_params(lame.get()) < 0) {
       error = "the MP3 encoder refused its settings";
       return;
     }
@@ -219,32 +283,34 @@ void TMp3Encoder::Run(std::string wav, std::string mp3, TLameSettings settings, 
       return;
     }
     std::vector<unsigned char> bytes(1 << 17);
-    const size_t tagBytes = lame_get_id3v2_tag(lame.get(), bytes.data(), bytes.size());
+    const size_t tagBytes = Lame().lame_get_id3v2_tag(lame.get(), bytes.data(), bytes.size());
     bool ok =
         tagBytes <= bytes.size() && std::fwrite(bytes.data(), 1, tagBytes, out.get()) == tagBytes;
     std::vector<short> pcm(2 * kReadFrames);
     const size_t capacity = static_cast<size_t>(1.25 * kReadFrames + 7200);
     bytes.resize(std::max(bytes.size(), capacity));
     sf_count_t got = 0;
-    while (ok && (got = sf_readf_short(in.get(), pcm.data(), kReadFrames)) > 0) {
+    while (ok && (got = SndFile().sf_readf_short(in.get(), pcm.data(), kReadFrames)) > 0) {
       if (abort_) {
         error = "the encoding was aborted";
         return;
       }
-      const int n = lame_encode_buffer_interleaved(lame.get(), pcm.data(), static_cast<int>(got),
-                                                   bytes.data(), static_cast<int>(bytes.size()));
+      const int n =
+          Lame().lame_encode_buffer_interleaved(lame.get(), pcm.data(), static_cast<int>(got),
+                                                bytes.data(), static_cast<int>(bytes.size()));
       ok = n >= 0 && std::fwrite(bytes.data(), 1, static_cast<size_t>(n), out.get()) ==
                          static_cast<size_t>(n);
       position_ += got;
     }
     if (ok) {
-      const int n = lame_encode_flush(lame.get(), bytes.data(), static_cast<int>(bytes.size()));
+      const int n =
+          Lame().lame_encode_flush(lame.get(), bytes.data(), static_cast<int>(bytes.size()));
       ok = n >= 0 && std::fwrite(bytes.data(), 1, static_cast<size_t>(n), out.get()) ==
                          static_cast<size_t>(n);
     }
     if (ok) {
       // The Xing/LAME frame goes where LAME kept room for it: after the ID3v2 tag.
-      const size_t frame = lame_get_lametag_frame(lame.get(), bytes.data(), bytes.size());
+      const size_t frame = Lame().lame_get_lametag_frame(lame.get(), bytes.data(), bytes.size());
       if (frame > 0 && frame <= bytes.size()) {
         ok = std::fseek(out.get(), static_cast<long>(tagBytes), SEEK_SET) == 0 &&
              std::fwrite(bytes.data(), 1, frame, out.get()) == frame;

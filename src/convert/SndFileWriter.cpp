@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <sndfile.h>
 #include <utility>
 #include <vector>
 
 #include "convert/AddedComments.h"
+#include "convert/SndFileLibrary.h"
 
 namespace hibiki {
 namespace {
@@ -27,7 +27,7 @@ void SetStrings(SNDFILE* file, const TAudioTags& tags) {
       {SF_STR_GENRE, &tags.Genre},
   };
   for (const auto& [kind, text] : fields) {
-    if (!text->empty()) sf_set_string(file, kind, text->c_str());
+    if (!text->empty()) SndFile().sf_set_string(file, kind, text->c_str());
   }
 }
 
@@ -40,7 +40,7 @@ class TSndFileWriter final : public IPcmWriter {
     buffer_.reserve(2 * kBufferFrames);
   }
   ~TSndFileWriter() override {
-    if (file_ != nullptr) sf_close(file_);
+    if (file_ != nullptr) SndFile().sf_close(file_);
   }
   TSndFileWriter(const TSndFileWriter&) = delete;
   TSndFileWriter& operator=(const TSndFileWriter&) = delete;
@@ -57,7 +57,7 @@ class TSndFileWriter final : public IPcmWriter {
     if (file_ == nullptr) return false;
     bool ok = Flush();
     SetStrings(file_, closingTags_);
-    ok = sf_close(file_) == 0 && ok;
+    ok = SndFile().sf_close(file_) == 0 && ok;
     file_ = nullptr;
     // WAV's INFO list has no field for the gain. Opus takes the gain to EBU
     // R128's own -23 LUFS (RFC 7845), not ReplayGain's fields.
@@ -71,7 +71,8 @@ class TSndFileWriter final : public IPcmWriter {
  private:
   bool Flush() {
     const auto frames = static_cast<sf_count_t>(buffer_.size() / 2);
-    const bool ok = frames == 0 || sf_writef_short(file_, buffer_.data(), frames) == frames;
+    const bool ok =
+        frames == 0 || SndFile().sf_writef_short(file_, buffer_.data(), frames) == frames;
     buffer_.clear();
     return ok;
   }
@@ -99,18 +100,22 @@ int SndFormat(TAudioFormat format) {
 std::unique_ptr<IPcmWriter> OpenSndFileWriter(TAudioFormat format, const std::string& path,
                                               int rate, const TAudioTags& tags,
                                               std::string& reason) {
+  if (LoadSndFile() == nullptr) {
+    reason = "audio files cannot be written here: " + SndFileLibraryError();
+    return nullptr;
+  }
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = 2;
   info.format = SndFormat(format);
-  if (info.format == 0 || !FormatTakesRate(format, rate) || sf_format_check(&info) == 0) {
+  if (info.format == 0 || !FormatTakesRate(format, rate) || SndFile().sf_format_check(&info) == 0) {
     reason =
         std::string(FormatName(format)) + " cannot be written at " + std::to_string(rate) + " Hz";
     return nullptr;
   }
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  SNDFILE* file = SndFile().sf_open(path.c_str(), SFM_WRITE, &info);
   if (file == nullptr) {
-    reason = "cannot write " + path + ": " + sf_strerror(nullptr);
+    reason = "cannot write " + path + ": " + SndFile().sf_strerror(nullptr);
     return nullptr;
   }
   if (format == TAudioFormat::Opus) {
@@ -118,7 +123,7 @@ std::unique_ptr<IPcmWriter> OpenSndFileWriter(TAudioFormat format, const std::st
     // waveform stays within 0.99 correlation of the render (the default level
     // gave 0.98 for an MDX song).
     double level = kOpusCompressionLevel;
-    sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+    SndFile().sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
   }
   // FLAC and Ogg write their comments before the audio, so they go in first.
   if (format == TAudioFormat::Wav)
