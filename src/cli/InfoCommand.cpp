@@ -20,30 +20,6 @@
 namespace hibiki::cli {
 namespace {
 
-bool IsValidUtf8(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    if (c >= 0x80) {
-      if ((c & 0xE0) == 0xC0)
-        extra = 1;
-      else if ((c & 0xF0) == 0xE0)
-        extra = 2;
-      else if ((c & 0xF8) == 0xF0)
-        extra = 3;
-      else
-        return false;
-    }
-    for (size_t k = 1; k <= extra; ++k) {
-      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-        return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
 // A report line for the terminal: the report holds code-page-932 texts (titles,
 // comments) beside file names that are already UTF-8 here.
 std::string TerminalLine(const std::string& line) {

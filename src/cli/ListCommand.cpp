@@ -67,7 +67,7 @@ int ListPlaylist(const std::string& path, bool json) {
   for (const TPlaylistEntry& entry : playlist.Entries) {
     TgFileInfo info;
     info.SetFile(entry.Path);
-    info.ReadTitles();
+    session.Session().Archives().ReadTitles(info);
     std::string title = info.Loaded() ? Cp932ToUtf8(info.DisplayTitle()) : std::string();
     if (title.empty()) title = entry.Title;
     if (json) {

@@ -68,29 +68,6 @@ namespace fs = std::filesystem;
 constexpr std::array<const char*, 6> kArchiveExtensions = {"zip", "7z", "rar", "rsn", "lzh", "lha"};
 constexpr size_t kMaxNamePartBytes = 255;
 
-bool IsValidUtf8(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    if (c < 0x80)
-      extra = 0;
-    else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
-      extra = 1;
-    else if ((c & 0xF0) == 0xE0)
-      extra = 2;
-    else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
-      extra = 3;
-    else
-      return false;
-    for (size_t k = 1; k <= extra; ++k)
-      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-        return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 std::string WideToUtf8(const wchar_t* w) {
   std::string out;
   for (; *w != 0; ++w) {

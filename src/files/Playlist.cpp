@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -22,23 +25,6 @@ std::string LowerExtension(const std::string& path) {
   std::string ext = fs::path(path).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext;
-}
-
-bool IsUtf8(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    size_t extra = c < 0x80             ? 0
-                   : (c & 0xE0) == 0xC0 ? 1
-                   : (c & 0xF0) == 0xE0 ? 2
-                   : (c & 0xF8) == 0xF0 ? 3
-                                        : 9;
-    if (extra == 9 || i + extra >= text.size()) return false;
-    for (size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return true;
 }
 
 int HexValue(char c) {
@@ -129,9 +115,24 @@ bool ReadPlaylist(const std::string& path, TPlaylist& playlist, std::string& err
     return false;
   }
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  if (LowerExtension(path) == ".m3u" && !IsUtf8(text)) text = Cp932ToUtf8(text);
+  if (LowerExtension(path) == ".m3u" && !IsValidUtf8(text)) text = Cp932ToUtf8(text);
 
   const fs::path folder = fs::absolute(fs::path(path), ec).parent_path();
+  // Songs inside archives are looked up in the archive's listing, read once per archive.
+  std::map<std::string, std::set<std::string>> archives;
+  auto inArchive = [&archives](const std::string& song) {
+    const std::optional<TArchivePath> split = SplitArchivePath(song);
+    if (!split || split->Inner.empty()) return false;
+    auto it = archives.find(split->Archive);
+    if (it == archives.end()) {
+      it = archives.emplace(split->Archive, std::set<std::string>{}).first;
+      TArchiveListing listing;
+      std::string error;
+      if (ListArchive({split->Archive, {}}, listing, error))
+        for (const TArchiveMember& m : listing.Members) it->second.insert(m.Name);
+    }
+    return it->second.count(split->Inner) > 0;
+  };
   std::istringstream lines(text);
   std::string line, title;
   while (std::getline(lines, line)) {
@@ -150,7 +151,7 @@ bool ReadPlaylist(const std::string& path, TPlaylist& playlist, std::string& err
       continue;
     }
     const fs::path resolved = (folder / fs::path(entry)).lexically_normal();
-    if (!fs::is_regular_file(resolved, ec) && !IsArchiveMemberPath(resolved.string())) {
+    if (!fs::is_regular_file(resolved, ec) && !inArchive(resolved.string())) {
       playlist.Skipped.push_back("missing: " + shown);
       continue;
     }

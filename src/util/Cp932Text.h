@@ -36,6 +36,9 @@ std::string FullWidthToHalf(const std::string& text);
 // FullWidthToHalf(NormalizeSpaces(ConvertX68Chars(StripEscapeSequences(title)))).
 std::string NormalizeTitle(const std::string& title);
 
+// Whether the bytes are well-formed UTF-8 (no stray continuation byte, no
+// overlong two-byte form, nothing above U+10FFFF).
+bool IsValidUtf8(const std::string& text);
 // Code page 932 to UTF-8; bytes that are no CP932 character become U+FFFD.
 std::string Cp932ToUtf8(const std::string& text);
 // UTF-8 to code page 932; characters CP932 lacks, and invalid UTF-8, become "?".

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ArchiveBuilder.h"
 #include "TempDataFolder.h"
 #include "drivers/gFileInfo.h"
 #include "engine/output/PlayerWindow.h"
@@ -116,6 +117,18 @@ TEST_F(PlaylistListTest, TheListSavedAsM3u8ReadsBackTheSame) {
 TEST(PlaylistEntries, OnlyLocalSongsWithTheirTitles) {
   EXPECT_EQ(LocalPlaylistEntries({{"#:\\set\\a.mdx", "A"}, {"/m/b.mdx", "\x83\x65\x83\x58\x83\x67"}}),
             (std::vector<TPlaylistEntry>{{"/m/b.mdx", "テスト"}}));
+}
+
+// Entries may name songs inside archives; one the archive does not hold is missing.
+TEST_F(PlaylistListTest, EntriesInsideArchivesAreLookedUpInTheArchive) {
+  archive_test::WriteBytes(temp_.File("music/set.zip"),
+                           archive_test::StoredZip({{"disk1/a.mdx", archive_test::Bytes("A\r\n\x1a")}}));
+  std::ofstream(temp_.File("music/packed.m3u8")) << "set.zip/disk1/a.mdx\nset.zip/disk1/gone.mdx\n";
+  TPlaylist playlist;
+  std::string error;
+  ASSERT_TRUE(ReadPlaylist(temp_.File("music/packed.m3u8"), playlist, error)) << error;
+  EXPECT_EQ(playlist.Entries, (std::vector<TPlaylistEntry>{{temp_.File("music/set.zip/disk1/a.mdx"), ""}}));
+  EXPECT_EQ(playlist.Skipped, std::vector<std::string>{"missing: set.zip/disk1/gone.mdx"});
 }
 
 // Opened as a file (the command line, a drop), a playlist lists its songs and

@@ -102,6 +102,18 @@ TEST(ToolsText, Cp932Conversion) {
   EXPECT_FALSE(Cp932ToUtf8(all + all).empty());
 }
 
+TEST(ToolsText, Utf8IsToldFromOtherBytes) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},           {"plain", true},        {"テスト", true},
+      {"\xF0\x9F\x8E\xB5", true},                   // U+1F3B5
+      {"\x83\x65", false},  // code page 932
+      {"\xC0\xAF", false},  // overlong "/"
+      {"\x80", false},       {"\xE3\x83", false},  // cut short
+      {"\xF5\x80\x80\x80", false},
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << text;
+}
+
 TEST(ToolsText, Crc16) {
   EXPECT_EQ(Crc16(""), 0xFFFF);
   EXPECT_EQ(Crc16("123456789"), 0x374B);
