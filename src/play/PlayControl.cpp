@@ -114,7 +114,7 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
 void TPlayControl::ApplySongGain(const std::string& path) {
   const std::optional<TSongGain> gain = gains_ ? gains_->Stored(path) : std::nullopt;
   // Measured whether or not normalisation is on, so that it is ready when it is
-  // turned on. Online songs and songs inside archives have no catalog record of their own.
+  // turned on. Online songs have no catalog record of their own.
   const bool measure = gains_ != nullptr && !gain && gains_->Keeps(path);
   measuredPath_ = measure ? path : std::string();
   sdSetSongGain(gain, measure);

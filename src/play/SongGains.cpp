@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "files/Archive.h"
 #include "files/Catalog.h"
 
 namespace hibiki {
@@ -11,14 +12,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The catalog's folder and name of a local song file, named absolutely or from
-// the current folder; false for anything else (online songs, members of
-// archives, missing files).
+// The catalog's folder and name of a local song file or of a song inside an
+// archive (whose folder is kept under the archive's path, as the file list
+// keeps its titles), named absolutely or from the current folder; false for
+// anything else (online songs, missing files).
 bool SplitSongPath(const std::string& songPath, std::string& folder, std::string& name) {
   std::error_code ec;
-  if (songPath.empty() || songPath[0] == '#' || !fs::is_regular_file(songPath, ec)) return false;
+  if (songPath.empty() || songPath[0] == '#') return false;
   const fs::path path = fs::absolute(songPath, ec).lexically_normal();
-  if (ec) return false;
+  if (ec || !(fs::is_regular_file(path, ec) || IsArchiveMemberPath(path.string()))) return false;
   folder = path.parent_path().string();
   name = path.filename().string();
   return !folder.empty() && !name.empty();

@@ -20,7 +20,7 @@ class TSongGains {
  public:
   explicit TSongGains(TCatalog& catalog) : catalog_(catalog) {}
 
-  // Whether a gain of the song can be kept: a local song file.
+  // Whether a gain of the song can be kept: a local song file or one inside an archive.
   bool Keeps(const std::string& songPath) const;
   // None for a song never measured, or one that is no local file.
   std::optional<TSongGain> Stored(const std::string& songPath) const;

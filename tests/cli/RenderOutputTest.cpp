@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "ArchiveBuilder.h"
 #include "CliFixture.h"
 #include "files/Catalog.h"
 #include "util/PlainUiHost.h"
@@ -165,4 +166,15 @@ TEST_F(CliTest, ARenderedSongKeepsItsUnityGainInTheCatalog) {
   // Rendered at twice the volume: the song itself needs 6.02 dB more.
   EXPECT_NEAR(gain->GainDb, PrintedGain(r.output) + 6.02, 0.011);
   EXPECT_FALSE(catalog.StoredGain(dir_.string(), "cut.mdx"));
+
+  // A song inside an archive keeps its gain under the archive's folder, as its title.
+  archive_test::WriteBytes(
+      (dir_ / "songs.zip").string(),
+      archive_test::WriteWithLibarchive(
+          "zip", {{"set/inzip.mdx", archive_test::ReadBytes((dir_ / "whole.mdx").string())}}));
+  ASSERT_EQ(Run("render songs.zip/set/inzip.mdx -o c.wav").status, 0);
+  catalog.LoadIndex();
+  const auto packed = catalog.StoredGain((dir_ / "songs.zip" / "set").string(), "inzip.mdx");
+  ASSERT_TRUE(packed);
+  EXPECT_NEAR(packed->GainDb, gain->GainDb, 0.011);
 }
