@@ -372,6 +372,15 @@ void FolderOr(std::string& folder, const std::string& def) {
   if (!FolderExists(folder)) folder = def;
 }
 
+// Whether a native path runs through an existing file: a folder inside an
+// archive, or a playlist, both of which the file list shows as folders.
+bool RunsThroughFile(const std::string& path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1))
+    if (FileExists(path.substr(0, slash))) return true;
+  return false;
+}
+
 // The folder and file checks that follow reading (the ranges are held as each key is read).
 void ApplyReadingRules(const Places& p) {
   TMainINI& m = MainINI;
@@ -384,7 +393,7 @@ void ApplyReadingRules(const Places& p) {
   const std::string drvDefault = k + kPathSeparator;
   if (drv.empty()) {
     drv = drvDefault;
-  } else if (!(drv[0] == '#' || (drv[0] >= '0' && drv[0] <= '9'))) {
+  } else if (!(drv[0] == '#' || (drv[0] >= '0' && drv[0] <= '9')) && !RunsThroughFile(drv)) {
     FolderOr(drv, drvDefault);
   }
 

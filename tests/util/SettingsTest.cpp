@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "TempDataFolder.h"
@@ -275,7 +277,12 @@ TEST_F(SettingsTest, CurrentFolderRules) {
       {"", home_.Path() + "/"},
       {home_.File("gone") + "/", home_.Path() + "/"},
       {home_.Path() + "/", home_.Path() + "/"},
+      // inside an archive, and a playlist: the list shows them as folders
+      {home_.File("set.zip") + "/disk1/", home_.File("set.zip") + "/disk1/"},
+      {home_.File("set.zip") + "/", home_.File("set.zip") + "/"},
+      {home_.File("gone.zip") + "/disk1/", home_.Path() + "/"},
   };
+  std::ofstream(home_.File("set.zip")) << "PK";
   for (const Case& c : cases) {
     WriteIni("[CurrentPath]\ndrv=" + c.stored + "\n");
     LoadSettings(Ini());
