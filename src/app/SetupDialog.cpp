@@ -104,6 +104,7 @@ TSetupDialog::TSetupDialog(IUiHost& host, const std::string& settingsFile, QWidg
                                                     {titleFont_, "FontName"},
                                                     {loop_, "LoopMax"},
                                                     {dllProgress_, "DLLProgressLoad"},
+                                                    {normalize_, "LoudnessNormalize"},
                                                     {fm55k_, "FMCalc55k"},
                                                     {interpolation_, "Interpolation"},
                                                     {loadInitAdpcm_, "LoadInitADPCM"},

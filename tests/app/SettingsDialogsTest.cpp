@@ -126,6 +126,7 @@ std::vector<TControl> SetupControls(const std::string& dir) {
       {"UseAnk2to1byte", "toggle", [&] { return B(title.UseAnk2to1byte); }, ""},
       {"FontName", "IPAGothic", [&] { return title.FontName; }, "IPAGothic"},
       {"LoopMax", "7", [&] { return I(sys.LoopMax); }, "7"},
+      {"LoudnessNormalize", "toggle", [&] { return B(sys.LoudnessNormalize); }, ""},
       {"FMCalc55k", "toggle", [&] { return B(fm.FMCalc55k); }, ""},
       {"Interpolation", "toggle", [&] { return B(fm.Interpolation); }, ""},
       {"VolFM", "55", [&] { return I(fm.VolFM); }, "200"},
