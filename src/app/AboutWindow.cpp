@@ -31,7 +31,7 @@ TAboutWindow::TAboutWindow(const TAboutPages& pages, TAboutColours colours, QWid
       pages_(new QTabWidget(this)),
       list_(new QListWidget),
       link_(new QLabel),
-      button_(new QPushButton(QString::fromUtf8(kAboutLinkButton))) {
+      button_(new QPushButton(QString::fromStdString(Tr(std::string(kAboutLinkButton))))) {
   setWindowTitle(QString::fromUtf8(kAboutCaption));
   setSizeGripEnabled(true);
   resize(720, 420);  // the credit lines are pre-formatted and long
