@@ -152,6 +152,8 @@ bool TPlayControl::StartSong(DriverMode mode, const std::string& path, std::stri
     }
     archives_->ExtractSamples(TArchiveCache::TSlot::Playing, names);
   }
+  // The system's mixer shows the song by its title (the stream opens again under it).
+  sdSetMediaName(TitleUtf8());
   if (!sdPlay()) {
     sdStop();
     reason = "the song could not be loaded: " + path;

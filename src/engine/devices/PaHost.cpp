@@ -6,6 +6,7 @@
 
 #include "engine/devices/AudioLibraryLog.h"
 #include "engine/devices/PortAudioLibrary.h"
+#include "engine/devices/StreamName.h"
 
 namespace hibiki {
 namespace {
@@ -22,14 +23,18 @@ void NameStreamForSoundServer() {
   ::setenv("PULSE_PROP_application.name", "Hibiki", 0);
   ::setenv("PULSE_PROP_application.icon_name", "hibiki", 0);
   ::setenv("PULSE_PROP_media.role", "music", 0);
-  ::setenv("PIPEWIRE_ALSA",
-           "{ application.name = \"Hibiki\" application.icon-name = \"hibiki\" "
-           "node.name = \"hibiki\" node.description = \"Hibiki\" media.name = \"Hibiki\" "
-           "media.role = \"Music\" }",
-           0);
+  ::setenv(kStreamPropertiesVariable, StreamProperties(kStreamDefaultMediaName).c_str(), 0);
 }
 
 }  // namespace
+
+void NameStreamMedia(const std::string& mediaName) {
+  std::lock_guard<std::mutex> lock(SessionMutex());
+  // Replacing the value of a variable that exists swaps one pointer of the
+  // environment; the old text stays where it was for a reader that holds it.
+  if (IsOwnStreamProperties(::getenv(kStreamPropertiesVariable)))
+    ::setenv(kStreamPropertiesVariable, StreamProperties(mediaName).c_str(), 1);
+}
 
 PaSession::PaSession() {
   // Without the library there is no streaming output, as without a sound card.

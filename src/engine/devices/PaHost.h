@@ -38,6 +38,10 @@ int PaDefaultOutputOf(int hostApiType);
 // The host API index of PortAudio's default host API, -1 when none.
 int PaDefaultHostApiType();
 
+// The media name of the streams opened from now on (see StreamName.h); a stream
+// name the user set in the environment is kept.
+void NameStreamMedia(const std::string& mediaName);
+
 // The streaming outputs of the running session (see ListStreamOutputs).
 std::vector<TStreamOutput> PaStreamOutputs();
 

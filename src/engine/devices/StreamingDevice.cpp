@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/devices/DDSD.h"
+#include "engine/devices/PaHost.h"
 #include "engine/devices/StreamOutputs.h"
 #include "util/Settings.h"
 #include "util/SimpleDialog.h"
@@ -40,6 +41,8 @@ bool TStreamingDevice::Start() {
   if (!ddsd_) return false;
   Stop();
   const auto half = static_cast<uint32_t>(format_.halfBufferBytes);
+  // The sound server reads the stream's name when the stream opens.
+  NameStreamMedia(engine_.MediaName());
   ddsd_->SetPrimaryFormat(format_.rate, 16, true);
   wave_ = std::make_unique<TDDSDWaveData>(*ddsd_, 2 * half, true, 16, format_.rate);
   // The handler reaches the buffer it belongs to, which outlives its refill thread.
@@ -72,6 +75,12 @@ void TStreamingDevice::Stop() {
   // Ends the refill thread, waiting for a refill in progress (which may wait
   // for the output lock: the engine never stops a device while holding it).
   wave_.reset();
+}
+
+bool TStreamingDevice::MediaNameChanged() {
+  // Between songs: what the stream still holds is the end of the last song.
+  if (!wave_) return true;
+  return Start();
 }
 
 bool TStreamingDevice::Running() const { return ddsd_ && wave_ && ddsd_->IsPlaying(0) != 0; }

@@ -31,6 +31,8 @@ class TStreamingDevice final : public IOutputDevice {
   // Returns as soon as the stream has stopped and the refill thread has ended.
   void Stop() override;
   bool Running() const override;
+  // The stream opens again, so that the sound server shows the new song's name.
+  bool MediaNameChanged() override;
   uint32_t Latency() const override { return format_.latencyMs; }
   int32_t Rate() const override { return format_.rate; }
 

@@ -559,6 +559,10 @@ void sdStreamOutputChanged() {
     sdSetOutput(0, kDeviceStream);
 }
 
+void sdSetMediaName(const std::string& name) {
+  if (!sdPCMOut().SetMediaName(name)) FallBackToNullDevice();
+}
+
 void sdOutputDeviceLost() {
   if (sdPCMOut().GetDeviceKind() == kDeviceNull) return;
   FallBackToNullDevice();

@@ -194,6 +194,10 @@ bool sdSetOutput(int32_t rate, int32_t kind);
 // The streaming device's output in the settings changed: a streaming device in
 // use (or one that fell back to the null device) opens again on it.
 void sdStreamOutputChanged();
+// The name of the song about to play (UTF-8), given before it starts: a device
+// whose stream the system shows by name opens its stream again under it. A
+// device that cannot start again falls back to the null device with the message.
+void sdSetMediaName(const std::string& name);
 // The output device stopped working while playing (called on the UI thread): the
 // same fall-back as a device that cannot be opened. The song goes on on the null
 // device with its time and its chaining.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace hibiki {
 
@@ -43,6 +44,9 @@ class IOutputEngine {
   virtual IUiHost* UiHost() = 0;
   // On the UI thread: the device stopped working by itself while it played.
   virtual void DeviceLost() = 0;
+  // What the playing song is called (UTF-8), for a device whose stream the
+  // system shows by name; empty before the first song.
+  virtual std::string MediaName() const { return {}; }
 };
 
 class IOutputDevice {
@@ -61,6 +65,10 @@ class IOutputDevice {
   // may be started again.
   virtual void Stop() = 0;
   virtual bool Running() const = 0;
+  // On the UI thread, between songs: the engine's media name changed. A device
+  // whose stream carries the name opens its stream again under the new one;
+  // false when it could not start again.
+  virtual bool MediaNameChanged() { return true; }
   virtual uint32_t Latency() const = 0;
   virtual int32_t Rate() const = 0;
 };

@@ -95,6 +95,12 @@ void TPCMOut::StopDevice() {
   if (device_) device_->Stop();
 }
 
+bool TPCMOut::SetMediaName(const std::string& name) {
+  if (name == mediaName_) return true;
+  mediaName_ = name;
+  return !device_ || device_->MediaNameChanged();
+}
+
 void TPCMOut::SetDSPEnabled(bool enabled) {
   RWLock::WriteGuard guard(lock_);
   dspEnabled_ = enabled;

@@ -57,6 +57,11 @@ class TPCMOut final : public IOutputEngine {
   // One block of the configuration's size, as the null device's timer renders it.
   void OnTimer();
 
+  // The playing song's name for the device (UTF-8), on the UI thread between
+  // songs; false when the device could not start again under it.
+  bool SetMediaName(const std::string& name);
+  std::string MediaName() const override { return mediaName_; }
+
   void SetDSPEnabled(bool enabled);
   void Lock() { lock_.BeginWrite(); }
   void Unlock() { lock_.EndWrite(); }
@@ -83,6 +88,7 @@ class TPCMOut final : public IOutputEngine {
   RWLock lock_;
   // Replaced under the output lock; opened, started and stopped outside it.
   std::unique_ptr<IOutputDevice> device_;
+  std::string mediaName_;  // UI thread
 
   std::atomic<int32_t> kind_{kDeviceNull};
   int32_t fps_ = 30;

@@ -16,6 +16,7 @@
 
 #include "SpineFixture.h"
 #include "engine/devices/PaHost.h"
+#include "engine/devices/StreamName.h"
 #include "engine/devices/StreamOutputs.h"
 #include "engine/driver/SndDrv.h"
 #include "engine/output/PCMOut.h"
@@ -149,6 +150,72 @@ INSTANTIATE_TEST_SUITE_P(Choices, EngineStreamOutput,
                                               : info.index == 1 ? "Default"
                                                                 : "Gone");
                          });
+
+// The default device writes to a file named after the stream's properties as
+// the environment holds them when the stream opens, as PipeWire's ALSA plug-in
+// reads them then.
+class EngineStreamName : public EngineStreamDevice {
+ protected:
+  void SetUp() override {
+    EngineStreamDevice::SetUp();
+    unsetenv(kStreamPropertiesVariable);
+    names_ = dir_ / "names";
+    std::filesystem::create_directories(names_);
+    WriteAlsaConfig("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file {\n    @func concat\n"
+                    "    strings [ \"" + names_.string() + "/\" { @func getenv vars [ " +
+                    kStreamPropertiesVariable + " ] default \"none\" } \".raw\" ]\n  }\n"
+                    "  format \"raw\"\n}\npcm.null {\n  type null\n}\n");
+    MainINI.SystemConfig.UseDSound = kDeviceStream;
+    MainINI.SystemConfig.DSoundRate = kSongRate;
+    kagura_.SetSignal(1, 0);
+  }
+  void TearDown() override {
+    EngineStreamDevice::TearDown();
+    unsetenv(kStreamPropertiesVariable);
+  }
+  // A song whose title (code page 932) is the given one.
+  std::string TitledSong(const std::string& name, const std::string& cp932Title) {
+    const auto path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << cp932Title << "\r\n\x1a" << '\0' << '\0' << "tail";
+    return path.string();
+  }
+  // Plays until the stream of these properties has taken a second of the song.
+  void ExpectStreamNamed(const std::string& properties) {
+    const auto file = names_ / (properties + ".raw");
+    std::error_code ec;
+    EXPECT_TRUE(host_->RunUntil(
+        [&] { return std::filesystem::file_size(file, ec) >= 1u * kSongRate * 4; }, 10000))
+        << properties;
+  }
+  std::filesystem::path names_;
+};
+
+TEST_F(EngineStreamName, EachSongOpensTheStreamUnderItsTitle) {
+  ASSERT_TRUE(PlaySong(TitledSong("a.mdx", "\x92\xa9\x82\xcc\x8a\x58\x8a\x70")));  // 朝の街角
+  ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDeviceStream);
+  ExpectStreamNamed(StreamProperties("朝の街角"));
+  // A title cannot end the quoted name and add a property of its own.
+  ASSERT_TRUE(PlaySong(TitledSong("b.mdx", "Bells\" node.target = \"x")));
+  ExpectStreamNamed(StreamProperties("Bells\" node.target = \"x"));
+  EXPECT_NE(StreamProperties("Bells\" node.target = \"x").find("Bells\\\" node.target = \\\"x"),
+            std::string::npos);
+  sdStop();
+  sdPCMOut().StopDevice();
+  EXPECT_TRUE(host_->Messages().empty());
+}
+
+TEST_F(EngineStreamName, StreamPropertiesTheUserSetAreKept) {
+  const std::string mine = "{ node.name = \"mine\" }";
+  setenv(kStreamPropertiesVariable, mine.c_str(), 1);
+  ASSERT_TRUE(PlaySong(TitledSong("a.mdx", "First")));
+  ExpectStreamNamed(mine);
+  ASSERT_TRUE(PlaySong(TitledSong("b.mdx", "Second")));
+  sdStop();
+  sdPCMOut().StopDevice();
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(names_),
+                          std::filesystem::directory_iterator()),
+            1);
+}
 
 // Stopping waits for the device to stop, not for a time of its own: at the
 // largest latency the window is back at once instead of after twice the latency.
