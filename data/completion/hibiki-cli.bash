@@ -2,7 +2,7 @@
 # bash completion for hibiki-cli
 _hibiki_cli() {
   local cur prev words cword
-  _init_completion || return
+  _init_completion -n : || return
   local commands="info render play list skin-preview help"
   local command="" i
   for ((i = 1; i < cword; i++)); do
@@ -20,8 +20,14 @@ _hibiki_cli() {
     -o) _filedir; return ;;
     --device) COMPREPLY=($(compgen -W "null stream pro" -- "$cur")); return ;;
     --output)
-      local IFS=$'\n'
-      COMPREPLY=($(compgen -W "$(hibiki-cli play --device-list 2>/dev/null)" -- "$cur"))
+      # Output names hold blanks and colons: each is offered whole, quoted.
+      local IFS=$'\n' name
+      COMPREPLY=()
+      while read -r name; do
+        name=$(printf '%q' "$name")
+        [[ $name == "$cur"* ]] && COMPREPLY+=("$name")
+      done < <(hibiki-cli play --device-list 2>/dev/null)
+      __ltrim_colon_completions "$cur" 2>/dev/null
       return ;;
     --mdx-driver) COMPREPLY=($(compgen -W "kagura mxdrvg" -- "$cur")); return ;;
     --rate) COMPREPLY=($(compgen -W "32000 44100 48000 55467 62500 96000" -- "$cur")); return ;;
