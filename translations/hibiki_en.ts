@@ -1974,6 +1974,14 @@ It works from a mounted network drive.</translation>
         <translation>Use the Home/End keys</translation>
     </message>
     <message>
+        <source>自動（ロケールに従う）</source>
+        <translation>Automatic (the locale&apos;s)</translation>
+    </message>
+    <message>
+        <source>日本語</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
         <source>曲ごとの音量をそろえて再生する（ラウドネス正規化）</source>
         <translation>Play every song at the same loudness (loudness normalisation)</translation>
     </message>
@@ -2004,6 +2012,14 @@ It works from a mounted network drive.</translation>
     <message>
         <source>スプラッシュスクリーンを表示する。</source>
         <translation>Show the splash screen.</translation>
+    </message>
+    <message>
+        <source>メニュー、メッセージ、ダイアログの言語です。開いているウィンドウには次に開いたときから反映されます。</source>
+        <translation>The language of the menus, messages and dialogs. A window that is open shows it from its next opening.</translation>
+    </message>
+    <message>
+        <source>表示言語</source>
+        <translation>Language</translation>
     </message>
     <message>
         <source>ファイルリストのフォント変更 (&amp;F)</source>

@@ -27,6 +27,7 @@
 #include "ui/core/SkinChoice.h"
 #include "util/ProgramFolders.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 
@@ -95,6 +96,9 @@ void TMain::ShowSetup() {
     session_->Catalog().Init(MainINI.SystemConfig.CatalogFilePath);
     session_->Catalog().LoadIndex();
     Player().ChangeLoopMax(0);
+    // The language chosen: menus and messages at once, windows from their next opening.
+    ApplyTextLanguageSetting(MainINI.SystemConfig.Language);
+    ApplyProgramLanguage();
   }
   FileList().RefreshList();
   show();

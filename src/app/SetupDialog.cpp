@@ -28,6 +28,7 @@
 #include "ui/core/HelpFile.h"
 #include "util/ProgramFolders.h"
 #include "util/SimpleDialog.h"
+#include "util/Texts.h"
 #include "util/UiHost.h"
 
 namespace hibiki::app {
@@ -35,6 +36,11 @@ namespace {
 
 QString U(const char* text) { return UiText(text); }
 
+// The values of the setting Language and what the choice shows.
+constexpr std::pair<const char*, const char*> kLanguageChoices[] = {
+    {kLanguageAuto, "自動（ロケールに従う）"},
+    {kLanguageJapanese, "日本語"},
+    {kLanguageEnglish, "English"}};
 constexpr const char* kNormalizeText = "曲ごとの音量をそろえて再生する（ラウドネス正規化）";
 constexpr const char* kNormalizeHint =
     "変換したときや最後まで再生したときに測った音量（EBU R128）をもとに、"
@@ -95,6 +101,7 @@ TSetupDialog::TSetupDialog(IUiHost& host, const std::string& settingsFile, QWidg
   // Each control carries the name of the setting it edits; a folder's "Find..."
   // that name + "/Find".
   const std::pair<QWidget*, const char*> names[] = {{splash_, "SplashScreen"},
+                                                    {language_, "Language"},
                                                     {bufferSize_, "SoundlakeBufferSize"},
                                                     {serviceUrl_, "SoundlakeServiceURL"},
                                                     {delay_, "DSoundSafeTime"},
@@ -169,6 +176,17 @@ TSetupDialog::~TSetupDialog() = default;
 QWidget* TSetupDialog::GeneralPage() {
   auto* page = new QWidget(pages_);
   splash_ = Box("スプラッシュスクリーンを表示する。", page);
+  language_ = new QComboBox(page);
+  language_->setObjectName(QStringLiteral("language"));
+  for (const auto& [value, text] : kLanguageChoices)
+    language_->addItem(U(text), QString::fromLatin1(value));
+  language_->setToolTip(
+      U("メニュー、メッセージ、ダイアログの言語です。開いているウィンドウには次に開いたときから反映"
+        "されます。"));
+  auto* languageRow = new QHBoxLayout;
+  languageRow->addWidget(new QLabel(U("表示言語"), page));
+  languageRow->addWidget(language_);
+  languageRow->addStretch();
   auto* listFont = new QPushButton(U("ファイルリストのフォント変更 (&F)"), page);
   connect(listFont, &QPushButton::clicked, this, [this] { ChooseListFont(); });
   bufferSize_ = new QComboBox(page);
@@ -225,8 +243,9 @@ QWidget* TSetupDialog::GeneralPage() {
                     5, 0);
   layout->addWidget(
       Note({"DSPプラグイン [Enhancer]関連の", "設定項目はF5メニューに移動しました。"}, page), 6, 0);
-  layout->addWidget(sound, 0, 1, 7, 1);
-  layout->setRowStretch(7, 1);
+  layout->addLayout(languageRow, 7, 0);
+  layout->addWidget(sound, 0, 1, 8, 1);
+  layout->setRowStretch(8, 1);
   return page;
 }
 
@@ -436,6 +455,7 @@ TSetupValues TSetupDialog::Values() const {
   TSetupValues v = values_;
   v.Page = pages_->currentIndex();
   v.SplashScreen = splash_->isChecked();
+  v.Language = S(language_->currentData().toString());
   v.BufferSizeText = S(bufferSize_->currentText());
   v.ServiceURL = S(serviceUrl_->text().trimmed());
   v.DelayItem = delay_->currentIndex();
@@ -478,6 +498,8 @@ void TSetupDialog::SetValues(const TSetupValues& v) {
   values_ = v;
   pages_->setCurrentIndex(v.Page);
   splash_->setChecked(v.SplashScreen);
+  const int language = language_->findData(Q(v.Language));
+  language_->setCurrentIndex(language >= 0 ? language : 0);
   bufferSize_->setCurrentText(Q(v.BufferSizeText));
   serviceUrl_->setText(Q(v.ServiceURL));
   delay_->setCurrentIndex(v.DelayItem);

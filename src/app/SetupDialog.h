@@ -58,6 +58,7 @@ class TSetupDialog final : public QDialog {
   TSampleFolderList folders_;
   QTabWidget* pages_;
   QCheckBox* splash_ = nullptr;
+  QComboBox* language_ = nullptr;  // the program's texts: auto, Japanese, English
   QComboBox* bufferSize_ = nullptr;
   QLineEdit* serviceUrl_ = nullptr;
   QComboBox* delay_ = nullptr;

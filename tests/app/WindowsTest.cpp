@@ -199,6 +199,7 @@ TEST_F(WindowsTest, GeneralSetupControlsCarryEveryValue) {
     TSetupValues v;
     v.Page = on ? 5 : 2;
     v.SplashScreen = on;
+    v.Language = on ? "en" : "ja";
     v.BufferSizeText = on ? "4096" : "12345";
     v.DelayItem = on ? 9 : 0;
     v.PriorityItem = on ? 4 : 1;

@@ -97,6 +97,7 @@ template <class Values, class Copy>
 void PlainFields(Values& v, Copy copy) {
   auto& sys = MainINI.SystemConfig;
   copy(v.SplashScreen, sys.SplashScreen);
+  copy(v.Language, sys.Language);
   copy(v.ServiceURL, sys.SoundlakeServiceURL);
   copy(v.OutputName, sys.DSoundDevice);
   copy(v.UseESC, MainINI.TitleText.UseESC);

@@ -57,6 +57,7 @@ struct TSetupValues {
   std::string OutputName;    // the streaming device's output; "" = the system's default
   int32_t DelayItem = 0;     // "100".."1000": value div 100 - 1
   int32_t PriorityItem = 2;  // 0..5
+  std::string Language;      // the program's texts: "auto", "ja" or "en"
   // "その他"
   bool UseESC = false;
   bool UseAnk2to1byte = false;
