@@ -117,7 +117,13 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
   }
   TSongConverter converter(renderer, mp3);
   const auto start = [&](std::string& why) { return session.Control().PlayFile(song, why); };
-  const TConvertOutcome outcome = converter.Convert(job, start, session.Window());
+  // The output engine is held off from the song's start on, as the window's
+  // conversion run holds it: nothing plays the song but the converter.
+  TPlayerWindowFlags& window = session.Window();
+  const bool held = window.modalDialogOpen;
+  window.modalDialogOpen = true;
+  const TConvertOutcome outcome = converter.Convert(job, start, window);
+  window.modalDialogOpen = held;
   if (line) line->Clear();
   switch (outcome.Result) {
     case TRenderResult::Written:

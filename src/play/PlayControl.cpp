@@ -114,8 +114,12 @@ bool TPlayControl::PlayFile(const std::string& requested, std::string& reason) {
 void TPlayControl::ApplySongGain(const std::string& path) {
   const std::optional<TSongGain> gain = gains_ ? gains_->Stored(path) : std::nullopt;
   // Measured whether or not normalisation is on, so that it is ready when it is
-  // turned on. Online songs have no catalog record of their own.
-  const bool measure = gains_ != nullptr && !gain && gains_->Keeps(path);
+  // turned on. Online songs have no catalog record of their own. A song started
+  // while the output engine is held off is not played through it (a conversion
+  // renders it itself and measures what it writes; info renders nothing), so
+  // it gets no playback meter, whose set-up alone clears some 2 MB.
+  const bool measure =
+      gains_ != nullptr && !gain && !window_.modalDialogOpen && gains_->Keeps(path);
   measuredPath_ = measure ? path : std::string();
   sdSetSongGain(gain, measure);
 }
