@@ -141,6 +141,32 @@ TEST_P(EngineStreamOutput, PlaysOnTheOutputOfTheSettingElseOnTheDefault) {
   EXPECT_EQ(MainINI.SystemConfig.DSoundDevice, c.stored);
 }
 
+// A new choice in the settings moves a stream in use to that output at once.
+TEST_F(EngineStreamDevice, ChangingTheOutputMovesTheStreamInUse) {
+  const std::string second = (dir_ / "second.raw").string();
+  WriteAlsaConfig("pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" + capture_ +
+                  "\"\n  format \"raw\"\n}\npcm.hibiki_second {\n  type file\n  slave.pcm "
+                  "\"null\"\n  file \"" + second + "\"\n  format \"raw\"\n}\n"
+                  "pcm.null {\n  type null\n}\n");
+  MainINI.SystemConfig.UseDSound = kDeviceStream;
+  MainINI.SystemConfig.DSoundRate = kSongRate;
+  kagura_.SetSignal(1, 0);
+  ASSERT_TRUE(PlaySong(WriteSong("a.mdx")));
+  std::error_code ec;
+  EXPECT_TRUE(host_->RunUntil(
+      [&] { return std::filesystem::file_size(capture_, ec) >= 1u * kSongRate * 4; }, 10000));
+  sdStop();
+  MainINI.SystemConfig.DSoundDevice = "ALSA: hibiki_second";
+  sdStreamOutputChanged();
+  ASSERT_EQ(sdPCMOut().GetDeviceKind(), kDeviceStream);
+  ASSERT_TRUE(PlaySong(WriteSong("b.mdx")));
+  EXPECT_TRUE(host_->RunUntil(
+      [&] { return std::filesystem::file_size(second, ec) >= 1u * kSongRate * 4; }, 10000));
+  sdStop();
+  sdPCMOut().StopDevice();
+  EXPECT_TRUE(host_->Messages().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Choices, EngineStreamOutput,
                          ::testing::Values(OutputCase{"ALSA: hibiki_second", true, false},
                                            OutputCase{"", false, false},
