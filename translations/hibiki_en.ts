@@ -1562,6 +1562,10 @@ Restart Hibiki before playing a song.</translation>
         <translation>After</translation>
     </message>
     <message>
+        <source>◎</source>
+        <translation>◎</translation>
+    </message>
+    <message>
         <source>Rate=%1Hz. ドラッグ＆ドロップして下さい。</source>
         <translation>Rate=%1Hz. Drop songs here.</translation>
     </message>

@@ -82,6 +82,8 @@ def literals(src):
 
 def translations(path):
     text = open(path, encoding="utf-8").read()
+    # lupdate writes control characters as <byte value="xd"/>
+    text = re.sub(r'<byte value="x([0-9a-fA-F]+)"/>', lambda m: "&#x" + m.group(1) + ";", text)
     sources = set()
     for m in re.finditer(r"<source>(.*?)</source>", text, re.S):
         sources.add(html.unescape(m.group(1)))

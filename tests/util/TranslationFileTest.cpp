@@ -58,6 +58,35 @@ TEST(TranslationFile, EveryTextHasItsEnglishWithTheSamePlaceholders) {
   }
 }
 
+// Both ways lupdate and Linguist write a line break of Windows' kind, the XML
+// entities, and the unfinished and vanished texts the table leaves out.
+TEST(TranslationFile, ReadsWhatTheQtToolsWrite) {
+  const std::string ts =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TS version=\"2.1\" language=\"en\">\n"
+      "<context><name>Hibiki</name>\n"
+      "<message><source>a<byte value=\"xd\"/>\nb &amp; &lt;c&gt;</source>"
+      "<translation>A&#x0d;\nB &quot;C&quot;</translation></message>\n"
+      "<message><source>new</source><translation type=\"unfinished\"></translation></message>\n"
+      "<message><source>old</source><translation type=\"vanished\">Old</translation></message>\n"
+      "</context>\n</TS>\n";
+  std::string error;
+  const auto file = texttable::ParseTs(ts, error);
+  ASSERT_TRUE(file.has_value()) << error;
+  ASSERT_EQ(file->messages.size(), 3u);
+  EXPECT_EQ(file->messages[0].source, "a\r\nb & <c>");
+  EXPECT_EQ(file->messages[0].translation, "A\r\nB \"C\"");
+  EXPECT_TRUE(texttable::Finished(file->messages[0]));
+  EXPECT_FALSE(texttable::Finished(file->messages[1]));
+  EXPECT_FALSE(texttable::Finished(file->messages[2]));
+  // Written back and read again, nothing changes.
+  const auto again = texttable::ParseTs(texttable::WriteTs(*file), error);
+  ASSERT_TRUE(again.has_value()) << error;
+  EXPECT_EQ(again->messages[0].source, file->messages[0].source);
+  EXPECT_EQ(again->messages[0].translation, file->messages[0].translation);
+  // Not a translation file: an error, no texts.
+  EXPECT_FALSE(texttable::ParseTs("<html></html>", error).has_value());
+}
+
 TEST(TranslationFile, NoTextNamesAWindowsFacility) {
   const char* const windowsNames[] = {"Hibiki.exe", "DirectSound", "Direct-Sound", "ASIO",
                                       ".dll",       ".DLL",        "WinAMP",       "Winamp"};

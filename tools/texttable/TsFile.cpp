@@ -29,6 +29,19 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 bool Unescape(const std::string& in, std::string& out) {
   out.clear();
   for (size_t i = 0; i < in.size(); ++i) {
+    // lupdate writes control characters as <byte value="xd"/>.
+    if (in.compare(i, 13, "<byte value=\"") == 0) {
+      const size_t end = in.find("\"/>", i);
+      if (end == std::string::npos) return false;
+      const std::string value = in.substr(i + 13, end - i - 13);
+      const bool hex = !value.empty() && value[0] == 'x';
+      char* stop = nullptr;
+      const unsigned long b = std::strtoul(value.c_str() + (hex ? 1 : 0), &stop, hex ? 16 : 10);
+      if (stop == nullptr || *stop != '\0' || b > 0xFF) return false;
+      out += static_cast<char>(b);
+      i = end + 2;
+      continue;
+    }
     if (in[i] != '&') {
       out += in[i];
       continue;
