@@ -34,19 +34,19 @@ _hibiki_cli() {
     --loops|--volume|--head-ms|--tail-ms|--max-seconds|--seconds|--jobs) return ;;
   esac
   if [[ -z $command ]]; then
-    COMPREPLY=($(compgen -W "$commands --home --service" -- "$cur"))
+    COMPREPLY=($(compgen -W "$commands --home --service --help --version" -- "$cur"))
     return
   fi
   local options=""
   case $command in
-    info) options="--json --mdx-driver" ;;
+    info) options="--json --loudness --mdx-driver" ;;
     render) options="-o -d --format --rate --loops --no-fade --volume --head-ms --tail-ms --max-seconds --stems --jobs --mdx-driver --dsp" ;;
     play) options="--device --device-list --output --rate --seconds --loops --mdx-driver --dsp" ;;
     list) options="--json" ;;
     skin-preview) options="-o" ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
   elif [[ $command == list ]]; then
     _filedir
   else

@@ -72,28 +72,35 @@ static_assert(kOutputRateMax == TPCMOut::kMaxRate,
 
 const std::vector<CliOption>& OptionTable() {
   static const std::vector<CliOption> table = {
-      {"-o", OptionKind::Text},
-      {"-d", OptionKind::Text},
-      {"--rate", OptionKind::Int, kOutputRateMin, kOutputRateMax},
-      {"--loops", OptionKind::Int, 1, 99},
+      {"-o", OptionKind::Text, "OUT"},
+      {"-d", OptionKind::Text, "OUTDIR"},
+      {"--rate", OptionKind::Int, "HZ", kOutputRateMin, kOutputRateMax},
+      {"--loops", OptionKind::Int, "N", 1, 99},
       {"--no-fade", OptionKind::Flag},
-      {"--volume", OptionKind::Int, 0, 16384},
-      {"--head-ms", OptionKind::Int, 0, 600000},
-      {"--tail-ms", OptionKind::Int, 0, 600000},
-      {"--max-seconds", OptionKind::Int, 1, 86400},
-      {"--format", OptionKind::Text},
+      {"--volume", OptionKind::Int, "V", 0, 16384},
+      {"--head-ms", OptionKind::Int, "MS", 0, 600000},
+      {"--tail-ms", OptionKind::Int, "MS", 0, 600000},
+      {"--max-seconds", OptionKind::Int, "S", 1, 86400},
+      {"--format", OptionKind::Text, "wav|mp3|flac|opus"},
       {"--stems", OptionKind::Flag},
-      {"--jobs", OptionKind::Int, 1, 64},
-      {"--device", OptionKind::Text},
+      {"--jobs", OptionKind::Int, "N", 1, 64},
+      {"--device", OptionKind::Text, "null|stream|pro"},
       {"--device-list", OptionKind::Flag},
-      {"--output", OptionKind::Text},
-      {"--seconds", OptionKind::Int, 1, 86400},
-      {"--mdx-driver", OptionKind::Text},
-      {"--dsp", OptionKind::Text},
+      {"--output", OptionKind::Text, "NAME"},
+      {"--seconds", OptionKind::Int, "S", 1, 86400},
+      {"--mdx-driver", OptionKind::Text, "kagura|mxdrvg"},
+      {"--dsp", OptionKind::Text, "enhancer|lv2:URI"},
       {"--json", OptionKind::Flag},
       {"--loudness", OptionKind::Flag},
   };
   return table;
+}
+
+const CliOption* FindOption(const std::string& name) {
+  const auto& table = OptionTable();
+  const auto option =
+      std::find_if(table.begin(), table.end(), [&](const CliOption& o) { return name == o.name; });
+  return option == table.end() ? nullptr : &*option;
 }
 
 bool ApplyMdxDriverOption(const ParsedArgs& parsed) {
@@ -153,10 +160,8 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::stri
       parsed.positional.push_back(arg);
       continue;
     }
-    const auto& table = OptionTable();
-    const auto option =
-        std::find_if(table.begin(), table.end(), [&](const CliOption& s) { return arg == s.name; });
-    if (option == table.end() || std::find(allowed.begin(), allowed.end(), arg) == allowed.end()) {
+    const CliOption* option = FindOption(arg);
+    if (option == nullptr || std::find(allowed.begin(), allowed.end(), arg) == allowed.end()) {
       Error("unknown option " + arg);
       return false;
     }

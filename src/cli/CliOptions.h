@@ -15,12 +15,16 @@ enum class OptionKind { Flag, Int, Text };
 struct CliOption {
   const char* name;
   OptionKind kind;
+  // What the value is, as the usage lines name it ("HZ", "wav|mp3"); "" for a flag.
+  const char* value = "";
   int64_t lo = 0;
   int64_t hi = 0;
 };
 
 // Every option of every command.
 const std::vector<CliOption>& OptionTable();
+// The option of that name; nullptr for none.
+const CliOption* FindOption(const std::string& name);
 
 // The arguments of one command: options by name (flags map to "") and the
 // positional arguments in order.

@@ -7,6 +7,7 @@
 
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "CommandUsage.h"
 #include "Commands.h"
 #include "Interrupt.h"
 #include "convert/SongConvert.h"
@@ -60,9 +61,10 @@ std::optional<TLoudness> MeasuredLoudness(CliSession& session, const std::string
 
 int InfoCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--mdx-driver", "--json", "--loudness"}, a) || a.positional.size() != 1 ||
+  const TCommandUsage& usage = UsageOf("info");
+  if (!ParseArgs(args, CommandOptions(usage), a) || a.positional.size() != 1 ||
       a.positional[0].empty()) {
-    Error("usage: hibiki-cli info FILE [--json] [--loudness] [--mdx-driver kagura|mxdrvg]");
+    PrintUsageError(usage);
     return kExitUsage;
   }
   const std::string& file = a.positional[0];
@@ -71,13 +73,15 @@ int InfoCommand(const std::vector<std::string>& args) {
   session.Window().modalDialogOpen = true;  // nothing is rendered
   MainINI.SystemConfig.UseDSound = kDeviceNull;
   std::string reason;
-  const bool ok = session.Control().PlayFile(SongPathArgument(file), reason);
+  // A song that cannot be read or loaded gives its reason alone: nothing on
+  // standard output, in either form, so that no script takes half a record for
+  // a result.
+  if (!session.Control().PlayFile(SongPathArgument(file), reason)) {
+    Error(reason);
+    return kExitSongFailed;
+  }
+  TSongRecord record = PlayingSongRecord(session.Control(), file);
   if (a.Has("--json")) {
-    if (!ok) {
-      Error(reason);
-      return kExitSongFailed;
-    }
-    TSongRecord record = PlayingSongRecord(session.Control(), file);
     sdStop();
     if (a.Has("--loudness")) record.Loudness = MeasuredLoudness(session, SongPathArgument(file));
     std::printf("%s\n", SongRecordJson(record).c_str());
@@ -85,34 +89,28 @@ int InfoCommand(const std::vector<std::string>& args) {
   }
   const DriverMode mode = session.Control().FileInfo().GetDriverMode();
   std::printf("DriverMode: %d (%s)\n", mode, DriverModeName(mode));
-  if (session.Control().FileInfo().Loaded()) PrintLine("Title: " + session.Control().TitleUtf8());
-  if (ok) {
-    const TSongRecord record = PlayingSongRecord(session.Control(), file);
-    if (!record.Composer.empty()) PrintLine("Composer: " + record.Composer);
-    PrintLine("Length: " + SongLengthText(record.LengthMs));
-    if (record.LoopLengthMs) PrintLine("LoopLength: " + SongLengthText(record.LoopLengthMs));
-    std::string report = sdGetDriverInfoText();
-    std::string line;
-    for (char c : report) {
-      if (c == '\r') continue;
-      if (c == '\n') {
-        PrintLine(TerminalLine(line));
-        line.clear();
-      } else {
-        line += c;
-      }
+  PrintLine("Title: " + session.Control().TitleUtf8());
+  if (!record.Composer.empty()) PrintLine("Composer: " + record.Composer);
+  PrintLine("Length: " + SongLengthText(record.LengthMs));
+  if (record.LoopLengthMs) PrintLine("LoopLength: " + SongLengthText(record.LoopLengthMs));
+  std::string report = sdGetDriverInfoText();
+  std::string line;
+  for (char c : report) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      PrintLine(TerminalLine(line));
+      line.clear();
+    } else {
+      line += c;
     }
-    if (!line.empty()) PrintLine(TerminalLine(line));
-    sdStop();
-    if (a.Has("--loudness")) {
-      if (const std::optional<TLoudness> loudness =
-              MeasuredLoudness(session, SongPathArgument(file)))
-        PrintLoudness(*loudness);
-    }
-    return kExitOk;
   }
-  Error(reason);
-  return kExitSongFailed;
+  if (!line.empty()) PrintLine(TerminalLine(line));
+  sdStop();
+  if (a.Has("--loudness")) {
+    if (const std::optional<TLoudness> loudness = MeasuredLoudness(session, SongPathArgument(file)))
+      PrintLoudness(*loudness);
+  }
+  return kExitOk;
 }
 
 }  // namespace hibiki::cli

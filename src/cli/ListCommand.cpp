@@ -9,6 +9,7 @@
 
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "CommandUsage.h"
 #include "Commands.h"
 #include "drivers/gFileInfo.h"
 #include "files/FileBrowser.h"
@@ -83,8 +84,10 @@ int ListPlaylist(const std::string& path, bool json) {
 
 int ListCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args, {"--json"}, a) || a.positional.size() != 1 || a.positional[0].empty()) {
-    Error("usage: hibiki-cli list FOLDER|ARCHIVE[/FOLDER]|PLAYLIST.m3u8 [--json]");
+  const TCommandUsage& usage = UsageOf("list");
+  if (!ParseArgs(args, CommandOptions(usage), a) || a.positional.size() != 1 ||
+      a.positional[0].empty()) {
+    PrintUsageError(usage);
     return kExitUsage;
   }
   const std::string& folder = a.positional[0];

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--output NAME] [--rate HZ]
-//                 [--seconds S] [--loops N]
-// hibiki-cli play --device-list
+// hibiki-cli play FILE|FOLDER|PLAYLIST [options], hibiki-cli play --device-list
 // Plays through the output engine with a one-line status; a folder plays its
-// songs one after another. --device-list prints the streaming device's outputs.
+// songs one after another, a playlist its songs in its order. --device-list
+// prints the streaming device's outputs.
 
 #include <algorithm>
 #include <cstdio>
@@ -11,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "CommandUsage.h"
 #include "Commands.h"
 #include "drivers/DriverTable.h"
 #include "engine/devices/DeviceTable.h"
@@ -26,10 +27,6 @@
 namespace hibiki::cli {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: hibiki-cli play FILE|FOLDER [--device null|stream|pro] [--output NAME] [--rate HZ] "
-    "[--seconds S] [--loops N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer|lv2:URI]\n"
-    "       hibiki-cli play --device-list";
 constexpr uint32_t kStatusIntervalMs = 250;
 
 void PrintStatus(bool final) {
@@ -83,22 +80,20 @@ bool OutputListed(const std::string& name) {
 
 int PlayCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(args,
-                 {"--device", "--device-list", "--output", "--rate", "--seconds", "--loops",
-                  "--mdx-driver", "--dsp"},
-                 a)) {
-    Error(kUsage);
+  const TCommandUsage& usage = UsageOf("play");
+  if (!ParseArgs(args, CommandOptions(usage), a)) {
+    PrintUsageError(usage);
     return kExitUsage;
   }
   if (a.Has("--device-list")) {
     if (!a.positional.empty() || a.options.size() != 1) {
-      Error(kUsage);
+      PrintUsageError(usage);
       return kExitUsage;
     }
     return DeviceListCommand();
   }
   if (a.positional.size() != 1 || !CheckDspOption(a)) {
-    Error(kUsage);
+    PrintUsageError(usage);
     return kExitUsage;
   }
   std::optional<int32_t> device, rate, loops;  // override the settings for this run
@@ -111,7 +106,7 @@ int PlayCommand(const std::vector<std::string>& args) {
       for (const TOutputDeviceRow& r : OutputDeviceRows())
         words += (words.empty() ? "" : ", ") + std::string(r.option);
       Error("unknown device \"" + text + "\" (" + words + ")");
-      Error(kUsage);
+      PrintUsageError(usage);
       return kExitUsage;
     }
   }
@@ -119,7 +114,7 @@ int PlayCommand(const std::vector<std::string>& args) {
   if (a.Has("--output")) {
     if (device && *device != kDeviceStream) {
       Error("--output names an output of the stream device");
-      Error(kUsage);
+      PrintUsageError(usage);
       return kExitUsage;
     }
     output = a.Text("--output");
@@ -129,8 +124,13 @@ int PlayCommand(const std::vector<std::string>& args) {
   if (a.Has("--rate")) rate = static_cast<int32_t>(a.Int("--rate"));
   if (a.Has("--loops")) loops = static_cast<int32_t>(a.Int("--loops"));
   const int64_t seconds = a.Has("--seconds") ? a.Int("--seconds") : 0;
-  const auto songs = TPlayControl::SongsOf(a.positional[0]);
-  if (songs.empty()) {
+  TPlayControl::TSongsToPlay songs = TPlayControl::SongsToPlay(a.positional[0]);
+  if (!songs.Error.empty()) {
+    Error(songs.Error);
+    return kExitSongFailed;
+  }
+  for (const std::string& skipped : songs.Skipped) Error("skipped " + skipped);
+  if (songs.Songs.empty()) {
     Error("no songs in " + a.positional[0]);
     return kExitSongFailed;
   }
@@ -144,7 +144,7 @@ int PlayCommand(const std::vector<std::string>& args) {
   if (rate) sys.DSoundRate = *rate;
   if (loops) sys.LoopMax = *loops;
   session.Session().StartOutputEngine();
-  session.Control().SetPlayList(songs);
+  session.Control().SetPlayList(std::move(songs.Songs));
   int status = kExitOk;
   std::string reason;
   while (PlayNextSong(session, seconds, reason) || !reason.empty()) {

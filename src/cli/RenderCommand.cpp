@@ -12,6 +12,7 @@
 
 #include "CliOptions.h"
 #include "CliSession.h"
+#include "CommandUsage.h"
 #include "Commands.h"
 #include "Interrupt.h"
 #include "convert/BatchNames.h"
@@ -31,11 +32,6 @@ namespace hibiki::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kUsage =
-    "usage: hibiki-cli render FILE... (-o OUT | -d OUTDIR) [--format wav|mp3|flac|opus] "
-    "[--rate HZ] [--loops N] [--no-fade] [--volume V] [--head-ms MS] [--tail-ms MS] "
-    "[--max-seconds S] [--stems] [--jobs N] [--mdx-driver kagura|mxdrvg] [--dsp enhancer|lv2:URI]";
 
 struct TBatch {
   std::vector<std::string> songs;
@@ -229,13 +225,9 @@ int RenderInProcesses(const TBatch& batch, const ParsedArgs& a, size_t jobs) {
 
 int RenderCommand(const std::vector<std::string>& args) {
   ParsedArgs a;
-  if (!ParseArgs(
-          args,
-          {"-o", "-d", "--rate", "--loops", "--no-fade", "--volume", "--head-ms", "--tail-ms",
-           "--max-seconds", "--format", "--stems", "--jobs", "--mdx-driver", "--dsp"},
-          a) ||
-      !CheckDspOption(a)) {
-    Error(kUsage);
+  const TCommandUsage& usage = UsageOf("render");
+  if (!ParseArgs(args, CommandOptions(usage), a) || !CheckDspOption(a)) {
+    PrintUsageError(usage);
     return kExitUsage;
   }
   TBatch batch;
@@ -252,28 +244,31 @@ int RenderCommand(const std::vector<std::string>& args) {
   const std::string outDir = a.Has("-d") ? a.Text("-d") : std::string();
   if (batch.songs.empty() || outFile.empty() == outDir.empty() ||
       (!outFile.empty() && batch.songs.size() != 1)) {
-    Error(batch.songs.size() > 1 && !outFile.empty() ? "-o takes one song; use -d for several"
-                                                     : kUsage);
+    if (batch.songs.size() > 1 && !outFile.empty())
+      Error("-o takes one song; use -d for several");
+    else
+      PrintUsageError(usage);
     return kExitUsage;
   }
 
-  std::optional<TAudioFormat> format;
-  if (a.Has("--format")) {
-    format = FormatFromName(a.Text("--format"));
-    if (!format) {
-      Error("unknown format \"" + a.Text("--format") + "\" (wav, mp3, flac or opus)");
+  const std::string formatName = a.Has("--format") ? a.Text("--format") : std::string();
+  const TFormatChoice choice = ChooseFormat(formatName, outFile);
+  switch (choice.Problem) {
+    case TFormatProblem::None: break;
+    case TFormatProblem::UnknownName:
+      Error("unknown format \"" + formatName + "\" (wav, mp3, flac or opus)");
       return kExitUsage;
-    }
-  } else if (!outFile.empty()) {
-    format = FormatFromPath(outFile);
-    if (!format) {
+    case TFormatProblem::UnknownExtension:
       Error("unknown output extension of \"" + outFile +
             "\" (.wav, .mp3, .flac, .opus or .ogg), or give --format");
       return kExitUsage;
-    }
-  } else {
-    format = TAudioFormat::Wav;
+    case TFormatProblem::ExtensionDisagrees:
+      Error("the extension of \"" + outFile + "\" names " + FormatName(*choice.OfExtension) +
+            " but --format names " + FormatName(*FormatFromName(formatName)) +
+            "; make them agree or leave one out");
+      return kExitUsage;
   }
+  const std::optional<TAudioFormat> format = choice.Format;
   TRenderOptions& options = batch.options;
   options.rate = *format == TAudioFormat::Opus ? 48000 : 44100;
   if (a.Has("--rate")) options.rate = static_cast<int32_t>(a.Int("--rate"));

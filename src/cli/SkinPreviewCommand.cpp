@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CliOptions.h"
+#include "CommandUsage.h"
 #include "Commands.h"
 #include "gfx/Images.h"
 #include "gfx/PictureFile.h"
@@ -16,8 +17,10 @@ namespace hibiki::cli {
 
 int SkinPreviewCommand(const std::vector<std::string>& args) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, {"-o"}, parsed) || !parsed.Has("-o") || parsed.positional.size() > 1) {
-    Error("usage: hibiki-cli skin-preview [SKIN.ski] -o OUT.png");
+  const TCommandUsage& usage = UsageOf("skin-preview");
+  if (!ParseArgs(args, CommandOptions(usage), parsed) || !parsed.Has("-o") ||
+      parsed.positional.size() > 1) {
+    PrintUsageError(usage);
     return kExitUsage;
   }
   const std::string skinFile =

@@ -55,6 +55,25 @@ std::optional<TAudioFormat> FormatFromPath(const std::string& path) {
   return std::nullopt;
 }
 
+TFormatChoice ChooseFormat(const std::string& formatName, const std::string& target) {
+  TFormatChoice choice;
+  if (!target.empty()) choice.OfExtension = FormatFromPath(target);
+  if (!formatName.empty()) {
+    choice.Format = FormatFromName(formatName);
+    if (!choice.Format)
+      choice.Problem = TFormatProblem::UnknownName;
+    else if (choice.OfExtension && *choice.OfExtension != *choice.Format)
+      choice.Problem = TFormatProblem::ExtensionDisagrees;
+  } else if (!target.empty()) {
+    choice.Format = choice.OfExtension;
+    if (!choice.Format) choice.Problem = TFormatProblem::UnknownExtension;
+  } else {
+    choice.Format = TAudioFormat::Wav;
+  }
+  if (choice.Problem != TFormatProblem::None) choice.Format.reset();
+  return choice;
+}
+
 bool FormatTakesRate(TAudioFormat format, int rate) {
   switch (format) {
     case TAudioFormat::Wav:

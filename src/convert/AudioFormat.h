@@ -20,6 +20,19 @@ const char* FormatExtension(TAudioFormat format);
 // is Opus); none for anything else.
 std::optional<TAudioFormat> FormatFromName(const std::string& name);
 std::optional<TAudioFormat> FormatFromPath(const std::string& path);
+// The format of a render's file, from the format the user names (formatName,
+// empty when none) and the file the user names (target, empty when the program
+// names the files): a named format wins over an extension no writer knows; a
+// known extension that names another format is refused, so that no file ends up
+// holding one format under the name of another.
+enum class TFormatProblem { None, UnknownName, UnknownExtension, ExtensionDisagrees };
+struct TFormatChoice {
+  std::optional<TAudioFormat> Format;  // none when there is a problem
+  TFormatProblem Problem = TFormatProblem::None;
+  std::optional<TAudioFormat> OfExtension;  // the target's extension's format, when known
+};
+TFormatChoice ChooseFormat(const std::string& formatName, const std::string& target);
+
 // Whether the format can be written at that rate (MP3 up to 48000 Hz; Opus at
 // 8000, 12000, 16000, 24000 or 48000 Hz).
 bool FormatTakesRate(TAudioFormat format, int rate);

@@ -9,6 +9,7 @@
 #include "engine/driver/SndDrv.h"
 #include "files/Archive.h"
 #include "files/ArchiveCache.h"
+#include "files/Playlist.h"
 #include "net/Network.h"
 #include "play/SongGains.h"
 #include "util/Cp932Text.h"
@@ -193,6 +194,20 @@ std::vector<std::string> TPlayControl::SongsOf(const std::string& path) {
       songs.push_back(entry.path().string());
   }
   std::sort(songs.begin(), songs.end());
+  return songs;
+}
+
+TPlayControl::TSongsToPlay TPlayControl::SongsToPlay(const std::string& path) {
+  TSongsToPlay songs;
+  std::error_code ec;
+  if (!IsPlaylistFile(path) || std::filesystem::is_directory(path, ec)) {
+    songs.Songs = SongsOf(path);
+    return songs;
+  }
+  TPlaylist playlist;
+  if (!ReadPlaylist(path, playlist, songs.Error)) return songs;
+  for (TPlaylistEntry& entry : playlist.Entries) songs.Songs.push_back(std::move(entry.Path));
+  songs.Skipped = std::move(playlist.Skipped);
   return songs;
 }
 

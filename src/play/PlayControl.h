@@ -48,6 +48,15 @@ class TPlayControl {
   // The songs of a path: the file itself, or the song files of a folder (or of
   // an archive, or a folder inside one) in name order.
   static std::vector<std::string> SongsOf(const std::string& path);
+  // The songs a play request for a path plays in turn: a playlist's entries in
+  // its order, Skipped naming each entry it leaves out (missing, not a song, not
+  // a local file), else SongsOf. Error says why a playlist could not be read.
+  struct TSongsToPlay {
+    std::vector<std::string> Songs;
+    std::vector<std::string> Skipped;
+    std::string Error;
+  };
+  static TSongsToPlay SongsToPlay(const std::string& path);
   // Sets the play list; the position goes before its first song.
   void SetPlayList(std::vector<std::string> songs);
   const std::vector<std::string>& PlayList() const { return playList_; }

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 struct RunResult {
   int status = -1;
-  std::string output;  // standard output and error
+  std::string output;  // standard output and error (only standard output for RunApart)
+  std::string errors;  // standard error, for RunApart
 };
 
 struct Wav {
@@ -123,11 +124,12 @@ class CliTest : public ::testing::Test {
   // Runs the test build of the command over the stand-in library, or another
   // command with another HIBIKI_PLUGIN_DIR.
   RunResult Run(const std::string& arguments, const std::string& cli = HIBIKI_CLI,
-                const std::string& pluginDir = HIBIKI_TEST_PLUGIN_DIR) {
+                const std::string& pluginDir = HIBIKI_TEST_PLUGIN_DIR,
+                const std::string& errorsTo = "&1") {
     const std::string command = (cwd_.empty() ? std::string() : "cd '" + cwd_.string() + "' && ") +
                                 "LC_ALL= LC_MESSAGES= LANG='" + locale_ + "' HIBIKI_PLUGIN_DIR='" +
                                 pluginDir + "' '" + cli + "' --home '" + (dir_ / "home").string() +
-                                "' " + arguments + " 2>&1";
+                                "' " + arguments + " 2>" + errorsTo;
     RunResult r;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
@@ -136,6 +138,15 @@ class CliTest : public ::testing::Test {
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
     const int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+  }
+
+  // The same with standard output and standard error apart.
+  RunResult RunApart(const std::string& arguments, const std::string& cli = HIBIKI_CLI) {
+    const fs::path errors = dir_ / "stderr.txt";
+    RunResult r = Run(arguments, cli, HIBIKI_TEST_PLUGIN_DIR, "'" + errors.string() + "'");
+    std::ifstream in(errors, std::ios::binary);
+    r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return r;
   }
 

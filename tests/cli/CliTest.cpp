@@ -123,7 +123,7 @@ TEST_F(CliTest, FailuresAndWrongUsage) {
       {"render '" + song + "' -o '" + out + "' --format vorbis", 2, "unknown format"},
       {"render '" + song + "' -o '" + (dir_ / "x.aiff").string() + "'", 2,
        "unknown output extension"},
-      {"render '" + song + "' -o '" + out + "' --format mp3 --rate 96000", 2,
+      {"render '" + song + "' -o '" + (dir_ / "x.mp3").string() + "' --format mp3 --rate 96000", 2,
        "cannot be written at 96000"},
       {"render '" + song + "' -o '" + (dir_ / "x.opus").string() + "' --rate 44100", 2,
        "cannot be written at 44100"},
@@ -199,7 +199,7 @@ TEST_F(CliTest, InfoOfASongWithoutItsDriverSaysSoOnce) {
   const auto first = r.output.find(text);
   ASSERT_NE(first, std::string::npos) << r.output;
   EXPECT_EQ(r.output.find(text, first + 1), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("Title: [x.m]\n"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Title:"), std::string::npos) << r.output;  // no half record
 }
 
 // The installed command loads driver libraries from its own Plugins/ folder

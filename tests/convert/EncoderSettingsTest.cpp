@@ -65,5 +65,35 @@ TEST(MppSetting, FormatsRatesAndRenderOptions) {
   EXPECT_EQ(FormatFromName("MP3"), TAudioFormat::Mp3);
 }
 
+// The named format and the output's extension: either alone decides, a known
+// extension naming another format is refused, an unknown one gives way.
+TEST(AudioFormat, ChoosesFromTheNamedFormatAndTheExtension) {
+  using P = TFormatProblem;
+  using F = TAudioFormat;
+  const struct {
+    const char* name;
+    const char* target;
+    std::optional<F> format;
+    P problem;
+  } cases[] = {
+      {"", "", F::Wav, P::None},                      // files named by the program
+      {"flac", "", F::Flac, P::None},                 // -d with --format
+      {"", "/x/a.MP3", F::Mp3, P::None},              // the extension alone
+      {"opus", "/x/a.ogg", F::Opus, P::None},         // .ogg is Opus
+      {"FLAC", "/x/a.flac", F::Flac, P::None},        // agreeing, any case
+      {"mp3", "/x/a.aiff", F::Mp3, P::None},          // no writer knows .aiff
+      {"mp3", "/x/a", F::Mp3, P::None},               // no extension at all
+      {"mp3", "/x/a.wav", std::nullopt, P::ExtensionDisagrees},
+      {"vorbis", "/x/a.wav", std::nullopt, P::UnknownName},
+      {"", "/x/a.aiff", std::nullopt, P::UnknownExtension},
+  };
+  for (const auto& c : cases) {
+    const TFormatChoice choice = ChooseFormat(c.name, c.target);
+    EXPECT_EQ(choice.Format, c.format) << c.name << " " << c.target;
+    EXPECT_EQ(choice.Problem, c.problem) << c.name << " " << c.target;
+  }
+  EXPECT_EQ(ChooseFormat("mp3", "/x/a.wav").OfExtension, F::Wav);
+}
+
 }  // namespace
 }  // namespace hibiki
