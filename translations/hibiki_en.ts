@@ -131,7 +131,7 @@ The changed settings will not be used at the next start.</translation>
     </message>
     <message>
         <source>ファイルをダウンロードしています…</source>
-        <translation>Downloading the file…</translation>
+        <translation>Downloading the file...</translation>
     </message>
     <message>
         <source>ダウンロード失敗</source>
@@ -169,19 +169,19 @@ Please wait a moment.</translation>
     </message>
     <message>
         <source>ネットワーク環境ファイルをダウンロードしています…</source>
-        <translation>Downloading the network configuration file…</translation>
+        <translation>Downloading the network configuration file...</translation>
     </message>
     <message>
         <source>ネットワークインデックスをダウンロードしています…</source>
-        <translation>Downloading the network index…</translation>
+        <translation>Downloading the network index...</translation>
     </message>
     <message>
         <source>ネットワークカタログをダウンロードしています…</source>
-        <translation>Downloading the network catalog…</translation>
+        <translation>Downloading the network catalog...</translation>
     </message>
     <message>
         <source>ネットワークPCMファイルリストをダウンロードしています…</source>
-        <translation>Downloading the network PCM file list…</translation>
+        <translation>Downloading the network PCM file list...</translation>
     </message>
     <message>
         <source>ネットワークカタログデータヘッダが異常です。</source>

@@ -18,6 +18,7 @@
 #include "ui/core/MainDisplay.h"
 #include "ui/core/MainLayout.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 namespace {
@@ -154,13 +155,13 @@ void TMain::ReloadSkin() {
 }
 
 void TMain::OnTransferStart(const std::string& caption) {
-  download_.Start(caption);
+  download_.Start(Tr(caption));
   ShowDownloadPanel();
 }
 
 void TMain::OnTransferProgress(bool setText, bool setPosition, int64_t position, int64_t maximum,
                                const std::string& text) {
-  download_.Progress(setText, setPosition, position, maximum, text);
+  download_.Progress(setText, setPosition, position, maximum, Tr(text));
   ShowDownloadPanel();
 }
 

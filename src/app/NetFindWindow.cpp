@@ -28,6 +28,7 @@
 #include "net/Network.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::app {
 namespace {
@@ -185,7 +186,9 @@ void TNetFindWindow::OpenSelected() {
   open_(TNetFind::HitPath(find_->Hits()[static_cast<size_t>(row)]));
 }
 
-void TNetFindWindow::ShowInformation(const std::string& text) { information_->setText(U(text)); }
+void TNetFindWindow::ShowInformation(const std::string& text) {
+  information_->setText(U(Tr(text)));
+}
 
 void TNetFindWindow::ShowProgress(int32_t position, int32_t maximum) {
   progress_->setMaximum(std::max(maximum, 1));
