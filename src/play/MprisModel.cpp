@@ -102,7 +102,7 @@ TMprisMetadata TMprisModel::Metadata() const {
   const std::string path = info.RealPath();
   m.TrackId = "/io/github/hibiki_player/Hibiki/track/" +
               std::to_string(std::hash<std::string>{}(path)&0xFFFFFFFFu);
-  m.Title = player_.Control().TitleUtf8();
+  m.Title = player_.Control().MediaTitleUtf8();
   m.Url = FileUrl(path);
   if (const char* name = DriverModeName(info.GetDriverMode())) m.Genre = name;
   m.Composer = Cp932ToUtf8(sdGetComposer());

@@ -158,7 +158,7 @@ bool TPlayControl::StartSong(DriverMode mode, const std::string& path, std::stri
     archives_->ExtractSamples(TArchiveCache::TSlot::Playing, names);
   }
   // The system's mixer shows the song by its title (the stream opens again under it).
-  sdSetMediaName(TitleUtf8());
+  sdSetMediaName(MediaTitleUtf8());
   if (!sdPlay()) {
     sdStop();
     reason = "the song could not be loaded: " + path;
@@ -231,6 +231,11 @@ bool TPlayControl::PlayPrevious(std::string& reason) {
   reason.clear();
   if (index_ <= 0) return false;
   return PlayAt(index_ - 1, reason);
+}
+
+std::string TPlayControl::WithoutEmptyTrailingFields(std::string title) {
+  while (!title.empty() && (title.back() == '|' || title.back() == ' ')) title.pop_back();
+  return title;
 }
 
 std::string TPlayControl::TitleUtf8() const {

@@ -78,6 +78,10 @@ class TPlayControl {
   const TgFileInfo& FileInfo() const { return fileInfo_; }
   // The song's display title for a terminal or a window (UTF-8).
   std::string TitleUtf8() const;
+  // The title as a desktop's media controls show it (UTF-8): the display title
+  // without the empty fields at its end ("Field|||" of an SPC tag is "Field").
+  std::string MediaTitleUtf8() const { return WithoutEmptyTrailingFields(TitleUtf8()); }
+  static std::string WithoutEmptyTrailingFields(std::string title);
   // The playing song's length in milliseconds, as its driver measured it (MDX,
   // PMD, FMP) or its tag gives it (SPC); -1 when unknown or nothing plays.
   int32_t SongLengthMs() const;

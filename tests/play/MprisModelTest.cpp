@@ -126,7 +126,7 @@ TEST_F(MprisModelTest, MetadataNamesTheSongFileAndItsDriver) {
   EXPECT_EQ(m.TrackId.rfind("/io/github/hibiki_player/Hibiki/track/", 0), 0u);
   EXPECT_EQ(m.Url, "file://" + (dir_ / "a.mdx").string());
   EXPECT_EQ(m.Genre, "Kagura");
-  EXPECT_EQ(m.Title, player_->Control().TitleUtf8());
+  EXPECT_EQ(m.Title, player_->Control().MediaTitleUtf8());
   EXPECT_EQ(m.Composer, "");  // the stand-in's songs name no composer
   PlayRow("b.mdx");
   EXPECT_NE(model_->Metadata().TrackId, m.TrackId);
@@ -197,3 +197,22 @@ TEST_F(MprisModelTest, SeekMovesThePositionAndForeignTrackIdsAreIgnored) {
 
 }  // namespace
 }  // namespace hibiki::test
+
+// A title made of a tag's fields shows without the empty ones at its end; fields
+// inside and the title's own text stay as they are.
+TEST(MediaTitle, EmptyTrailingFieldsAreLeftOut) {
+  const struct {
+    const char* display;
+    const char* media;
+  } cases[] = {
+      {"フィールド|||", "フィールド"},
+      {"Title|Game||", "Title|Game"},
+      {"PMD ver4.8r Sample|M.Kajihara|", "PMD ver4.8r Sample|M.Kajihara"},
+      {"A||B", "A||B"},
+      {"Plain title", "Plain title"},
+      {"| | |", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(hibiki::TPlayControl::WithoutEmptyTrailingFields(c.display), c.media) << c.display;
+}
