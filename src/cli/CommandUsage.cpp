@@ -59,8 +59,7 @@ const std::vector<TCommandUsage> kCommands = {
       "  --output       an output of the streaming device, as --device-list names it",
       "  --device-list  the outputs --output may name, the default first",
       "  --rate         the output rate; --seconds S plays each song at most S seconds",
-      "  --loops        the loop count",
-      "  --mdx-driver   the MDX driver for this run",
+      "  --loops        the loop count", "  --mdx-driver   the MDX driver for this run",
       "  --dsp          the songs through our Enhancer or an LV2 effect",
       "  exit status 4 when the device asked for could not be used"}},
     {"list",
@@ -127,8 +126,8 @@ std::vector<std::string> CommandOptions(const TCommandUsage& command) {
 std::string UsageText(const TCommandUsage& command) {
   std::string text;
   for (const TSynopsis& form : command.forms) {
-    const std::string lead = std::string(text.empty() ? "usage: " : "       ") + "hibiki-cli " +
-                             command.name + " ";
+    const std::string lead =
+        std::string(text.empty() ? "usage: " : "       ") + "hibiki-cli " + command.name + " ";
     text += Wrapped(lead, form, lead.size()) + "\n";
   }
   return text;

@@ -32,6 +32,11 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h" || command == "help") {
     // "hibiki-cli help render" is "hibiki-cli render --help".
     const TCommandUsage* usage = rest.empty() ? nullptr : FindCommandUsage(rest[0]);
+    if (!rest.empty() && usage == nullptr) {
+      Error("unknown command \"" + rest[0] + "\"");
+      std::fputs(ProgramHelpText().c_str(), stderr);
+      return kExitUsage;
+    }
     std::fputs((usage != nullptr ? CommandHelpText(*usage) : ProgramHelpText()).c_str(), stdout);
     return kExitOk;
   }

@@ -30,8 +30,8 @@ std::string ReadText(const fs::path& path) {
 std::set<std::string> OptionsIn(const std::string& text) {
   std::set<std::string> options;
   for (size_t i = 0; i + 1 < text.size(); ++i) {
-    const bool starts = text[i] == '-' && (i == 0 || std::string(" \n[(|").find(text[i - 1]) !=
-                                                         std::string::npos);
+    const bool starts =
+        text[i] == '-' && (i == 0 || std::string(" \n[(|").find(text[i - 1]) != std::string::npos);
     if (!starts) continue;
     size_t end = text[i + 1] == '-' ? i + 2 : i + 1;
     const size_t name = end;
@@ -82,10 +82,12 @@ TEST_F(CliTest, HelpAndVersionGoToStandardOutput) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     EXPECT_EQ(r.errors, "") << c.args;
   }
-  EXPECT_EQ(RunApart("--version").output, std::string("hibiki-cli ") + hibiki::ProgramVersion() + "\n");
+  EXPECT_EQ(RunApart("--version").output,
+            std::string("hibiki-cli ") + hibiki::ProgramVersion() + "\n");
   EXPECT_FALSE(fs::exists(dir_ / "x.wav"));
   // Wrong usage still goes to standard error.
-  for (const std::string args : {"", "frobnicate", "info", "render a.mdx --bogus", "play --dsp"}) {
+  for (const std::string args :
+       {"", "frobnicate", "help frobnicate", "info", "render a.mdx --bogus", "play --dsp"}) {
     const RunResult r = RunApart(args);
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_EQ(r.output, "") << args;
@@ -117,7 +119,8 @@ TEST_F(CliTest, EveryOptionOfEveryCommandIsNamedWhereUsersLook) {
         break;
     }
     ASSERT_FALSE(section.empty()) << command << "\n" << help;
-    const std::string bashOptions = " " + Between(bash, " " + std::string(command) + ") options=\"", "\"") + " ";
+    const std::string bashOptions =
+        " " + Between(bash, " " + std::string(command) + ") options=\"", "\"") + " ";
     std::string zshOptions = Between(zsh, " " + std::string(command) + ") _arguments", ";;");
     // The option groups the commands share.
     for (const std::string group : {"common", "dsp"})
@@ -130,8 +133,7 @@ TEST_F(CliTest, EveryOptionOfEveryCommandIsNamedWhereUsersLook) {
       EXPECT_NE(man.find(option), std::string::npos) << command << " " << option;
       EXPECT_NE(bashOptions.find(" " + option + " "), std::string::npos)
           << command << " " << option;
-      EXPECT_NE(zshOptions.find("'" + option + "["), std::string::npos)
-          << command << " " << option;
+      EXPECT_NE(zshOptions.find("'" + option + "["), std::string::npos) << command << " " << option;
       const RunResult r = RunApart(std::string(command) + " " + option);
       EXPECT_EQ(r.errors.find("unknown option"), std::string::npos) << command << " " << option;
     }
@@ -164,7 +166,8 @@ TEST_F(CliTest, InfoOfWhatCannotBeShownPrintsOnlyTheError) {
     }
   }
   for (const std::string form : {"", " --json"}) {
-    const RunResult r = RunApart("info '" + (dir_ / "noise.mdx").string() + "'" + form, HIBIKI_INSTALLED_CLI);
+    const RunResult r =
+        RunApart("info '" + (dir_ / "noise.mdx").string() + "'" + form, HIBIKI_INSTALLED_CLI);
     EXPECT_EQ(r.status, 1) << form;
     EXPECT_EQ(r.output, "") << form;
     EXPECT_NE(r.errors.find("could not be loaded"), std::string::npos) << form << "\n" << r.errors;
@@ -177,8 +180,9 @@ TEST_F(CliTest, RenderRefusesAFormatItsFileNameContradicts) {
   const RunResult wrong =
       RunApart("render '" + song + "' -o '" + (dir_ / "x.wav").string() + "' --format mp3");
   EXPECT_EQ(wrong.status, 2);
-  EXPECT_NE(wrong.errors.find("\"" + (dir_ / "x.wav").string() + "\" names wav but --format names mp3"),
-            std::string::npos)
+  EXPECT_NE(
+      wrong.errors.find("\"" + (dir_ / "x.wav").string() + "\" names wav but --format names mp3"),
+      std::string::npos)
       << wrong.errors;
   EXPECT_FALSE(fs::exists(dir_ / "x.wav"));
   const RunResult unknown = RunApart("render '" + song + "' -o '" + (dir_ / "x.pcm").string() +

@@ -76,13 +76,13 @@ TEST(AudioFormat, ChoosesFromTheNamedFormatAndTheExtension) {
     std::optional<F> format;
     P problem;
   } cases[] = {
-      {"", "", F::Wav, P::None},                      // files named by the program
-      {"flac", "", F::Flac, P::None},                 // -d with --format
-      {"", "/x/a.MP3", F::Mp3, P::None},              // the extension alone
-      {"opus", "/x/a.ogg", F::Opus, P::None},         // .ogg is Opus
-      {"FLAC", "/x/a.flac", F::Flac, P::None},        // agreeing, any case
-      {"mp3", "/x/a.aiff", F::Mp3, P::None},          // no writer knows .aiff
-      {"mp3", "/x/a", F::Mp3, P::None},               // no extension at all
+      {"", "", F::Wav, P::None},                // files named by the program
+      {"flac", "", F::Flac, P::None},           // -d with --format
+      {"", "/x/a.MP3", F::Mp3, P::None},        // the extension alone
+      {"opus", "/x/a.ogg", F::Opus, P::None},   // .ogg is Opus
+      {"FLAC", "/x/a.flac", F::Flac, P::None},  // agreeing, any case
+      {"mp3", "/x/a.aiff", F::Mp3, P::None},    // no writer knows .aiff
+      {"mp3", "/x/a", F::Mp3, P::None},         // no extension at all
       {"mp3", "/x/a.wav", std::nullopt, P::ExtensionDisagrees},
       {"vorbis", "/x/a.wav", std::nullopt, P::UnknownName},
       {"", "/x/a.aiff", std::nullopt, P::UnknownExtension},
