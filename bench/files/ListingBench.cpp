@@ -73,7 +73,8 @@ void BM_FirstListing(benchmark::State& state) {
     state.ResumeTiming();
     TFileBrowser browser(host, player, f.root + "/first-catalog", kDrives);
     browser.List().SetDriverAvailable(EveryDriver);
-    browser.ListFolder(f.songs);
+    std::string error;
+    if (!browser.ListFolder(f.songs, error)) state.SkipWithError(error.c_str());
     if (browser.List().TitlesRead() != kSongs || browser.Catalog().Items().size() != 1)
       state.SkipWithError("not every title was read and stored");
   }
@@ -90,7 +91,8 @@ void BM_ListingFromTheCatalog(benchmark::State& state) {
   {
     TFileBrowser first(host, player, catalog, kDrives);
     first.List().SetDriverAvailable(EveryDriver);
-    first.ListFolder(f.songs);
+    std::string error;
+    if (!first.ListFolder(f.songs, error)) state.SkipWithError(error.c_str());
   }
   TFileBrowser browser(host, player, catalog, kDrives);
   browser.List().SetDriverAvailable(EveryDriver);

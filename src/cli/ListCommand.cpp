@@ -114,8 +114,9 @@ int ListCommand(const std::vector<std::string>& args) {
   SessionPlayer player(session.Control());
   TFileBrowser browser(session.Host(), player, CatalogFolderSetting(), {}, nullptr,
                        &session.Session().Archives());
-  if (!browser.ListFolder(folder)) {
-    Error("no such folder: " + folder);
+  std::string error;
+  if (!browser.ListFolder(folder, error)) {
+    Error(error);
     return kExitSongFailed;
   }
   PrintRows(browser, folder, json);

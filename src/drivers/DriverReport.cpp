@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "drivers/gFileInfo.h"
 #include "util/FileUtil.h"
 
 namespace hibiki {
@@ -14,9 +15,11 @@ std::string ReportSizeLine(const char* label, int64_t size) {
   return line;
 }
 
-void ReportFileLines(TDriverReport& report, const std::string& path) {
-  report.Line("Filename=" + FileNameOf(path) + " (" + path + ")");
-  report.Line(ReportSizeLine("File", GetFileSize(path)));
+void ReportFileLines(TDriverReport& report, const TgFileInfo* info) {
+  const std::string shown = info != nullptr ? info->ShownPath() : std::string();
+  report.Line("Filename=" + FileNameOf(shown) + " (" + shown + ")");
+  const std::string real = info != nullptr ? info->RealPath() : std::string();
+  report.Line(ReportSizeLine("File", GetFileSize(real)));
 }
 
 }  // namespace hibiki

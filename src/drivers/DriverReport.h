@@ -15,7 +15,10 @@ struct TDriverReport {
 
 // "<label>Size=<n>byte.(<n/1024>kbyte)"
 std::string ReportSizeLine(const char* label, int64_t size);
-// "Filename=<name> (<path>)" and the file's size line.
-void ReportFileLines(TDriverReport& report, const std::string& path);
+class TgFileInfo;
+
+// "Filename=<name> (<path>)" of the path the song is shown by, and the size
+// line of the file the driver opens.
+void ReportFileLines(TDriverReport& report, const TgFileInfo* info);
 
 }  // namespace hibiki

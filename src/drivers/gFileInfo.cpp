@@ -77,6 +77,23 @@ std::string TgFileInfo::RealPath() const {
   return translate ? translate(body_.VirtualPath) : body_.VirtualPath;
 }
 
+std::string TgFileInfo::ShownPath() const {
+  // A native absolute path differs from its real path only while a song of an
+  // archive is unpacked; any other path is shown as the driver opens it.
+  if (!body_.IsOnline && !body_.VirtualPath.empty() && body_.VirtualPath[0] == '/')
+    return body_.VirtualPath;
+  return RealPath();
+}
+
+std::string TgFileInfo::UntitledTitle(const std::string& virtualPath) {
+  // Appended piece by piece: GCC 12 mistakes "[" + name + "]" for an
+  // overlapping copy in optimised builds.
+  std::string title(1, '[');
+  title += ExtractVirtualFileName(virtualPath);
+  title += ']';
+  return title;
+}
+
 void TgFileInfo::ReadTitles() {
   body_.Loaded = true;
   displayCached_ = false;
@@ -95,17 +112,14 @@ void TgFileInfo::ReadTitles() {
     const TDriverTitleReader& reader = adapterTitle ? adapterTitle : Hooks().TitleReader;
     std::string title, comment;
     if (reader && reader(body_.DriverMode, path, &title, &comment)) {
+      // Joined fields ("title|game|dumper|...") without a title of their own.
+      if (!title.empty() && title[0] == '|') title.insert(0, UntitledTitle(body_.VirtualPath));
       body_.Title = title;
-      if (row == nullptr || row->keepsComment) body_.Comment = comment;
+      if (row == nullptr || row->keepsComment)
+        body_.Comment = comment.empty() ? UntitledTitle(body_.VirtualPath) : comment;
     }
   }
-  if (body_.Title.empty()) {
-    // Appended piece by piece: GCC 12 mistakes "[" + name + "]" for an
-    // overlapping copy in optimised builds.
-    body_.Title.assign(1, '[');
-    body_.Title += ExtractVirtualFileName(body_.VirtualPath);
-    body_.Title += ']';
-  }
+  if (body_.Title.empty()) body_.Title = UntitledTitle(body_.VirtualPath);
 }
 
 void TgFileInfo::ReadTitlesCataloged() {

@@ -68,7 +68,9 @@ class TgFileInfo {
   // Stores the path, validates and classifies it; reads nothing from disk. A
   // malformed path is reported in a message box and classified as no song.
   void SetFile(const std::string& virtualPath);
-  // Reads the title (and comment) from the file.
+  // Reads the title (and comment) from the file. The title readers give an
+  // empty title where the song has none (and, for the joined title fields, an
+  // empty first field); the song's own name is put there, here alone.
   void ReadTitles();
   // For an online song the title comes from the catalog index; otherwise ReadTitles.
   void ReadTitlesCataloged();
@@ -83,6 +85,13 @@ class TgFileInfo {
   std::string DisplayTitle() const;
   // The local file to open.
   std::string RealPath() const;
+  // The path the user knows the song by, for every text that names it: a local
+  // song's own path (a song inside an archive: the archive's path with the
+  // member's), never the file unpacked for the driver; an online song's
+  // download file.
+  std::string ShownPath() const;
+  // The title of a song that has none of its own: its own file name in brackets.
+  static std::string UntitledTitle(const std::string& virtualPath);
   // Every online song is downloaded to one name in the song download folder.
   std::string DownloadPath() const;
 

@@ -141,6 +141,10 @@ bool IsNameConversionError(archive* a) {
   return text != nullptr && std::string(text).find("cannot be converted") != std::string::npos;
 }
 
+std::string Named(const TArchiveSource& source, const std::string& text) {
+  return source.Path.empty() ? text : FileNameOf(source.Path) + ": " + text;
+}
+
 // An archive opened for reading its members in order; null with error.
 ArchivePtr OpenArchive(const TArchiveSource& source, TNameMode mode, std::string& error) {
   if (LoadedLibarchive().Get() == nullptr) {
@@ -169,14 +173,10 @@ ArchivePtr OpenArchive(const TArchiveSource& source, TNameMode mode, std::string
     r = Libarchive().archive_read_open_filename(a.get(), source.Path.c_str(), 64 * 1024);
   }
   if (r != ARCHIVE_OK) {
-    error = "not a readable archive: " + ArchiveError(a.get(), "unknown format");
+    error = Named(source, "not a readable archive: " + ArchiveError(a.get(), "unknown format"));
     return nullptr;
   }
   return a;
-}
-
-std::string Named(const TArchiveSource& source, const std::string& text) {
-  return source.Path.empty() ? text : FileNameOf(source.Path) + ": " + text;
 }
 
 }  // namespace
@@ -304,7 +304,7 @@ bool ListArchiveAs(const TArchiveSource& source, TNameMode mode, TArchiveListing
     if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
       const std::string why = ArchiveError(a.get(), "damaged archive");
       if (listing.Members.empty() && listing.Refused.empty()) {
-        error = "not a readable archive: " + why;
+        error = Named(source, "not a readable archive: " + why);
         return false;
       }
       listing.Refused.push_back(Named(source, "the rest is damaged: " + why));
@@ -423,6 +423,14 @@ bool ReadArchiveMember(const TArchiveSource& source, const std::string& name,
   if (!retry) return false;
   error.clear();
   return ReadArchiveMemberAs(source, TNameMode::Bytes, name, data, error, retry);
+}
+
+bool ArchiveHasFolder(const TArchiveListing& listing, const std::string& folder) {
+  if (folder.empty()) return true;
+  for (const TArchiveMember& m : listing.Members)
+    if (m.Name.size() >= folder.size() && m.Name.compare(0, folder.size(), folder) == 0)
+      return true;
+  return false;
 }
 
 void ArchiveFolderEntries(const TArchiveListing& listing, const std::string& folder,

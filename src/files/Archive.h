@@ -77,6 +77,10 @@ bool ListArchive(const TArchiveSource& source, TArchiveListing& listing, std::st
 bool ReadArchiveMember(const TArchiveSource& source, const std::string& name,
                        std::vector<uint8_t>& data, std::string& error);
 
+// Whether folder ("" for the archive's top, else "a/b/") is in the archive: a
+// member names it or lies below it.
+bool ArchiveHasFolder(const TArchiveListing& listing, const std::string& folder);
+
 // The folder and file names directly inside folder ("" for the archive's top,
 // else "a/b/"), each once; folders without their trailing "/". Folders named
 // only in the path of a member count as well.

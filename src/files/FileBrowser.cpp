@@ -20,8 +20,9 @@ TFileBrowser::TFileBrowser(IUiHost& host, IFilePlayer& player, const std::string
   catalog_.LoadIndex();
 }
 
-bool TFileBrowser::ListFolder(const std::string& folder) {
+bool TFileBrowser::ListFolder(const std::string& folder, std::string& error) {
   std::error_code ec;
+  error = "no such folder: " + folder;
   if (folder.empty()) return false;
   std::string path = std::filesystem::absolute(folder, ec).lexically_normal().string();
   if (ec) return false;
@@ -30,7 +31,11 @@ bool TFileBrowser::ListFolder(const std::string& folder) {
     return false;
   list_.SetCurrentPath(path);
   list_.SetDrivePath(list_.CurrentPath());
+  list_.SetListingErrorsShown(false);
   list_.RefreshList();
+  list_.SetListingErrorsShown(true);
+  error = list_.ListingError();
+  if (!error.empty()) return false;
   list_.FillAllTitles();
   return true;
 }

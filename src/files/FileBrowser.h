@@ -25,9 +25,12 @@ class TFileBrowser {
                std::vector<TDriveEntry> drives = {}, IOnlineFolders* online = nullptr,
                TArchiveCache* archives = nullptr);
 
-  // Lists a local folder (or an archive, or a folder inside one), reads every missing title and stores the folder in the
-  // catalog when anything changed. False when the folder does not exist.
-  bool ListFolder(const std::string& folder);
+  // Lists a local folder (or an archive, or a folder inside one), reads every
+  // missing title and stores the folder in the catalog when anything changed.
+  // False, with the reason in error, when the folder does not exist, the archive
+  // cannot be read or the folder is not in it; the reason is then not shown as
+  // a message.
+  bool ListFolder(const std::string& folder, std::string& error);
   // Lists an online folder ("#:\" or "#:\a\b", code page 932) as the window does.
   void ListOnlineFolder(const std::string& path);
   // The row texts (UTF-8), one per row.

@@ -93,6 +93,11 @@ void TMainFileCtl::Message(const std::string& text) const {
   host_.ShowMessage(text, kMessageCaption);
 }
 
+void TMainFileCtl::ListingFailed(const std::string& text) {
+  listingError_ = text;
+  if (listingErrorsShown_) Message(text);
+}
+
 std::string TMainFileCtl::GetTruePathFromVirtualPath(const std::string& path) const {
   if (path.empty()) return {};
   const auto c = static_cast<unsigned char>(path[0]);
@@ -162,6 +167,7 @@ void TMainFileCtl::SetDrivePath(const std::string& path) {
 void TMainFileCtl::RefreshList() {
   catalogDirty_ = false;
   playlistSongs_.clear();
+  listingError_.clear();
   std::vector<TFilesItem> rows;
   const std::string current = CurrentPath();
   if (IsOnlinePath(current)) {
@@ -217,7 +223,11 @@ void TMainFileCtl::ScanArchiveFolder(std::vector<TFilesItem>& rows) {
   TArchiveListing listing;
   std::string error;
   if (!split || !ListArchive({split->Archive, {}}, listing, error)) {
-    Message(error);
+    ListingFailed(error);
+    return;
+  }
+  if (!ArchiveHasFolder(listing, split->Inner)) {
+    ListingFailed("no such folder: " + current);
     return;
   }
   if (!listing.Refused.empty()) {
@@ -239,7 +249,7 @@ void TMainFileCtl::ScanPlaylist(std::vector<TFilesItem>& rows) {
   TPlaylist playlist;
   std::string error;
   if (!ReadPlaylist(file, playlist, error)) {
-    Message(error);
+    ListingFailed(error);
     return;
   }
   if (!playlist.Skipped.empty()) {

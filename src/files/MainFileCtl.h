@@ -109,6 +109,12 @@ class TMainFileCtl {
   void SetDrivePath(const std::string& path);
 
   void RefreshList();
+  // Why the last listing could not list the current path (an archive that
+  // cannot be read, a folder that is not in its archive, a playlist that
+  // cannot be read); "" when it could. It is shown as a message too, unless
+  // the front end takes it from here (SetListingErrorsShown(false)).
+  const std::string& ListingError() const { return listingError_; }
+  void SetListingErrorsShown(bool shown) { listingErrorsShown_ = shown; }
   // The file a row stands for: the current folder's file of that name, or in a
   // playlist's listing the song of its entry.
   std::string RowPath(int32_t row) const;
@@ -158,9 +164,12 @@ class TMainFileCtl {
   void ReadRowTitle(int32_t row);
   void StoreTitles();
   void Message(const std::string& text) const;
+  void ListingFailed(const std::string& text);
   // Removes a doubled separator after the drive part, with the debug message.
   std::string RepairDoubledSeparator(std::string path) const;
 
+  std::string listingError_;
+  bool listingErrorsShown_ = true;
   IUiHost& host_;
   TCurrentFiles& files_;
   TCatalog& catalog_;

@@ -99,7 +99,9 @@ TMprisMetadata TMprisModel::Metadata() const {
   TMprisMetadata m;
   if (sdIsStopped()) return m;
   const TgFileInfo& info = player_.FileInfo();
-  const std::string path = info.RealPath();
+  // The song as the user knows it (inside an archive: the archive's path and
+  // the member's), not the file unpacked for the driver.
+  const std::string path = info.ShownPath();
   m.TrackId = "/io/github/hibiki_player/Hibiki/track/" +
               std::to_string(std::hash<std::string>{}(path)&0xFFFFFFFFu);
   m.Title = player_.Control().MediaTitleUtf8();

@@ -105,5 +105,55 @@ TEST_F(CliTest, RefusedArchiveMembersAreToldAndNothingIsWritten) {
   EXPECT_FALSE(fs::exists(dir_ / "escape.spc"));
 }
 
+// A song without a title of its own is titled by its name in the archive, and
+// the driver report names it there, never by the file unpacked for the driver;
+// a playlist lists it with the same title.
+TEST_F(CliTest, ASongInsideAnArchiveIsNamedByItsPathInTheArchive) {
+  const fs::path song = fs::path(HIBIKI_TESTSONGS_DIR) / "pmd" / "SAMPLE.M";
+  if (!fs::exists(song)) GTEST_SKIP() << "no test songs";
+  const fs::path archive = dir_ / "set.zip";
+  archive_test::WriteBytes(archive.string(),
+                           archive_test::StoredZip({{"pmd/SAMPLE.M", FileBytes(song)}}));
+  const std::string member = archive.string() + "/pmd/SAMPLE.M";
+  std::ofstream(dir_ / "list.m3u8") << member << "\n";
+  const RunResult list = Run("list '" + archive.string() + "/pmd'", HIBIKI_INSTALLED_CLI);
+  EXPECT_NE(list.output.find("[SAMPLE.M]"), std::string::npos) << list.output;
+  const RunResult playlist = Run("list '" + (dir_ / "list.m3u8").string() + "'", HIBIKI_INSTALLED_CLI);
+  EXPECT_EQ(playlist.status, 0) << playlist.output;
+  EXPECT_NE(playlist.output.find(member + "  [SAMPLE.M]"), std::string::npos) << playlist.output;
+  const RunResult info = Run("info '" + member + "'", HIBIKI_INSTALLED_CLI);
+  EXPECT_NE(info.output.find("Title: [SAMPLE.M]"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("Filename=SAMPLE.M (" + member + ")"), std::string::npos)
+      << info.output;
+  for (const RunResult* r : {&list, &playlist, &info})
+    EXPECT_EQ(r->output.find("song.m"), std::string::npos) << r->output;
+}
+
+// An archive that cannot be read, or a folder that is not in it, fails the
+// listing with one message naming it, as a missing folder does.
+TEST_F(CliTest, AnArchiveThatCannotBeListedFailsWithOneMessage) {
+  archive_test::WriteBytes((dir_ / "garbage.zip").string(), std::vector<uint8_t>(5000, 0x5A));
+  archive_test::WriteBytes((dir_ / "empty.zip").string(), {});
+  archive_test::WriteBytes((dir_ / "set.zip").string(),
+                           archive_test::StoredZip({{"in/a.spc", {1, 2, 3}}}));
+  struct Case {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"garbage.zip", "hibiki-cli: garbage.zip: not a readable archive: "},
+      {"empty.zip", "hibiki-cli: empty.zip: not a readable archive: "},
+      {"set.zip/nope", "hibiki-cli: no such folder: "},
+      {"nothing", "hibiki-cli: no such folder: "},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run("list '" + (dir_ / c.path).string() + "'", HIBIKI_INSTALLED_CLI);
+    EXPECT_EQ(r.status, 1) << c.path << ": " << r.output;
+    EXPECT_EQ(r.output.rfind(c.message, 0), 0u) << c.path << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << c.path << ": " << r.output;
+  }
+  const RunResult inner = Run("list '" + (dir_ / "set.zip" / "in").string() + "'", HIBIKI_INSTALLED_CLI);
+  EXPECT_EQ(inner.status, 0) << inner.output;
+}
+
 }  // namespace
 }  // namespace cli_test

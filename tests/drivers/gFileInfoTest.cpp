@@ -172,6 +172,44 @@ TEST_F(FileInfoTest, AdaptersGiveTitlesOrTheNameFallback) {
   EXPECT_EQ(info.Title(), "[x.spc]");
 }
 
+// A song unpacked for its driver (a member of an archive) is titled and shown by
+// the name it has in the archive, never by the unpacked file's.
+TEST_F(FileInfoTest, AnUnpackedSongIsNamedByItsOwnPath) {
+  const std::string unpacked = Write("song.m", "PMD");
+  const std::string member = "/music/set.zip/pmd/SAMPLE.M";
+  struct Case {
+    const char* adapterTitle;
+    const char* adapterComment;
+    const char* title;
+    const char* comment;
+  } cases[] = {
+      {"", "", "[SAMPLE.M]", "[SAMPLE.M]"},
+      {"|Game||C", "memo", "[SAMPLE.M]|Game||C", "memo"},
+      {"Title|Me|", "", "Title|Me|", "[SAMPLE.M]"},
+  };
+  for (const auto& c : cases) {
+    TgFileInfoServices s;
+    s.RealPathOf = [&](const std::string& path) { return path == member ? unpacked : path; };
+    std::string readFrom;
+    s.AdapterTitle = [&](DriverMode, const std::string& path, std::string* title,
+                         std::string* comment) {
+      readFrom = path;
+      *title = c.adapterTitle;
+      *comment = c.adapterComment;
+      return true;
+    };
+    SetFileInfoServices(std::move(s));
+    TgFileInfo info;
+    info.SetFile(member);
+    info.ReadTitles();
+    EXPECT_EQ(readFrom, unpacked);
+    EXPECT_EQ(info.Title(), c.title) << c.adapterTitle;
+    EXPECT_EQ(info.Comment(), c.comment) << c.adapterTitle;
+    EXPECT_EQ(info.RealPath(), unpacked);
+    EXPECT_EQ(info.ShownPath(), member);
+  }
+}
+
 TEST_F(FileInfoTest, OnlineSongsUseTheDownloadNameAndTheCatalog) {
   TgFileInfoServices s;
   s.OnlineSongFolder = [this] { return (dir_ / "").string(); };

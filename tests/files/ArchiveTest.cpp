@@ -425,14 +425,43 @@ TEST_F(ArchiveFolderTest, AnArchiveIsAFolderOfItsSongs) {
   EXPECT_EQ(player_.played.size(), 1u);
 }
 
-TEST_F(ArchiveFolderTest, ADamagedArchiveListsWithAMessage) {
+// An archive that cannot be read, or a folder that is not in it, lists only ".."
+// and says why, naming the archive; a front end can take the reason instead of
+// the message.
+TEST_F(ArchiveFolderTest, AnArchiveThatCannotBeListedSaysWhy) {
   archive_test::WriteBytes(temp_.File("music/bad.zip"), Bytes("PK\x03\x04 broken"));
-  list_->SetCurrentPath(temp_.File("music/bad.zip/"));
+  archive_test::WriteBytes(temp_.File("music/empty.zip"), {});
+  Archive({{"disk1/a.mdx", MdxSong("Ay", "")}, {"blank/", {}}});
+  const std::string music = temp_.File("music") + "/";
+  struct Case {
+    const char* path;
+    const char* error;  // "" when it lists
+  } cases[] = {
+      {"bad.zip/", "bad.zip: not a readable archive"},
+      {"empty.zip/", "empty.zip: not a readable archive"},
+      {"set.zip/nope/", "no such folder: "},
+      {"set.zip/disk1/a.mdx/", "no such folder: "},
+      {"set.zip/disk1/", ""},
+      {"set.zip/blank/", ""},
+  };
+  for (const auto& c : cases) {
+    host_.ClearMessages();
+    list_->SetCurrentPath(music + c.path);
+    list_->RefreshList();
+    EXPECT_EQ(list_->ListingError().rfind(c.error, 0), 0u) << c.path << ": " << list_->ListingError();
+    if (*c.error == 0) {
+      EXPECT_EQ(list_->ListingError(), "") << c.path;
+      continue;
+    }
+    EXPECT_EQ(Rows(), std::vector<std::string>{".."}) << c.path;
+    EXPECT_EQ(host_.Messages(), std::vector<std::string>{list_->ListingError()}) << c.path;
+  }
+  host_.ClearMessages();
+  list_->SetListingErrorsShown(false);
+  list_->SetCurrentPath(music + "bad.zip/");
   list_->RefreshList();
-  EXPECT_EQ(Rows(), std::vector<std::string>{".."});
-  const std::vector<std::string> messages = host_.Messages();
-  ASSERT_FALSE(messages.empty());
-  EXPECT_NE(messages.back().find("not a readable archive"), std::string::npos) << messages.back();
+  EXPECT_NE(list_->ListingError(), "");
+  EXPECT_TRUE(host_.Messages().empty());
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ class MainPlayerTest : public SpineFixture {
     commands_ = std::make_unique<TMainCommands>(*host_, window_, *player_, browser_->List(),
                                                 browser_->Files(), ui_);
     keys_ = std::make_unique<TKeyHandler>(table_, *commands_, browser_->Files(), *player_);
-    ASSERT_TRUE(browser_->ListFolder(dir_.string()));
+    std::string error;
+    ASSERT_TRUE(browser_->ListFolder(dir_.string(), error)) << error;
   }
   void TearDown() override {
     player_->Control().Detach();
@@ -152,7 +153,8 @@ TEST_F(MainPlayerTest, APlaylistPlaysInItsOrderWithThePlayModes) {
   std::ofstream((dir_ / "list.m3u8").string())
       << "#EXTM3U\nsub/z.mdx\n"
       << (dir_ / "c.mdx").string() << "\nmissing.mdx\na.mdx\n";
-  ASSERT_TRUE(browser_->ListFolder(dir_.string()));
+  std::string listError;
+  ASSERT_TRUE(browser_->ListFolder(dir_.string(), listError)) << listError;
   host_->ClearMessages();
   browser_->List().EnterFolder("list.m3u8");
   std::vector<std::string> rows;

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "ArchiveBuilder.h"
 #include "SpineFixture.h"
 #include "drivers/DriverTable.h"
 #include "drivers/LibraryAdapter.h"
 #include "engine/driver/SndDrv.h"
+#include "files/ArchiveCache.h"
 #include "files/FileBrowser.h"
 #include "play/MainPlayer.h"
 #include "play/MprisModel.h"
@@ -62,7 +64,8 @@ class MprisModelTest : public SpineFixture {
     player_->SetFileList(&browser_->List(), &browser_->Files());
     player_->Control().Attach();
     model_ = std::make_unique<TMprisModel>(*player_);
-    ASSERT_TRUE(browser_->ListFolder(dir_.string()));
+    std::string error;
+    ASSERT_TRUE(browser_->ListFolder(dir_.string(), error)) << error;
   }
   void TearDown() override {
     player_->Control().Detach();
@@ -130,6 +133,29 @@ TEST_F(MprisModelTest, MetadataNamesTheSongFileAndItsDriver) {
   EXPECT_EQ(m.Composer, "");  // the stand-in's songs name no composer
   PlayRow("b.mdx");
   EXPECT_NE(model_->Metadata().TrackId, m.TrackId);
+}
+
+// A song inside an archive is named by the archive's path and its member's, as
+// the list shows it, never by the file unpacked for the driver (which changes
+// with each play and is gone after the run).
+TEST_F(MprisModelTest, ASongInsideAnArchiveIsNamedByItsPathInTheArchive) {
+  const std::string song = "testsong loop=0 end=2000000 fade=100 signal=0 value=0 channels=1";
+  archive_test::WriteBytes((dir_ / "set.zip").string(),
+                           archive_test::StoredZip({{"disk 1/a.mdx", archive_test::Bytes(song)}}));
+  TArchiveCache cache((dir_ / "cache").string());
+  player_->Control().SetArchives(&cache);
+  const std::string member = (dir_ / "set.zip" / "disk 1" / "a.mdx").string();
+  std::string reason;
+  ASSERT_TRUE(player_->Control().PlayFile(member, reason)) << reason;
+  const TMprisMetadata m = model_->Metadata();
+  EXPECT_EQ(m.Url, "file://" + dir_.string() + "/set.zip/disk%201/a.mdx");
+  const std::string report = sdGetDriverInfoText();
+  EXPECT_NE(report.find("Filename=a.mdx (" + member + ")"), std::string::npos) << report;
+  EXPECT_EQ(report.find(cache.RunFolder()), std::string::npos) << report;
+  ASSERT_TRUE(player_->Control().PlayFile(member, reason)) << reason;  // unpacked again
+  EXPECT_EQ(model_->Metadata().TrackId, m.TrackId);
+  sdStop();
+  player_->Control().SetArchives(nullptr);
 }
 
 TEST_F(MprisModelTest, MetadataCarriesTheComposerTheSongNames) {

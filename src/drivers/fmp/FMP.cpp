@@ -85,9 +85,11 @@ bool IsFile(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-std::string WithFileName(const std::string& text, const std::string& path) {
+// No comment line at all is no text: the file information titles the song by its
+// own name.
+std::string NonBlank(const std::string& text) {
   const std::string trimmed = TrimmedText(text);
-  if (trimmed.empty() || trimmed == "||") return "[" + FileNamePart(path) + "]";
+  if (trimmed.empty() || trimmed == "||") return {};
   return text;
 }
 
@@ -438,7 +440,7 @@ std::string TFMP::FileTitle(const std::string& path) {
     joined = BufferText(lines[0].data(), 255) + "|" + BufferText(lines[1].data(), 255) + "|" +
              BufferText(lines[2].data(), 255);
   }
-  return WithFileName(joined, path);
+  return NonBlank(joined);
 }
 
 std::string TFMP::FileComment(const std::string& path) {
@@ -468,7 +470,7 @@ std::string TFMP::FileComment(const std::string& path) {
       text += c;
     }
   }
-  return WithFileName(text, path);
+  return NonBlank(text);
 }
 
 std::string TFMP::DefinedName(const std::string& path, bool ppz) {
@@ -519,7 +521,7 @@ void TFMP::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter
   r.Line();
   r.Line("DriverMode:FMP [WinFMP.so]");
   r.Line();
-  ReportFileLines(r, info != nullptr ? info->RealPath() : std::string());
+  ReportFileLines(r, info);
   r.Line();
   for (size_t i = 0; i < 3; ++i) {
     const SampleSlot slot = fmp != nullptr ? fmp->samples_[i] : SampleSlot{};

@@ -168,7 +168,7 @@ void MdxReport(TDriverReport& r, DriverMode /*mode*/, const char* driverLine, co
   r.Line();
   r.Line(driverLine);
   r.Line();
-  ReportFileLines(r, path);
+  ReportFileLines(r, info);
   const std::string pdxName = MdxPdxName(path);
   int64_t pdxSize = 0;
   if (!pdxName.empty()) {

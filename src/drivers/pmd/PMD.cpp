@@ -561,7 +561,8 @@ std::string TPMD::JoinedMemo(const std::string& path, bool comment) {
     }
   }
   const std::string trimmed = TrimmedText(joined);
-  if (trimmed.empty() || trimmed == "||") return "[" + FileNamePart(path) + "]";
+  // No memo at all: the file information titles the song by its own name.
+  if (trimmed.empty() || trimmed == "||") return {};
   return joined;
 }
 
@@ -607,7 +608,7 @@ void TPMD::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter
   r.Line();
   r.Line("DriverMode:PMD [PMDWin.so]");
   r.Line();
-  ReportFileLines(r, info != nullptr ? info->RealPath() : std::string());
+  ReportFileLines(r, info);
   r.Line();
   for (size_t i = 0; i < 3; ++i) {
     const std::string name = pmd != nullptr ? pmd->sampleNames_[i] : std::string();

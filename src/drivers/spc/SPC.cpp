@@ -279,7 +279,7 @@ std::string TSPC::FileTitle(const std::string& fileName) {
   std::error_code ec;
   const bool exists = std::filesystem::exists(fileName, ec);
   const int result = exists ? ReadSpcHeader(data, info) : kSpcHeaderInvalid;
-  return SpcTitleText(result, info, FileNameOf(fileName));
+  return SpcTitleText(result, info);
 }
 
 bool TSPC::ReadTitle(const std::string& path, std::string* title, std::string* comment) {
@@ -299,7 +299,7 @@ void TSPC::Report(TDriverReport& r, DriverMode /*mode*/, TDriverAdapter* adapter
   r.Line();
   r.Line("DriverMode:SPC [SNESAPU.so]");
   r.Line();
-  ReportFileLines(r, fileInfo != nullptr ? fileInfo->RealPath() : std::string());
+  ReportFileLines(r, fileInfo);
   r.Line();
   const auto* spc = dynamic_cast<const TSPC*>(adapter);
   if (spc == nullptr || !spc->HeaderValid()) {

@@ -143,22 +143,20 @@ std::string SpcLoadErrorText(int result, size_t fileSize) {
   }
 }
 
-std::string SpcTitleText(int result, const TSPCInfo& info, const std::string& fileName) {
+std::string SpcTitleText(int result, const TSPCInfo& info) {
   switch (result) {
     case kSpcHeaderOk: break;
-    case kSpcHeaderUnknownId:
-      // Not an SPC dump at all: titled by its name like any other file.
-      return "[" + fileName + "]";
+    // Not an SPC dump at all: titled by its name like any other file.
+    case kSpcHeaderUnknownId: return {};
     case kSpcHeaderTooShort: return "SPCError:InvalidFileSize (66048byte under)";
     default: return "SPCError:InvalidHeader";
   }
-  const std::string bracketed = "[" + fileName + "]";
-  if (!info.HasTag) return bracketed;
+  if (!info.HasTag) return {};
   const TID666& t = info.Tag;
   if (t.SongTitle.empty() && t.GameTitle.empty() && t.DumperName.empty() && t.Comments.empty())
-    return bracketed;
-  return (t.SongTitle.empty() ? bracketed : t.SongTitle) + "|" + t.GameTitle + "|" + t.DumperName +
-         "|" + t.Comments;
+    return {};
+  // An empty song title leaves the first field empty, for the song's own name.
+  return t.SongTitle + "|" + t.GameTitle + "|" + t.DumperName + "|" + t.Comments;
 }
 
 }  // namespace hibiki

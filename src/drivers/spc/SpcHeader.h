@@ -55,7 +55,9 @@ int ReadSpcHeader(std::span<const uint8_t> image, TSPCInfo& info);
 std::string SpcLoadErrorText(int result, size_t fileSize);
 
 // The file-list title of an SPC file from a ReadSpcHeader result (result 0:
-// the tag's fields, or "[fileName]"; other results: the error text).
-std::string SpcTitleText(int result, const TSPCInfo& info, const std::string& fileName);
+// the tag's fields "song|game|dumper|comments", the song field empty when the
+// tag has none, or "" without a tag; not a dump: ""; other results: the error
+// text). The file information puts the song's own name where it is empty.
+std::string SpcTitleText(int result, const TSPCInfo& info);
 
 }  // namespace hibiki

@@ -241,8 +241,8 @@ TEST_F(FmpAdapterTest, TitlesCommentsNamesAndCredits) {
   const std::string empty = Write("EMPTY.OPI", Song(".layout opn\n.part fm1 a\na: r:10 end\n"));
   EXPECT_EQ(fmp_.FileTitle(named), "Title|Me|You");
   EXPECT_EQ(fmp_.FileComment(named), "Title|Me|You");
-  EXPECT_EQ(fmp_.FileTitle(empty), "[EMPTY.OPI]");
-  EXPECT_EQ(fmp_.FileComment(empty), "[EMPTY.OPI]");
+  EXPECT_EQ(fmp_.FileTitle(empty), "");  // the file information names it
+  EXPECT_EQ(fmp_.FileComment(empty), "");
   EXPECT_EQ(fmp_.FileTitle((dir_ / "absent.ovi").string()), "");
   EXPECT_EQ(fmp_.DefinedPviName(named), "DRUMS.PVI");
   EXPECT_EQ(fmp_.DefinedPpzName(named), "VOICES.PVI");

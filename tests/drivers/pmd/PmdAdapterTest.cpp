@@ -185,8 +185,8 @@ TEST_F(PmdAdapterTest, TitlesCommentsNamesAndCredits) {
   const std::string empty = Write("EMPTY.M", Song(true, {"", "", "", "", "", ""}));
   EXPECT_EQ(pmd_.FileTitle(named), "Title|Me|You");
   EXPECT_EQ(pmd_.FileComment(named), "memo one||");
-  EXPECT_EQ(pmd_.FileTitle(empty), "[EMPTY.M]");
-  EXPECT_EQ(pmd_.FileComment(empty), "[EMPTY.M]");
+  EXPECT_EQ(pmd_.FileTitle(empty), "");  // the file information names it
+  EXPECT_EQ(pmd_.FileComment(empty), "");
   EXPECT_EQ(pmd_.FileTitle((dir_ / "absent.m").string()), "");
   EXPECT_EQ(pmd_.DefinedPcmName(named), "VOICE.PPC");
   EXPECT_EQ(pmd_.DefinedPpsName(named), "DRUM.PPS");

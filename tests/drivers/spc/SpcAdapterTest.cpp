@@ -202,7 +202,7 @@ TEST_F(SpcAdapterTest, AtTheChipsRateEveryConversionModeGivesTheSameFrames) {
   EXPECT_EQ(renders[0], renders[2]);
 }
 
-// A file that is no SPC dump is titled by its name; a load that fails says why.
+// A file that is no SPC dump has no title of its own; a load that fails says why.
 TEST_F(SpcAdapterTest, InvalidFilesAndTitles) {
   SpcTestImage img = ToneImage();
   std::vector<uint8_t> cut(img.data().begin(), img.data().begin() + kSpcFileSize - 1);
@@ -215,8 +215,8 @@ TEST_F(SpcAdapterTest, InvalidFilesAndTitles) {
     const char* reason;
   } cases[] = {
       {"short.spc", cut, "SPCError:InvalidFileSize (66048byte under)", "66047 bytes"},
-      {"garbage.spc", std::vector<uint8_t>(kSpcFileSize, 0x41), "[garbage.spc]", "not an SPC dump"},
-      {"zeros.spc", std::vector<uint8_t>(100, 0), "[zeros.spc]", "not an SPC dump"},
+      {"garbage.spc", std::vector<uint8_t>(kSpcFileSize, 0x41), "", "not an SPC dump"},
+      {"zeros.spc", std::vector<uint8_t>(100, 0), "", "not an SPC dump"},
       {"damaged.spc", damaged, "SPCError:InvalidHeader", "damaged"},
   };
   for (const auto& c : cases) {
@@ -229,7 +229,7 @@ TEST_F(SpcAdapterTest, InvalidFilesAndTitles) {
     EXPECT_NE(messages[0].find(c.reason), std::string::npos) << c.file << ": " << messages[0];
   }
   EXPECT_EQ(spc_.FileTitle((dir_ / "missing.spc").string()), "SPCError:InvalidHeader");
-  EXPECT_EQ(spc_.FileTitle(Write("plain.spc", img.data())), "[plain.spc]");
+  EXPECT_EQ(spc_.FileTitle(Write("plain.spc", img.data())), "");  // named by the file info
   SetNumericTag(img, 10, 0);
   EXPECT_EQ(spc_.FileTitle(Write("tagged.spc", img.data())), "Tone|||");
 }

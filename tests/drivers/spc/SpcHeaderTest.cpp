@@ -128,17 +128,17 @@ TEST(SpcHeader, TextAndNumericTagLayouts) {
 
 TEST(SpcHeader, TitleTexts) {
   TSPCInfo info;
-  EXPECT_EQ(SpcTitleText(1, info, "a.spc"), "SPCError:InvalidHeader");
-  EXPECT_EQ(SpcTitleText(3, info, "a.spc"), "[a.spc]");  // not an SPC file at all
-  EXPECT_EQ(SpcTitleText(4, info, "a.spc"), "SPCError:InvalidFileSize (66048byte under)");
-  EXPECT_EQ(SpcTitleText(0, info, "a.spc"), "[a.spc]");  // no tag
+  EXPECT_EQ(SpcTitleText(1, info), "SPCError:InvalidHeader");
+  EXPECT_EQ(SpcTitleText(3, info), "");  // not an SPC file at all
+  EXPECT_EQ(SpcTitleText(4, info), "SPCError:InvalidFileSize (66048byte under)");
+  EXPECT_EQ(SpcTitleText(0, info), "");  // no tag
   info.HasTag = true;
-  EXPECT_EQ(SpcTitleText(0, info, "a.spc"), "[a.spc]");  // empty tag
+  EXPECT_EQ(SpcTitleText(0, info), "");  // empty tag
   info.Tag.GameTitle = "Game";
   info.Tag.Comments = "C";
-  EXPECT_EQ(SpcTitleText(0, info, "a.spc"), "[a.spc]|Game||C");
+  EXPECT_EQ(SpcTitleText(0, info), "|Game||C");  // the name goes first
   info.Tag.SongTitle = "Song";
-  EXPECT_EQ(SpcTitleText(0, info, "a.spc"), "Song|Game||C");
+  EXPECT_EQ(SpcTitleText(0, info), "Song|Game||C");
 }
 
 // The tag fragments of the test songs: as files they are too short; padded to a
@@ -176,7 +176,7 @@ TEST(SpcHeader, TagFragments) {
   noTag.resize(kSpcFileSize, 0);
   ASSERT_EQ(ReadSpcHeader(noTag, info), 0);
   EXPECT_FALSE(info.HasTag);
-  EXPECT_EQ(SpcTitleText(0, info, "containsNoTagSetToTrue.spc"), "[containsNoTagSetToTrue.spc]");
+  EXPECT_EQ(SpcTitleText(0, info), "");
 }
 
 // Lengths and names of real dumps, whose text tags pad their fields with zero
