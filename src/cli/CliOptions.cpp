@@ -12,6 +12,7 @@
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
 #include "util/TerminalText.h"
+#include "util/Texts.h"
 #include "util/VirtualPath.h"
 
 namespace hibiki::cli {
@@ -62,7 +63,8 @@ std::string SongPathArgument(const std::string& arg) {
 }
 
 void Error(const std::string& text) {
-  std::fprintf(stderr, "hibiki-cli: %s\n", TerminalSafe(text, true).c_str());
+  // A reason handed up by the core is one of its texts: shown in the active language.
+  std::fprintf(stderr, "hibiki-cli: %s\n", TerminalSafe(Tr(text), true).c_str());
 }
 
 void PrintLine(const std::string& text) { std::printf("%s\n", TerminalSafe(text).c_str()); }
