@@ -108,8 +108,12 @@ TMprisMetadata TMprisModel::Metadata() const {
   m.Url = FileUrl(path);
   if (const char* name = DriverModeName(info.GetDriverMode())) m.Genre = name;
   m.Composer = Cp932ToUtf8(sdGetComposer());
+  // The length the window shows: the driver's measure or the tag; a song
+  // without one is estimated from how far it has come.
   const TVisual song = SongInfo();
-  if (song.PlayTime > 0 && song.Position > 0 && song.Length > 0) {
+  if (const int32_t lengthMs = player_.Control().SongLengthMs(); lengthMs > 0) {
+    m.LengthUs = static_cast<int64_t>(lengthMs) * 1000;
+  } else if (song.PlayTime > 0 && song.Position > 0 && song.Length > 0) {
     const double ms = static_cast<double>(song.Length) * song.PlayTime / song.Position;
     m.LengthUs = static_cast<int64_t>(ms * 1000);
   }

@@ -33,6 +33,7 @@ class TComposerAdapter final : public TLibraryAdapter {
   bool LoadSong() override { return true; }
   void PollLibrary(TPlayStatus&) override {}
   std::string Composer() override { return "\x8D\xE4\x88\xE4 (Sakai)"; }
+  int32_t LengthMs() override { return 83500; }
 };
 
 TDriverRow ComposerRow() {
@@ -162,6 +163,8 @@ TEST_F(MprisModelTest, MetadataCarriesTheComposerTheSongNames) {
   PlayRow("c.cmp");
   EXPECT_EQ(model_->Metadata().Genre, "Composed");
   EXPECT_EQ(model_->Metadata().Composer, "堺井 (Sakai)");
+  // The length is the one the driver measured, as the window shows it.
+  EXPECT_EQ(model_->Metadata().LengthUs, 83500000);
   PlayRow("a.mdx");
   EXPECT_EQ(model_->Metadata().Composer, "");
   model_->Stop();
