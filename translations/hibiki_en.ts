@@ -2698,6 +2698,126 @@ These work only while the Wave/MP3/Ogg conversion window is open.</translation>
         <translation>Cannot read the skin picture &apos;%1&apos; (%2)</translation>
     </message>
     <message>
+        <source>不明なMDXドライバ &quot;%1&quot; (kagura または mxdrvg)</source>
+        <translation>unknown MDX driver &quot;%1&quot; (kagura or mxdrvg)</translation>
+    </message>
+    <message>
+        <source>不明なDSPプラグイン &quot;%1&quot; (enhancer または lv2:URI)</source>
+        <translation>unknown DSP plug-in &quot;%1&quot; (enhancer or lv2:URI)</translation>
+    </message>
+    <message>
+        <source>DSPプラグインを動かせません (%1)。曲はプラグインを通さずに処理します</source>
+        <translation>the DSP plug-in cannot run (%1); the songs go through without it</translation>
+    </message>
+    <message>
+        <source>%1 には %2 から %3 までの整数を指定してください (&quot;%4&quot; は使えません)</source>
+        <translation>%1 wants a whole number from %2 to %3, not &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>不明なオプション %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>%1 には値が必要です</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1: ラウドネスを測れませんでした: %2</source>
+        <translation>%1: loudness not measured: %2</translation>
+    </message>
+    <message>
+        <source>%1: ラウドネスを測れませんでした: 曲が -70 LUFS を超えません</source>
+        <translation>%1: loudness not measured: the song stays below -70 LUFS</translation>
+    </message>
+    <message>
+        <source>飛ばしました: %1</source>
+        <translation>skipped %1</translation>
+    </message>
+    <message>
+        <source>オンラインカタログを利用できません</source>
+        <translation>the online catalog is not available</translation>
+    </message>
+    <message>
+        <source>ストリーミングデバイスの出力先がありません</source>
+        <translation>the stream device has no output here</translation>
+    </message>
+    <message>
+        <source>出力先 &quot;%1&quot; はありません (hibiki-cli play --device-list で一覧できます)</source>
+        <translation>no output named &quot;%1&quot; (hibiki-cli play --device-list lists them)</translation>
+    </message>
+    <message>
+        <source>不明なデバイス &quot;%1&quot; (%2)</source>
+        <translation>unknown device &quot;%1&quot; (%2)</translation>
+    </message>
+    <message>
+        <source>--output はストリーミングデバイスの出力先を指定します</source>
+        <translation>--output names an output of the stream device</translation>
+    </message>
+    <message>
+        <source>曲がありません: %1</source>
+        <translation>no songs in %1</translation>
+    </message>
+    <message>
+        <source>%1デバイスを使えなかったため、曲は無音デバイスで再生しました</source>
+        <translation>the %1 device could not be used; the songs played on the null device</translation>
+    </message>
+    <message>
+        <source>指定の</source>
+        <translation>chosen</translation>
+    </message>
+    <message>
+        <source>%1: タグを付けられませんでした</source>
+        <translation>%1: the tag block could not be appended</translation>
+    </message>
+    <message>
+        <source>書き出しのプロセスを起動できません</source>
+        <translation>cannot start a render process</translation>
+    </message>
+    <message>
+        <source>-o には1曲だけ指定できます。複数の曲には -d を使ってください</source>
+        <translation>-o takes one song; use -d for several</translation>
+    </message>
+    <message>
+        <source>不明な形式 &quot;%1&quot; (wav, mp3, flac または opus)</source>
+        <translation>unknown format &quot;%1&quot; (wav, mp3, flac or opus)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; の拡張子から形式がわかりません (.wav, .mp3, .flac, .opus または .ogg)。--format で指定してください</source>
+        <translation>unknown output extension of &quot;%1&quot; (.wav, .mp3, .flac, .opus or .ogg), or give --format</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; の拡張子は %2 ですが --format は %3 です。どちらかに合わせるか、片方を省いてください</source>
+        <translation>the extension of &quot;%1&quot; names %2 but --format names %3; make them agree or leave one out</translation>
+    </message>
+    <message>
+        <source>フォルダがありません: %1</source>
+        <translation>no such folder: %1</translation>
+    </message>
+    <message>
+        <source>そこには書き込みません: %1</source>
+        <translation>will not write there: %1</translation>
+    </message>
+    <message>
+        <source>スキンファイルがありません: %1</source>
+        <translation>no such skin file: %1</translation>
+    </message>
+    <message>
+        <source>書き込めません: %1</source>
+        <translation>cannot write %1</translation>
+    </message>
+    <message>
+        <source>--home にはフォルダを指定してください</source>
+        <translation>--home needs a folder</translation>
+    </message>
+    <message>
+        <source>--service にはオンラインカタログのアドレスを指定してください</source>
+        <translation>--service needs the address of an online catalog</translation>
+    </message>
+    <message>
+        <source>不明なコマンド &quot;%1&quot;</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>Kagura.soが見つからないか初期化できませんでした。</source>
         <translation>Kagura.so was not found or could not be initialised.</translation>
     </message>

@@ -109,7 +109,7 @@ bool ApplyMdxDriverOption(const ParsedArgs& parsed) {
   if (!parsed.Has("--mdx-driver")) return true;
   const std::string& name = parsed.Text("--mdx-driver");
   if (name != "kagura" && name != "mxdrvg") {
-    Error("unknown MDX driver \"" + name + "\" (kagura or mxdrvg)");
+    Error(TrArgs("不明なMDXドライバ \"%1\" (kagura または mxdrvg)", {name}));
     return false;
   }
   // For this run only: the command-line tool never writes the settings file.
@@ -119,7 +119,7 @@ bool ApplyMdxDriverOption(const ParsedArgs& parsed) {
 
 bool CheckDspOption(const ParsedArgs& parsed) {
   if (!parsed.Has("--dsp") || IsDspChoice(parsed.Text("--dsp"))) return true;
-  Error("unknown DSP plug-in \"" + parsed.Text("--dsp") + "\" (enhancer or lv2:URI)");
+  Error(TrArgs("不明なDSPプラグイン \"%1\" (enhancer または lv2:URI)", {parsed.Text("--dsp")}));
   return false;
 }
 
@@ -127,7 +127,7 @@ void ApplyDspOption(const ParsedArgs& parsed) {
   if (!parsed.Has("--dsp")) return;
   std::string why;
   if (!sdCreateDspPlugin(parsed.Text("--dsp"), &why))
-    Error("the DSP plug-in cannot run (" + why + "); the songs go through without it");
+    Error(TrArgs("DSPプラグインを動かせません (%1)。曲はプラグインを通さずに処理します", {why}));
 }
 
 int64_t ParsedArgs::Int(const std::string& name) const {
@@ -145,8 +145,8 @@ bool CheckInt(const CliOption& option, const std::string& text) {
   int64_t v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || v < option.lo || v > option.hi) {
-    Error(std::string(option.name) + " wants a whole number from " + std::to_string(option.lo) +
-          " to " + std::to_string(option.hi) + ", not \"" + text + "\"");
+    Error(TrArgs("%1 には %2 から %3 までの整数を指定してください (\"%4\" は使えません)",
+                 {option.name, std::to_string(option.lo), std::to_string(option.hi), text}));
     return false;
   }
   return true;
@@ -164,7 +164,7 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::stri
     }
     const CliOption* option = FindOption(arg);
     if (option == nullptr || std::find(allowed.begin(), allowed.end(), arg) == allowed.end()) {
-      Error("unknown option " + arg);
+      Error(TrArgs("不明なオプション %1", {arg}));
       return false;
     }
     if (option->kind == OptionKind::Flag) {
@@ -172,7 +172,7 @@ bool ParseArgs(const std::vector<std::string>& args, const std::vector<std::stri
       continue;
     }
     if (i + 1 >= args.size()) {
-      Error(arg + " needs a value");
+      Error(TrArgs("%1 には値が必要です", {arg}));
       return false;
     }
     const std::string& value = args[++i];

@@ -17,6 +17,7 @@
 #include "play/SongRecord.h"
 #include "util/Cp932Text.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::cli {
 namespace {
@@ -50,9 +51,9 @@ std::optional<TLoudness> MeasuredLoudness(CliSession& session, const std::string
       MeasureSong(renderer, start, session.Window(), TRenderOptions{}, loudness, reason);
   if (result == TRenderResult::Aborted || Interrupted()) DieOfInterrupt();
   if (result != TRenderResult::Written) {
-    Error(song + ": loudness not measured: " + reason);
+    Error(TrArgs("%1: ラウドネスを測れませんでした: %2", {song, Tr(reason)}));
   } else if (!loudness) {
-    Error(song + ": loudness not measured: the song stays below -70 LUFS");
+    Error(TrArgs("%1: ラウドネスを測れませんでした: 曲が -70 LUFS を超えません", {song}));
   }
   return loudness;
 }

@@ -16,6 +16,7 @@
 #include "files/Playlist.h"
 #include "play/SongRecord.h"
 #include "util/Cp932Text.h"
+#include "util/Texts.h"
 
 namespace hibiki::cli {
 namespace {
@@ -64,7 +65,7 @@ int ListPlaylist(const std::string& path, bool json) {
     return kExitSongFailed;
   }
   CliSession session;
-  for (const std::string& skipped : playlist.Skipped) Error("skipped " + skipped);
+  for (const std::string& skipped : playlist.Skipped) Error(TrArgs("飛ばしました: %1", {skipped}));
   for (const TPlaylistEntry& entry : playlist.Entries) {
     TgFileInfo info;
     info.SetFile(entry.Path);
@@ -99,7 +100,7 @@ int ListCommand(const std::vector<std::string>& args) {
     TFileBrowser browser(session.Host(), player, CatalogFolderSetting(), {}, &session.Network());
     browser.ListOnlineFolder(SongPathArgument(folder));
     if (!session.Network().Ready()) {
-      Error("the online catalog is not available");
+      Error(Tr("オンラインカタログを利用できません"));
       return kExitSongFailed;
     }
     PrintRows(browser, SongPathArgument(folder), json);

@@ -23,6 +23,7 @@
 #include "engine/output/PCMOut.h"
 #include "records/Visual.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::cli {
 namespace {
@@ -62,7 +63,7 @@ bool PlayNextSong(CliSession& session, int64_t seconds, std::string& reason) {
 int DeviceListCommand() {
   const std::vector<TStreamOutput> outputs = ListStreamOutputs();
   if (outputs.empty()) {
-    Error("the stream device has no output here");
+    Error(Tr("ストリーミングデバイスの出力先がありません"));
     return kExitDeviceFailed;
   }
   for (const TStreamOutput& o : outputs) PrintLine(o.Name);
@@ -72,7 +73,8 @@ int DeviceListCommand() {
 bool OutputListed(const std::string& name) {
   for (const TStreamOutput& o : ListStreamOutputs())
     if (o.Name == name) return true;
-  Error("no output named \"" + name + "\" (hibiki-cli play --device-list lists them)");
+  Error(
+      TrArgs("出力先 \"%1\" はありません (hibiki-cli play --device-list で一覧できます)", {name}));
   return false;
 }
 
@@ -105,7 +107,7 @@ int PlayCommand(const std::vector<std::string>& args) {
       std::string words;
       for (const TOutputDeviceRow& r : OutputDeviceRows())
         words += (words.empty() ? "" : ", ") + std::string(r.option);
-      Error("unknown device \"" + text + "\" (" + words + ")");
+      Error(TrArgs("不明なデバイス \"%1\" (%2)", {text, words}));
       PrintUsageError(usage);
       return kExitUsage;
     }
@@ -113,7 +115,7 @@ int PlayCommand(const std::vector<std::string>& args) {
   std::optional<std::string> output;
   if (a.Has("--output")) {
     if (device && *device != kDeviceStream) {
-      Error("--output names an output of the stream device");
+      Error(Tr("--output はストリーミングデバイスの出力先を指定します"));
       PrintUsageError(usage);
       return kExitUsage;
     }
@@ -129,9 +131,9 @@ int PlayCommand(const std::vector<std::string>& args) {
     Error(songs.Error);
     return kExitSongFailed;
   }
-  for (const std::string& skipped : songs.Skipped) Error("skipped " + skipped);
+  for (const std::string& skipped : songs.Skipped) Error(TrArgs("飛ばしました: %1", {skipped}));
   if (songs.Songs.empty()) {
-    Error("no songs in " + a.positional[0]);
+    Error(TrArgs("曲がありません: %1", {a.positional[0]}));
     return kExitSongFailed;
   }
   CliSession session;
@@ -156,8 +158,8 @@ int PlayCommand(const std::vector<std::string>& args) {
   }
   if (sdOutputFellBack() && status == kExitOk) {
     const TOutputDeviceRow* row = FindOutputDeviceRow(sys.UseDSound);
-    Error(std::string("the ") + (row != nullptr ? row->name : "chosen") +
-          " device could not be used; the songs played on the null device");
+    Error(TrArgs("%1デバイスを使えなかったため、曲は無音デバイスで再生しました",
+                 {row != nullptr ? row->name : Tr("指定の")}));
     status = kExitDeviceFailed;
   }
   return status;

@@ -27,6 +27,7 @@
 #include "records/Visual.h"
 #include "util/Settings.h"
 #include "util/TerminalText.h"
+#include "util/Texts.h"
 
 namespace hibiki::cli {
 namespace {
@@ -131,12 +132,12 @@ int RenderSong(CliSession& session, Tmp3enc& mp3, const TBatch& batch, size_t i)
         PrintLine(out + ": " + LoudnessSummary(*outcome.Loudness) + ", ReplayGain " +
                   ReplayGainText(GainOf(*outcome.Loudness).GainDb));
       }
-      if (outcome.TagWarning) Error(out + ": the tag block could not be appended");
+      if (outcome.TagWarning) Error(TrArgs("%1: タグを付けられませんでした", {out}));
       std::fflush(stdout);
       return kExitOk;
     case TRenderResult::Silent:
       // The rest of the songs are still rendered.
-      Error(song + ": " + outcome.Reason);
+      Error(song + ": " + Tr(outcome.Reason));
       return kExitSilent;
     case TRenderResult::Aborted: DieOfInterrupt();
     case TRenderResult::Failed: break;
@@ -186,7 +187,7 @@ int RenderInProcesses(const TBatch& batch, const ParsedArgs& a, size_t jobs) {
         std::_Exit(status);
       }
       if (pid < 0) {
-        Error("cannot start a render process");
+        Error(Tr("書き出しのプロセスを起動できません"));
         failed = true;
         break;
       }
@@ -245,7 +246,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   if (batch.songs.empty() || outFile.empty() == outDir.empty() ||
       (!outFile.empty() && batch.songs.size() != 1)) {
     if (batch.songs.size() > 1 && !outFile.empty())
-      Error("-o takes one song; use -d for several");
+      Error(Tr("-o には1曲だけ指定できます。複数の曲には -d を使ってください"));
     else
       PrintUsageError(usage);
     return kExitUsage;
@@ -256,16 +257,19 @@ int RenderCommand(const std::vector<std::string>& args) {
   switch (choice.Problem) {
     case TFormatProblem::None: break;
     case TFormatProblem::UnknownName:
-      Error("unknown format \"" + formatName + "\" (wav, mp3, flac or opus)");
+      Error(TrArgs("不明な形式 \"%1\" (wav, mp3, flac または opus)", {formatName}));
       return kExitUsage;
     case TFormatProblem::UnknownExtension:
-      Error("unknown output extension of \"" + outFile +
-            "\" (.wav, .mp3, .flac, .opus or .ogg), or give --format");
+      Error(
+          TrArgs("\"%1\" の拡張子から形式がわかりません (.wav, .mp3, .flac, .opus または "
+                 ".ogg)。--format で指定してください",
+                 {outFile}));
       return kExitUsage;
     case TFormatProblem::ExtensionDisagrees:
-      Error("the extension of \"" + outFile + "\" names " + FormatName(*choice.OfExtension) +
-            " but --format names " + FormatName(*FormatFromName(formatName)) +
-            "; make them agree or leave one out");
+      Error(TrArgs(
+          "\"%1\" の拡張子は %2 ですが --format は %3 "
+          "です。どちらかに合わせるか、片方を省いてください",
+          {outFile, FormatName(*choice.OfExtension), FormatName(*FormatFromName(formatName))}));
       return kExitUsage;
   }
   const std::optional<TAudioFormat> format = choice.Format;
@@ -292,7 +296,7 @@ int RenderCommand(const std::vector<std::string>& args) {
 
   std::error_code ec;
   if (!outDir.empty() && !fs::is_directory(outDir, ec)) {
-    Error("no such folder: " + outDir);
+    Error(TrArgs("フォルダがありません: %1", {outDir}));
     return kExitUsage;
   }
   if (!outFile.empty()) {
@@ -304,7 +308,7 @@ int RenderCommand(const std::vector<std::string>& args) {
   for (const auto& out : batch.outputs) {
     const std::string problem = OutputPathProblem(out, batch.songs);
     if (!problem.empty()) {
-      Error("will not write there: " + problem);
+      Error(TrArgs("そこには書き込みません: %1", {problem}));
       return kExitUsage;
     }
   }

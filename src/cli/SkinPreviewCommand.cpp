@@ -12,6 +12,7 @@
 #include "gfx/SkinPreview.h"
 #include "util/ProgramFolders.h"
 #include "util/QDArc.h"
+#include "util/Texts.h"
 
 namespace hibiki::cli {
 
@@ -27,7 +28,7 @@ int SkinPreviewCommand(const std::vector<std::string>& args) {
       parsed.positional.empty() ? InstallFolder() + "Hibiki.ski" : parsed.positional[0];
   std::error_code ec;
   if (!std::filesystem::is_regular_file(skinFile, ec)) {
-    Error("no such skin file: " + skinFile);
+    Error(TrArgs("スキンファイルがありません: %1", {skinFile}));
     return kExitSongFailed;
   }
   try {
@@ -37,7 +38,7 @@ int SkinPreviewCommand(const std::vector<std::string>& args) {
     skin.LoadSkin(skinFile);
     const TPicture preview = RenderSkinPreview(skin, images);
     if (!WritePng(parsed.Text("-o"), preview)) {
-      Error("cannot write " + parsed.Text("-o"));
+      Error(TrArgs("書き込めません: %1", {parsed.Text("-o")}));
       return kExitSongFailed;
     }
   } catch (const EQDAError& e) {

@@ -13,14 +13,16 @@
 
 int main(int argc, char** argv) {
   using namespace hibiki::cli;
+  using hibiki::Tr;
+  using hibiki::TrArgs;
   hibiki::FollowLocaleLanguage();
   std::vector<std::string> args(argv, argv + argc);
   if (!hibiki::ApplyHomeOption(args)) {
-    Error("--home needs a folder");
+    Error(Tr("--home にはフォルダを指定してください"));
     return kExitUsage;
   }
   if (!ApplyServiceOption(args)) {
-    Error("--service needs the address of an online catalog");
+    Error(Tr("--service にはオンラインカタログのアドレスを指定してください"));
     return kExitUsage;
   }
   if (args.size() < 2) {
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
   }
   const TCommandUsage* usage = FindCommandUsage(command);
   if (usage == nullptr) {
-    Error("unknown command \"" + command + "\"");
+    Error(TrArgs("不明なコマンド \"%1\"", {command}));
     std::fputs(ProgramHelpText().c_str(), stderr);
     return kExitUsage;
   }

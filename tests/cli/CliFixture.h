@@ -152,8 +152,8 @@ class CliTest : public ::testing::Test {
 
   fs::path dir_;
   fs::path cwd_;  // the folder the command runs in, when set
-  // The command's locale: its messages are read in Japanese unless a test says otherwise.
-  std::string locale_ = "ja_JP.UTF-8";
+  // The command's locale: its messages are read in English unless a test says otherwise.
+  std::string locale_ = "en_US.UTF-8";
 };
 
 // The names in a folder, sorted.

@@ -189,10 +189,38 @@ TEST_F(CliTest, MissingDriverLibraryFailsTheSong) {
   EXPECT_NE(r.output.find("SNESAPU"), std::string::npos) << r.output;
 }
 
+// The tool's own errors follow the locale as the player's messages do.
+TEST_F(CliTest, ErrorsFollowTheLocale) {
+  struct TCase {
+    const char* arguments;
+    const char* japanese;
+    const char* english;
+  };
+  const TCase cases[] = {
+      {"frobnicate", "hibiki-cli: 不明なコマンド \"frobnicate\"",
+       "hibiki-cli: unknown command \"frobnicate\""},
+      {"info --loops", "hibiki-cli: 不明なオプション --loops",
+       "hibiki-cli: unknown option --loops"},
+      {"render a.mdx -o a.wav --rate 5", "hibiki-cli: --rate には",
+       "hibiki-cli: --rate wants a whole number from"},
+  };
+  for (const TCase& c : cases) {
+    for (const char* locale : {"ja_JP.UTF-8", "en_US.UTF-8", "C"}) {
+      locale_ = locale;
+      const RunResult r = Run(c.arguments);
+      const bool japanese = std::string(locale).rfind("ja", 0) == 0;
+      EXPECT_NE(r.output.find(japanese ? c.japanese : c.english), std::string::npos)
+          << locale << ": " << r.output;
+      EXPECT_EQ(r.status, 2) << c.arguments;
+    }
+  }
+}
+
 // Reading the title says nothing; the play request says once that the driver is missing.
 TEST_F(CliTest, InfoOfASongWithoutItsDriverSaysSoOnce) {
   const auto pmd = dir_ / "x.m";
   std::ofstream(pmd) << "not really";
+  locale_ = "ja_JP.UTF-8";
   const RunResult r = Run("info '" + pmd.string() + "'");
   EXPECT_EQ(r.status, 1);
   const std::string text = "PMDWin.soが組み込まれていません。";
@@ -208,6 +236,7 @@ TEST_F(CliTest, TheInstalledCommandIgnoresAnOtherPluginFolder) {
   const std::string demo = std::string(HIBIKI_BIN_DIR) + "/Demo/01_morning.mdx";
   ASSERT_TRUE(fs::exists(demo)) << demo;
   fs::create_directories(dir_ / "planted");
+  locale_ = "ja_JP.UTF-8";
   const RunResult r = Run("info '" + demo + "'", HIBIKI_INSTALLED_CLI, (dir_ / "planted").string());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("Kagura.soが見つからないか初期化できませんでした。"), std::string::npos)
