@@ -12,6 +12,8 @@ run_packages=(
   libportaudio2 libasound2 libjack-jackd2-0 libfftw3-single3
   libfreetype6 libfontconfig1 fonts-ipafont-gothic zlib1g libcurl4 ca-certificates
   libqt6widgets6 libqt6network6 libqt6dbus6 libqt6svg6 qt6-wayland
+  # Qt's own texts (OK, Cancel, Yes, No) in Japanese under a Japanese locale
+  qt6-translations-l10n
   shared-mime-info desktop-file-utils
   libsndfile1 libmp3lame0 liblilv-0-0 libebur128-1 libflac12 libarchive13
 )

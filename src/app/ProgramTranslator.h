@@ -13,8 +13,9 @@ namespace hibiki::app {
 inline constexpr const char* kTextContext = "Hibiki";
 
 // Installs the English translator when the active language is English and removes
-// it otherwise; false when English is wanted and the .qm file cannot be read (the
-// window then shows its source texts). Windows opened afterwards show the language.
+// it otherwise (for Japanese, Qt's own Japanese texts when the distribution has them); false when
+// English is wanted and the .qm file cannot be read (the window then shows its source texts).
+// Windows opened afterwards show the language.
 bool ApplyProgramLanguage();
 // Where the translator's file is looked for.
 QString TranslationFilePath();

@@ -7,12 +7,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTranslator>
 
 #include <filesystem>
 #include <unistd.h>
@@ -166,6 +170,13 @@ TEST_F(EnglishTextsTest, JapaneseIsShownAgainWhenChosen) {
   ApplyProgramLanguage();
   TId3Dialog dialog(TID3{}, nullptr);
   EXPECT_EQ(dialog.windowTitle().toStdString(), "ID3タグ編集");
+  // Qt's own buttons too, where the distribution's Qt translations are installed.
+  QTranslator probe;
+  if (!probe.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    GTEST_SKIP() << "no Qt translations installed";
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+  EXPECT_NE(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "&Cancel");
+  EXPECT_NE(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "Cancel");
 }
 
 }  // namespace
