@@ -19,6 +19,7 @@ class CliSession {
  public:
   // The command-line tool never writes the settings file, so it never moves one aside.
   CliSession() : session_(host_, window_, TSettingsAccess::ReadOnly) {
+    host_.SetProgramName("hibiki-cli");
     session_.StartPlayer();
     // --service names the online service for this run.
     if (const char* url = std::getenv(kServiceEnvironmentVariable); url != nullptr && *url != 0)

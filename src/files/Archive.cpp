@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <locale.h>
 #include <memory>
 #include <set>
@@ -351,12 +352,22 @@ bool ListArchiveAs(const TArchiveSource& source, TNameMode mode, TArchiveListing
   return true;
 }
 
-bool ReadArchiveMemberAs(const TArchiveSource& source, TNameMode mode, const std::string& name,
-                         std::vector<uint8_t>& data, std::string& error, bool& retry) {
-  data.clear();
+// What a pass over the members is handed: a wanted member's bytes, or why it
+// cannot be read (data empty). False: the pass stops.
+using TMemberSink = std::function<bool(const std::string& name, std::vector<uint8_t>& data,
+                                       const std::string& why)>;
+
+// One pass over the archive: every regular member whose plain name is wanted
+// goes to take. False (with error) when the archive cannot be opened or its
+// headers are damaged before the pass is done; a member whose data is damaged
+// ends the pass after it is handed over.
+bool ReadMembersAs(const TArchiveSource& source, TNameMode mode,
+                   const std::set<std::string>& wanted, const TMemberSink& take, std::string& error,
+                   bool& retry) {
   ArchivePtr a = OpenArchive(source, mode, error);
   if (!a) return false;
   archive_entry* entry = nullptr;
+  std::vector<uint8_t> data;
   for (size_t count = 0; count < kMaxArchiveMembers; ++count) {
     const int r = Libarchive().archive_read_next_header(a.get(), &entry);
     if (r == ARCHIVE_EOF) break;
@@ -370,37 +381,61 @@ bool ReadArchiveMemberAs(const TArchiveSource& source, TNameMode mode, const std
     }
     std::string why;
     const std::optional<std::string> plain = PlainMemberName(StoredName(entry), why);
-    if (!plain || *plain != name || Libarchive().archive_entry_filetype(entry) != AE_IFREG)
+    if (!plain || wanted.count(*plain) == 0 ||
+        Libarchive().archive_entry_filetype(entry) != AE_IFREG)
       continue;
+    const std::string& name = *plain;
+    data.clear();
     if (Libarchive().archive_entry_is_encrypted(entry)) {
-      error = Named(source, name + " is encrypted");
-      return false;
+      if (!take(name, data, Named(source, name + " is encrypted"))) return true;
+      continue;
     }
     if (Libarchive().archive_entry_size_is_set(entry) &&
         static_cast<uint64_t>(Libarchive().archive_entry_size(entry)) > kMaxArchiveMemberBytes) {
-      error =
+      const std::string claim =
           Named(source, name + " claims " + std::to_string(Libarchive().archive_entry_size(entry)) +
                             " bytes, more than a song file can have");
-      return false;
+      if (!take(name, data, claim)) return true;
+      continue;
     }
     std::array<uint8_t, 64 * 1024> block{};
+    std::string damage;
     for (;;) {
       const la_ssize_t got = Libarchive().archive_read_data(a.get(), block.data(), block.size());
-      if (got == 0) return true;
+      if (got == 0) break;
       if (got < 0) {
-        data.clear();
-        error = Named(source, name + " is damaged: " + ArchiveError(a.get(), "unreadable data"));
-        return false;
+        damage = Named(source, name + " is damaged: " + ArchiveError(a.get(), "unreadable data"));
+        break;
       }
       if (data.size() + static_cast<size_t>(got) > kMaxArchiveMemberBytes) {
-        data.clear();
-        error = Named(source, name + " unpacks to more than a song file can have");
-        return false;
+        damage = Named(source, name + " unpacks to more than a song file can have");
+        break;
       }
       data.insert(data.end(), block.begin(), block.begin() + got);
     }
+    if (!damage.empty()) data.clear();
+    if (!take(name, data, damage)) return true;
+    // After damaged data the reader's place in the archive is lost.
+    if (!damage.empty() && damage.find(" is damaged: ") != std::string::npos) return true;
   }
-  error = Named(source, "no member " + name);
+  return true;
+}
+
+bool ReadArchiveMemberAs(const TArchiveSource& source, TNameMode mode, const std::string& name,
+                         std::vector<uint8_t>& data, std::string& error, bool& retry) {
+  data.clear();
+  bool found = false;
+  std::string failed;
+  const auto take = [&](const std::string&, std::vector<uint8_t>& bytes, const std::string& why) {
+    found = true;
+    failed = why;
+    if (why.empty()) data = std::move(bytes);
+    return false;
+  };
+  if (!ReadMembersAs(source, mode, {name}, take, error, retry)) return false;
+  if (!found) failed = Named(source, "no member " + name);
+  if (failed.empty()) return true;
+  error = failed;
   return false;
 }
 
@@ -413,6 +448,36 @@ bool ListArchive(const TArchiveSource& source, TArchiveListing& listing, std::st
   if (!retry) return listed;
   error.clear();
   return ListArchiveAs(source, TNameMode::Bytes, listing, error, retry);
+}
+
+bool ReadArchiveMembers(const TArchiveSource& source, const std::set<std::string>& names,
+                        size_t budget, std::map<std::string, std::vector<uint8_t>>& members,
+                        std::string& error) {
+  TUtf8NamesLocale utf8;
+  members.clear();
+  error.clear();
+  size_t used = 0;
+  bool full = false;
+  const auto take = [&](const std::string& name, std::vector<uint8_t>& data,
+                        const std::string& why) {
+    if (!why.empty() || members.count(name) != 0) return true;
+    if (used + data.size() > budget) {
+      full = true;
+      return false;
+    }
+    used += data.size();
+    members[name] = std::move(data);
+    return members.size() < names.size();
+  };
+  bool retry = false;
+  if (!ReadMembersAs(source, TNameMode::Cp932, names, take, error, retry) && !retry) return false;
+  if (retry) {
+    error.clear();
+    members.clear();
+    used = 0;
+    if (!ReadMembersAs(source, TNameMode::Bytes, names, take, error, retry)) return false;
+  }
+  return !full;
 }
 
 bool ReadArchiveMember(const TArchiveSource& source, const std::string& name,

@@ -12,7 +12,9 @@
 // claims; nothing here writes a file.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,7 +53,7 @@ struct TArchiveSource {
 };
 
 struct TArchiveMember {
-  std::string Name;  // plain relative name (UTF-8); a folder's ends with "/"
+  std::string Name;   // plain relative name (UTF-8); a folder's ends with "/"
   uint64_t Size = 0;  // as the archive claims it; 0 when it does not say
   bool operator==(const TArchiveMember&) const = default;
 };
@@ -76,6 +78,16 @@ bool ListArchive(const TArchiveSource& source, TArchiveListing& listing, std::st
 // than kMaxArchiveMemberBytes.
 bool ReadArchiveMember(const TArchiveSource& source, const std::string& name,
                        std::vector<uint8_t>& data, std::string& error);
+
+// Reads the named members in one pass over the archive (a solid archive is
+// unpacked once for all of them), into members by name, until all are read or
+// the next would take their total over budget bytes. Members that cannot be
+// read are left out (ReadArchiveMember tells why). False when the archive cannot
+// be read (with error) or the budget stopped the pass before its end (error
+// empty): the members not read yet may still follow.
+bool ReadArchiveMembers(const TArchiveSource& source, const std::set<std::string>& names,
+                        size_t budget, std::map<std::string, std::vector<uint8_t>>& members,
+                        std::string& error);
 
 // Whether folder ("" for the archive's top, else "a/b/") is in the archive: a
 // member names it or lies below it.

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ArchiveCache.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
 
 #include "files/Archive.h"
 #include "samplefile/SampleFile.h"
@@ -113,8 +112,7 @@ bool TArchiveCache::EnsureRunFolder(std::string& error) {
   std::error_code ec;
   fs::create_directories(base, ec);
   RemoveStaleRuns();
-  std::string pattern =
-      (base / (kRunPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
+  std::string pattern = (base / (kRunPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
   if (cacheBase_.empty() || ::mkdtemp(pattern.data()) == nullptr) {
     error = "the cache folder for songs in archives cannot be made: " + base.string();
     return false;
@@ -142,10 +140,17 @@ std::string TArchiveCache::ExtractSong(TSlot slot, const std::string& virtualPat
   }
   std::vector<uint8_t> data;
   if (!ReadArchiveMember({split->Archive, {}}, split->Inner, data, error)) return {};
+  return PlaceSong(slot, virtualPath, split->Inner, data, error);
+}
+
+std::string TArchiveCache::PlaceSong(TSlot slot, const std::string& virtualPath,
+                                     const std::string& inner, const std::vector<uint8_t>& data,
+                                     std::string& error) {
+  Release(slot);
   if (!EnsureRunFolder(error)) return {};
-  const std::string folder = runFolder_ + "/" + (slot == TSlot::Playing ? "p" : "t") +
-                             std::to_string(++serial_) + "/";
-  const std::string file = folder + "song" + SongExtension(split->Inner);
+  const std::string folder =
+      runFolder_ + "/" + (slot == TSlot::Playing ? "p" : "t") + std::to_string(++serial_) + "/";
+  const std::string file = folder + "song" + SongExtension(inner);
   if (::mkdir(folder.c_str(), 0700) != 0 || !WriteNewFile(file, data)) {
     std::error_code ec;
     fs::remove_all(folder, ec);
@@ -166,7 +171,8 @@ int TArchiveCache::ExtractSamples(TSlot slot, const std::vector<std::string>& na
   std::string error;
   if (!ListArchive(source, listing, error)) return 0;
   const size_t slash = split->Inner.rfind('/');
-  const std::string songFolder = slash == std::string::npos ? "" : split->Inner.substr(0, slash + 1);
+  const std::string songFolder =
+      slash == std::string::npos ? "" : split->Inner.substr(0, slash + 1);
   int written = 0;
   for (const std::string& name : names) {
     const std::vector<std::string> parts = samplefile::NameParts(name);
@@ -209,13 +215,49 @@ std::string TArchiveCache::RealPathOf(const std::string& virtualPath) const {
   return previousRealPathOf_ ? previousRealPathOf_(virtualPath) : virtualPath;
 }
 
+void TArchiveCache::ExpectTitles(const std::string& archive,
+                                 const std::vector<std::string>& inner) {
+  expectedArchive_ = archive;
+  expected_ = std::set<std::string>(inner.begin(), inner.end());
+  fetched_.clear();
+}
+
+bool TArchiveCache::TakeExpected(const std::string& archive, const std::string& inner,
+                                 std::vector<uint8_t>& data) {
+  if (archive != expectedArchive_ || expected_.erase(inner) == 0) return false;
+  auto it = fetched_.find(inner);
+  if (it == fetched_.end()) {
+    // One pass for this song and every other expected one (as far as the budget
+    // goes); those the pass did not reach are read by the next.
+    std::set<std::string> wanted = expected_;
+    wanted.insert(inner);
+    std::string error;
+    const bool whole = ReadArchiveMembers({archive, {}}, wanted, kTitleBatchBytes, fetched_, error);
+    // A pass that went to the end found every song it could read: the others
+    // are read alone, which tells why they cannot be.
+    if (whole || !error.empty())
+      for (auto e = expected_.begin(); e != expected_.end();)
+        e = fetched_.count(*e) != 0 ? std::next(e) : expected_.erase(e);
+    it = fetched_.find(inner);
+    if (it == fetched_.end()) return false;
+  }
+  data = std::move(it->second);
+  fetched_.erase(it);
+  return true;
+}
+
 void TArchiveCache::ReadTitles(TgFileInfo& info) {
   if (!IsArchiveMemberPath(info.VirtualPath())) {
     info.ReadTitlesCataloged();
     return;
   }
   std::string error;
-  ExtractSong(TSlot::Title, info.VirtualPath(), error);
+  const auto split = SplitArchivePath(info.VirtualPath());
+  std::vector<uint8_t> data;
+  if (split && TakeExpected(split->Archive, split->Inner, data))
+    PlaceSong(TSlot::Title, info.VirtualPath(), split->Inner, data, error);
+  else
+    ExtractSong(TSlot::Title, info.VirtualPath(), error);
   info.ReadTitles();
   Release(TSlot::Title);
 }

@@ -14,6 +14,7 @@
 // member is the unpacked file of the slot holding it.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,13 @@ class TArchiveCache {
   // Reads the titles of a song (in an archive or not) into info: the member is
   // unpacked only for that while.
   void ReadTitles(TgFileInfo& info);
+  // The songs of one archive (names inside it) whose titles are about to be read
+  // one after another (a listing): the first of them read takes them all from
+  // the archive in one pass, within kTitleBatchBytes at a time, so that a solid
+  // archive is unpacked once for the listing rather than once per song. Replaces
+  // what was expected before; an empty list expects nothing.
+  void ExpectTitles(const std::string& archive, const std::vector<std::string>& inner);
+  static constexpr size_t kTitleBatchBytes = 32u << 20;
 
   // The folder of this run; "" before the first unpacking.
   const std::string& RunFolder() const { return runFolder_; }
@@ -61,6 +69,13 @@ class TArchiveCache {
     std::string File;    // the unpacked song
   };
   bool EnsureRunFolder(std::string& error);
+  // Writes a song's bytes into the slot (what it held is removed first).
+  std::string PlaceSong(TSlot slot, const std::string& virtualPath, const std::string& inner,
+                        const std::vector<uint8_t>& data, std::string& error);
+  // The bytes of an expected song, read in one pass with the others; false when
+  // it is not expected (or could not be read in the pass).
+  bool TakeExpected(const std::string& archive, const std::string& inner,
+                    std::vector<uint8_t>& data);
   void RemoveStaleRuns() const;
   THeld& Held(TSlot slot) { return held_[slot == TSlot::Playing ? 0 : 1]; }
   const THeld& Held(TSlot slot) const { return held_[slot == TSlot::Playing ? 0 : 1]; }
@@ -70,6 +85,9 @@ class TArchiveCache {
   THeld held_[2];
   unsigned serial_ = 0;
   std::function<std::string(const std::string&)> previousRealPathOf_;
+  std::string expectedArchive_;
+  std::set<std::string> expected_;                       // not read yet
+  std::map<std::string, std::vector<uint8_t>> fetched_;  // read in the last pass
 };
 
 }  // namespace hibiki

@@ -168,6 +168,7 @@ void TMainFileCtl::RefreshList() {
   catalogDirty_ = false;
   playlistSongs_.clear();
   listingError_.clear();
+  if (archives_ != nullptr) archives_->ExpectTitles({}, {});
   std::vector<TFilesItem> rows;
   const std::string current = CurrentPath();
   if (IsOnlinePath(current)) {
@@ -241,6 +242,13 @@ void TMainFileCtl::ScanArchiveFolder(std::vector<TFilesItem>& rows) {
   SortFolderNames(folders);
   for (std::string& f : folders) rows.push_back({fkFolder, std::move(f), ""});
   AppendSongRows(rows, &files);
+  // The songs whose titles the reader will read, taken from the archive in one pass.
+  if (archives_ != nullptr) {
+    std::vector<std::string> untitled;
+    for (const TFilesItem& row : rows)
+      if (row.Kind == fkFile && row.Title.empty()) untitled.push_back(split->Inner + row.Name);
+    archives_->ExpectTitles(split->Archive, untitled);
+  }
 }
 
 void TMainFileCtl::ScanPlaylist(std::vector<TFilesItem>& rows) {

@@ -72,7 +72,9 @@ void PlainUiHost::RunOnUiThread(std::function<void()> fn) {
 
 void PlainUiHost::ShowMessage(const std::string& source, const std::string& caption) {
   const std::string text = Tr(source);
-  if (!quiet_)
+  if (!quiet_ && !programName_.empty())
+    std::fprintf(stderr, "%s: %s\n", programName_.c_str(), TerminalSafe(text, true).c_str());
+  else if (!quiet_)
     std::fprintf(stderr, "[%s] %s\n", TerminalSafe(Tr(caption)).c_str(),
                  TerminalSafe(text, true).c_str());
   std::lock_guard<std::mutex> lk(mutex_);
@@ -93,7 +95,9 @@ bool PlainUiHost::InputBox(const std::string& caption, const std::string& prompt
 
 void PlainUiHost::ShowInformation(const std::string& source) {
   const std::string text = Tr(source);
-  if (!quiet_) std::fprintf(stderr, "%s\n", TerminalSafe(text, true).c_str());
+  if (!quiet_)
+    std::fprintf(stderr, "%s%s%s\n", programName_.c_str(), programName_.empty() ? "" : ": ",
+                 TerminalSafe(text, true).c_str());
   std::lock_guard<std::mutex> lk(mutex_);
   messages_.push_back(text);
 }

@@ -49,6 +49,10 @@ class PlainUiHost final : public IUiHost {
   bool RunUntil(const std::function<bool()>& pred, uint32_t timeoutMs);
 
   void SetQuiet(bool quiet) { quiet_ = quiet; }
+  // A command-line program's name: its messages and information lines print as
+  // "name: text", like the program's own errors; unset, a message prints as
+  // "[caption] text" and an information line as it is.
+  void SetProgramName(std::string name) { programName_ = std::move(name); }
   void SetConfirmAnswer(Confirm answer) { confirmAnswer_ = answer; }
   // Every message box and information text so far, in order.
   std::vector<std::string> Messages() const;
@@ -68,6 +72,7 @@ class PlainUiHost final : public IUiHost {
   std::vector<std::string> messages_;
   std::string clipboard_;
   bool quiet_ = false;
+  std::string programName_;
   Confirm confirmAnswer_ = Confirm::Yes;
   std::function<void()> asioSetup_;
   int asioSetupShown_ = 0;

@@ -101,6 +101,19 @@ TEST(ArchiveReader, EveryFormatListsAndReadsItsMembers) {
     EXPECT_EQ(data, bank);
     EXPECT_FALSE(ReadArchiveMember({path, {}}, "disk1/none.mdx", data, error));
     EXPECT_NE(error.find("no member"), std::string::npos) << error;
+
+    // Several members in one pass; a missing one is left out. A budget that
+    // holds only one stops the pass after it.
+    std::map<std::string, std::vector<uint8_t>> read;
+    EXPECT_TRUE(ReadArchiveMembers({path, {}}, {"disk1/a.mdx", "b.spc", "none.mdx"}, 1u << 20,
+                                   read, error))
+        << error;
+    EXPECT_EQ(read, (std::map<std::string, std::vector<uint8_t>>{{"disk1/a.mdx", song},
+                                                                  {"b.spc", Bytes("SNES-SPC700")}}));
+    EXPECT_FALSE(ReadArchiveMembers({path, {}}, {"disk1/KIT.PDX", "disk1/a.mdx"}, bank.size(),
+                                    read, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(read.size(), 1u);
   }
 }
 
@@ -330,6 +343,33 @@ TEST_F(ArchiveCacheTest, FoldersOfEndedRunsAreRemovedOnFirstUse) {
   ASSERT_FALSE(cache.ExtractSong(TArchiveCache::TSlot::Title, zip + "/a.mdx", error).empty()) << error;
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live));
+}
+
+// Titles a listing expects come from one pass over the archive, each the same as
+// when read alone; a song the pass cannot read is read alone and fails as such.
+TEST_F(ArchiveCacheTest, ExpectedTitlesAreReadInOnePass) {
+  const std::string path = temp_.File("music/set.7z");
+  archive_test::WriteBytes(path, SevenZip({{"d/a.mdx", MdxSong("Ay", "")},
+                                           {"d/b.mdx", MdxSong("Bee", "")},
+                                           {"d/c.mdx", MdxSong("Sea", "")}}));
+  TArchiveCache cache(temp_.File("cache"));
+  cache.ExpectTitles(path, {"d/c.mdx", "d/a.mdx", "d/gone.mdx"});
+  auto title = [&](const std::string& inner) {
+    TgFileInfo info;
+    info.SetFile(path + "/" + inner);
+    cache.ReadTitles(info);
+    return info.Title();
+  };
+  EXPECT_EQ(title("d/a.mdx"), "Ay");
+  // Damaged after the first read: the pass took the other expected song, and
+  // each is taken once (read again, it comes from the archive, now unreadable).
+  archive_test::WriteBytes(path, Bytes("damaged"));
+  EXPECT_EQ(title("d/c.mdx"), "Sea");
+  EXPECT_EQ(title("d/c.mdx"), "[file not found]");
+  EXPECT_EQ(title("d/gone.mdx"), "[file not found]");
+  EXPECT_EQ(title("d/b.mdx"), "[file not found]");  // not expected, not taken
+  for (const auto& e : fs::recursive_directory_iterator(cache.RunFolder()))
+    ADD_FAILURE() << e.path() << " left behind";
 }
 
 TEST_F(ArchiveCacheTest, AMemberThatCannotBeReadIsNotUnpacked) {
