@@ -80,7 +80,8 @@ std::string TCurrentFiles::RowText(int32_t i, const std::string& currentPath) co
   switch (row.Kind) {
     case fkDrive: return DriveRowText(row.Name, row.Title);  // local text, UTF-8
     case fkFolder: return FolderRowText(name, namesCp932_ ? Cp932ToUtf8(currentPath) : currentPath);
-    case fkFile: return FileRowText(name, Cp932ToUtf8(row.Title));
+    case fkFile:  // a title's escapes and X68000 codes have no place on the screen
+      return FileRowText(name, Cp932ToUtf8(ConvertX68Chars(StripEscapeSequences(row.Title))));
     default: return {};
   }
 }

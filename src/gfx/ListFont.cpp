@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "gfx/GlyphRasteriser.h"
-#include "util/Cp932Text.h"
 
 namespace hibiki {
 
@@ -86,13 +85,13 @@ const TListFont::TGlyph& TListFont::GlyphOf(char32_t c) {
   return glyph;
 }
 
-int TListFont::Draw(TPicture& picture, int x, int y, uint32_t colour, const std::string& cp932) {
+int TListFont::Draw(TPicture& picture, int x, int y, uint32_t colour, const std::string& utf8) {
   if (!primary_) return x;
   const uint8_t channel[3] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
                               static_cast<uint8_t>(colour)};  // blue, green, red
   const int baseline = y + ascender_;
   int pen = x;
-  for (char32_t c : Utf8CodePoints(Cp932ToUtf8(ConvertX68Chars(StripEscapeSequences(cp932))))) {
+  for (char32_t c : Utf8CodePoints(utf8)) {
     if (pen >= picture.Width()) break;
     const TGlyph& g = GlyphOf(c);
     for (int row = 0; row < g.Height; ++row) {

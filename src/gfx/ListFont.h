@@ -35,10 +35,10 @@ class TListFont {
   int RowHeight() const { return lineHeight_ + 2; }
   const std::string& File() const { return file_; }
 
-  // Draws CP932 text (escape sequences dropped, X68000 characters mapped) with
-  // the top of its line at (x, y), clipped to the picture; returns the pen's x
-  // after the text.
-  int Draw(TPicture& picture, int x, int y, uint32_t colour, const std::string& cp932);
+  // Draws UTF-8 text (a file name as it is on disk, a title already turned from
+  // code page 932) with the top of its line at (x, y), clipped to the picture;
+  // returns the pen's x after the text.
+  int Draw(TPicture& picture, int x, int y, uint32_t colour, const std::string& utf8);
 
  private:
   struct TFace;

@@ -96,7 +96,7 @@ void DrawCompactStrip(TPicture& strip, const TImages& images, const TCSkin& skin
 inline constexpr int kListRowHeight = 18;
 enum class TListRowKind : uint8_t { Empty, Drive, Folder, File };
 struct TListRowFace {
-  std::string Text;  // CP932
+  std::string Text;  // UTF-8
   TListRowKind Kind = TListRowKind::Empty;
   bool Selected = false, Playing = false;
   bool operator==(const TListRowFace&) const = default;

@@ -54,12 +54,35 @@ TEST(ListFont, TheSizeSetsTheRowsAndTheWholeLineFitsARow) {
   }
 }
 
+// Letters code page 932 lacks are drawn as themselves, not as the "?" they
+// would become there.
+TEST(ListFont, LettersOutsideCodePage932AreDrawn) {
+  TListFont font("DejaVu Sans Mono", 10);
+  if (!font.Ready() || font.File().find("DejaVuSansMono") == std::string::npos)
+    GTEST_SKIP() << "DejaVu Sans Mono is not installed";
+  auto drawn = [&](const std::string& text) {
+    TPicture row(60, font.RowHeight(), 0);
+    font.Draw(row, 0, 1, 0xFFFFFF, text);
+    return row;
+  };
+  const TPicture question = drawn("?");
+  for (const std::string letter : {"â", "é", "Ж", "ß"}) {
+    const TPicture row = drawn(letter);
+    EXPECT_GE(InkRows(row).first, 0) << letter;
+    bool differs = false;
+    for (int y = 0; y < row.Height() && !differs; ++y)
+      for (int x = 0; x < row.Width() && !differs; ++x)
+        differs = row.ColourAt(x, y) != question.ColourAt(x, y);
+    EXPECT_TRUE(differs) << letter;
+  }
+}
+
 TEST(ListFont, JapaneseComesOutOfALatinFace) {
   TListFont font("DejaVu Sans Mono", 10);
   if (!font.Ready() || font.File().find("DejaVuSansMono") == std::string::npos)
     GTEST_SKIP() << "DejaVu Sans Mono is not installed";
   TPicture row(100, font.RowHeight(), 0);
-  font.Draw(row, 0, 1, 0xFFFFFF, "\x82\xA0\x93\xFA");  // あ日 in CP932
+  font.Draw(row, 0, 1, 0xFFFFFF, "あ日");
   EXPECT_GE(InkRows(row).first, 0) << "no Japanese face to fall back on";
 }
 

@@ -5,7 +5,6 @@
 
 #include "files/CurrentFiles.h"
 #include "files/FilesItem.h"
-#include "util/Cp932Text.h"
 
 namespace hibiki {
 
@@ -14,7 +13,7 @@ std::vector<TListRowFace> VisibleListRows(const TCurrentFiles& files, int32_t to
   std::vector<TListRowFace> rows;
   for (int32_t i = std::max(top, 0); i < files.RowCount() && i < top + count; ++i) {
     TListRowFace row;
-    row.Text = Utf8ToCp932(files.RowText(i, currentPath));
+    row.Text = files.RowText(i, currentPath);
     switch (files.GetKind(i)) {
       case fkDrive: row.Kind = TListRowKind::Drive; break;
       case fkFolder: row.Kind = TListRowKind::Folder; break;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file list's visible rows as the list draws them: the row texts cut as the
-// listing makes them, in CP932, their kinds, the cursor row and the playing row.
+// listing makes them, in UTF-8 (names as they are on disk, titles turned from
+// code page 932), their kinds, the cursor row and the playing row.
 
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 #include "ui/core/MainDisplay.h"
 
 #include "engine/driver/SndDrv.h"
+#include "util/Cp932Text.h"
 #include "util/QDArc.h"
 #include "util/Settings.h"
 #include "vis/VisSettings.h"
@@ -102,7 +103,13 @@ void TMainDisplay::ReflectListFont() {
 }
 
 TTextDrawer TMainDisplay::ListText() {
-  if (!listFont_) return FontCacheText(titles_, MainINI.TitleText.FontName, 0);
+  if (!listFont_) {
+    // Without a list font the title glyphs draw the rows, which know code page 932 only.
+    return [cp932 = FontCacheText(titles_, MainINI.TitleText.FontName, 0)](
+               TPicture& picture, int x, int y, uint32_t colour, const std::string& text) {
+      cp932(picture, x, y, colour, Utf8ToCp932(text));
+    };
+  }
   return [font = listFont_](TPicture& picture, int x, int y, uint32_t colour,
                            const std::string& text) {
     font->Draw(picture, x, y, colour, text);

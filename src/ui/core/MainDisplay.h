@@ -95,7 +95,7 @@ class TMainDisplay {
   // Name and Size); until then, and when no font can be opened, the list is
   // drawn in the title font at the glyphs' height.
   void ReflectListFont();
-  // Plain text (no escapes) for the file list, in the list font of the moment.
+  // UTF-8 text (no escapes) for the file list, in the list font of the moment.
   TTextDrawer ListText();
   // The height of a list row: the list font's line + 2.
   int ListRowHeight() const;

@@ -218,7 +218,7 @@ TEST(FunctionButtonFaces, CaptionsAndLitButtonsFollowThePlayState) {
   }
 }
 
-TEST(VisibleListRows, RowsFromTheTopInCodePage932WithCursorAndPlayingRow) {
+TEST(VisibleListRows, RowsFromTheTopWithCursorAndPlayingRow) {
   TPlainFileGrid grid;
   TCurrentFiles files(grid);
   files.Assign({{fkFolder, "..", ""},
@@ -229,13 +229,40 @@ TEST(VisibleListRows, RowsFromTheTopInCodePage932WithCursorAndPlayingRow) {
   const auto rows = VisibleListRows(files, 1, 5, 1, "/music/");
   ASSERT_EQ(rows.size(), 3u);  // rows 1..3: the listing ends there
   EXPECT_EQ(rows[0].Kind, TListRowKind::File);
-  EXPECT_EQ(rows[0].Text, "a.mdx          \x83\x65");
+  EXPECT_EQ(rows[0].Text, "a.mdx          テ");
   EXPECT_TRUE(rows[0].Selected);
   EXPECT_FALSE(rows[0].Playing);
   EXPECT_TRUE(rows[1].Playing);
   EXPECT_FALSE(rows[1].Selected);
   EXPECT_EQ(rows[2].Kind, TListRowKind::Drive);
   EXPECT_TRUE(VisibleListRows(files, 9, 5, 0, "").empty());
+}
+
+// The rows are drawn from UTF-8: names as they are on disk, whatever code page
+// 932 lacks, and titles (CP932 from the catalog) turned into UTF-8.
+TEST(VisibleListRows, NamesAsOnDiskAndTitlesInUtf8) {
+  struct Case {
+    uint8_t kind;
+    std::string name, title, text;
+  };
+  const Case cases[] = {
+      {fkFile, "Château.spc", "", "Château.spc"},
+      {fkFolder, "Музыка", "", " < Directory > Музыка"},
+      {fkFile, "🎵 ending.mdx", "", "🎵 ending.mdx"},
+      {fkFile, "éte.pmd", "\x89\xC4\x82\xCC\x8B\xC8", "éte.pmd       夏の曲"},
+      // The catalog's bytes stay; what the screen cannot show is left out:
+      // an escape sequence, and an X68000 code shown as its Windows character.
+      {fkFile, "x.mdx", "\x1b[31mRed\x1b[m \x80\x41", "x.mdx          Red Ａ"},
+  };
+  for (const Case& c : cases) {
+    TPlainFileGrid grid;
+    TCurrentFiles files(grid);
+    files.Assign({{c.kind, c.name, c.title}});
+    const auto rows = VisibleListRows(files, 0, 1, -1, "/music/");
+    ASSERT_EQ(rows.size(), 1u) << c.name;
+    EXPECT_EQ(rows[0].Text, c.text) << c.name;
+    EXPECT_EQ(files.GetRow(0).Title, c.title) << c.name;
+  }
 }
 
 }  // namespace
