@@ -5,6 +5,7 @@
 
 #include "files/Archive.h"
 #include "files/FilePaths.h"
+#include "util/Texts.h"
 
 namespace hibiki {
 
@@ -22,7 +23,7 @@ TFileBrowser::TFileBrowser(IUiHost& host, IFilePlayer& player, const std::string
 
 bool TFileBrowser::ListFolder(const std::string& folder, std::string& error) {
   std::error_code ec;
-  error = "no such folder: " + folder;
+  error = TrArgs("フォルダがありません: %1", {folder});
   if (folder.empty()) return false;
   std::string path = std::filesystem::absolute(folder, ec).lexically_normal().string();
   if (ec) return false;

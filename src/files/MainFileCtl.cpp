@@ -228,7 +228,7 @@ void TMainFileCtl::ScanArchiveFolder(std::vector<TFilesItem>& rows) {
     return;
   }
   if (!ArchiveHasFolder(listing, split->Inner)) {
-    ListingFailed("no such folder: " + current);
+    ListingFailed(TrArgs("フォルダがありません: %1", {current}));
     return;
   }
   if (!listing.Refused.empty()) {

@@ -479,8 +479,8 @@ TEST_F(ArchiveFolderTest, AnArchiveThatCannotBeListedSaysWhy) {
   } cases[] = {
       {"bad.zip/", "bad.zip: not a readable archive"},
       {"empty.zip/", "empty.zip: not a readable archive"},
-      {"set.zip/nope/", "no such folder: "},
-      {"set.zip/disk1/a.mdx/", "no such folder: "},
+      {"set.zip/nope/", "フォルダがありません: "},
+      {"set.zip/disk1/a.mdx/", "フォルダがありません: "},
       {"set.zip/disk1/", ""},
       {"set.zip/blank/", ""},
   };
