@@ -91,7 +91,7 @@ int InfoCommand(const std::vector<std::string>& args) {
   const DriverMode mode = session.Control().FileInfo().GetDriverMode();
   std::printf("DriverMode: %d (%s)\n", mode, DriverModeName(mode));
   PrintLine("Title: " + session.Control().TitleUtf8());
-  if (!record.Composer.empty()) PrintLine("Composer: " + record.Composer);
+  if (record.Composer && !record.Composer->empty()) PrintLine("Composer: " + *record.Composer);
   PrintLine("Length: " + SongLengthText(record.LengthMs));
   if (record.LoopLengthMs) PrintLine("LoopLength: " + SongLengthText(record.LoopLengthMs));
   std::string report = sdGetDriverInfoText();

@@ -25,6 +25,10 @@ std::string JsonNumber(double value, int decimals) {
   return text;
 }
 
+std::string JsonText(const std::optional<std::string>& text) {
+  return text ? JsonString(*text) : std::string("null");
+}
+
 std::string JsonLength(const std::optional<int64_t>& ms) {
   return ms ? std::to_string(*ms) : std::string("null");
 }
@@ -39,12 +43,13 @@ TSongRecord PlayingSongRecord(const TPlayControl& control, const std::string& pa
   if (!info.Loaded()) return record;
   record.Title = control.TitleUtf8();
   const DriverMode mode = info.GetDriverMode();
-  if (mode == dmFMP || mode == dmPMD) record.Comment = Cp932ToUtf8(info.Comment());
+  record.Comment = mode == dmFMP || mode == dmPMD ? Cp932ToUtf8(info.Comment()) : std::string();
   record.Composer = Cp932ToUtf8(sdGetComposer());
   record.LengthMs = KnownLength(sdGetLengthMs());
   record.LoopLengthMs = KnownLength(sdGetLoopLengthMs());
+  record.Banks.emplace();
   for (const TSongBank& bank : sdGetPlayingBanks())
-    record.Banks.push_back({bank.Kind, Cp932ToUtf8(bank.Name), bank.Found});
+    record.Banks->push_back({bank.Kind, Cp932ToUtf8(bank.Name), bank.Found});
   return record;
 }
 
@@ -77,18 +82,23 @@ std::string SongRecordJson(const TSongRecord& record) {
   std::string json = "{\"path\":" + JsonString(record.Path);
   json += ",\"driver\":" + JsonString(record.Driver);
   json += ",\"title\":" + JsonString(record.Title);
-  json += ",\"comment\":" + JsonString(record.Comment);
-  json += ",\"composer\":" + JsonString(record.Composer);
+  json += ",\"comment\":" + JsonText(record.Comment);
+  json += ",\"composer\":" + JsonText(record.Composer);
   json += ",\"length_ms\":" + JsonLength(record.LengthMs);
   json += ",\"loop_length_ms\":" + JsonLength(record.LoopLengthMs);
-  json += ",\"banks\":[";
-  for (size_t i = 0; i < record.Banks.size(); ++i) {
-    const TSongRecordBank& bank = record.Banks[i];
-    if (i > 0) json += ',';
-    json += "{\"kind\":" + JsonString(bank.Kind) + ",\"name\":" + JsonString(bank.Name) +
-            ",\"found\":" + (bank.Found ? (*bank.Found ? "true" : "false") : "null") + "}";
+  json += ",\"banks\":";
+  if (record.Banks) {
+    json += '[';
+    for (size_t i = 0; i < record.Banks->size(); ++i) {
+      const TSongRecordBank& bank = (*record.Banks)[i];
+      if (i > 0) json += ',';
+      json += "{\"kind\":" + JsonString(bank.Kind) + ",\"name\":" + JsonString(bank.Name) +
+              ",\"found\":" + (bank.Found ? (*bank.Found ? "true" : "false") : "null") + "}";
+    }
+    json += ']';
+  } else {
+    json += "null";
   }
-  json += "]";
   if (record.Loudness) {
     const TLoudness& l = *record.Loudness;
     const TSongGain gain = GainOf(l);

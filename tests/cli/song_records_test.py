@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """hibiki-cli info --json and list --json (of a folder and of a playlist) against
 the song record schema: a song of each format (the demo MDX and FMP songs, the PMD and SPC test songs when
-present), control characters in names kept escaped, the lengths and composers, and the
-loudness when asked for."""
+present), control characters in names kept escaped, the lengths and composers (null in
+list records, which do not open the songs), and the loudness when asked for."""
 
 import json
 import os
@@ -72,6 +72,8 @@ def main():
                 failures.append(f"{song}: composer {record['composer']!r}")
             if not record["length_ms"]:
                 failures.append(f"{song}: no length")
+            if not isinstance(record["banks"], list) or not isinstance(record["comment"], str):
+                failures.append(f"{song}: banks {record['banks']!r}, comment {record['comment']!r}")
             if bank is not None and not any(b["kind"] == bank and b["found"] for b in record["banks"]):
                 failures.append(f"{song}: no {bank} found: {record['banks']}")
 
@@ -91,6 +93,11 @@ def main():
         listed = records(run(cli, home, "list", folder, "--json"))
         for record in listed:
             failures += [f"list: {e.message}" for e in validator.iter_errors(record)]
+            # A list does not open its songs: what only the driver reads is "not
+            # read" (null), never an empty value that reads as "names none".
+            unread = {k: record[k] for k in ("comment", "composer", "length_ms", "loop_length_ms", "banks")}
+            if any(v is not None for v in unread.values()):
+                failures.append(f"list: read without the driver: {unread}")
         if [r["path"] for r in listed] != [odd]:
             failures.append(f"list: {listed}")
         (info,) = records(run(cli, home, "info", odd, "--json"))
@@ -106,6 +113,8 @@ def main():
         rows = records(run(cli, home, "list", playlist, "--json"))
         for record in rows:
             failures += [f"playlist: {e.message}" for e in validator.iter_errors(record)]
+            if any(record[k] is not None for k in ("comment", "composer", "banks")):
+                failures.append(f"playlist: read without the driver: {record}")
         if [r["path"] for r in rows] != [odd, fmp]:
             failures.append(f"playlist rows: {rows}")
         if b"missing: missing.mdx" not in run.stderr:

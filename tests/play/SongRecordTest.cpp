@@ -22,6 +22,7 @@ TEST(SongRecordTest, JsonHoldsEveryFieldWithUnknownsAsNull) {
   record.Path = "/songs/a\x1b]0;x\a.mdx";
   record.Driver = "Kagura";
   record.Title = "\xe6\x9b\xb2";
+  record.Comment = "";
   record.Composer = "Me \"M\"";
   record.LengthMs = 16121;
   record.Banks = {{"PDX", "drums.pdx", true}, {"PVI", "X.PVI", std::nullopt}};
@@ -32,6 +33,12 @@ TEST(SongRecordTest, JsonHoldsEveryFieldWithUnknownsAsNull) {
             "\"length_ms\":16121,\"loop_length_ms\":null,\"banks\":["
             "{\"kind\":\"PDX\",\"name\":\"drums.pdx\",\"found\":true},"
             "{\"kind\":\"PVI\",\"name\":\"X.PVI\",\"found\":null}]}");
+}
+
+TEST(SongRecordTest, UnopenedSongLeavesWhatTheDriverReadsAsNull) {
+  EXPECT_EQ(SongRecordJson(UnopenedSongRecord("/songs/a.mdx", "T")),
+            "{\"path\":\"/songs/a.mdx\",\"driver\":\"Kagura\",\"title\":\"T\",\"comment\":null,"
+            "\"composer\":null,\"length_ms\":null,\"loop_length_ms\":null,\"banks\":null}");
 }
 
 }  // namespace
