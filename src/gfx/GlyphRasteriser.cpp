@@ -15,16 +15,19 @@ std::vector<char32_t> Utf8CodePoints(std::string_view text) {
   std::vector<char32_t> out;
   for (size_t i = 0; i < text.size();) {
     const auto b = static_cast<uint8_t>(text[i]);
-    int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + static_cast<size_t>(n) > text.size()) {
+    const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    bool whole = n != 0 && i + n <= text.size();
+    for (size_t k = 1; whole && k < n; ++k)
+      whole = (static_cast<uint8_t>(text[i + k]) & 0xC0) == 0x80;
+    if (!whole) {  // a byte of another encoding (a Latin-1 file name, say) shows as such
+      out.push_back(U'\uFFFD');
       ++i;
       continue;
     }
     char32_t c = n == 1 ? b : b & (0x7F >> n);
-    for (int k = 1; k < n; ++k)
-      c = c << 6 | (static_cast<uint8_t>(text[i + static_cast<size_t>(k)]) & 0x3F);
+    for (size_t k = 1; k < n; ++k) c = c << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
     out.push_back(c);
-    i += static_cast<size_t>(n);
+    i += n;
   }
   return out;
 }

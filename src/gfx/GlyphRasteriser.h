@@ -12,7 +12,7 @@
 
 namespace hibiki {
 
-// The code points of a UTF-8 text; bytes that do not decode are skipped.
+// The code points of a UTF-8 text; each byte that does not decode is U+FFFD.
 std::vector<char32_t> Utf8CodePoints(std::string_view text);
 
 class IGlyphRasteriser {

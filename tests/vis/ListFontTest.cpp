@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "gfx/GlyphRasteriser.h"
 #include "gfx/ListFont.h"
 #include "gfx/Picture.h"
 
@@ -52,6 +54,23 @@ TEST(ListFont, TheSizeSetsTheRowsAndTheWholeLineFitsARow) {
       EXPECT_GT(last, 1 + font.LineHeight() * 2 / 3) << text << " " << c.points;
     }
   }
+}
+
+// Names are drawn from their bytes on disk: a byte of another encoding shows
+// as U+FFFD instead of vanishing or swallowing the letters after it.
+TEST(ListFont, CodePointsOfNamesThatAreNotAllUtf8) {
+  struct Case {
+    std::string text;
+    std::vector<char32_t> points;
+  };
+  const Case cases[] = {
+      {"Ch\xC3\xA2teau", {U'C', U'h', U'\u00E2', U't', U'e', U'a', U'u'}},
+      {"\xF0\x9F\x8E\xB5 \xD0\x96", {U'\U0001F3B5', U' ', U'\u0416'}},
+      {"caf\xE9.spc", {U'c', U'a', U'f', U'\uFFFD', U'.', U's', U'p', U'c'}},  // Latin-1
+      {"\xE3\x81", {U'\uFFFD', U'\uFFFD'}},                                  // cut short
+      {"\x83\x65x", {U'\uFFFD', U'e', U'x'}},                                 // CP932
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8CodePoints(c.text), c.points) << c.text;
 }
 
 // Letters code page 932 lacks are drawn as themselves, not as the "?" they
