@@ -1754,6 +1754,10 @@ Reset them in SETUP to clear them.</translation>
         <translation>M3U8 playlist (*.m3u8);;M3U playlist (*.m3u)</translation>
     </message>
     <message>
+        <source>M3U8 プレイリスト (*.m3u8)</source>
+        <translation>M3U8 playlist (*.m3u8)</translation>
+    </message>
+    <message>
         <source>ネットワーク経由での起動はサポートされていません。
 ネットワークドライブを割り当て場合は使用可能です。</source>
         <translation>Starting from the network is not supported.

@@ -494,7 +494,7 @@ void TConvertWindow::LoadList() {
 
 void TConvertWindow::SaveList() {
   if (list_.Count() == 0) Message(kEmptySaveText);
-  const QString playlistFilter = QStringLiteral("M3U8 playlist (*.m3u8)");
+  const QString playlistFilter = UiText("M3U8 プレイリスト (*.m3u8)");
   QString filter;
   const QString chosen = QFileDialog::getSaveFileName(
       this, UiText("MP3リストを保存するファイルを指定してください。"),
