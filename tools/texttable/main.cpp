@@ -140,13 +140,13 @@ int Merge(const std::string& extractedPath, const std::string& tsPath) {
   int unseen = 0;
   for (const TTsMessage& m : kept.messages) {
     if (seen.count(m.source) != 0) continue;
-    // Texts lupdate did not find (built at run time, or gone): kept, and named.
+    // Texts lupdate did not find (constants translated where they are shown, or
+    // gone): kept; tests/texts/program_texts_test.py tells which are still in use.
     seen.insert(m.source);
     TTsMessage row = m;
     row.context = kContext;
     row.locations.clear();
     merged.messages.push_back(std::move(row));
-    std::fprintf(stderr, "not found in the sources: %s\n", m.source.c_str());
     ++unseen;
   }
   if (!WriteFile(tsPath, hibiki::texttable::WriteTs(merged))) {
