@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "samplefile/SampleFile.h"
 
+#include <iconv.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -23,21 +25,53 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The entry of dir named part: exactly, else the one differing only in case.
-bool FindEntry(const fs::path& dir, const std::string& part, fs::path& found) {
+bool HasNonAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// A song names its files in code page 932; a set unpacked or renamed on this
+// system names them in UTF-8. Empty when the bytes are no code page 932 text.
+std::string Cp932ToUtf8(const std::string& text) {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string out(text.size() * 3 + 4, '\0');
+  char* in = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  char* o = out.data();
+  size_t outLeft = out.size();
+  const bool ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+  iconv_close(cd);
+  if (!ok) return {};
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// The entry of dir named name: exactly, else the one differing only in case.
+bool FindEntryNamed(const fs::path& dir, const std::string& name, fs::path& found) {
   std::error_code ec;
-  fs::path exact = dir / part;
+  fs::path exact = dir / name;
   if (fs::exists(exact, ec)) {
     found = std::move(exact);
     return true;
   }
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (EqualIgnoringAsciiCase(it->path().filename().string(), part)) {
+    if (EqualIgnoringAsciiCase(it->path().filename().string(), name)) {
       found = it->path();
       return true;
     }
   }
   return false;
+}
+
+// The entry of dir named part (code page 932 bytes): by its bytes, else by
+// the same name in UTF-8.
+bool FindEntry(const fs::path& dir, const std::string& part, fs::path& found) {
+  if (FindEntryNamed(dir, part, found)) return true;
+  if (!HasNonAscii(part)) return false;
+  const std::string utf8 = Cp932ToUtf8(part);
+  return !utf8.empty() && utf8 != part && FindEntryNamed(dir, utf8, found);
 }
 
 }  // namespace

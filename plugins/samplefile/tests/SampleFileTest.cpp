@@ -70,6 +70,24 @@ TEST_F(SampleFileTest, FindsSubFoldersInAnyLetterCase) {
   EXPECT_EQ(FindInFolder(Songs(), "none.pdx"), "");
 }
 
+// Songs name their files in code page 932; on this system the files of a set
+// are mostly named in UTF-8, sometimes still by the old bytes.
+TEST_F(SampleFileTest, JapaneseNamesAreFoundInUtf8AndByTheirOldBytes) {
+  const std::string dracula = "\x83\x68\x83\x89\x83\x4C\x83\x85\x83\x89";  // ドラキュラ
+  const std::string table = "\x95\x5C";                                            // 表
+  fs::create_directories(root_ / "songs" / "表");
+  Touch(root_ / "songs" / "ドラキュラ.PDX");
+  Touch(root_ / "songs" / "表" / "音色.pdx");
+  Touch(root_ / "songs" / (table + ".pdx"));
+  EXPECT_EQ(FindInFolder(Songs(), dracula + ".pdx"), (root_ / "songs" / "ドラキュラ.PDX").string());
+  EXPECT_EQ(FindInFolder(Songs(), table + "\\\x89\xB9\x90\x46.PDX"),
+            (root_ / "songs" / "表" / "音色.pdx").string());
+  // A file still named by the song's own bytes is found as before.
+  EXPECT_EQ(FindInFolder(Songs(), table + ".pdx"), (root_ / "songs" / (table + ".pdx")).string());
+  // Bytes that are no code page 932 text find nothing.
+  EXPECT_EQ(FindInFolder(Songs(), "\xFF\xFE.pdx"), "");
+}
+
 TEST_F(SampleFileTest, NamesThatClimbOrAreAbsoluteStayInside) {
   const std::string outside = (root_ / "outside" / "x.pdx").string();
   for (const std::string& name :
