@@ -2600,6 +2600,10 @@ Optimise the catalog from the menu.</translation>
 Optimise the catalog from the menu.</translation>
     </message>
     <message>
+        <source>カタログが壊れています（%1）。曲名はカタログを使わずに曲から読みます。ウィンドウの「カタログファイルの最適化」で「削除」を選ぶか、このフォルダの catalog.idx と catalog.dat を削除すると、新しいカタログが作られます。</source>
+        <translation>The catalog in %1 is damaged: titles are read from the songs without it. Choosing &quot;Delete&quot; in the window&apos;s &quot;Optimise the catalog file&quot;, or removing catalog.idx and catalog.dat from that folder, makes a new catalog.</translation>
+    </message>
+    <message>
         <source>カタログファイルが作れません。フォルダ設定を確認してください。</source>
         <translation>The catalog file cannot be made. Check the folder settings.</translation>
     </message>

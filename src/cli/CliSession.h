@@ -12,14 +12,23 @@
 #include "play/PlayerSession.h"
 #include "util/PlainUiHost.h"
 #include "util/Settings.h"
+#include "util/Texts.h"
 
 namespace hibiki::cli {
+
+// A damaged catalog as the command line tells it (the core's message names the
+// window's menu); %1 is the catalog folder.
+inline constexpr const char* kCatalogDamagedText = TrNoop(
+    "カタログが壊れています（%1）。曲名はカタログを使わずに曲から読みます。"
+    "ウィンドウの「カタログファイルの最適化」で「削除」を選ぶか、"
+    "このフォルダの catalog.idx と catalog.dat を削除すると、新しいカタログが作られます。");
 
 class CliSession {
  public:
   // The command-line tool never writes the settings file, so it never moves one aside.
   CliSession() : session_(host_, window_, TSettingsAccess::ReadOnly) {
     host_.SetProgramName("hibiki-cli");
+    host_.SetCatalogDamagedText(kCatalogDamagedText);
     session_.StartPlayer();
     // --service names the online service for this run.
     if (const char* url = std::getenv(kServiceEnvironmentVariable); url != nullptr && *url != 0)

@@ -91,6 +91,10 @@ std::string TCatalog::WithSeparator(const std::string& folder) {
 
 void TCatalog::Message(const char* text) const { host_.ShowMessage(text, kMessageCaption); }
 
+void TCatalog::DamageMessage(const char* text) const {
+  host_.ShowCatalogDamaged(text, kMessageCaption, folder_);
+}
+
 void TCatalog::SetKeyFunction(std::function<int32_t(const std::string&)> keyOf) {
   keyOf_ = keyOf ? std::move(keyOf) : VolumeKey;
 }
@@ -105,7 +109,7 @@ void TCatalog::LoadIndex() {
   if (!file.ReadAll(bytes) || IsTornHeader(bytes.data(), bytes.size(), kCatalogIndexHeader)) return;
   TIndexContents contents = ParseIndex(bytes.data(), bytes.size());
   if (!contents.HeaderOk) {
-    Message(kIndexHeaderBadText);
+    DamageMessage(kIndexHeaderBadText);
     return;
   }
   items_ = std::move(contents.Items);
@@ -268,7 +272,7 @@ bool TCatalog::MergeTitles(const std::string& folder, std::vector<TFilesItem>& r
       if (!placed) dirty = true;
     }
   } else if (headerBad) {
-    Message(kDataHeaderBadText);
+    DamageMessage(kDataHeaderBadText);
   }
   rows.reserve(rows.size() + names_.size());
   for (size_t i = 0; i < names_.size(); ++i)
@@ -292,7 +296,7 @@ bool TCatalog::StoreFolder(const std::string& folder, const std::vector<TCatalog
     return false;
   bool headerBad = false;
   if (!PrepareHeader(index, kCatalogIndexHeader, headerBad)) {
-    if (headerBad) Message(kIndexHeaderBadStoreText);
+    if (headerBad) DamageMessage(kIndexHeaderBadStoreText);
     return false;
   }
   // What is on disk now is the truth (another program may have stored meanwhile).
@@ -304,7 +308,7 @@ bool TCatalog::StoreFolder(const std::string& folder, const std::vector<TCatalog
   TCatalogFile data;
   if (!data.Open(DataFileName(), TCatalogFile::Mode::CreateReadWrite)) return false;
   if (!PrepareHeader(data, kCatalogDataHeader, headerBad)) {
-    if (headerBad) Message(kDataHeaderBadText);
+    if (headerBad) DamageMessage(kDataHeaderBadText);
     return false;
   }
 

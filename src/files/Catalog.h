@@ -107,6 +107,7 @@ class TCatalog {
   bool ReadStoredPairs(const std::string& folder, std::vector<TCatalogPair>& pairs,
                        bool& headerBad) const;
   void Message(const char* text) const;
+  void DamageMessage(const char* text) const;  // a damaged catalog file
   static std::string WithSeparator(const std::string& folder);
 
   IUiHost& host_;

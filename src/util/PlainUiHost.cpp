@@ -81,6 +81,20 @@ void PlainUiHost::ShowMessage(const std::string& source, const std::string& capt
   messages_.push_back(text);
 }
 
+void PlainUiHost::ShowCatalogDamaged(const std::string& text, const std::string& caption,
+                                     const std::string& catalogFolder) {
+  if (catalogDamagedText_.empty()) {
+    ShowMessage(text, caption);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lk(mutex_);
+    if (catalogDamageTold_) return;
+    catalogDamageTold_ = true;
+  }
+  ShowMessage(TrArgs(catalogDamagedText_, {catalogFolder}), caption);
+}
+
 Confirm PlainUiHost::AskConfirmation(const std::string& text, const std::string& caption,
                                      bool withCancel) {
   ShowMessage(text, caption);

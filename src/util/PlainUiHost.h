@@ -30,6 +30,8 @@ class PlainUiHost final : public IUiHost {
   Confirm AskConfirmation(const std::string& text, const std::string& caption,
                           bool withCancel) override;
   bool InputBox(const std::string& caption, const std::string& prompt, std::string& value) override;
+  void ShowCatalogDamaged(const std::string& text, const std::string& caption,
+                          const std::string& catalogFolder) override;
   void ShowInformation(const std::string& text) override;
   void SetClipboardText(const std::string& text, const std::string& html) override;
   std::string ClipboardText() override;
@@ -47,6 +49,10 @@ class PlainUiHost final : public IUiHost {
   void RunFor(uint32_t ms);
   // Runs until pred() is true (checked after every event) or the time is up.
   bool RunUntil(const std::function<bool()>& pred, uint32_t timeoutMs);
+
+  // A text (source, "%1" the catalog folder) told once per run in place of the
+  // core's messages of a damaged catalog; none (the default): the core's, each time.
+  void SetCatalogDamagedText(std::string source) { catalogDamagedText_ = std::move(source); }
 
   void SetQuiet(bool quiet) { quiet_ = quiet; }
   // A command-line program's name: its messages and information lines print as
@@ -73,6 +79,8 @@ class PlainUiHost final : public IUiHost {
   std::string clipboard_;
   bool quiet_ = false;
   std::string programName_;
+  std::string catalogDamagedText_;
+  bool catalogDamageTold_ = false;
   Confirm confirmAnswer_ = Confirm::Yes;
   std::function<void()> asioSetup_;
   int asioSetupShown_ = 0;

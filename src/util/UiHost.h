@@ -52,6 +52,15 @@ class IUiHost {
   // Returns false when cancelled; value holds the default on entry.
   virtual bool InputBox(const std::string& caption, const std::string& prompt,
                         std::string& value) = 0;
+  // A catalog file was found damaged: text is the core's message (naming the
+  // window menu's remedy), catalogFolder the folder of the catalog files. The
+  // files are left as they are and listings go on with titles read from the
+  // songs. A host without that menu may say instead what fits it.
+  virtual void ShowCatalogDamaged(const std::string& text, const std::string& caption,
+                                  const std::string& catalogFolder) {
+    (void)catalogFolder;
+    ShowMessage(text, caption);
+  }
   // Short message of the function bar's information line.
   virtual void ShowInformation(const std::string& text) = 0;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -477,6 +478,43 @@ TEST_F(CliTest, ListPrintsTheRowsAndTheSecondRunTakesTitlesFromTheCatalog) {
   EXPECT_NE(third.output.find("d.mdx          New one\n"), std::string::npos) << third.output;
   EXPECT_EQ(third.output.find("Changed"), std::string::npos);
   EXPECT_GT(fs::file_size(dir_ / "home" / "Catalog" / "catalog.dat"), dataSize);
+}
+
+// Both catalog files damaged: the listing reads the titles from the songs, says
+// so once with what fits the command line (there is no menu here), and leaves
+// the files as they were.
+TEST_F(CliTest, ADamagedCatalogIsToldOnceAndTheListingGoesOn) {
+  fs::create_directories(dir_ / "songs");
+  Song("songs/a.mdx", kLoopingSong, "Song A");
+  const std::string songs = (dir_ / "songs").string();
+  ASSERT_EQ(Run("list '" + songs + "'").status, 0);
+  const fs::path catalog = dir_ / "home" / "Catalog";
+  auto bytesOf = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const char* name : {"catalog.idx", "catalog.dat"}) {
+    std::string bytes = bytesOf(catalog / name);
+    ASSERT_GT(bytes.size(), 4u);
+    bytes.replace(0, 4, "XXXX");
+    std::ofstream(catalog / name, std::ios::binary) << bytes;
+  }
+  const std::string index = bytesOf(catalog / "catalog.idx"), data = bytesOf(catalog / "catalog.dat");
+
+  for (const std::string locale : {"en_US.UTF-8", "ja_JP.UTF-8"}) {
+    locale_ = locale;
+    const RunResult r = RunApart("list '" + songs + "'");
+    ASSERT_EQ(r.status, 0) << r.errors;
+    EXPECT_NE(r.output.find("a.mdx          Song A\n"), std::string::npos) << r.output;
+    // One line, naming the catalog's folder and no menu.
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_NE(r.errors.find(catalog.string()), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("catalog.idx"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("menu"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("メニュー"), std::string::npos) << r.errors;
+  }
+  EXPECT_EQ(bytesOf(catalog / "catalog.idx"), index);
+  EXPECT_EQ(bytesOf(catalog / "catalog.dat"), data);
 }
 
 TEST_F(CliTest, ListsTheTestSongsWithTheirTitlesTheSameWayTwice) {

@@ -132,6 +132,23 @@ TEST_F(CatalogDamageTest, HeaderMessagesTellWhichFileIsWrong) {
                                                         TCatalog::kIndexHeaderBadStoreText}));
 }
 
+// A host with its own text for a damaged catalog (the command line) is told once
+// however many times the damage is met, with the catalog's folder.
+TEST_F(CatalogDamageTest, AHostsOwnDamageTextIsToldOnceWithTheFolder) {
+  host_.SetCatalogDamagedText("broken: %1");
+  Bytes d = DataBytes();
+  d[5] = 'X';
+  WriteBytes(catalog_.DataFileName(), d);
+  TitlesAfterReload(b_);
+  Bytes i = IndexBytes();
+  i[1] = 'h';
+  WriteBytes(catalog_.IndexFileName(), i);
+  catalog_.LoadIndex();
+  catalog_.StoreFolder(a_, {{"a1.mdx", "x"}});
+  catalog_.LoadIndex();
+  EXPECT_EQ(host_.Messages(), std::vector<std::string>{"broken: " + catalogDir_});
+}
+
 // A store interrupted at any byte: the data file grows first, then the index, then
 // the old record is marked. Every state in between loads, keeps folder b, and
 // accepts the next store.
