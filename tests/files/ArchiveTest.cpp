@@ -463,6 +463,11 @@ TEST_F(ArchiveFolderTest, AnArchiveIsAFolderOfItsSongs) {
   list_->OpenPath(music + "set.zip", false);
   EXPECT_EQ(list_->CurrentPath(), music + "set.zip/");
   EXPECT_EQ(player_.played.size(), 1u);
+  // A folder inside it, as the start-up arguments name it, lists that folder.
+  list_->OpenPath(music + "set.zip/disk1/", true);
+  EXPECT_EQ(list_->CurrentPath(), music + "set.zip/disk1/");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"..", "a.mdx=Ay", "b.mdx=Bee", ".."}));
+  EXPECT_EQ(player_.played.size(), 1u);
 }
 
 // An archive that cannot be read, or a folder that is not in it, lists only ".."

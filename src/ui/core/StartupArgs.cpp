@@ -8,15 +8,31 @@
 namespace hibiki {
 namespace {
 
+// An archive named as a folder ("/music/set.zip/"), or a folder inside one
+// ("/music/set.zip/disk1", with or without the trailing separator) that the
+// archive lists: a name that does not say whether it is a folder is looked up.
+bool IsFolderInArchive(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const auto split = SplitArchivePath(path);
+  if (!split) return false;
+  if (split->Inner.empty()) return true;
+  TArchiveListing listing;
+  std::string error;
+  return ListArchive({split->Archive, {}}, listing, error) &&
+         ArchiveHasFolder(listing, split->Inner + "/");
+}
+
 // A file, or a song inside an archive ("/music/set.zip/a.mdx").
 bool IsFile(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec) || IsArchiveMemberPath(path);
+  if (std::filesystem::is_regular_file(path, ec)) return true;
+  return IsArchiveMemberPath(path) && !IsFolderInArchive(path);
 }
 
+// A folder on disk or inside an archive.
 bool IsFolder(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_directory(path, ec);
+  return std::filesystem::is_directory(path, ec) || IsFolderInArchive(path);
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {

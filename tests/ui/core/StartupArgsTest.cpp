@@ -5,6 +5,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "ArchiveBuilder.h"
 #include "ui/core/StartupArgs.h"
 
 namespace hibiki {
@@ -77,6 +78,39 @@ TEST_F(StartupArgsTest, Drops) {
   EXPECT_EQ(DroppedPaths({P("a.mdx")}).Path, P("a.mdx"));
   EXPECT_EQ(DroppedPaths({P("gone")}).Action, TDropAction::Ignore);
   EXPECT_EQ(DroppedPaths({"\\\\server\\share\\"}).Action, TDropAction::Ignore);
+}
+
+// A folder inside an archive, named with or without the trailing separator, is
+// a folder for every way in (the command line, a hand-over, a drop), as a folder
+// on disk is; a song inside it stays a song.
+TEST_F(StartupArgsTest, FoldersInsideAnArchiveOpenAsFolders) {
+  // "ソニック" as a Japanese system stores it (code page 932, no UTF-8 flag).
+  archive_test::WriteBytes(
+      P("real.zip"), archive_test::StoredZip({{"\x83\x5c\x83\x6a\x83\x62\x83\x4e\\s.mdx",
+                                               archive_test::Bytes("s")},
+                                              {"disk1/sub/c.mdx", archive_test::Bytes("c")}}));
+  const struct {
+    const char* given;
+    const char* opened;
+    const char* handedOver;  // where it differs (an archive as a file opens as its list too)
+  } cases[] = {
+      {"real.zip/ソニック", "real.zip/ソニック/", nullptr},
+      {"real.zip/ソニック/", "real.zip/ソニック/", nullptr},
+      {"real.zip/disk1/sub", "real.zip/disk1/sub/", nullptr},
+      {"real.zip/", "real.zip/", "real.zip"},
+      {"real.zip/ソニック/s.mdx", "real.zip/ソニック/s.mdx", nullptr},
+      {"real.zip", "real.zip", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(ParamFilenameOf({P(c.given)}), P(c.opened));
+    EXPECT_EQ(ReceivedHandOverPath(HandOverText(P(c.given))),
+              P(c.handedOver != nullptr ? c.handedOver : c.opened));
+    const TDropResult drop = DroppedPaths({P(c.given)});
+    EXPECT_EQ(drop.Action, TDropAction::Open);
+    EXPECT_EQ(drop.Path, P(c.opened));
+    EXPECT_TRUE(ArgumentsNamingNothing({P(c.given)}).empty());
+  }
 }
 
 }  // namespace
