@@ -24,9 +24,7 @@ namespace {
 
 // A report line for the terminal: the report holds code-page-932 texts (titles,
 // comments) beside file names that are already UTF-8 here.
-std::string TerminalLine(const std::string& line) {
-  return IsValidUtf8(line) ? line : Cp932ToUtf8(line);
-}
+std::string TerminalLine(const std::string& line) { return ReportTextToUtf8(line); }
 
 void PrintLoudness(const TLoudness& loudness) {
   char text[160];

@@ -76,10 +76,11 @@ std::string TCurrentFiles::GetName(int32_t i) const {
 std::string TCurrentFiles::RowText(int32_t i, const std::string& currentPath) const {
   if (!Inside(i)) return {};
   const TFilesItem& row = rows_[static_cast<size_t>(i)];
-  const std::string name = namesCp932_ ? Cp932ToUtf8(row.Name) : row.Name;
+  const std::string name = namesCp932_ ? Cp932ToUtf8(row.Name) : ShownFileName(row.Name);
   switch (row.Kind) {
     case fkDrive: return DriveRowText(row.Name, row.Title);  // local text, UTF-8
-    case fkFolder: return FolderRowText(name, namesCp932_ ? Cp932ToUtf8(currentPath) : currentPath);
+    case fkFolder:
+      return FolderRowText(name, namesCp932_ ? Cp932ToUtf8(currentPath) : ShownFileName(currentPath));
     case fkFile:  // a title's escapes and X68000 codes have no place on the screen
       return FileRowText(name, Cp932ToUtf8(ConvertX68Chars(StripEscapeSequences(row.Title))));
     default: return {};

@@ -252,6 +252,30 @@ std::string Cp932ToUtf8(const std::string& text) {
   });
 }
 
+std::string ShownFileName(const std::string& name) {
+  if (IsValidUtf8(name)) return name;
+  bool whole = true;
+  std::string decoded = ToUtf8().Convert(name, [&whole](std::string&, const uint8_t*, size_t) {
+    whole = false;
+    return size_t{1};
+  });
+  return whole ? decoded : name;
+}
+
+std::string ReportTextToUtf8(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(start, end - start);
+    out += IsValidUtf8(line) ? line : Cp932ToUtf8(line);
+    start = end;
+  }
+  return out;
+}
+
 std::string Utf8ToCp932(const std::string& text) {
   return ToCp932().Convert(text, [](std::string& out, const uint8_t* p, size_t left) {
     out += '?';

@@ -41,6 +41,14 @@ std::string NormalizeTitle(const std::string& title);
 bool IsValidUtf8(const std::string& text);
 // Code page 932 to UTF-8; bytes that are no CP932 character become U+FFFD.
 std::string Cp932ToUtf8(const std::string& text);
+// A name as it stands on disk, for the screen (UTF-8): UTF-8 as it is; a name
+// that is no UTF-8 but whole code page 932 (old Japanese sets unpacked as they
+// were) decoded from it; anything else as it is (the screen shows U+FFFD).
+std::string ShownFileName(const std::string& name);
+// A driver's report for the screen (UTF-8): it holds code page 932 texts (titles,
+// comments) beside file names that are UTF-8 here, so each line that is no UTF-8
+// is decoded from code page 932.
+std::string ReportTextToUtf8(const std::string& text);
 // UTF-8 to code page 932; characters CP932 lacks, and invalid UTF-8, become "?".
 std::string Utf8ToCp932(const std::string& text);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "files/CurrentFiles.h"
+#include "util/Cp932Text.h"
 
 namespace hibiki {
 namespace {
@@ -43,6 +44,23 @@ TEST(CurrentFiles, RowTextsConvertCodePage932NamesAndTitles) {
   EXPECT_EQ(files.RowText(1, "#:\\\x83\x65\\"), " < Directory > .. #:\\テ\\");
   EXPECT_EQ(files.RowText(2, ""), " - #:\\ Drive - Soundlake ________ no analyze");
   EXPECT_EQ(files.RowText(3, ""), "");
+}
+
+// Names on disk show as they are in UTF-8; a name still in the code page 932
+// bytes of an old Japanese set shows decoded; other bytes stay for the screen's
+// replacement mark.
+TEST(CurrentFiles, NamesOnDiskShowInUtf8OrDecodedFromCodePage932) {
+  TPlainFileGrid grid;
+  TCurrentFiles files(grid);
+  files.Assign({{fkFile, "Ch\xC3\xA2teau.spc", ""},
+                {fkFile, "\x83\x68\x83\x89.MDX", ""},
+                {fkFolder, "\x95\x5C", ""},
+                {fkFile, "caf\xE9.spc", ""}});
+  EXPECT_EQ(files.RowText(0, "/m/"), "Ch\xC3\xA2teau.spc");
+  EXPECT_EQ(files.RowText(1, "/m/"), "ドラ.MDX");
+  EXPECT_EQ(files.RowText(2, "/m/\x83\x68/"), " < Directory > 表");
+  EXPECT_EQ(files.RowText(3, "/m/"), "caf\xE9.spc");
+  EXPECT_EQ(hibiki::ShownFileName("/m/\x83\x68/"), "/m/ド/");
 }
 
 TEST(CurrentFiles, RowCountResetsRowsAndThePlayingRow) {

@@ -127,3 +127,19 @@ TEST(ToolsText, LowerCaseKeepsTrailBytes) {
 
 }  // namespace
 }  // namespace hibiki
+
+namespace hibiki {
+namespace {
+
+// A driver's report mixes code page 932 titles with UTF-8 file names: each
+// line is shown in UTF-8, whichever it was.
+TEST(ReportText, EachLineIsShownInUtf8) {
+  const std::string report = "Filename=ドラ.mdx (/m/ドラ.mdx)\nTitle   :" + Utf8ToCp932("朝の街角") +
+                             "\n\nPDXFilename=no use.";
+  EXPECT_EQ(ReportTextToUtf8(report),
+            "Filename=ドラ.mdx (/m/ドラ.mdx)\nTitle   :朝の街角\n\nPDXFilename=no use.");
+  EXPECT_EQ(ReportTextToUtf8(""), "");
+}
+
+}  // namespace
+}  // namespace hibiki

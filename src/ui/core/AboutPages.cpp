@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/driver/SndDrv.h"
+#include "util/Cp932Text.h"
 #include "util/Version.h"
 
 namespace hibiki {
@@ -60,7 +61,7 @@ TAboutPages BuildAboutPages() {
   TAboutPages pages;
   pages.TextPages = {{"Information", std::string(kProgramName) + " " + ProgramVersion() + "\n" +
                                          kLicenceLine + "\n" +
-                                         NormaliseLineEnds(sdGetDriverInfoText())}};
+                                         ReportTextToUtf8(NormaliseLineEnds(sdGetDriverInfoText()))}};
   // One page per group of drivers with the credits of every driver of the group
   // (both MDX drivers on one page), each under its name when the group has more.
   std::vector<int32_t> groups;
