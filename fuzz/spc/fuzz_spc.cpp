@@ -18,7 +18,7 @@ namespace {
 void ReadTitle(std::span<const uint8_t> bytes) {
   hibiki::TSPCInfo info;
   const int result = hibiki::ReadSpcHeader(bytes, info);
-  (void)hibiki::SpcTitleText(result, info, "fuzz.spc");
+  (void)hibiki::SpcTitleText(result, info);
 }
 
 }  // namespace
