@@ -21,17 +21,9 @@ import subprocess
 import sys
 import tempfile
 
+from process_cpu import cpu_ms
+
 SETTINGS = "[SystemConfig]\nID=Hibiki\nVersion=1.10\n[SPC]\nEnabledID666Length=0\n"
-
-
-def cpu_ms(argv):
-    pid = os.posix_spawn(argv[0], argv, os.environ,
-                         file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
-                                       (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)])
-    _, status, usage = os.wait4(pid, 0)
-    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
-        sys.exit(f"{' '.join(argv)} failed (status {status})")
-    return (usage.ru_utime + usage.ru_stime) * 1000.0
 
 
 def instructions(argv, work):
