@@ -25,6 +25,11 @@ void sdSetSongGain(const std::optional<TSongGain>& gain, bool measure) {
     // Made here, on the UI thread: the renderer never allocates a meter.
     s.playMeterRate = sdPCMOut().Rate();
     s.playMeter = std::make_unique<TLoudnessMeter>(s.playMeterRate, TLoudnessMeter::Peaks::Sample);
+    // Room for the longest block the renderer measures (a sub-block, or a whole
+    // half for a device fed directly), so that the audio thread allocates nothing.
+    const auto frames = static_cast<size_t>(
+        std::max<int64_t>(sdPCMOut().SubBlockFrames(), sdPCMOut().HalfBufferBytes() / 4));
+    if (s.playMeterBuffer.size() < 2 * frames) s.playMeterBuffer.resize(2 * frames);
   }
 }
 
